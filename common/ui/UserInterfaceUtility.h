@@ -1,0 +1,26 @@
+#pragma once
+// Window chores shared by the windows. Only windows include this file; the
+// data layers never do.
+
+#include <QVariant>
+
+class QWidget;
+class QComboBox;
+class QAbstractItemView;
+
+namespace ql {
+
+class UserInterfaceUtility {
+public:
+    // Selects the whole text of a line edit, text edit or editable combo box.
+    void SelectAllText(QWidget *textBox) const;
+    // The list index of the entry holding that item data (Qt::UserRole), -1 when none.
+    int FindItemData(const QComboBox *combo, const QVariant &itemData) const;
+    // Makes the row at vertical position y (the view's coordinates) current
+    // and reports it as a click would; false when no row lies there.
+    bool SelectGridRowAtY(QAbstractItemView *grid, int y, bool asClick = true) const;
+};
+
+UserInterfaceUtility &userInterfaceUtility();
+
+} // namespace ql

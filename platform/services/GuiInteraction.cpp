@@ -1,0 +1,147 @@
+#include "GuiInteraction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace services {
+
+namespace {
+
+QMessageBox::StandardButton standardButtonOf(int answer)
+{
+    switch (answer) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+GuiInteraction::GuiInteraction() = default;
+GuiInteraction::~GuiInteraction()
+{
+    delete m_progress;
+}
+
+int GuiInteraction::messageBox(const QString &prompt, int style, const QString &title)
+{
+    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    const QList<int> answers = buttonsOf(style);
+    for (int answer : answers)
+        box.addButton(standardButtonOf(answer));
+    box.setDefaultButton(standardButtonOf(defaultAnswerOf(style)));
+    if (answers.contains(vbCancel))
+        box.setEscapeButton(standardButtonOf(vbCancel));
+    // The busy pointer must not hide the box.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    QApplication::restoreOverrideCursor();
+    const QAbstractButton *clicked = box.clickedButton();
+    for (int answer : answers)
+        if (clicked == box.button(standardButtonOf(answer)))
+            return answer;
+    // Closed from its close box: Cancel where there is one, else the only answer.
+    return answers.contains(vbCancel) ? vbCancel : answers.first();
+}
+
+std::optional<QString> GuiInteraction::inputText(const QString &prompt, const QString &title,
+                                                 const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QStringList GuiInteraction::chooseOpenFiles(const QString &caption, const QString &folder,
+                                            const QString &filter, bool multiple)
+{
+    if (multiple)
+        return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, folder, filter);
+    const QString one = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter);
+    return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString GuiInteraction::chooseSaveFile(const QString &caption, const QString &path, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
+}
+
+QString GuiInteraction::chooseFolder(const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+}
+
+void GuiInteraction::progressBegin(const QString &caption, bool cancellable)
+{
+    delete m_progress;
+    m_progress = new QProgressDialog(caption, cancellable ? QObject::tr("Cancel") : QString(), 0, 100,
+                                     QApplication::activeWindow());
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->setValue(0);
+}
+
+void GuiInteraction::progressUpdate(int percent, const QString &text)
+{
+    if (!m_progress)
+        return;
+    if (!text.isEmpty())
+        m_progress->setLabelText(text);
+    m_progress->setValue(qBound(0, percent, 100));
+    QApplication::processEvents();
+}
+
+bool GuiInteraction::progressCancelRequested()
+{
+    QApplication::processEvents();
+    return m_progress && m_progress->wasCanceled();
+}
+
+void GuiInteraction::progressEnd()
+{
+    delete m_progress;
+}
+
+int GuiInteraction::mousePointer() const
+{
+    return m_pointer;
+}
+
+void GuiInteraction::setMousePointer(int pointer)
+{
+    if (pointer == m_pointer)
+        return;
+    if (m_pointer != vbDefault)
+        QApplication::restoreOverrideCursor();
+    m_pointer = pointer;
+    if (pointer == vbHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (pointer != vbDefault)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+} // namespace services

@@ -1,0 +1,112 @@
+#pragma once
+// The one way code below the windows reaches the person at the workstation:
+// message boxes, questions, text input, file and folder choosers, progress and
+// the busy pointer. The GUI installs a window-backed answerer at start-up; a
+// test installs a scripted one; a process with neither gets the headless one,
+// which answers every box with its default button and never blocks.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace services {
+
+// Message box buttons, icons and defaults, with the numbers the stored
+// settings and callers use.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// What a message box answers.
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+// Screen mouse pointers.
+enum MousePointer : int {
+    vbDefault = 0,
+    vbArrow = 1,
+    vbHourglass = 11,
+};
+
+// The buttons of a style, in the order they stand in the box.
+QList<int> buttonsOf(int style);
+// The answer of a box whose default button is pressed (Enter).
+int defaultAnswerOf(int style);
+
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    // A message box; `title` empty means the program's title.
+    virtual int messageBox(const QString &prompt, int style, const QString &title) = 0;
+    // Text input; std::nullopt when the person cancels.
+    virtual std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                             const QString &defaultText) = 0;
+    // File choosers; an empty result (or list) when cancelled. `filter` uses
+    // Qt's form ("Audio (*.wav *.mp3);;All files (*)").
+    virtual QStringList chooseOpenFiles(const QString &caption, const QString &folder,
+                                        const QString &filter, bool multiple) = 0;
+    virtual QString chooseSaveFile(const QString &caption, const QString &path,
+                                   const QString &filter) = 0;
+    virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
+
+    // Progress of long work: begin, any number of updates, end. The worker
+    // asks cancelRequested() between steps.
+    virtual void progressBegin(const QString &caption, bool cancellable) = 0;
+    virtual void progressUpdate(int percent, const QString &text) = 0;
+    virtual bool progressCancelRequested() = 0;
+    virtual void progressEnd() = 0;
+
+    // The screen's mouse pointer (vbDefault, vbHourglass, ...).
+    virtual int mousePointer() const = 0;
+    virtual void setMousePointer(int pointer) = 0;
+};
+
+// The installed answerer of this process.
+Interaction &interaction();
+// Installs an answerer for the whole process (every deliverable sees it) and
+// gives back the one it replaces; nullptr restores the headless answerer.
+std::shared_ptr<Interaction> installInteraction(std::shared_ptr<Interaction> answerer);
+
+// Shortcuts every caller uses.
+int msgBox(const QString &prompt, int style = vbOKOnly, const QString &title = {});
+std::optional<QString> inputBox(const QString &prompt, const QString &title = {},
+                                const QString &defaultText = {});
+
+// The program's title, the caption of boxes that give none.
+QString applicationTitle();
+void setApplicationTitle(const QString &title);
+
+// Sets the busy pointer for a scope and restores the earlier one after.
+class BusyPointer {
+public:
+    explicit BusyPointer(int pointer = vbHourglass);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer &) = delete;
+    BusyPointer &operator=(const BusyPointer &) = delete;
+
+private:
+    int m_previous;
+};
+
+} // namespace services

@@ -1,0 +1,135 @@
+#include "ScriptedInteraction.h"
+
+namespace services {
+
+void ScriptedInteraction::answer(const QVariant &next)
+{
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(next);
+}
+
+void ScriptedInteraction::cancelProgressAfter(int updates)
+{
+    std::lock_guard lock(m_mutex);
+    m_cancelAfter = updates;
+    m_updates = 0;
+}
+
+QList<ShownInteraction> ScriptedInteraction::shown() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_shown;
+}
+
+QList<ShownInteraction> ScriptedInteraction::shown(const QString &kind) const
+{
+    std::lock_guard lock(m_mutex);
+    QList<ShownInteraction> result;
+    for (const ShownInteraction &s : m_shown)
+        if (s.kind == kind)
+            result.append(s);
+    return result;
+}
+
+void ScriptedInteraction::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_shown.clear();
+    m_answers.clear();
+    m_cancelAfter = -1;
+    m_updates = 0;
+}
+
+void ScriptedInteraction::record(const QString &kind, const QString &prompt, const QString &title, int style)
+{
+    std::lock_guard lock(m_mutex);
+    m_shown.append({kind, prompt, title, style});
+}
+
+std::optional<QVariant> ScriptedInteraction::next()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_answers.empty())
+        return std::nullopt;
+    QVariant v = m_answers.front();
+    m_answers.pop_front();
+    return v;
+}
+
+int ScriptedInteraction::messageBox(const QString &prompt, int style, const QString &title)
+{
+    record("msgbox", prompt, title, style);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return v ? vbCancel : defaultAnswerOf(style);
+    return v->toInt();
+}
+
+std::optional<QString> ScriptedInteraction::inputText(const QString &prompt, const QString &title,
+                                                      const QString &defaultText)
+{
+    record("input", prompt, title, 0);
+    const std::optional<QVariant> v = next();
+    if (!v)
+        return defaultText;
+    if (!v->isValid())
+        return std::nullopt;
+    return v->toString();
+}
+
+QStringList ScriptedInteraction::chooseOpenFiles(const QString &caption, const QString &, const QString &, bool)
+{
+    record("open", caption, {}, 0);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return {};
+    return v->toStringList();
+}
+
+QString ScriptedInteraction::chooseSaveFile(const QString &caption, const QString &, const QString &)
+{
+    record("save", caption, {}, 0);
+    const std::optional<QVariant> v = next();
+    return v && v->isValid() ? v->toString() : QString();
+}
+
+QString ScriptedInteraction::chooseFolder(const QString &caption, const QString &)
+{
+    record("folder", caption, {}, 0);
+    const std::optional<QVariant> v = next();
+    return v && v->isValid() ? v->toString() : QString();
+}
+
+void ScriptedInteraction::progressBegin(const QString &caption, bool)
+{
+    record("progress", caption, {}, 0);
+}
+
+void ScriptedInteraction::progressUpdate(int percent, const QString &text)
+{
+    std::lock_guard lock(m_mutex);
+    ++m_updates;
+    m_shown.append({"progress", text, {}, percent});
+}
+
+bool ScriptedInteraction::progressCancelRequested()
+{
+    std::lock_guard lock(m_mutex);
+    return m_cancelAfter >= 0 && m_updates >= m_cancelAfter;
+}
+
+void ScriptedInteraction::progressEnd() {}
+
+int ScriptedInteraction::mousePointer() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pointer;
+}
+
+void ScriptedInteraction::setMousePointer(int pointer)
+{
+    std::lock_guard lock(m_mutex);
+    m_pointer = pointer;
+}
+
+} // namespace services

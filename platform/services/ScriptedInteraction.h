@@ -1,0 +1,62 @@
+#pragma once
+// An answerer for tests: records everything shown and answers from a script,
+// falling back to each box's default button when the script runs out. No test
+// ever blocks on a window.
+
+#include "Interaction.h"
+
+#include <QList>
+#include <QVariant>
+#include <deque>
+#include <mutex>
+
+namespace services {
+
+struct ShownInteraction {
+    QString kind;   // "msgbox", "input", "open", "save", "folder", "progress"
+    QString prompt; // prompt, caption or progress text
+    QString title;
+    int style = 0;  // message box style, or progress percent
+};
+
+class ScriptedInteraction : public Interaction {
+public:
+    // Next answers, taken in order whatever the kind of question: an int for a
+    // message box, a QString for input or a file or folder chooser, a
+    // QStringList for several files; an invalid QVariant means cancel.
+    void answer(const QVariant &next);
+    // Ask for the progress window's cancel after `updates` updates (-1 never).
+    void cancelProgressAfter(int updates);
+
+    QList<ShownInteraction> shown() const;
+    QList<ShownInteraction> shown(const QString &kind) const;
+    void clear();
+
+    int messageBox(const QString &prompt, int style, const QString &title) override;
+    std::optional<QString> inputText(const QString &prompt, const QString &title,
+                                     const QString &defaultText) override;
+    QStringList chooseOpenFiles(const QString &caption, const QString &folder,
+                                const QString &filter, bool multiple) override;
+    QString chooseSaveFile(const QString &caption, const QString &path,
+                           const QString &filter) override;
+    QString chooseFolder(const QString &caption, const QString &folder) override;
+    void progressBegin(const QString &caption, bool cancellable) override;
+    void progressUpdate(int percent, const QString &text) override;
+    bool progressCancelRequested() override;
+    void progressEnd() override;
+    int mousePointer() const override;
+    void setMousePointer(int pointer) override;
+
+private:
+    void record(const QString &kind, const QString &prompt, const QString &title, int style);
+    std::optional<QVariant> next();
+
+    mutable std::mutex m_mutex;
+    QList<ShownInteraction> m_shown;
+    std::deque<QVariant> m_answers;
+    int m_cancelAfter = -1;
+    int m_updates = 0;
+    int m_pointer = vbDefault;
+};
+
+} // namespace services

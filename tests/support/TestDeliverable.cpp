@@ -1,0 +1,4 @@
+// Test programs that link the shared utilities name themselves here.
+#include "Deliverable.h"
+
+QL_DEFINE_DELIVERABLE("NewsroomTests")
