@@ -177,7 +177,7 @@ QString GlobalUtility::SoundEx(const QString &text, bool perWord) const
     if (!perWord)
         return soundExWord(text);
     QStringList codes;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts)) {
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption), Qt::SkipEmptyParts)) {
         const QString code = soundExWord(word);
         if (!code.isEmpty())
             codes += code;

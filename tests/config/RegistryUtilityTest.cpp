@@ -1,0 +1,61 @@
+#include "config/RegistryUtility.h"
+
+#include "TestEnvironment.h"
+
+#include "services/ConfigRoot.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using config::RegistryRoot;
+using config::RegistryUtility;
+
+TEST(RegistryUtility, KeepsMachineAndUserScopesApart)
+{
+    RegistryUtility reg;
+    ASSERT_TRUE(reg.WriteString(RegistryRoot::LocalMachine, config::kMakerKey, "DebugPath", "/srv/trace"));
+    ASSERT_TRUE(reg.WriteNumber(RegistryRoot::LocalMachine, config::kMakerKey, "DebugMode", 10));
+    EXPECT_EQ(reg.ReadString(RegistryRoot::LocalMachine, "SOFTWARE\\QUENLOW", "debugpath"), "/srv/trace");
+    EXPECT_EQ(reg.ReadNumber(RegistryRoot::LocalMachine, config::kMakerKey, "DebugMode"), 10);
+    EXPECT_EQ(reg.ReadString(RegistryRoot::CurrentUser, config::kMakerKey, "DebugPath", "none"), "none");
+
+    // A DWORD keeps its 32-bit pattern; text that is no number reads as the default.
+    ASSERT_TRUE(reg.WriteString(RegistryRoot::CurrentUser, "K", "Big", "4294967295"));
+    ASSERT_TRUE(reg.WriteString(RegistryRoot::CurrentUser, "K", "Word", "ten"));
+    EXPECT_EQ(reg.ReadNumber(RegistryRoot::CurrentUser, "K", "Big"), -1);
+    EXPECT_EQ(reg.ReadNumber(RegistryRoot::CurrentUser, "K", "Word", 7), 7);
+
+    // Class registrations: the user scope first, then the machine scope.
+    ASSERT_TRUE(reg.WriteString(RegistryRoot::LocalMachine, "Classes", "Lib", "/machine/lib.so"));
+    EXPECT_EQ(reg.ReadStringUserFirst("Classes", "Lib"), "/machine/lib.so");
+    ASSERT_TRUE(reg.WriteString(RegistryRoot::CurrentUser, "Classes", "Lib", "/user/lib.so"));
+    EXPECT_EQ(reg.ReadStringUserFirst("Classes", "Lib"), "/user/lib.so");
+    ASSERT_TRUE(reg.DeleteValue(RegistryRoot::CurrentUser, "Classes", "Lib"));
+    EXPECT_EQ(reg.ReadStringUserFirst("Classes", "Lib"), "/machine/lib.so");
+}
+
+TEST(RegistryUtility, AMachineScopeThatCannotBeWrittenIsReported)
+{
+    auto &answerer = testsupport::freshAnswerer();
+    const QString machine = services::machineConfigFolder();
+    const QString user = services::userConfigFolder();
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath("machine");
+    {
+        QFile f(blocked); // a regular file where the machine folder should be
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    services::setConfigFolders(blocked, user);
+
+    RegistryUtility reg;
+    EXPECT_FALSE(reg.WriteString(RegistryRoot::LocalMachine, config::kMakerKey, "DebugMode", "5"));
+    EXPECT_FALSE(reg.lastError().isEmpty());
+    const auto boxes = answerer.shown("msgbox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].prompt.contains("SOFTWARE\\Quenlow\\DebugMode")) << boxes[0].prompt.toStdString();
+    // The user scope still works.
+    EXPECT_TRUE(reg.WriteString(RegistryRoot::CurrentUser, config::kMakerKey, "LastProfile", "Studio 1"));
+
+    services::setConfigFolders(machine, user);
+}
