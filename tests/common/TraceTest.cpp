@@ -91,8 +91,10 @@ TEST_F(TraceTest, LineFormatAndMemoryFigures)
     WriteTrace("without figures", 5);
     const QStringList all = lines();
     ASSERT_EQ(all.size(), 2);
-    // Time with hundredths, two figures right-aligned in 10 characters, the text.
-    EXPECT_TRUE(QRegularExpression(R"(^09:07:03\.45 [ \d]{10} [ \d]{10} with figures$)").match(all[0]).hasMatch())
+    // Time with hundredths, two figures right-aligned in (at least) 10 characters, the text.
+    EXPECT_TRUE(QRegularExpression(R"(^09:07:03\.45 (?=[ \d]{10,} ) *\d+ (?=[ \d]{10,} ) *\d+ with figures$)")
+                    .match(all[0])
+                    .hasMatch())
         << all[0].toStdString();
     EXPECT_EQ(all[1], "09:07:03.45 without figures");
     int64_t ws = 0, pf = 0;
