@@ -45,7 +45,7 @@ enum SonmereResult {
     SONMERE_BAD_SAMPLE_RATE = -4,     /* not 22050, 44100 or 48000 */
     SONMERE_BAD_BITS = -5,            /* not 8 or 16 */
     SONMERE_BAD_CHANNELS = -6,        /* not 1 or 2 */
-    SONMERE_OUTPUT_NOT_DELETED = -8,  /* a file exists at the output path and cannot be deleted */
+    SONMERE_OUTPUT_NOT_DELETED = -8,  /* a file exists at the output path and cannot be deleted, or is the input */
     /* ConvertFile called a second time on the same handle. */
     SONMERE_E_ALREADY_STARTED = (int32_t)0x8000000E,
     /* ConvertFile: the worker thread could not be started (state failed); any export: internal fault. */
@@ -67,7 +67,8 @@ SONMERE_API int32_t CreateConvertor(void);
  * paths). Arguments are checked in this order: handle (-2), format code (-3),
  * sample rate (-4), bits per sample (-5), channels (-6), null path
  * (SONMERE_E_POINTER), a second call on the handle (SONMERE_E_ALREADY_STARTED);
- * then an existing output file is deleted (-8 when that fails). Returns 0 once
+ * then an existing output file is deleted (-8 when that fails or when it is
+ * the input file itself). Returns 0 once
  * the worker runs, after waiting at most 750 ms for its setup; a setup that
  * failed shows as SONMERE_STATE_FAILED. */
 SONMERE_API int32_t ConvertFile(int32_t handle, const char *inputPath, const char *outputPath,
