@@ -35,7 +35,9 @@ bool FileSystemUtility::MatchesPattern(const QString &name, const QString &patte
 {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
         return true;
+    // Brackets are plain characters in Windows patterns, a set in Qt's wildcards.
     QString p = pattern;
+    p.replace(QLatin1String("["), QLatin1String("[[]"));
     // "name.*" also matches "name" with no extension, as on Windows.
     const bool anyExtension = p.endsWith(QLatin1String(".*"));
     QString re = QRegularExpression::wildcardToRegularExpression(p, QRegularExpression::UnanchoredWildcardConversion);

@@ -1,0 +1,39 @@
+#include "SqlText.h"
+
+#include "utility/DayAndTime.h"
+
+namespace qlGeneral {
+
+QString LikeEscapeClause()
+{
+    return QString::fromLatin1(kLikeEscapeClause);
+}
+
+QString EscapeSQLText(const QString &text, bool, bool forLike)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'\'')
+            out += c;
+        else if (forLike && (c == u'%' || c == u'_' || c == kLikeEscapeCharacter))
+            out += QChar(kLikeEscapeCharacter);
+        out += c;
+    }
+    return out;
+}
+
+QString SQLDateLiteral(const QDateTime &wallClock, bool isSQLServer)
+{
+    const QDateTime wall(wallClock.date(), wallClock.time(), Qt::UTC);
+    if (isSQLServer)
+        return '\'' + wall.toString(QStringLiteral("yyyyMMdd HH:mm:ss")) + '\'';
+    return '\'' + wall.toString(QString::fromLatin1(kSQLiteDateTimeFormat)) + '\'';
+}
+
+QString SQLDateLiteral(double oleDate, bool isSQLServer)
+{
+    return SQLDateLiteral(ql::oleToDateTime(oleDate), isSQLServer);
+}
+
+} // namespace qlGeneral

@@ -1,0 +1,37 @@
+#pragma once
+// Small text, date and array routines of the general module.
+
+#include "utility/DayAndTime.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace qlGeneral {
+
+// "YYYY-MM-DDThh:mm:ss" of a day and time; "" when the time is missing
+// (-1 in either field).
+QString FormatISODateTime(const ql::DayAndTime &dayAndTime);
+
+// Fills every byte of the (already sized) array with the Windows-1252 code of
+// the text's character at the same offset, or 0 once the text is used up;
+// characters beyond the array are dropped, and a character the code page
+// lacks gives "?".
+void StringToByteArray(QByteArray &bytes, const QString &text);
+
+// Keeps every character that IsCharacterOfClass accepts for the class and
+// replaces each other one by the replacement (an empty replacement drops it).
+// Class 2 keeps the characters allowed in a file name.
+QString ReplaceInvalidCharacters(const QString &text, int characterClass, const QString &replacement);
+
+// True when centre - tolerance <= value <= centre + tolerance.
+bool IsWithinTolerance(double value, double centre, double tolerance);
+
+// True when the array has no element.
+template <typename T>
+bool ArrayIsEmpty(const QList<T> &array)
+{
+    return array.isEmpty();
+}
+
+} // namespace qlGeneral
