@@ -1,0 +1,105 @@
+#pragma once
+// Our connection to a database: statements with bound values, transactions
+// and savepoints, and the dialect of its engine. Values from outside always
+// travel as bound values; schema names come from Identifier constants only.
+//
+// A connection belongs to the thread that opened it. It never traces or shows
+// anything: every call answers success or failure and keeps the last error.
+
+#include "DatabaseAddress.h"
+#include "Dialect.h"
+#include "Identifier.h"
+#include "Query.h"
+#include "ServerParameters.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace database {
+
+enum class OpenMode {
+    ExistingOnly,    // a SQLite file that is missing is an error
+    CreateIfMissing, // a missing SQLite file is made (its folder must exist)
+};
+
+// The error number given for a failure the engine numbers by text.
+inline constexpr int32_t kDatabaseErrorNumber = -2147467259; // 0x80004005
+
+// How long a SQLite connection waits for another one's write lock.
+inline constexpr int kSqliteBusyTimeoutMs = 15000;
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the database at `address`: the SQLite file <location>/<name>.sqlite
+    // when it has no server settings, else the database <name> on the server.
+    static std::shared_ptr<Connection> open(const DatabaseAddress &address, OpenMode mode, QString *error);
+    static std::shared_ptr<Connection> openFile(const QString &filePath, OpenMode mode, QString *error);
+    static std::shared_ptr<Connection> openServer(const ServerParameters &server, const QString &databaseName,
+                                                  QString *error);
+
+    const Dialect &dialect() const { return *m_dialect; }
+    Dialect &dialect() { return *m_dialect; }
+    Engine engine() const { return m_dialect->engine(); }
+    bool isOpen() const;
+    // The file of a SQLite database, the database's name on a server.
+    QString databaseName() const { return m_databaseName; }
+    void close();
+
+    // A schema name quoted for SQL text.
+    static QString quote(Identifier name) { return Dialect::quote(name); }
+
+    // Runs a statement; `values` are bound to its "?" marks in order. A
+    // statement without values runs as it is (the form DDL needs).
+    Query query(const QString &sql, const QVariantList &values = {});
+    bool exec(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
+
+    // A transaction for writing (on SQLite it takes the write lock at once,
+    // waiting for another writer rather than failing half-way).
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return m_inTransaction; }
+    bool savepoint(Identifier name);
+    bool releaseSavepoint(Identifier name);
+    bool rollbackToSavepoint(Identifier name);
+
+    // The last failure: its text ("" after a success), the engine's own code
+    // (SQLite's extended result code, PostgreSQL's SQLSTATE) and a number
+    // (SQLite's code, or kDatabaseErrorNumber).
+    QString lastError() const { return m_lastError; }
+    QString lastErrorCode() const { return m_lastErrorCode; }
+    int32_t lastErrorNumber() const;
+    // Sets the last error from outside (the dialect's own checks).
+    void setLastError(const QString &text, const QString &code = {});
+
+private:
+    friend class Query;
+    Connection(QString connectionName, std::unique_ptr<Dialect> dialect);
+    // A finished statement. PostgreSQL frees a prepared statement with a
+    // statement of its own, which a transaction spoilt by a failure would
+    // refuse: such statements wait for the transaction (or savepoint) to end.
+    void retire(std::unique_ptr<QSqlQuery> statement);
+    void freeRetired();
+    static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
+
+    QString m_connectionName;
+    QSqlDatabase m_db;
+    std::unique_ptr<Dialect> m_dialect;
+    QString m_databaseName;
+    QString m_lastError;
+    QString m_lastErrorCode;
+    bool m_inTransaction = false;
+    std::vector<std::unique_ptr<QSqlQuery>> m_retired;
+
+    friend class SqliteDialect;
+};
+
+} // namespace database

@@ -1,0 +1,48 @@
+#pragma once
+// One statement run on a connection with its bound values, and its rows.
+// A Query keeps its connection alive; it reads rows forward and back.
+
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+namespace database {
+
+class Connection;
+
+class Query {
+public:
+    Query(Query &&) noexcept;
+    Query &operator=(Query &&) noexcept;
+    ~Query();
+
+    // The statement ran; otherwise error() says why.
+    bool isOk() const { return m_ok; }
+    QString error() const { return m_error; }
+
+    bool next();
+    // A column of the current row; a date column as its stored fields
+    // (Dialect.h), NULL as a null QVariant.
+    QVariant value(int column) const;
+    QVariant value(const QString &column) const;
+    // A date column's stored fields (see Dialect.h); invalid for NULL.
+    QDateTime dateValue(int column) const;
+    QDateTime dateValue(const QString &column) const;
+    QSqlRecord record() const;
+    int rowsAffected() const;
+
+private:
+    friend class Connection;
+    Query(std::shared_ptr<Connection> connection, std::unique_ptr<QSqlQuery> query, bool ok, QString error);
+    void release();
+
+    std::shared_ptr<Connection> m_connection;
+    std::unique_ptr<QSqlQuery> m_query;
+    bool m_ok = false;
+    QString m_error;
+};
+
+} // namespace database

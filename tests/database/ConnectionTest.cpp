@@ -1,0 +1,66 @@
+// Opening connections on both engines: the dialect's role, the session set-up
+// and names handed to the driver on their own.
+
+#include "DatabaseTest.h"
+
+#include <QFileInfo>
+
+using database::Connection;
+using database::DatabaseAddress;
+using database::OpenMode;
+
+class ConnectionTest : public testdb::DatabaseTest {};
+
+TEST_P(ConnectionTest, DialectRoleAndSessionSettings)
+{
+    EXPECT_EQ(db().dialect().isServerRole(), isServer());
+    if (isServer()) {
+        database::Query zone = db().query(QStringLiteral("SHOW TimeZone"));
+        ASSERT_TRUE(zone.next()) << zone.error().toStdString();
+        EXPECT_EQ(zone.value(0).toString(), "UTC");
+    } else {
+        EXPECT_EQ(QFileInfo(db().databaseName()).fileName(), "News.sqlite");
+        database::Query mode = db().query(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.value(0).toString(), "wal");
+    }
+}
+
+TEST_P(ConnectionTest, NameWithQuotesAndConnectionWordsOpensThatVeryDatabase)
+{
+    const QString name = QStringLiteral("News o'Brien dbname=postgres \"x\"");
+    const DatabaseAddress address = extraDatabase(name);
+    QString error;
+    std::shared_ptr<Connection> other = Connection::open(address, OpenMode::CreateIfMissing, &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    if (isServer()) {
+        database::Query current = other->query(QStringLiteral("SELECT current_database()"));
+        ASSERT_TRUE(current.next());
+        EXPECT_EQ(current.value(0).toString(), name);
+    } else {
+        EXPECT_TRUE(QFileInfo::exists(folder() + '/' + name + ".sqlite"));
+    }
+}
+
+TEST_P(ConnectionTest, MissingDatabaseGivesAClearErrorAndMakesNothing)
+{
+    DatabaseAddress missing = address();
+    missing.name = QStringLiteral("NoSuchNews");
+    QString error;
+    EXPECT_FALSE(Connection::open(missing, OpenMode::ExistingOnly, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("NoSuchNews"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/NoSuchNews.sqlite"));
+}
+
+TEST_P(ConnectionTest, FailedStatementKeepsItsErrorAndTheConnectionGoesOn)
+{
+    EXPECT_FALSE(db().exec(QStringLiteral("SELECT * FROM \"NoSuchTable\"")));
+    EXPECT_TRUE(db().lastError().contains(QLatin1String("NoSuchTable"))) << db().lastError().toStdString();
+    EXPECT_NE(db().lastErrorNumber(), 0);
+    database::Query one = db().query(QStringLiteral("SELECT ?"), {42});
+    ASSERT_TRUE(one.next()) << one.error().toStdString();
+    EXPECT_EQ(one.value(0).toInt(), 42);
+    EXPECT_TRUE(db().lastError().isEmpty());
+}
+
+NEWSROOM_ON_BOTH_ENGINES(ConnectionTest);
