@@ -47,6 +47,9 @@ public:
 
     // Tags by FFmpeg's generic names ("title", "artist", "comment", ...).
     QMap<QString, QString> Tags() const { return m_tags; }
+    // Replaces the tags WriteTagsTo writes (the audio store writes a cart's
+    // details into the cart's own file this way).
+    void setTags(const QMap<QString, QString> &tags) { m_tags = tags; }
     // Writes this file's tags into another audio file (WAV, MP3, Ogg or
     // WMA), replacing the tags it had; the file is rewritten beside itself
     // and renamed over the old one, so a failure leaves it as it was. 0 or a

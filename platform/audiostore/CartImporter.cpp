@@ -1,0 +1,272 @@
+#include "audiostore/CartImporter.h"
+
+#include "audiostore/CallbackRegistry.h"
+#include "audiostore/CartFileDetails.h"
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/IAudioCallback.h"
+#include "audiostore/StoreLayout.h"
+
+#include "audiofile/AudioFileInfo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <cstdio>
+
+namespace audiostore {
+
+namespace {
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A new, empty file's name in a folder, reserved by making it.
+QString reserveName(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    QTemporaryFile file(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX") + suffix);
+    if (!file.open())
+        return QString();
+    file.setAutoRemove(false);
+    return file.fileName();
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
+}
+
+float lengthOf(const QString &file)
+{
+    audiofile::AudioFileInfo info;
+    if (info.Open(file) != 0 || info.SampleRate() <= 0)
+        return -1.0f;
+    return float(double(info.LengthInSamples()) / info.SampleRate());
+}
+
+// Fresh audio: its timing spans the whole file.
+void resetTiming(HDItem &item, float length)
+{
+    item.setAudioStart(0.0f);
+    item.setAudioEnd(length);
+    item.setIntroStart(0.0f);
+    item.setIntroMid(0.0f);
+    item.setIntroEnd(0.0f);
+    item.setHookStart(0.0f);
+    item.setHookEnd(0.0f);
+    item.setExtro(length);
+    item.setLoopStart(0.0f);
+    item.setLoopEnd(0.0f);
+}
+
+// Details that came with the file, kept within the audio that came with it.
+void clampTiming(HDItem &item, float length)
+{
+    const auto within = [length](float value) { return std::clamp(value, 0.0f, length); };
+    item.setAudioStart(within(item.AudioStart()));
+    item.setAudioEnd(item.AudioEnd() > 0 ? within(item.AudioEnd()) : length);
+    item.setIntroStart(within(item.IntroStart()));
+    item.setIntroMid(within(item.IntroMid()));
+    item.setIntroEnd(within(item.IntroEnd()));
+    item.setHookStart(within(item.HookStart()));
+    item.setHookEnd(within(item.HookEnd()));
+    item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
+}
+
+} // namespace
+
+CartImporter::CartImporter(DuzoRazAudio &store, std::shared_ptr<CartFileCopier> copier)
+    : m_store(store)
+    , m_copier(std::move(copier))
+{
+}
+
+bool CartImporter::fail(int32_t number, const QString &text)
+{
+    m_errorNumber = number;
+    m_error = text;
+    return false;
+}
+
+void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    for (const QString &pair : metadata.split(blanks, Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        const QString name = pair.left(equals);
+        const QString value = pair.mid(equals + 1);
+        if (name.compare(QLatin1String("ContentTypeNumber"), Qt::CaseInsensitive) == 0) {
+            item.setContentTypeNumber(value.toInt());
+            continue;
+        }
+        if (name.compare(QLatin1String("CategoryNumber"), Qt::CaseInsensitive) == 0) {
+            item.setCategoryNumber(value.toInt());
+            continue;
+        }
+        CartField field;
+        if (CartFieldByName(name, &field) && CartFieldInfoOf(field).group != cfgAudioFile)
+            item.setValue(field, value);
+    }
+}
+
+// Puts the audio in place as `target`. The target's old file is put aside
+// (its name in `placed`) so it can come back when the save fails.
+bool CartImporter::placeAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo,
+                              bool move, QString *placed)
+{
+    const QString folder = m_store.AudioStoreFolder();
+    const QString temporary =
+        reserveName(folder, QStringLiteral(".import-"), QLatin1Char('.') + QFileInfo(target).suffix());
+    if (temporary.isEmpty())
+        return fail(srFile, QStringLiteral("No file can be made in the audio store folder '%1'").arg(folder));
+    QString error;
+    bool ok = false;
+    if (convertTo) {
+        if (m_copier)
+            ok = m_copier->CopyAudioFile(file, temporary, convertTo, &error) == 0;
+        else
+            error = QStringLiteral("No copier is set up to convert the audio");
+    } else if (move && renameOver(file, temporary)) {
+        ok = true;
+    } else {
+        QFile::remove(temporary);
+        ok = QFile::copy(file, temporary);
+        if (!ok)
+            error = QStringLiteral("'%1' could not be copied into the store").arg(file);
+    }
+    if (!ok) {
+        QFile::remove(temporary);
+        return fail(convertTo && !m_copier ? srNoCopier : srFile, error);
+    }
+    if (QFileInfo::exists(target)) {
+        *placed = reserveName(folder, QStringLiteral(".replaced-"), QString());
+        if (placed->isEmpty() || !renameOver(target, *placed)) {
+            QFile::remove(temporary);
+            if (!placed->isEmpty())
+                QFile::remove(*placed);
+            placed->clear();
+            return fail(srFile, QStringLiteral("The cart's file '%1' could not be replaced").arg(target));
+        }
+    }
+    if (!renameOver(temporary, target)) {
+        QFile::remove(temporary);
+        if (!placed->isEmpty())
+            renameOver(*placed, target);
+        placed->clear();
+        return fail(srFile, QStringLiteral("The cart's file '%1' could not be written").arg(target));
+    }
+    return true;
+}
+
+bool CartImporter::Import(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
+                          const QString &metadata)
+{
+    if (!m_store.IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = m_store.NormaliseCart(cart);
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() <= 0)
+        return fail(srFile, QStringLiteral("The file '%1' is missing or empty").arg(file));
+    audiofile::AudioFormat sourceFormat;
+    bool isAudio = false;
+    sourceFormat.ReadFromFile(file, isAudio);
+    if (!isAudio)
+        return fail(srNotAudio, QStringLiteral("'%1' is no audio file the store takes").arg(info.fileName()));
+
+    bool holdsAudio = false;
+    const std::shared_ptr<HDItem> item = m_store.GetHDItem(normal, kLoadEverything, &holdsAudio);
+    if (!item)
+        return fail(m_store.LastErrorNumber(), m_store.LastError());
+    const QString current = holdsAudio ? item->FileName() : QString();
+    const bool sameFile = !current.isEmpty() && samePath(current, file);
+    if (holdsAudio && !sameFile && !(flags & cifReplaceAudio))
+        return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(normal));
+
+    const QString store = m_store.AudioStoreFolder();
+    const QString caption = QStringLiteral("Importing '%1' into cart %2").arg(info.fileName(), normal);
+    if (CallbackRegistry::RaiseProgressStart(store, kProgressImport, caption)) {
+        CallbackRegistry::RaiseProgressEnd(store, kProgressImport, caption);
+        return fail(srCancelled, QStringLiteral("Importing into cart %1 was cancelled").arg(normal));
+    }
+    const auto finish = [&](bool result) {
+        CallbackRegistry::RaiseProgressEnd(store, kProgressImport, caption);
+        return result;
+    };
+
+    // Details the file carries are read before the file moves.
+    const bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
+
+    const auto settings = m_store.CurrentAudioSettings();
+    const auto storeFormat = settings ? settings->DarirarerFormat() : std::make_shared<audiofile::AudioFormat>();
+    const bool wantStoreFormat = (flags & cifStoreFormat) || (settings && !settings->AllowMixedFormats());
+    const bool convert = wantStoreFormat && storeFormat->FormatKey() != sourceFormat.FormatKey();
+    const int32_t targetType = convert ? storeFormat->FileType() : sourceFormat.FileType();
+    const QString target = m_store.GetCartFileName(normal, targetType);
+    if (target.isEmpty())
+        return finish(fail(srNotAudio, QStringLiteral("Audio of the type %1 cannot be kept in a cart").arg(targetType)));
+
+    QString aside;
+    const bool inPlace = samePath(file, target) && !convert;
+    if (!inPlace && !placeAudio(file, target, convert ? storeFormat.get() : nullptr, flags & cifMoveFile, &aside))
+        return finish(false);
+    CallbackRegistry::RaiseProgress2(store, kProgressImport, caption, 50);
+
+    const float length = lengthOf(target);
+    item->setFileType(targetType);
+    item->setFileName(target);
+    bool formatFound = false;
+    item->AudioFormat()->ReadFromFile(target, formatFound);
+    item->setAudioFileLength(length);
+    item->setLength(length);
+    item->setValue(CartField::SourceFile, sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath);
+    if (carried)
+        clampTiming(*item, std::max(0.0f, length));
+    else
+        resetTiming(*item, std::max(0.0f, length));
+    const auto storeSettings = m_store.DarirarerSettings();
+    if ((flags & cifAutoExtro) || (storeSettings && storeSettings->ForceAutoExtro())) {
+        double extro = -1.0;
+        QString ignored;
+        if (m_copier && m_copier->FindExtro(target, storeSettings ? storeSettings->AutoExtroLevel() : 10, &extro,
+                                            &ignored) == 0 &&
+            extro >= 0)
+            item->setExtro(std::min(float(extro), item->AudioEnd()));
+    }
+    if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
+        item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
+    if (flags & cifApplyMetadata)
+        ApplyMetadata(*item, metadata);
+
+    bool create = true;
+    const int32_t saved = m_store.SaveHDItem(normal, *item, kSaveEverything, 0, true, &create);
+    if (saved != srOK) {
+        const QString why = m_store.LastError();
+        if (!inPlace) {
+            QFile::remove(target);
+            if (!aside.isEmpty())
+                renameOver(aside, target);
+        }
+        return finish(fail(saved, why));
+    }
+    // The cart has one audio file: the others, and every stale peak file, go.
+    if (!aside.isEmpty())
+        QFile::remove(aside);
+    const StoreLayout layout(store);
+    for (const QString &other : layout.audioFiles(normal)) {
+        if (other != target)
+            QFile::remove(other);
+        QFile::remove(StoreLayout::peakFile(other));
+    }
+    if ((flags & cifMoveFile) && !inPlace && QFileInfo::exists(file) && !samePath(file, target))
+        QFile::remove(file);
+    CallbackRegistry::RaiseProgress2(store, kProgressImport, caption, 100);
+    return finish(true);
+}
+
+} // namespace audiostore

@@ -1,0 +1,721 @@
+#include "audiostore/DuzoRazAudio.h"
+
+#include "audiostore/AudioFileCopier.h"
+#include "audiostore/CallbackRegistry.h"
+#include "audiostore/CartFileDetails.h"
+#include "audiostore/CartImporter.h"
+#include "audiostore/CartNumber.h"
+#include "audiostore/Catalogue.h"
+#include "audiostore/IAudioCallback.h"
+#include "audiostore/StoreDefaults.h"
+#include "audiostore/StoreLayout.h"
+#include "audiostore/StoreSchema.h"
+
+#include "database/Connection.h"
+#include "services/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+
+namespace audiostore {
+
+namespace {
+
+constexpr char kOptions[] = "Options";
+constexpr char kMaxCartNumber[] = "MaxCartNumber";
+// Whole cart numbers are counted in 64-bit integers: at most this many digits.
+constexpr int kMaxCartDigits = 9;
+
+bool renameOver(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+qint64 cartValue(const QString &cart)
+{
+    return cart.trimmed().toLongLong();
+}
+
+bool isCartCharacter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+// A file put aside while an operation that may still fail runs, and where it was.
+struct MovedFile {
+    QString original;
+    QString aside;
+};
+
+void restore(const QList<MovedFile> &moved)
+{
+    for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+        renameOver(it->aside, it->original);
+}
+
+} // namespace
+
+DuzoRazAudio::DuzoRazAudio()
+    : m_copier(std::make_shared<AudioFileCopier>())
+{
+}
+
+DuzoRazAudio::~DuzoRazAudio() = default;
+
+bool DuzoRazAudio::fail(int32_t number, const QString &text)
+{
+    m_lastErrorNumber = number;
+    m_lastError = text;
+    return false;
+}
+
+bool DuzoRazAudio::ready()
+{
+    if (m_catalogue)
+        return true;
+    return fail(srNotOpen, QStringLiteral("The audio store is not open"));
+}
+
+bool DuzoRazAudio::IsOpen() const
+{
+    return m_catalogue != nullptr && m_connection && m_connection->isOpen();
+}
+
+QString DuzoRazAudio::storeKey() const
+{
+    return m_folder;
+}
+
+void DuzoRazAudio::setFileCopier(std::shared_ptr<CartFileCopier> copier)
+{
+    m_copier = copier ? std::move(copier) : std::make_shared<AudioFileCopier>();
+}
+
+// --- Opening -------------------------------------------------------------------
+
+bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &catalogue)
+{
+    Close();
+    const QFileInfo where(folder);
+    if (folder.trimmed().isEmpty())
+        return fail(srFile, QStringLiteral("No audio store folder was given"));
+    if (where.exists() && !where.isDir())
+        return fail(srFile, QStringLiteral("The audio store folder '%1' is a file").arg(folder));
+    if (!QDir().mkpath(folder))
+        return fail(srFile, QStringLiteral("The audio store folder '%1' could not be made").arg(folder));
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+
+    QString error;
+    std::shared_ptr<database::Connection> connection;
+    if (catalogue.name.trimmed().isEmpty()) {
+        const database::DatabaseAddress own{canonical, QString(), QString::fromLatin1(kCatalogueName)};
+        connection = database::Connection::open(own, database::OpenMode::CreateIfMissing, &error);
+    } else {
+        connection = database::Connection::open(
+            catalogue, catalogue.isServer() ? database::OpenMode::ExistingOnly : database::OpenMode::CreateIfMissing,
+            &error);
+    }
+    if (!connection)
+        return fail(srDatabase, QStringLiteral("The audio store's database could not be opened: ") + error);
+    if (!schema::PrepareStoreDatabase(*connection, &error))
+        return fail(srDatabase, error);
+
+    m_folder = canonical;
+    m_connection = std::move(connection);
+    m_catalogue = std::make_unique<Catalogue>(m_connection);
+    m_settings = std::make_shared<audiostore::DarirarerSettings>(m_connection);
+    m_audioSettings = std::make_shared<audiostore::AudioSettings>(m_connection, QString());
+    const SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
+    m_options = values.integer(QString::fromLatin1(kOptions), 0);
+    const QString fallback = QString::number(kDefaultMaxCart);
+    const QString stored = values.text(QString::fromLatin1(kMaxCartNumber), fallback).trimmed();
+    m_maxCart = CartNumberIsWhole(stored) && stored.size() <= kMaxCartDigits && cartValue(stored) >= 1 ? stored : fallback;
+    m_lastError.clear();
+    m_lastErrorNumber = srOK;
+    return true;
+}
+
+void DuzoRazAudio::Close()
+{
+    m_catalogue.reset();
+    m_settings.reset();
+    m_audioSettings.reset();
+    if (m_connection)
+        m_connection->close();
+    m_connection.reset();
+    // The folder stays: callbacks registered on it can still be unregistered.
+}
+
+// --- Settings -------------------------------------------------------------------
+
+std::shared_ptr<audiostore::AudioSettings> DuzoRazAudio::AudioSettings(const QString &profile)
+{
+    if (!ready())
+        return nullptr;
+    m_audioSettings = std::make_shared<audiostore::AudioSettings>(m_connection, profile);
+    return m_audioSettings;
+}
+
+bool DuzoRazAudio::setOptions(int32_t options)
+{
+    if (!ready())
+        return false;
+    SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
+    if (!values.setValue(QString::fromLatin1(kOptions), options))
+        return fail(srDatabase, values.lastError());
+    m_options = options;
+    return true;
+}
+
+QString DuzoRazAudio::GetMaxCartNumber(const QString &) const
+{
+    return m_maxCart.isEmpty() ? QString::number(kDefaultMaxCart) : m_maxCart;
+}
+
+int DuzoRazAudio::CartWidth() const
+{
+    return int(GetMaxCartNumber().size());
+}
+
+bool DuzoRazAudio::setMaxCartNumber(const QString &cart)
+{
+    if (!ready())
+        return false;
+    const QString text = cart.trimmed();
+    if (!CartNumberIsWhole(text) || cartValue(text) < 1 || NormaliseCartNumber(text, 0).size() > kMaxCartDigits)
+        return fail(srInvalidCart, QStringLiteral("The highest cart is a whole number from 1 to %1 digits")
+                                       .arg(kMaxCartDigits));
+    const QString highest = NormaliseCartNumber(text, 0);
+    // No cart of the catalogue may fall outside the new range (nor change
+    // its spelling with the width).
+    QStringList used;
+    if (!m_catalogue->cartsBetween(QStringLiteral("0"), QStringLiteral("9999999999"), &used))
+        return fail(srDatabase, m_catalogue->lastError());
+    for (const QString &stored : std::as_const(used)) {
+        if (CartNumberIsWhole(stored) &&
+            (CompareCartNumbers(stored, highest) > 0 || stored.size() != highest.size()))
+            return fail(srCartInUse, QStringLiteral("Cart %1 lies outside the carts 1 to %2").arg(stored, highest));
+    }
+    SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
+    if (!values.setValue(QString::fromLatin1(kMaxCartNumber), highest))
+        return fail(srDatabase, values.lastError());
+    m_maxCart = highest;
+    return true;
+}
+
+// --- Cart numbers ------------------------------------------------------------------
+
+QString DuzoRazAudio::NormaliseCart(const QString &cart) const
+{
+    return NormaliseCartNumber(cart, CartWidth());
+}
+
+bool DuzoRazAudio::IsValidCartNumber(const QString &cart) const
+{
+    const QString normal = NormaliseCart(cart);
+    if (normal.isEmpty())
+        return false;
+    if (CartNumberIsWhole(normal))
+        return cartValue(normal) >= 1 && CompareCartNumbers(normal, GetMaxCartNumber()) <= 0;
+    if (Options() & soWholeNumbersOnly)
+        return false;
+    if (normal.size() > schema::kCartSize || !normal.at(0).isLetterOrNumber())
+        return false;
+    for (const QChar c : normal) {
+        if (!isCartCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+QString DuzoRazAudio::GetNextEmptyCart(const QString &cart, int32_t flags) const
+{
+    return GetNextEmptyCart(cart.trimmed().isEmpty() ? QStringLiteral("1") : cart, GetMaxCartNumber());
+}
+
+QString DuzoRazAudio::GetNextEmptyCart(const QString &first, const QString &last) const
+{
+    if (!m_catalogue || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+        return QString();
+    const QString max = GetMaxCartNumber();
+    const qint64 from = std::max<qint64>(1, cartValue(first));
+    const qint64 to = std::min(cartValue(last), cartValue(max));
+    if (from > to)
+        return QString();
+    const int width = CartWidth();
+    QStringList used;
+    if (!m_catalogue->cartsBetween(NormaliseCartNumber(QString::number(from), width),
+                                   NormaliseCartNumber(QString::number(to), width), &used))
+        return QString();
+    qint64 candidate = from;
+    for (const QString &stored : std::as_const(used)) {
+        if (!CartNumberIsWhole(stored))
+            continue;
+        const qint64 value = cartValue(stored);
+        if (value > candidate)
+            break;
+        if (value == candidate)
+            ++candidate;
+    }
+    return candidate <= to ? NormaliseCartNumber(QString::number(candidate), width) : QString();
+}
+
+QString DuzoRazAudio::GetValidCart(const QString &cart) const
+{
+    return IsValidCartNumber(cart) ? NormaliseCart(cart) : QString();
+}
+
+QString DuzoRazAudio::GetNextCart(const QString &cart) const
+{
+    if (!CartNumberIsWhole(cart))
+        return QString();
+    const qint64 next = cartValue(cart) + 1;
+    if (next < 1 || next > cartValue(GetMaxCartNumber()))
+        return QString();
+    return NormaliseCartNumber(QString::number(next), CartWidth());
+}
+
+QString DuzoRazAudio::GetPreviousCart(const QString &cart) const
+{
+    if (!CartNumberIsWhole(cart))
+        return QString();
+    const qint64 previous = cartValue(cart) - 1;
+    if (previous < 1 || previous > cartValue(GetMaxCartNumber()))
+        return QString();
+    return NormaliseCartNumber(QString::number(previous), CartWidth());
+}
+
+bool DuzoRazAudio::IsHDReferenceInRange(const QString &cart, const QString &first, const QString &last) const
+{
+    return CartInRange(cart, first, last);
+}
+
+// --- Files ---------------------------------------------------------------------------
+
+QString DuzoRazAudio::GetCartFileName(const QString &cart, int32_t fileType) const
+{
+    if (!m_catalogue || !IsValidCartNumber(cart))
+        return QString();
+    return StoreLayout(m_folder).audioFile(NormaliseCart(cart), fileType);
+}
+
+QString DuzoRazAudio::AudioFileOf(const QString &cart) const
+{
+    if (!m_catalogue || !IsValidCartNumber(cart))
+        return QString();
+    const QString normal = NormaliseCart(cart);
+    HDItem stored;
+    bool found = false;
+    if (m_catalogue->read(normal, stored, &found) && found) {
+        const QString known = StoreLayout(m_folder).absolute(stored.FileName());
+        if (!known.isEmpty() && QFileInfo(known).isFile())
+            return known;
+    }
+    for (const QString &file : StoreLayout(m_folder).audioFiles(normal)) {
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+QStringList DuzoRazAudio::cartFiles(const QString &cart) const
+{
+    const StoreLayout layout(m_folder);
+    QStringList files;
+    for (const QString &audio : layout.audioFiles(cart)) {
+        for (const QString &file : {audio, StoreLayout::listFile(audio), StoreLayout::peakFile(audio)}) {
+            if (QFileInfo::exists(file) && !files.contains(file))
+                files << file;
+        }
+    }
+    files << layout.pictureFiles(cart);
+    return files;
+}
+
+QString DuzoRazAudio::GetPictureFile(const QString &cart, int32_t number, bool sized) const
+{
+    if (!m_settings || !IsValidCartNumber(cart) || number < 1)
+        return QString();
+    return StoreLayout(m_folder).pictureFile(NormaliseCart(cart), number, sized, m_settings->PictureExtension());
+}
+
+int32_t DuzoRazAudio::PictureCount(const QString &cart) const
+{
+    int32_t count = 0;
+    while (QFileInfo(GetPictureFile(cart, count + 1, false)).isFile())
+        ++count;
+    return count;
+}
+
+// --- Carts ---------------------------------------------------------------------------
+
+void DuzoRazAudio::completeItem(const QString &cart, HDItem &item, bool found) const
+{
+    item.setReference(cart);
+    const StoreLayout layout(m_folder);
+    if (!found) {
+        const auto format = m_audioSettings ? m_audioSettings->DarirarerFormat()
+                                            : std::make_shared<audiofile::AudioFormat>();
+        item.AudioFormat()->setFormatKey(format->FormatKey());
+        item.setFileType(format->FileType());
+        item.setFileName(layout.audioFile(cart, format->FileType()));
+        const int32_t type = m_settings->DefaultContentType();
+        item.setContentTypeNumber(type);
+        item.setValue(CartField::ContentTypeName, m_settings->GetContentTypeName(type));
+        return;
+    }
+    QString file = layout.absolute(item.FileName());
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        const QString existing = AudioFileOf(cart);
+        if (!existing.isEmpty())
+            file = existing;
+    }
+    if (file.isEmpty())
+        file = layout.audioFile(cart, item.FileType() > 0 ? item.FileType() : audiofile::aftWAV);
+    item.setFileName(file);
+    if (!QFileInfo(file).isFile())
+        item.setAudioFileLength(-1.0f);
+}
+
+std::shared_ptr<HDItem> DuzoRazAudio::GetHDItem(const QString &cart, int32_t loadFlags, bool *holdsAudio)
+{
+    if (holdsAudio)
+        *holdsAudio = false;
+    if (!ready())
+        return nullptr;
+    if (!IsValidCartNumber(cart)) {
+        fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+        return nullptr;
+    }
+    const QString normal = NormaliseCart(cart);
+    auto item = std::make_shared<HDItem>();
+    bool found = false;
+    if (!m_catalogue->read(normal, *item, &found)) {
+        fail(srDatabase, m_catalogue->lastError());
+        return nullptr;
+    }
+    completeItem(normal, *item, found);
+    if (holdsAudio)
+        *holdsAudio = QFileInfo(item->FileName()).isFile();
+    return item;
+}
+
+bool DuzoRazAudio::resolveNames(HDItem &item) const
+{
+    if (item.ContentTypeFromName()) {
+        const QString name = item.ContentTypeName();
+        const int32_t number = m_settings->GetContentTypeNumber(name, m_settings->DefaultContentType());
+        item.setContentTypeNumber(number);
+        item.setValue(CartField::ContentTypeName, name.isEmpty() ? m_settings->GetContentTypeName(number) : name);
+    } else if (item.ContentTypeName().isEmpty()) {
+        item.setValue(CartField::ContentTypeName, m_settings->GetContentTypeName(item.ContentTypeNumber()));
+    }
+    if (item.CategoryFromName()) {
+        const QString name = item.CategoryName();
+        item.setCategoryNumber(m_settings->GetCategoryNumber(kMusicCategoryKind, name, -1));
+        item.setValue(CartField::CategoryName, name);
+    } else if (item.CategoryName().isEmpty() && item.HasCategory() &&
+               item.ContentTypeNumber() == kContentTypeMusic) {
+        item.setValue(CartField::CategoryName, m_settings->GetCategoryName(kMusicCategoryKind, item.CategoryNumber()));
+    }
+    return true;
+}
+
+bool DuzoRazAudio::writeFileDetails(const QString &cart)
+{
+    // The file carries the catalogue's whole record, whatever a save wrote.
+    HDItem stored;
+    bool found = false;
+    if (!m_catalogue->read(cart, stored, &found) || !found)
+        return fail(srDatabase, m_catalogue->lastError());
+    completeItem(cart, stored, true);
+    const QString file = stored.FileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return true;
+    if (m_marker.isSetUp() && m_marker.isMarked(file))
+        return true; // being written: the details follow when the mark is cleared
+    QString error;
+    if (!WriteCartFileDetails(file, stored, &error))
+        return fail(srFile, QStringLiteral("The details of cart %1 could not be written into its file: %2")
+                                .arg(cart, error));
+    return true;
+}
+
+int32_t DuzoRazAudio::SaveHDItem(const QString &cart, HDItem &item, int32_t fieldMask, int32_t narrowMask, bool final,
+                                 bool *createFlag)
+{
+    const bool allowCreate = createFlag ? *createFlag : true;
+    if (createFlag)
+        *createFlag = false;
+    if (!ready())
+        return srNotOpen;
+    if (!IsValidCartNumber(cart)) {
+        fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+        return srInvalidCart;
+    }
+    const QString normal = NormaliseCart(cart);
+    int32_t groups = fieldMask & kFieldGroupBits & cfgAllGroups;
+    if (narrowMask != 0)
+        groups &= narrowMask;
+
+    resolveNames(item);
+    // A cart's file is one of its own: an item that names another cart's
+    // file (copied from that cart) gets this cart's file of its type, so no
+    // save ever points two carts at one file or writes into another's.
+    const StoreLayout layout(m_folder);
+    const QFileInfo named(item.FileName());
+    if (!item.FileName().isEmpty() &&
+        (named.absolutePath() != m_folder || named.completeBaseName() != normal))
+        item.setFileName(layout.audioFile(normal, item.FileType() > 0 ? item.FileType() : audiofile::aftWAV));
+    HDItem stored(item);
+    stored.setReference(normal);
+    stored.setFileName(layout.relative(item.FileName()));
+    const QDateTime now = services::nowUtc();
+    bool created = false;
+    switch (m_catalogue->write(normal, stored, groups, now, allowCreate, &created)) {
+    case Catalogue::WriteResult::Written:
+        break;
+    case Catalogue::WriteResult::NotFound:
+        fail(srCartEmpty, m_catalogue->lastError());
+        return srCartEmpty;
+    case Catalogue::WriteResult::Failed:
+        fail(srDatabase, QStringLiteral("Cart %1 could not be saved: %2").arg(normal, m_catalogue->lastError()));
+        return srDatabase;
+    }
+    item.setReference(normal);
+    item.setLastModifiedUtc(now);
+    if (created)
+        item.setCreatedUtc(now);
+    if (item.FileName().isEmpty())
+        item.setFileName(AudioFileOf(normal));
+    if (createFlag)
+        *createFlag = created;
+    m_lastError.clear();
+    m_lastErrorNumber = srOK;
+    // The catalogue holds the save; a file that could not take the details
+    // leaves the reason in LastError without undoing it.
+    if (final)
+        writeFileDetails(normal);
+    CallbackRegistry::RaiseCallback(storeKey(), kEventCartSaved, normal, QString(), fieldMask);
+    return srOK;
+}
+
+bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *deleted)
+{
+    if (deleted)
+        *deleted = false;
+    if (!ready())
+        return false;
+    const int32_t word = flags & kDeleteFlagBits;
+    if (!(word & (cdfEmptyCart | cdfForRewrite)))
+        return fail(srInvalidCart, QStringLiteral("The delete flags %1 ask for nothing").arg(flags));
+    if (!IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = NormaliseCart(cart);
+    bool found = false;
+    if (!m_catalogue->exists(normal, &found))
+        return fail(srDatabase, m_catalogue->lastError());
+    const QStringList files = cartFiles(normal);
+    if (!found && files.isEmpty()) {
+        if (deleted)
+            *deleted = true;
+        return true;
+    }
+    const bool notify = !(word & (cdfNoCallback | cdfForRewrite));
+    if (notify && CallbackRegistry::RaiseCallback(storeKey(), kEventCartAboutToDelete, normal, QString(), 0))
+        return fail(srCancelled, QStringLiteral("Deleting cart %1 was cancelled").arg(normal));
+
+    // The files are put aside first, so a catalogue that refuses gets them back.
+    QList<MovedFile> moved;
+    for (const QString &file : files) {
+        QTemporaryFile aside(QFileInfo(file).path() + QStringLiteral("/.deleting-XXXXXX"));
+        if (!aside.open()) {
+            restore(moved);
+            return fail(srFile, QStringLiteral("Cart %1 could not be emptied: %2").arg(normal, aside.errorString()));
+        }
+        aside.setAutoRemove(false);
+        const QString asidePath = aside.fileName();
+        aside.close();
+        if (!renameOver(file, asidePath)) {
+            QFile::remove(asidePath);
+            restore(moved);
+            return fail(srFile, QStringLiteral("The file '%1' of cart %2 could not be removed").arg(file, normal));
+        }
+        moved.append({file, asidePath});
+    }
+    if (found && !m_catalogue->remove(normal)) {
+        restore(moved);
+        return fail(srDatabase, QStringLiteral("Cart %1 could not be deleted: %2").arg(normal, m_catalogue->lastError()));
+    }
+    QStringList left;
+    for (const MovedFile &file : std::as_const(moved)) {
+        if (!QFile::remove(file.aside) && !QDir(file.aside).removeRecursively())
+            left << file.aside;
+    }
+    if (deleted)
+        *deleted = true;
+    m_lastError = left.isEmpty() ? QString()
+                                 : QStringLiteral("Cart %1 is empty; these files could not be removed: %2")
+                                       .arg(normal, left.join(QStringLiteral(", ")));
+    m_lastErrorNumber = srOK;
+    if (notify)
+        CallbackRegistry::RaiseCallback(storeKey(), kEventCartDeleted, normal, QString(), 0);
+    return true;
+}
+
+bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t flags, bool)
+{
+    if (!ready())
+        return false;
+    if (!IsValidCartNumber(from) || !IsValidCartNumber(to))
+        return fail(srInvalidCart, QStringLiteral("'%1' or '%2' is not a cart number of this store")
+                                       .arg(from.trimmed(), to.trimmed()));
+    const QString source = NormaliseCart(from);
+    const QString destination = NormaliseCart(to);
+    if (source == destination)
+        return true;
+    bool sourceFound = false;
+    bool destinationFound = false;
+    if (!m_catalogue->exists(source, &sourceFound) || !m_catalogue->exists(destination, &destinationFound))
+        return fail(srDatabase, m_catalogue->lastError());
+    const QStringList files = cartFiles(source);
+    if (!sourceFound && files.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(source));
+    if (destinationFound || !cartFiles(destination).isEmpty()) {
+        if (!(flags & cmfReplace))
+            return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(destination));
+        if (!DeleteHDItem(destination, kDeleteQuietly))
+            return false;
+    }
+
+    // Each file takes the new cart number in its name.
+    const QString oldAudio = AudioFileOf(source);
+    QString newAudio;
+    QList<MovedFile> moved;
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        const QString name = info.fileName();
+        const QString renamed = info.path() + QLatin1Char('/') + destination + name.mid(source.size());
+        if (QFileInfo::exists(renamed) || !renameOver(file, renamed)) {
+            restore(moved);
+            return fail(srFile, QStringLiteral("The file '%1' could not be moved to cart %2").arg(file, destination));
+        }
+        moved.append({file, renamed});
+        if (file == oldAudio)
+            newAudio = renamed;
+    }
+    if (sourceFound &&
+        !m_catalogue->move(source, destination, newAudio.isEmpty() ? QString() : StoreLayout(m_folder).relative(newAudio))) {
+        restore(moved);
+        return fail(srDatabase, QStringLiteral("Cart %1 could not be moved: %2").arg(source, m_catalogue->lastError()));
+    }
+    m_lastError.clear();
+    m_lastErrorNumber = srOK;
+    CallbackRegistry::RaiseCallback(storeKey(), kEventCartMoved, source, destination, 0);
+    return true;
+}
+
+std::shared_ptr<HDItemList> DuzoRazAudio::GetPlayList(const HDItem &item, bool *flag) const
+{
+    auto list = std::make_shared<HDItemList>();
+    list->Add(item.Clone(), 1, 0, QString(), 0, false);
+    if (flag)
+        *flag = true;
+    return list;
+}
+
+// --- Import, export, marks --------------------------------------------------------------
+
+bool DuzoRazAudio::ImportAudioFile(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
+                                   const QString &metadata)
+{
+    if (!ready())
+        return false;
+    CartImporter importer(*this, m_copier);
+    if (importer.Import(cart, file, flags, sourcePath, metadata))
+        return true;
+    return fail(importer.errorNumber(), importer.error());
+}
+
+bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destination, const audiofile::AudioFormat *format)
+{
+    if (!ready())
+        return false;
+    auto item = GetHDItem(cart, kLoadEverything);
+    if (!item)
+        return false;
+    const QString source = AudioFileOf(cart);
+    if (source.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 holds no audio").arg(item->Reference()));
+    if (destination.trimmed().isEmpty() || QFileInfo(destination).isDir())
+        return fail(srFile, QStringLiteral("'%1' cannot take the exported audio").arg(destination));
+    const QFileInfo target(destination);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.export-XXXXXX.") + target.suffix());
+    if (!temporary.open())
+        return fail(srFile, QStringLiteral("'%1' cannot be written: %2").arg(destination, temporary.errorString()));
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+    QString error;
+    if (m_copier->CopyAudioFile(source, temporaryPath, format, &error) != 0)
+        return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
+    if (!WriteCartFileDetails(temporaryPath, *item, &error))
+        return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
+    if (!renameOver(temporaryPath, destination))
+        return fail(srFile, QStringLiteral("'%1' could not be replaced").arg(destination));
+    temporary.setAutoRemove(false);
+    return true;
+}
+
+bool DuzoRazAudio::MarkCartFileBeingEdited(const QString &cart, bool editing)
+{
+    if (!ready())
+        return false;
+    if (!m_marker.isSetUp())
+        return fail(srNoMarker, QStringLiteral("No way of marking files being edited was given to the store"));
+    if (!IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = NormaliseCart(cart);
+    const QString file = AudioFileOf(normal);
+    if (file.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 has no audio file").arg(normal));
+    if (editing)
+        return m_marker.mark(file) || fail(srFile, QStringLiteral("'%1' could not be marked").arg(file));
+    if (!m_marker.clear(file))
+        return fail(srFile, QStringLiteral("'%1' could not be unmarked").arg(file));
+    bool found = false;
+    if (m_catalogue->exists(normal, &found) && found)
+        writeFileDetails(normal);
+    return true;
+}
+
+bool DuzoRazAudio::IsCartFileBeingEdited(const QString &cart) const
+{
+    if (!m_marker.isSetUp())
+        return false;
+    const QString file = AudioFileOf(cart);
+    return !file.isEmpty() && m_marker.isMarked(file);
+}
+
+// --- Callbacks ---------------------------------------------------------------------------
+
+bool DuzoRazAudio::RegisterCallback(IAudioCallback *callback, bool *result)
+{
+    const bool done = ready() && callback && CallbackRegistry::Register(storeKey(), callback);
+    if (result)
+        *result = done;
+    return done;
+}
+
+bool DuzoRazAudio::UnregisterCallback(IAudioCallback *callback, bool *result)
+{
+    const bool done = !m_folder.isEmpty() && CallbackRegistry::Unregister(storeKey(), callback);
+    if (result)
+        *result = done;
+    return done;
+}
+
+} // namespace audiostore

@@ -1,0 +1,247 @@
+#pragma once
+// The playout audio store of numbered carts: a store folder with one audio
+// file per cart, and a catalogue of every cart's details in a store database
+// (a SQLite file in the folder by default, a PostgreSQL database when the
+// store is shared). The catalogue is the source of truth; a save also writes
+// the details into the cart's file, by writing a new file and renaming it
+// over the old one, so a player that has the file open keeps reading it.
+//
+// Cart numbers (CartNumber.h): text with one form, trimmed and, when whole,
+// zero-padded to the store's cart width. Valid carts are the whole numbers
+// 1 .. GetMaxCartNumber, and, unless Options holds soWholeNumbersOnly, texts
+// of letters, digits, "-" and "_" (at most the catalogue's 32 characters,
+// beginning with a letter or digit).
+//
+// Events (IAudioCallback.h) reach, synchronously, every object registered
+// with any store object of this process on the same folder: 2 saved (after
+// every save, whatever its field mask), 6 moved, 7 about to be deleted (a
+// callback may cancel), 8 deleted. The delete's flag bit 0x4000 (and 0x8000)
+// raise neither 7 nor 8. No catalogue transaction is open while a callback
+// runs, so a callback may call the store again.
+//
+// Names. The callers use two spellings for several operations; both are
+// here: GetCartFileName / CartFileName, GetPictureFile / PictureFileName,
+// GetNextCart / NextCart, GetPreviousCart / PreviousCart, SaveHDItem /
+// StoreHDItem, IsValidCartNumber / IsValidHDReference.
+//
+// The callers' argument lists, and what each value becomes here:
+//   GetHDItem (cart, load flags, Boolean)       -> GetHDItem(cart, flags, &holdsAudio): the Boolean
+//                                                  comes back as "the cart's audio file exists"
+//   SaveHDItem / StoreHDItem (cart, item, mask, second number, final, flag, result)
+//                                               -> SaveHDItem(cart, item, mask, narrowMask, final,
+//                                                  &createFlag), the result being the answer; the
+//                                                  story copy's "5, True, True, True" is mask 5,
+//                                                  narrow -1 (all), final, may create; the audio
+//                                                  save's "3, -16381" mask 3 narrowed by 0xC003
+//   DeleteHDItem (cart, flags, deleted)         -> DeleteHDItem(cart, flags, &deleted)
+//   MoveHDItem (from, to, flags, window/flag)   -> MoveHDItem(from, to, flags): the store shows no
+//                                                  window, so it needs no owner
+//   ImportAudioFile (window, cart, file, flags, True, number, source path, True, flag, success)
+//                                               -> ImportAudioFile(cart, file, flags, source path,
+//                                                  metadata), the answer being the success; the
+//                                                  fixed True/number/flag arguments carry nothing
+//   RegisterCallback (object, result)           -> RegisterCallback(object, &result)
+//
+// The store shows nothing and asks nothing: failures answer false (or a
+// StoreResult) and leave the reason in LastError().
+
+#include "audiostore/AudioSettings.h"
+#include "audiostore/CartFileCopier.h"
+#include "audiostore/CartFileMarker.h"
+#include "audiostore/DarirarerSettings.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+
+#include "database/DatabaseAddress.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace database {
+class Connection;
+}
+
+namespace audiostore {
+
+class Catalogue;
+class IAudioCallback;
+
+// The SQLite catalogue's name in the store folder (".sqlite" is added).
+inline constexpr char kCatalogueName[] = "AudioStore";
+
+class DuzoRazAudio {
+public:
+    DuzoRazAudio();
+    ~DuzoRazAudio();
+    DuzoRazAudio(const DuzoRazAudio &) = delete;
+    DuzoRazAudio &operator=(const DuzoRazAudio &) = delete;
+
+    // --- Opening ----------------------------------------------------------
+    // Opens the store in `folder` (made when missing). `catalogue` names the
+    // store database: empty (the default) for the SQLite file "AudioStore"
+    // in the folder, or a PostgreSQL address for a shared store. The
+    // database is created or completed by the schema builder.
+    bool Open(const QString &folder, const database::DatabaseAddress &catalogue = {});
+    void Close();
+    bool IsOpen() const;
+    QString LastError() const { return m_lastError; }
+    int32_t LastErrorNumber() const { return m_lastErrorNumber; }
+    // The store folder.
+    QString AudioStoreFolder() const { return m_folder; }
+
+    // The copier of imports and exports (a default over the audio file
+    // layer is set on construction) and the functions that mark a cart's
+    // file as being edited (none until the program gives them).
+    void setFileCopier(std::shared_ptr<CartFileCopier> copier);
+    void setFileMarker(const CartFileMarker &marker) { m_marker = marker; }
+
+    // --- Settings ---------------------------------------------------------
+    // The store's settings; empty when the store is not open.
+    std::shared_ptr<audiostore::DarirarerSettings> DarirarerSettings() const { return m_settings; }
+    // The audio settings of a playout profile; the store takes its own
+    // format from the profile last asked for ("" until then).
+    std::shared_ptr<audiostore::AudioSettings> AudioSettings(const QString &profile);
+    std::shared_ptr<audiostore::AudioSettings> CurrentAudioSettings() const { return m_audioSettings; }
+    // StoreOption bits. This and the highest cart are read when the store
+    // opens (they change only when a station reorganises its store).
+    int32_t Options() const { return m_options; }
+    bool setOptions(int32_t options);
+    // Digits of a whole cart number; the width of GetMaxCartNumber.
+    int CartWidth() const;
+    // Sets the highest cart number (which sets the width): only a whole
+    // number from 1 up, and not below a cart the catalogue holds.
+    bool setMaxCartNumber(const QString &cart);
+
+    // --- Cart numbers -----------------------------------------------------
+    // The one form of a cart number in this store.
+    QString NormaliseCart(const QString &cart) const;
+    bool IsValidCartNumber(const QString &cart) const;
+    bool IsValidHDReference(const QString &cart) const { return IsValidCartNumber(cart); }
+    // The highest cart number; the argument is not used.
+    QString GetMaxCartNumber(const QString &unused = {}) const;
+    // The first empty cart (one without a catalogue entry) from `cart` on;
+    // from the first cart when `cart` is empty; "" when none. `flags`: 0.
+    QString GetNextEmptyCart(const QString &cart, int32_t flags = 0) const;
+    // The first empty cart between two whole cart numbers; "" when none.
+    QString GetNextEmptyCart(const QString &first, const QString &last) const;
+    // The cart to use for `cart` when carts holding audio may be
+    // overwritten: the cart itself in its one form, "" when it is not valid.
+    QString GetValidCart(const QString &cart) const;
+    // The cart number after (before) a whole cart; "" at either end and for
+    // a cart that is no whole number.
+    QString GetNextCart(const QString &cart) const;
+    QString NextCart(const QString &cart) const { return GetNextCart(cart); }
+    QString GetPreviousCart(const QString &cart) const;
+    QString PreviousCart(const QString &cart) const { return GetPreviousCart(cart); }
+    // Numeric and inclusive; a cart that is no whole number lies in no range.
+    bool IsHDReferenceInRange(const QString &cart, const QString &first, const QString &last) const;
+
+    // --- Carts ----------------------------------------------------------------
+    // The cart's item: as stored; for a valid cart without an entry, an
+    // empty item (Length and AudioFileLength -1, the default content type);
+    // nothing for an invalid cart number or when the catalogue fails.
+    // `loadFlags` (kLoad..., CartFieldGroup bits) say which fields the caller
+    // uses; the item is always whole. `holdsAudio`, when given, tells whether
+    // the cart's audio file exists.
+    std::shared_ptr<HDItem> GetHDItem(const QString &cart, int32_t loadFlags = kLoadForReading,
+                                      bool *holdsAudio = nullptr);
+
+    // Writes the item's details into the cart. `fieldMask` names the field
+    // groups written (CartFieldGroup; -1 and 65535 all); `narrowMask`, when
+    // not 0, narrows it to the groups both name. `final`: the cart's audio is
+    // complete, so the details are also written into its file (skipped while
+    // the file is marked as being edited: a recording or an editor may be
+    // writing it). `createFlag`: in, whether a cart without an entry may get
+    // one (null: yes); out, whether this save made it. The item's cart
+    // number, file name and times are brought up to date. Raises event 2.
+    // 0 (srOK) when saved, else a StoreResult.
+    int32_t SaveHDItem(const QString &cart, HDItem &item, int32_t fieldMask, int32_t narrowMask = 0,
+                       bool final = true, bool *createFlag = nullptr);
+    int32_t StoreHDItem(const QString &cart, HDItem &item, int32_t fieldMask, int32_t narrowMask = 0,
+                        bool final = true, bool *createFlag = nullptr)
+    {
+        return SaveHDItem(cart, item, fieldMask, narrowMask, final, createFlag);
+    }
+
+    // Empties the cart (CartDeleteFlag bits, read as a 16-bit word): its
+    // entry and its files (audio in every type, list companion, peak file,
+    // pictures) go. A cart that is already empty counts as emptied. Raises 7
+    // (a callback may cancel) and 8, unless 0x4000 or 0x8000 is set.
+    // `deleted` as the result: true when the cart is empty afterwards.
+    bool DeleteHDItem(const QString &cart, int32_t flags, bool *deleted = nullptr);
+
+    // Moves a cart to another number with its files (CartMoveFlag bits; the
+    // second flag is not used). Refused when the destination holds anything,
+    // unless cmfReplace. Raises event 6 (old, new).
+    bool MoveHDItem(const QString &from, const QString &to, int32_t flags = 0, bool unused = false);
+
+    // A play list holding the item (a copy), for loading into a player.
+    std::shared_ptr<HDItemList> GetPlayList(const HDItem &item, bool *flag = nullptr) const;
+
+    // --- Files -------------------------------------------------------------
+    // Full path of the cart's audio file for an audio file type code; "" for
+    // an invalid cart or a type without files.
+    QString GetCartFileName(const QString &cart, int32_t fileType) const;
+    QString CartFileName(const QString &cart, int32_t fileType) const { return GetCartFileName(cart, fileType); }
+    // The cart's audio file as the catalogue knows it (else the first file of
+    // any type that exists); "" when it has none.
+    QString AudioFileOf(const QString &cart) const;
+    // Path of picture `number` (from 1): as imported, or its sized copy.
+    QString GetPictureFile(const QString &cart, int32_t number, bool sized) const;
+    QString PictureFileName(const QString &cart, int32_t number, bool sized) const
+    {
+        return GetPictureFile(cart, number, sized);
+    }
+    // How many pictures the cart has (pictures 1 .. n whose files exist).
+    int32_t PictureCount(const QString &cart) const;
+
+    // Brings an audio file's audio into the cart (CartImportFlag bits) and
+    // saves the cart, raising event 2. `sourcePath`: the file the audio
+    // came from, when `file` is a copy of it ("": `file` itself).
+    // `metadata`: name=value pairs separated by blanks, applied with
+    // cifApplyMetadata. Progress goes to the callbacks (ProgressStart,
+    // Progress2, ProgressEnd; a Cancel at the start stops the import).
+    bool ImportAudioFile(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath = {},
+                         const QString &metadata = {});
+    // Writes the cart's audio into a new file in `format` (its own format
+    // for a null format), with the cart's details in it.
+    bool ExportAudioFile(const QString &cart, const QString &destination, const audiofile::AudioFormat *format);
+
+    // The one function that marks (or unmarks) a cart's audio file as being
+    // edited, through the program's CartFileMarker. Unmarking writes the
+    // catalogue's details into the file, which saves made while it was
+    // marked could not. False without a marker, a file or a valid cart.
+    bool MarkCartFileBeingEdited(const QString &cart, bool editing);
+    bool IsCartFileBeingEdited(const QString &cart) const;
+
+    // --- Callbacks ---------------------------------------------------------
+    bool RegisterCallback(IAudioCallback *callback, bool *result = nullptr);
+    bool UnregisterCallback(IAudioCallback *callback, bool *result = nullptr);
+
+private:
+    bool fail(int32_t number, const QString &text);
+    bool ready();
+    QString storeKey() const;
+    bool writeFileDetails(const QString &cart);
+    void completeItem(const QString &cart, HDItem &item, bool found) const;
+    QStringList cartFiles(const QString &cart) const;
+    int32_t wholeValueWidth() const;
+    bool resolveNames(HDItem &item) const;
+
+    QString m_folder;
+    std::shared_ptr<database::Connection> m_connection;
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::shared_ptr<audiostore::DarirarerSettings> m_settings;
+    std::shared_ptr<audiostore::AudioSettings> m_audioSettings;
+    std::shared_ptr<CartFileCopier> m_copier;
+    CartFileMarker m_marker;
+    QString m_lastError;
+    int32_t m_lastErrorNumber = 0;
+    // Read at opening and kept: every cart number goes through them.
+    int32_t m_options = 0;
+    QString m_maxCart;
+};
+
+} // namespace audiostore
