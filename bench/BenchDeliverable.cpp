@@ -1,0 +1,3 @@
+#include "Deliverable.h"
+
+QL_DEFINE_DELIVERABLE("NewsroomBenchmarks")
