@@ -1,0 +1,236 @@
+#include "Directory.h"
+
+#include "PasswordHash.h"
+#include "SystemAccount.h"
+#include "store/DirectorySchema.h"
+#include "store/DirectoryTables.h"
+#include "store/PreferenceStore.h"
+#include "store/UserStore.h"
+
+#include "database/Connection.h"
+
+#include <QUuid>
+
+namespace directory {
+
+namespace {
+
+// A hash of a password nobody knows: checked when the user is unknown or has
+// no password, so a refusal takes as long as a wrong password does and the
+// time of the answer tells nothing about who exists.
+const QString &unknownUserHash()
+{
+    static const QString hash = PasswordHash::Hash(QUuid::createUuid().toString());
+    return hash;
+}
+
+} // namespace
+
+Directory::Directory(std::shared_ptr<database::Connection> connection)
+    : m_connection(std::move(connection)),
+      m_users(std::make_unique<UserStore>(m_connection)),
+      m_preferences(std::make_shared<PreferenceStore>(m_connection))
+{
+}
+
+Directory::~Directory() = default;
+
+std::shared_ptr<Directory> Directory::Open(const database::DatabaseAddress &address, QString *error)
+{
+    QString why;
+    std::shared_ptr<database::Connection> connection =
+        database::Connection::open(address, database::OpenMode::CreateIfMissing, &why);
+    if (!connection) {
+        if (error)
+            *error = QStringLiteral("The Directory could not be opened: ") + why;
+        return nullptr;
+    }
+    return Open(std::move(connection), error);
+}
+
+std::shared_ptr<Directory> Directory::Open(std::shared_ptr<database::Connection> connection, QString *error)
+{
+    database::SchemaReport report;
+    if (ValidateDirectoryStructure(connection.get(), &report) != 0) {
+        if (error)
+            *error = connection ? QStringLiteral("There was a problem %1: %2")
+                                      .arg(report.failure.action, report.failure.description)
+                                : QStringLiteral("The Directory has no open database.");
+        return nullptr;
+    }
+    if (error)
+        error->clear();
+    return std::shared_ptr<Directory>(new Directory(std::move(connection)));
+}
+
+std::shared_ptr<DirectoryUser> Directory::makeUser(const UserRecord &record)
+{
+    return std::shared_ptr<DirectoryUser>(new DirectoryUser(record, m_preferences));
+}
+
+std::shared_ptr<DirectoryUser> Directory::CreateUser(const QString &loginName, const QString &fullName)
+{
+    m_lastError.clear();
+    UserRecord record;
+    record.LoginName = loginName.trimmed();
+    record.FullName = fullName.trimmed();
+    if (record.LoginName.isEmpty() || record.LoginName.size() > schema::kLoginNameSize) {
+        m_lastError = QStringLiteral("A login name has 1 to %1 characters.").arg(schema::kLoginNameSize);
+        return nullptr;
+    }
+    if (record.FullName.size() > schema::kFullNameSize)
+        record.FullName.truncate(schema::kFullNameSize);
+    UserRecord existing;
+    bool found = false;
+    if (!m_users->find(record.LoginName, &existing, &found)) {
+        m_lastError = m_users->lastError();
+        return nullptr;
+    }
+    if (found) {
+        m_lastError = QStringLiteral("There is already a user with the login name '%1'.").arg(existing.LoginName);
+        return nullptr;
+    }
+    record.UserNumber = m_users->insert(record);
+    if (record.UserNumber <= 0) {
+        m_lastError = m_users->lastError();
+        return nullptr;
+    }
+    return makeUser(record);
+}
+
+std::shared_ptr<DirectoryUser> Directory::findRecord(bool byName, const QString &loginName, int32_t userNumber)
+{
+    m_lastError.clear();
+    UserRecord record;
+    bool found = false;
+    const bool ok = byName ? m_users->find(loginName.trimmed(), &record, &found)
+                           : m_users->find(userNumber, &record, &found);
+    if (!ok) {
+        m_lastError = m_users->lastError();
+        return nullptr;
+    }
+    return found ? makeUser(record) : nullptr;
+}
+
+std::shared_ptr<DirectoryUser> Directory::FindUser(const QString &loginName)
+{
+    return findRecord(true, loginName, 0);
+}
+
+std::shared_ptr<DirectoryUser> Directory::User(int32_t userNumber)
+{
+    return findRecord(false, QString(), userNumber);
+}
+
+QList<std::shared_ptr<DirectoryUser>> Directory::Users()
+{
+    m_lastError.clear();
+    QList<UserRecord> records;
+    if (!m_users->list(&records))
+        m_lastError = m_users->lastError();
+    QList<std::shared_ptr<DirectoryUser>> users;
+    for (const UserRecord &record : std::as_const(records))
+        users << makeUser(record);
+    return users;
+}
+
+bool Directory::SaveUser(const DirectoryUser &user)
+{
+    m_lastError.clear();
+    UserRecord record = user.record();
+    record.FullName = record.FullName.trimmed().left(schema::kFullNameSize);
+    if (record.SystemAccount.size() > schema::kAccountSize) {
+        m_lastError = QStringLiteral("An account name has at most %1 characters.").arg(schema::kAccountSize);
+        return false;
+    }
+    if (!m_users->update(record)) {
+        m_lastError = m_users->lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Directory::SetPassword(const DirectoryUser &user, const QString &password)
+{
+    m_lastError.clear();
+    QString hash;
+    if (!password.isEmpty()) {
+        hash = PasswordHash::Hash(password);
+        if (hash.isEmpty()) {
+            m_lastError = QStringLiteral("The password could not be protected (not enough memory).");
+            return false;
+        }
+    }
+    if (!m_users->setPasswordHash(user.UserNumber(), hash)) {
+        m_lastError = m_users->lastError();
+        return false;
+    }
+    return true;
+}
+
+LoginResult Directory::failed(const QString &error)
+{
+    m_lastError = error;
+    return LoginResult::Failed;
+}
+
+LoginResult Directory::LoginUser(const QString &loginName, int32_t application, const QString &productName)
+{
+    m_lastError.clear();
+    UserRecord record;
+    bool found = false;
+    if (!m_users->find(loginName.trimmed(), &record, &found))
+        return failed(m_users->lastError());
+    const QString account = SystemAccount::Current();
+    if (!found || record.Disabled || account.isEmpty() || record.SystemAccount != account)
+        return LoginResult::PasswordRequired;
+    becomeCurrent(record, application, productName);
+    return LoginResult::LoggedIn;
+}
+
+LoginResult Directory::LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
+                                         const QString &productName)
+{
+    m_lastError.clear();
+    UserRecord record;
+    bool found = false;
+    if (!m_users->find(loginName.trimmed(), &record, &found))
+        return failed(m_users->lastError());
+    QString hash;
+    if (found && !m_users->passwordHash(record.UserNumber, &hash))
+        return failed(m_users->lastError());
+    const bool hasPassword = found && !hash.isEmpty();
+    const bool verified = PasswordHash::Verify(hasPassword ? hash : unknownUserHash(), password) && hasPassword;
+    if (!verified || record.Disabled)
+        return LoginResult::Refused;
+    // A hash made with weaker settings than today's is replaced while the
+    // password is at hand; the old one keeps working if that fails.
+    if (PasswordHash::NeedsRehash(hash)) {
+        const QString stronger = PasswordHash::Hash(password);
+        if (!stronger.isEmpty())
+            m_users->setPasswordHash(record.UserNumber, stronger);
+    }
+    becomeCurrent(record, application, productName);
+    return LoginResult::LoggedIn;
+}
+
+void Directory::becomeCurrent(const UserRecord &record, int32_t application, const QString &productName)
+{
+    LogoutUser();
+    m_currentUser = makeUser(record);
+    m_loginApplication = application;
+    m_loginProduct = productName;
+    emit ContactLogin();
+}
+
+void Directory::LogoutUser()
+{
+    if (!m_currentUser)
+        return;
+    m_currentUser.reset();
+    m_loginApplication = 0;
+    m_loginProduct.clear();
+    emit ContactLogout();
+}
+
+} // namespace directory

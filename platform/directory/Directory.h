@@ -1,0 +1,100 @@
+#pragma once
+// The directory: the station's users, their login, rights and preferences,
+// kept in a directory database (a SQLite file by default, PostgreSQL when
+// several workstations share it), created and completed by the schema
+// builder when it opens.
+//
+// Login. A person logs in with a password, checked against its Argon2id hash.
+// A program given a user's name (on its command line) may log that user in
+// directly, without a password, only when the user is mapped to the
+// operating-system account running the program; for any other name the
+// answer is PasswordRequired and the caller asks for the password. A login
+// raises ContactLogin, and a logout ContactLogout, before the call returns.
+//
+// It runs on the user-interface thread and neither traces nor shows
+// anything: failures come back as results, with LastError() saying why.
+
+#include "DirectoryUser.h"
+
+#include "database/DatabaseAddress.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace database {
+class Connection;
+}
+
+namespace directory {
+
+class PreferenceStore;
+class UserStore;
+
+enum class LoginResult {
+    LoggedIn,
+    PasswordRequired, // a direct login not offered for this name: ask for the password
+    Refused,          // unknown user, wrong or no password, or a disabled user
+    Failed,           // the directory could not be read (LastError)
+};
+
+class Directory : public QObject {
+    Q_OBJECT
+public:
+    ~Directory() override;
+
+    // Opens the directory database at the address (a missing SQLite file is
+    // made) and brings its structure up to date; nothing, with `error` set,
+    // when either fails.
+    static std::shared_ptr<Directory> Open(const database::DatabaseAddress &address, QString *error);
+    static std::shared_ptr<Directory> Open(std::shared_ptr<database::Connection> connection, QString *error);
+
+    // Users. A login name is 1 to 64 characters after trimming and unique
+    // whatever its letter case.
+    std::shared_ptr<DirectoryUser> CreateUser(const QString &loginName, const QString &fullName = QString());
+    std::shared_ptr<DirectoryUser> FindUser(const QString &loginName);
+    std::shared_ptr<DirectoryUser> User(int32_t userNumber);
+    // Every user, by login name.
+    QList<std::shared_ptr<DirectoryUser>> Users();
+    // Stores the user's names, account, flags, rights and cart rights.
+    bool SaveUser(const DirectoryUser &user);
+    // Stores a new password as its hash; an empty password removes it, so
+    // only a direct login remains for that user.
+    bool SetPassword(const DirectoryUser &user, const QString &password);
+
+    // Direct login of a named user, without a password (see above).
+    LoginResult LoginUser(const QString &loginName, int32_t application, const QString &productName);
+    LoginResult LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
+                                  const QString &productName);
+    void LogoutUser();
+    bool IsLoggedIn() const { return m_currentUser != nullptr; }
+    std::shared_ptr<DirectoryUser> CurrentUser() const { return m_currentUser; }
+    // The program and product of the current login; 0 and "" when nobody is.
+    int32_t LoginApplication() const { return m_loginApplication; }
+    QString LoginProductName() const { return m_loginProduct; }
+
+    QString LastError() const { return m_lastError; }
+
+signals:
+    void ContactLogin();
+    void ContactLogout();
+
+private:
+    explicit Directory(std::shared_ptr<database::Connection> connection);
+    std::shared_ptr<DirectoryUser> makeUser(const UserRecord &record);
+    std::shared_ptr<DirectoryUser> findRecord(bool byName, const QString &loginName, int32_t userNumber);
+    void becomeCurrent(const UserRecord &record, int32_t application, const QString &productName);
+    LoginResult failed(const QString &error);
+
+    std::shared_ptr<database::Connection> m_connection;
+    std::unique_ptr<UserStore> m_users;
+    std::shared_ptr<PreferenceStore> m_preferences;
+    std::shared_ptr<DirectoryUser> m_currentUser;
+    int32_t m_loginApplication = 0;
+    QString m_loginProduct;
+    QString m_lastError;
+};
+
+} // namespace directory

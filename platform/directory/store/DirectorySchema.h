@@ -1,0 +1,69 @@
+#pragma once
+// The names and sizes of the directory database: every table, column and
+// index that SQL text may name. Statements take names only from here, so no
+// name from outside reaches SQL. Index names are the table name, "$" and a
+// suffix; a table's key is its "$Main".
+//
+// Text columns compare without regard to case (citext on PostgreSQL, the
+// folding collation on SQLite), so login and preference names do too.
+
+#include "database/Identifier.h"
+
+#include <cstdint>
+
+namespace directory::schema {
+
+using database::Identifier;
+
+inline constexpr int32_t kLoginNameSize = 64;
+inline constexpr int32_t kFullNameSize = 254;
+inline constexpr int32_t kAccountSize = 64;
+inline constexpr int32_t kPasswordHashSize = 255;
+inline constexpr int32_t kPreferenceNameSize = 128;
+
+// One row per user: identity, login, rights and the personal edit area.
+namespace Users {
+inline constexpr Identifier Table{"Users"};
+inline constexpr Identifier UserNumber{"UserNumber"};
+inline constexpr Identifier LoginName{"LoginName"};
+inline constexpr Identifier FullName{"FullName"};
+// An Argon2id hash in libsodium's text form; NULL when no password is set.
+inline constexpr Identifier PasswordHash{"PasswordHash"};
+// The operating-system account whose runs may log this user in directly.
+inline constexpr Identifier SystemAccount{"SystemAccount"};
+inline constexpr Identifier Disabled{"Disabled"};
+inline constexpr Identifier CartRightsExempt{"CartRightsExempt"};
+inline constexpr Identifier PersonalAreaFirstCart{"PersonalAreaFirstCart"};
+inline constexpr Identifier PersonalAreaLastCart{"PersonalAreaLastCart"};
+inline constexpr Identifier DirectoryAdministration{"DirectoryAdministration"};
+inline constexpr Identifier CreateContacts{"CreateContacts"};
+inline constexpr Identifier CreateWebSites{"CreateWebSites"};
+inline constexpr Identifier NewsAdministration{"NewsAdministration"};
+inline constexpr Identifier CreateStories{"CreateStories"};
+inline constexpr Identifier CreateBulletins{"CreateBulletins"};
+inline constexpr Identifier EditStories{"EditStories"};
+inline constexpr Identifier EditBulletins{"EditBulletins"};
+inline constexpr Identifier AudioRights{"AudioRights"};
+inline constexpr Identifier MainIndex{"Users$Main"};
+inline constexpr Identifier LoginNameIndex{"Users$LoginName"};
+} // namespace Users
+
+// Named preference values of a user, one set per application.
+namespace UserPreferences {
+inline constexpr Identifier Table{"UserPreferences"};
+inline constexpr Identifier UserNumber{"UserNumber"};
+inline constexpr Identifier Application{"Application"};
+inline constexpr Identifier Name{"Name"};
+inline constexpr Identifier Value{"Value"};
+inline constexpr Identifier MainIndex{"UserPreferences$Main"};
+} // namespace UserPreferences
+
+// The stories a user has read.
+namespace UserReadStories {
+inline constexpr Identifier Table{"UserReadStories"};
+inline constexpr Identifier UserNumber{"UserNumber"};
+inline constexpr Identifier StoryReference{"StoryReference"};
+inline constexpr Identifier MainIndex{"UserReadStories$Main"};
+} // namespace UserReadStories
+
+} // namespace directory::schema

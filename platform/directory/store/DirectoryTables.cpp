@@ -1,0 +1,118 @@
+#include "DirectoryTables.h"
+
+#include "DirectorySchema.h"
+
+#include "database/Connection.h"
+#include "database/SchemaLock.h"
+
+namespace directory {
+
+using database::AddTableField;
+using database::AddTableIndex;
+using database::AddTableIndexEx;
+using database::FieldType;
+using database::TableDefinition;
+
+namespace {
+
+constexpr bool kNull = true;
+constexpr bool kNotNull = false;
+
+TableDefinition keyedTable(database::Identifier name, bool autoIncrement)
+{
+    TableDefinition table;
+    table.TableName = name;
+    table.AutoIncrement = autoIncrement;
+    table.PrimaryKey = true;
+    table.Unique = true;
+    return table;
+}
+
+} // namespace
+
+TableDefinition UsersTableDefinition()
+{
+    namespace U = schema::Users;
+    TableDefinition table = keyedTable(U::Table, true);
+    AddTableField(table, U::UserNumber, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, U::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNotNull);
+    AddTableField(table, U::FullName, FieldType::NVarChar, schema::kFullNameSize, kNull);
+    AddTableField(table, U::PasswordHash, FieldType::NVarChar, schema::kPasswordHashSize, kNull);
+    AddTableField(table, U::SystemAccount, FieldType::NVarChar, schema::kAccountSize, kNull);
+    AddTableField(table, U::Disabled, FieldType::Boolean, 0, kNotNull);
+    AddTableField(table, U::CartRightsExempt, FieldType::Boolean, 0, kNotNull);
+    AddTableField(table, U::PersonalAreaFirstCart, FieldType::Integer, 0, kNull);
+    AddTableField(table, U::PersonalAreaLastCart, FieldType::Integer, 0, kNull);
+    for (const database::Identifier &right : {U::DirectoryAdministration, U::CreateContacts, U::CreateWebSites,
+                                              U::NewsAdministration, U::CreateStories, U::CreateBulletins,
+                                              U::EditStories, U::EditBulletins})
+        AddTableField(table, right, FieldType::Boolean, 0, kNotNull);
+    AddTableField(table, U::AudioRights, FieldType::Integer, 0, kNotNull);
+    AddTableIndex(table, U::MainIndex, {U::UserNumber});
+    AddTableIndexEx(table, U::LoginNameIndex, true, {U::LoginName});
+    return table;
+}
+
+TableDefinition UserPreferencesTableDefinition()
+{
+    namespace P = schema::UserPreferences;
+    TableDefinition table = keyedTable(P::Table, false);
+    AddTableField(table, P::UserNumber, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, P::Application, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, P::Name, FieldType::NVarChar, schema::kPreferenceNameSize, kNotNull);
+    AddTableField(table, P::Value, FieldType::NText, 0, kNull);
+    AddTableIndex(table, P::MainIndex, {P::UserNumber, P::Application, P::Name});
+    return table;
+}
+
+TableDefinition UserReadStoriesTableDefinition()
+{
+    namespace R = schema::UserReadStories;
+    TableDefinition table = keyedTable(R::Table, false);
+    AddTableField(table, R::UserNumber, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, R::StoryReference, FieldType::Integer, 0, kNotNull);
+    AddTableIndex(table, R::MainIndex, {R::UserNumber, R::StoryReference});
+    return table;
+}
+
+QList<TableDefinition> DirectoryTableDefinitions()
+{
+    return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition()};
+}
+
+int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)
+{
+    database::SchemaReport run;
+    int32_t status = 0;
+    if (!connection || !connection->isOpen()) {
+        status = database::kNoConnection;
+    } else {
+        database::SchemaLock lock(*connection);
+        if (!lock.acquire()) {
+            status = connection->lastErrorNumber();
+            run.failure = {QStringLiteral("waiting for another workstation to finish updating the Directory's "
+                                          "structure"),
+                           connection->lastError(), status};
+        } else {
+            for (const TableDefinition &table : DirectoryTableDefinitions()) {
+                database::SchemaReport step;
+                status = database::UpdateTableStructure(connection, table, &step);
+                run.added += step.added;
+                if (status != 0) {
+                    run.failure = step.failure;
+                    break;
+                }
+            }
+            if (!lock.release() && status == 0) {
+                status = connection->lastErrorNumber();
+                run.failure = {QStringLiteral("saving the updated structure of the Directory"),
+                               connection->lastError(), status};
+            }
+        }
+    }
+    if (report)
+        *report = run;
+    return status;
+}
+
+} // namespace directory
