@@ -1,0 +1,196 @@
+#include "cNewsDB.h"
+
+#include "NewsLog.h"
+
+#include "newscore/EngineDebugMode.h"
+#include "newscore/categories/DefaultCategories.h"
+#include "newscore/categories/DirectoryFNShared.h"
+#include "newscore/general/CoreTextRoutines.h"
+#include "newscore/publisher/cNewsWKX.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "database/Connection.h"
+
+#include "Deliverable.h"
+#include "services/Clock.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+namespace newscore {
+
+namespace {
+
+namespace C = schema::CategoryTables;
+using directory::DirectoryTree;
+
+DirectoryTree::Ptr emptyTree(const QString &description)
+{
+    DirectoryTree::Ptr tree = DirectoryTree::create(0, description);
+    tree->setSortKey(0);
+    return tree;
+}
+
+} // namespace
+
+cNewsDB::cNewsDB(QObject *parent)
+    : QObject(parent)
+{
+    ql::globalUtility().RegisterApplication(QString::fromLatin1(ql::deliverableName()));
+    m_settings = std::make_unique<cNewsDBSettings>();
+    m_settings->setNewsDB(this);
+    m_icons.Load();
+    m_storyCategories = emptyTree(QStringLiteral("All Categories"));
+    m_storyPriorities = emptyTree(QStringLiteral("All Priorities"));
+    m_audioCategories = emptyTree(QStringLiteral("All Categories"));
+    m_bulletinCategories = emptyTree(QStringLiteral("All Categories"));
+    m_destinations = emptyTree(QStringLiteral("All Destinations"));
+    m_computerName = ql::systemInfoUtility().ComputerName();
+    m_windowsUserName = ql::systemInfoUtility().UserName(QString(), false);
+    m_wkx = std::make_unique<cNewsWKX>();
+    m_wkx->setNewsDB(this);
+}
+
+cNewsDB::~cNewsDB()
+{
+    m_icons.Unload();
+    // Unregistered even when the host forgot to clear the store: the store
+    // must not call a destroyed object.
+    if (m_playout && m_playoutRegistered)
+        m_playout->UnregisterCallback(this);
+    m_playout.reset();
+    m_wkx->setNewsDB(nullptr);
+    m_wkx.reset();
+    m_settings->setNewsDB(nullptr);
+    m_settings.reset();
+    m_callback.reset();
+    m_storyCategories.reset();
+    m_audioCategories.reset();
+    m_bulletinCategories.reset();
+    m_storyPriorities.reset();
+    m_destinations.reset();
+    m_currentUser.reset();
+    m_parentApp.reset();
+}
+
+namespace {
+
+int32_t callbackRefusal(const audiostore::DuzoRazAudio &store)
+{
+    return store.IsOpen() ? cNewsDB::kAudioCallbackRefused : audiostore::srNotOpen;
+}
+
+} // namespace
+
+int32_t cNewsDB::setPlayoutSysAudio(const std::shared_ptr<audiostore::DuzoRazAudio> &playout)
+{
+    if (m_playout && m_playoutRegistered && !m_playout->UnregisterCallback(this))
+        return callbackRefusal(*m_playout);
+    m_playoutRegistered = false;
+    m_playout = playout;
+    if (!m_playout)
+        return 0;
+    if (!m_playout->RegisterCallback(this))
+        return callbackRefusal(*m_playout);
+    m_playoutRegistered = true;
+    return 0;
+}
+
+QString cNewsDB::LogLocation() const
+{
+    if (!m_databaseInfo)
+        return {};
+    return NewsLog::LogFolder(m_databaseInfo->DatabaseLocation());
+}
+
+bool cNewsDB::AppendToLog(const QString &LogEntryText)
+{
+    if (!m_databaseInfo || m_databaseInfo->DatabaseLocation().isEmpty())
+        return false;
+    // One reading of the clock names both the file and the line.
+    const QDateTime now = services::nowLocal();
+    const QString file = NewsLog::LogFileName(m_databaseInfo->DatabaseLocation(),
+                                              ql::systemInfoUtility().ComputerName(), now.date());
+    return qlGeneral::AppendTextToFile(file, NewsLog::LogLine(now.time(), LogEntryText));
+}
+
+bool cNewsDB::DisplaySettings()
+{
+    return m_settings->DisplaySettings();
+}
+
+cNewsDB::TreePtr cNewsDB::reloadTree(const QString &name, const C::Names &table, const QList<TreePtr> &defaults)
+{
+    TreePtr tree = DirectoryTree::create();
+    DirectoryFNShared::LoadDirectory(tree, m_connection.get(), name, table);
+    if (tree->ChildCount() == 0 && !defaults.isEmpty()) {
+        WriteDefaults(m_connection.get(), table, defaults);
+        DirectoryFNShared::LoadDirectory(tree, m_connection.get(), name, table);
+    }
+    return tree;
+}
+
+void cNewsDB::UpdateCategoryTree()
+{
+    if (!m_connection)
+        return;
+    qlGeneral::TraceScope trace("cNewsDB", "UpdateCategoryTree");
+    m_storyCategories = reloadTree(QStringLiteral("Story Categories"), C::StoryCategories, DefaultStoryCategories());
+    m_storyCategories->setIconReference(QStringLiteral("Page"));
+    m_audioCategories = reloadTree(QStringLiteral("Audio Categories"), C::AudioCategories, DefaultAudioCategories());
+    m_audioCategories->setIconReference(QStringLiteral("Waveform"));
+    m_bulletinCategories =
+        reloadTree(QStringLiteral("Bulletin Categories"), C::BulletinCategories, DefaultBulletinCategories());
+    m_bulletinCategories->setIconReference(QStringLiteral("ClipboardClock"));
+    m_destinations = reloadTree(QStringLiteral("Destinations"), C::Destinations, {});
+    m_icons.BuildCategoryIcons(m_storyCategories, m_audioCategories, m_bulletinCategories, m_destinations);
+}
+
+void cNewsDB::UpdatePriorityTree()
+{
+    if (!m_connection)
+        return;
+    qlGeneral::TraceScope trace("cNewsDB", "UpdatePriorityTree");
+    m_storyPriorities = reloadTree(QStringLiteral("Story Priorities"), C::StoryPriorities, DefaultStoryPriorities());
+}
+
+int32_t cNewsDB::DebugMode() const
+{
+    return newscore::DebugMode();
+}
+
+void cNewsDB::setDebugMode(int32_t level)
+{
+    newscore::SetDebugMode(level);
+}
+
+int16_t cNewsDB::NumberCategoryIcons()
+{
+    return m_icons.Count();
+}
+
+CategoryIconEntry cNewsDB::CategoryIcon(int16_t Index)
+{
+    return m_icons.Item(Index);
+}
+
+CategoryIconEntry cNewsDB::CategoryIconByKey(const QString &Key)
+{
+    return m_icons.ItemByKey(Key);
+}
+
+void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &connection,
+                               const std::shared_ptr<newscore::DatabaseInfo> &info, enNewsAppType applicationType)
+{
+    m_connection = connection;
+    m_databaseInfo = info;
+    m_isSqlServer = info && info->IsSQLServer();
+    m_applicationType = applicationType;
+}
+
+int32_t cNewsDB::Callback(int32_t, QString &, QString &, int32_t, bool &)
+{
+    return 0;
+}
+
+} // namespace newscore

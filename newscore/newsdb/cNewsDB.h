@@ -1,0 +1,196 @@
+#pragma once
+// The core engine's one door to the news database. The host creates one per
+// run and hands it to every window and control that reads or writes news
+// items. It holds the connection and what is known of the open database, the
+// database-wide settings, the web publisher, the five category trees (story,
+// audio and bulletin categories, story priorities, destinations), the icons
+// of their categories, the logged-on directory user and the host's callback;
+// it raises its events as Qt signals on the user-interface thread.
+//
+// The host sets ParentApp, Callback, DebugMode and PlayoutSysAudio right
+// after creating it, CurrentUser at login, then opens a database; at shut-down
+// it closes the database, clears PlayoutSysAudio and destroys the object.
+
+#include "newscore/database/NewsSchema.h"
+#include "newscore/icons/IconStore.h"
+#include "newscore/newsdb/DatabaseInfo.h"
+#include "newscore/newsdb/HostApplication.h"
+#include "newscore/newsdb/IDuzoRazCallback.h"
+#include "newscore/newsdb/NewsEnums.h"
+#include "audiostore/IAudioCallback.h"
+#include "directory/DirectoryTree.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace audiostore {
+class DuzoRazAudio;
+}
+namespace database {
+class Connection;
+}
+namespace directory {
+class DirectoryUser;
+}
+
+namespace newscore {
+
+class cNewsAudio;
+class cNewsBulletin;
+class cNewsDBSettings;
+class cNewsStory;
+class cNewsWKX;
+
+class cNewsDB : public QObject, public audiostore::IAudioCallback {
+    Q_OBJECT
+public:
+    using TreePtr = directory::DirectoryTree::Ptr;
+
+    explicit cNewsDB(QObject *parent = nullptr);
+    // Does not close the database: the host closes it first.
+    ~cNewsDB() override;
+
+    // The host program; its title and version stamp the last access.
+    std::optional<HostApplication> ParentApp() const { return m_parentApp; }
+    void setParentApp(const std::optional<HostApplication> &app) { m_parentApp = app; }
+
+    // The playout audio store. Setting it unregisters this object's audio
+    // callback from the store held before (when registered with it) and
+    // registers it with the new one (when not null). 0, or the error number
+    // of the refusal: audiostore::srNotOpen when the store is not open,
+    // kAudioCallbackRefused when an open store refused. A refused removal
+    // leaves the old store held and registered; a refused registration leaves
+    // the new store held, unregistered, and a later setting does not try to
+    // remove this object from it.
+    static constexpr int32_t kAudioCallbackRefused = -1;
+    std::shared_ptr<audiostore::DuzoRazAudio> PlayoutSysAudio() const { return m_playout; }
+    int32_t setPlayoutSysAudio(const std::shared_ptr<audiostore::DuzoRazAudio> &playout);
+
+    // True: problems are traced, not shown.
+    bool SilentMode() const { return m_silentMode; }
+    void setSilentMode(bool silent) { m_silentMode = silent; }
+
+    cNewsDBSettings *Settings() const { return m_settings.get(); }
+    // The host's callback; without one the open and close notices go nowhere.
+    std::shared_ptr<IDuzoRazCallback> Callback() const { return m_callback; }
+    void setCallback(const std::shared_ptr<IDuzoRazCallback> &callback) { m_callback = callback; }
+    // What is known of the open database; null while none is open.
+    std::shared_ptr<newscore::DatabaseInfo> DatabaseInfo() const { return m_databaseInfo; }
+
+    // The news log folder of the open database ("" when none is open or it
+    // has no folder), and one line appended to today's file of this computer.
+    // False when no database is open, it has no folder, or the write failed
+    // (a missing "Logs" folder too: the log never makes it).
+    QString LogLocation() const;
+    bool AppendToLog(const QString &LogEntryText);
+
+    // The logged-on directory user (null: none; edit history then names the
+    // operating-system user).
+    std::shared_ptr<directory::DirectoryUser> CurrentUser() const { return m_currentUser; }
+    void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user) { m_currentUser = user; }
+    cNewsWKX *WKX() const { return m_wkx.get(); }
+    // Shows the database settings dialog; its result.
+    bool DisplaySettings();
+
+    // The trees. Each reload gives new tree objects: a holder of an earlier
+    // tree keeps the old one and reads these again after a reload.
+    TreePtr StoryCategories() const { return m_storyCategories; }
+    TreePtr AudioCategories() const { return m_audioCategories; }
+    TreePtr BulletinCategories() const { return m_bulletinCategories; }
+    TreePtr StoryPriorities() const { return m_storyPriorities; }
+    TreePtr Destinations() const { return m_destinations; }
+
+    // Reload the story, audio and bulletin categories and the destinations
+    // (then their icons), or the priorities, from the database. A category or
+    // priority table from which nothing loads is first given its defaults. No
+    // connection: nothing happens. Throws newscore::EngineError when the
+    // defaults cannot be written into a missing or unreadable table.
+    void UpdateCategoryTree();
+    void UpdatePriorityTree();
+
+    // True only while housekeeping runs.
+    bool HouseKeeping() const { return m_houseKeeping; }
+
+    // The trace level of the core engine.
+    int32_t DebugMode() const;
+    void setDebugMode(int32_t level);
+    // The connection: none before the first open, a closed one after a
+    // close. Setting it only replaces the reference.
+    std::shared_ptr<database::Connection> ADOConnection() const { return m_connection; }
+    void setADOConnection(const std::shared_ptr<database::Connection> &connection) { m_connection = connection; }
+    // Whether the open database plays the server role (PostgreSQL).
+    bool ISSqlServer() const { return m_isSqlServer; }
+    void setISSqlServer(bool isServer) { m_isSqlServer = isServer; }
+
+    // The icon store: the stock pictures categories can carry, then one icon
+    // per category of the last reload ("scat", "acat", "bcat", "dcat" + the
+    // item number).
+    int16_t NumberCategoryIcons();
+    // 1-based; none outside 1 to NumberCategoryIcons.
+    CategoryIconEntry CategoryIcon(int16_t Index);
+    CategoryIconEntry CategoryIconByKey(const QString &Key);
+
+    // What a successful open leaves: the connection, what is known of the
+    // database, the role of its engine taken from it, and the kind of program.
+    // The open binds through it once the database is ready; tests bind a
+    // fresh database without the open's prompts.
+    void BindOpenDatabase(const std::shared_ptr<database::Connection> &connection,
+                          const std::shared_ptr<newscore::DatabaseInfo> &info,
+                          enNewsAppType applicationType = natNone);
+    enNewsAppType ApplicationType() const { return m_applicationType; }
+
+    // Read once when the object is made.
+    const QString &ComputerName() const { return m_computerName; }
+    const QString &WindowsUserName() const { return m_windowsUserName; }
+
+    // The audio store's notices. Saved, moved and deleted carts are followed
+    // in the news database once the audio items are built; until then every
+    // notice is accepted and changes nothing. The progress notices keep the
+    // store's defaults.
+    int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t OtherInformation1,
+                     bool &Cancel) override;
+
+signals:
+    void AudioSaved(int32_t Reference, std::shared_ptr<newscore::cNewsAudio> NewsAudio, bool Edited);
+    void BulletinSaved(int32_t Reference, std::shared_ptr<newscore::cNewsBulletin> clsBulletin, bool Edited);
+    void StorySaved(int32_t Reference, std::shared_ptr<newscore::cNewsStory> NewsStory, bool Edited);
+    // `NewsItemType`: 4 advert, 41 story, 42 audio item, 43 bulletin.
+    void ItemDeleted(int32_t NewsItemType, int32_t Reference);
+    void HouseKeepingStarted();
+    void HouseKeepingCategory(int32_t NewsItemType, int16_t Category, const QString &Action);
+    void HouseKeepingFinished();
+
+private:
+    // A fresh tree loaded from its table; when nothing loads below the root,
+    // the defaults are written and it is loaded again.
+    TreePtr reloadTree(const QString &name, const schema::CategoryTables::Names &table,
+                       const QList<TreePtr> &defaults);
+
+    TreePtr m_storyCategories;
+    TreePtr m_storyPriorities;
+    TreePtr m_audioCategories;
+    TreePtr m_bulletinCategories;
+    TreePtr m_destinations;
+    std::shared_ptr<database::Connection> m_connection;
+    bool m_silentMode = false;
+    std::shared_ptr<newscore::DatabaseInfo> m_databaseInfo;
+    bool m_isSqlServer = false;
+    std::unique_ptr<cNewsDBSettings> m_settings;
+    std::unique_ptr<cNewsWKX> m_wkx;
+    enNewsAppType m_applicationType = natNone;
+    std::shared_ptr<audiostore::DuzoRazAudio> m_playout;
+    // Whether this object's callback is registered with m_playout.
+    bool m_playoutRegistered = false;
+    std::shared_ptr<IDuzoRazCallback> m_callback;
+    bool m_houseKeeping = false;
+    QString m_windowsUserName;
+    QString m_computerName;
+    std::optional<HostApplication> m_parentApp;
+    std::shared_ptr<directory::DirectoryUser> m_currentUser;
+    IconStore m_icons;
+};
+
+} // namespace newscore
