@@ -3,7 +3,7 @@
 #include "NewsTables.h"
 
 #include "database/Connection.h"
-#include "database/SchemaLock.h"
+#include "database/SchemaBuilder.h"
 
 #include "errors/ErrorReporting.h"
 #include "trace/Trace.h"
@@ -13,38 +13,9 @@ namespace newscore {
 int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report)
 {
     database::SchemaReport run;
-    if (!connection || !connection->isOpen()) {
-        if (report)
-            *report = run;
-        return database::kNoConnection;
-    }
-
-    int32_t status = 0;
-    {
-        database::SchemaLock lock(*connection);
-        if (!lock.acquire()) {
-            status = connection->lastErrorNumber();
-            run.failure = {QStringLiteral("waiting for another workstation to finish updating the Database's "
-                                          "structure"),
-                           connection->lastError(), status};
-        } else {
-            const bool isJet = !connection->dialect().isServerRole();
-            for (const database::TableDefinition &table : NewsTableDefinitions(isJet)) {
-                database::SchemaReport step;
-                status = database::UpdateTableStructure(connection, table, &step);
-                run.added += step.added;
-                if (status != 0) {
-                    run.failure = step.failure;
-                    break;
-                }
-            }
-            if (!lock.release() && status == 0) {
-                status = connection->lastErrorNumber();
-                run.failure = {QStringLiteral("saving the updated structure of the Database"), connection->lastError(),
-                               status};
-            }
-        }
-    }
+    const bool isJet = connection && connection->isOpen() && !connection->dialect().isServerRole();
+    const int32_t status =
+        database::UpdateDatabaseStructure(connection, NewsTableDefinitions(isJet), QStringLiteral("Database"), &run);
     for (const QString &added : std::as_const(run.added))
         qlGeneral::WriteTrace(QStringLiteral("Database structure: added ") + added);
     // Only now, with the lock released, may anyone wait on the person.

@@ -15,23 +15,6 @@ namespace {
 constexpr bool kNull = true;
 constexpr bool kNotNull = false;
 
-FieldType dateType(bool isJet)
-{
-    return isJet ? FieldType::Date : FieldType::DateTime;
-}
-
-// A table whose first column is numbered by the database and whose first
-// index is its (clustered, on the server) primary key.
-TableDefinition keyedTable(database::Identifier name, bool autoIncrement)
-{
-    TableDefinition table;
-    table.TableName = name;
-    table.AutoIncrement = autoIncrement;
-    table.PrimaryKey = true;
-    table.Unique = true;
-    return table;
-}
-
 } // namespace
 
 TableDefinition SettingsTableDefinition(bool isJet)
@@ -50,7 +33,7 @@ TableDefinition CategoryTableDefinition(const schema::CategoryTables::Names &nam
 {
     Q_UNUSED(isJet)
     namespace C = schema::CategoryTables;
-    TableDefinition table = keyedTable(names.Table, false);
+    TableDefinition table = database::KeyedTable(names.Table, false);
     AddTableField(table, C::ItemNumber, FieldType::Integer, 0, kNotNull);
     AddTableField(table, C::ParentItemNumber, FieldType::Integer, 0, kNull);
     AddTableField(table, C::SortKey, FieldType::Integer, 0, kNull);
@@ -69,11 +52,11 @@ TableDefinition CategoryTableDefinition(const schema::CategoryTables::Names &nam
 TableDefinition StoriesTableDefinition(bool isJet)
 {
     namespace S = schema::Stories;
-    TableDefinition table = keyedTable(S::Table, true);
+    TableDefinition table = database::KeyedTable(S::Table, true);
     AddTableField(table, S::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::GUID, FieldType::NVarChar, S::GUIDSize, kNotNull);
     AddTableField(table, S::SourceReference, FieldType::Integer, 0, kNull);
-    AddTableField(table, S::Created, dateType(isJet), 0, kNull);
+    AddTableField(table, S::Created, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, S::Category, FieldType::SmallInt, 0, kNull);
     AddTableField(table, S::Type, FieldType::SmallInt, 0, kNull);
     AddTableField(table, S::Priority, FieldType::SmallInt, 0, kNull);
@@ -102,10 +85,10 @@ TableDefinition StoriesTableDefinition(bool isJet)
     AddTableField(table, S::ExternalReference, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, S::Notes, FieldType::NText, 0, kNull);
     AddTableField(table, S::NotesSoundEx, FieldType::NText, 0, kNull);
-    AddTableField(table, S::LastModified, dateType(isJet), 0, kNull);
-    AddTableField(table, S::StartDate, dateType(isJet), 0, kNull);
-    AddTableField(table, S::EndDate, dateType(isJet), 0, kNull);
-    AddTableField(table, S::KillDate, dateType(isJet), 0, kNull);
+    AddTableField(table, S::LastModified, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, S::StartDate, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, S::EndDate, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, S::KillDate, database::DateFieldType(isJet), 0, kNull);
     AddTableIndex(table, S::MainIndex, {S::Reference});
     AddTableIndex(table, S::ExternalReferenceIndex, {S::ExternalReference});
     AddTableIndex(table, S::GUIDIndex, {S::GUID});
@@ -123,11 +106,11 @@ TableDefinition StoriesTableDefinition(bool isJet)
 TableDefinition AudioTableDefinition(bool isJet)
 {
     namespace A = schema::Audio;
-    TableDefinition table = keyedTable(A::Table, true);
+    TableDefinition table = database::KeyedTable(A::Table, true);
     AddTableField(table, A::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, A::HDReference, FieldType::NVarChar, kTextSize, kNull);
-    AddTableField(table, A::Created, dateType(isJet), 0, kNull);
-    AddTableField(table, A::LastModified, dateType(isJet), 0, kNull);
+    AddTableField(table, A::Created, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, A::LastModified, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, A::Category, FieldType::SmallInt, 0, kNull);
     AddTableField(table, A::Title, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, A::TitleSoundEx, FieldType::NVarChar, kTextSize, kNull);
@@ -147,7 +130,7 @@ TableDefinition StoriesAudioTableDefinition(bool isJet)
 {
     Q_UNUSED(isJet)
     namespace S = schema::StoriesAudio;
-    TableDefinition table = keyedTable(S::Table, false);
+    TableDefinition table = database::KeyedTable(S::Table, false);
     AddTableField(table, S::StoryReference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::Position, FieldType::SmallInt, 0, kNotNull);
     AddTableField(table, S::HDReference, FieldType::NVarChar, kTextSize, kNotNull);
@@ -159,7 +142,7 @@ TableDefinition StoriesAudioTableDefinition(bool isJet)
 TableDefinition BulletinsTableDefinition(bool isJet)
 {
     namespace B = schema::Bulletins;
-    TableDefinition table = keyedTable(B::Table, true);
+    TableDefinition table = database::KeyedTable(B::Table, true);
     AddTableField(table, B::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, B::Category, FieldType::SmallInt, 0, kNull);
     AddTableField(table, B::Title, FieldType::NVarChar, kTextSize, kNull);
@@ -168,8 +151,8 @@ TableDefinition BulletinsTableDefinition(bool isJet)
     AddTableField(table, B::RecordHDReference, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, B::MaxRecordingLength, FieldType::Single, 0, kNull);
     AddTableField(table, B::PostRecordingTasks, FieldType::NText, 0, kNull);
-    AddTableField(table, B::Created, dateType(isJet), 0, kNull);
-    AddTableField(table, B::LastModified, dateType(isJet), 0, kNull);
+    AddTableField(table, B::Created, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, B::LastModified, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, B::ImportAdverts, FieldType::Integer, 0, kNull);
     AddTableField(table, B::StationDatabase, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, B::PadList, FieldType::NVarChar, kTextSize, kNull);
@@ -186,7 +169,7 @@ TableDefinition BulletinItemsTableDefinition(bool isJet)
 {
     Q_UNUSED(isJet)
     namespace B = schema::BulletinItems;
-    TableDefinition table = keyedTable(B::Table, false);
+    TableDefinition table = database::KeyedTable(B::Table, false);
     AddTableField(table, B::BulletinReference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, B::Position, FieldType::Integer, 0, kNotNull);
     AddTableField(table, B::ItemReference, FieldType::Integer, 0, kNotNull);
@@ -203,11 +186,11 @@ TableDefinition BulletinItemsTableDefinition(bool isJet)
 TableDefinition EditHistoryTableDefinition(bool isJet)
 {
     namespace E = schema::EditHistory;
-    TableDefinition table = keyedTable(E::Table, true);
+    TableDefinition table = database::KeyedTable(E::Table, true);
     AddTableField(table, E::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, E::ItemType, FieldType::Integer, 0, kNotNull);
     AddTableField(table, E::ItemReference, FieldType::Integer, 0, kNotNull);
-    AddTableField(table, E::ActionDate, dateType(isJet), 0, kNull);
+    AddTableField(table, E::ActionDate, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, E::LoginName, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, E::ComputerName, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, E::Notes, FieldType::NText, 0, kNull);
@@ -220,12 +203,12 @@ TableDefinition EditHistoryTableDefinition(bool isJet)
 TableDefinition SourcesTableDefinition(bool isJet)
 {
     namespace S = schema::Sources;
-    TableDefinition table = keyedTable(S::Table, true);
+    TableDefinition table = database::KeyedTable(S::Table, true);
     AddTableField(table, S::ItemNumber, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::CaptureNetworkName, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, S::ConfigurationFile, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, S::Name, FieldType::NVarChar, kTextSize, kNull);
-    AddTableField(table, S::LastUsed, dateType(isJet), 0, kNull);
+    AddTableField(table, S::LastUsed, database::DateFieldType(isJet), 0, kNull);
     AddTableIndex(table, S::MainIndex, {S::ItemNumber});
     return table;
 }
@@ -233,10 +216,10 @@ TableDefinition SourcesTableDefinition(bool isJet)
 TableDefinition StoryDestinationsTableDefinition(bool isJet)
 {
     namespace S = schema::StoryDestinations;
-    TableDefinition table = keyedTable(S::Table, false);
+    TableDefinition table = database::KeyedTable(S::Table, false);
     AddTableField(table, S::StoryReference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::DestinationItemNumber, FieldType::SmallInt, 0, kNotNull);
-    AddTableField(table, S::DateSent, dateType(isJet), 0, kNull);
+    AddTableField(table, S::DateSent, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, S::ConfirmationKey, FieldType::NVarChar, S::ConfirmationKeySize, kNull);
     AddTableField(table, S::Status, FieldType::Integer, 0, kNotNull);
     AddTableIndex(table, S::MainIndex, {S::StoryReference, S::DestinationItemNumber});
@@ -248,7 +231,7 @@ TableDefinition SendToTableDefinition(bool isJet)
 {
     Q_UNUSED(isJet)
     namespace S = schema::SendTo;
-    TableDefinition table = keyedTable(S::Table, true);
+    TableDefinition table = database::KeyedTable(S::Table, true);
     AddTableField(table, S::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::Description, FieldType::NVarChar, kTextSize, kNotNull);
     AddTableField(table, S::ItemType, FieldType::Integer, 0, kNotNull);
@@ -265,14 +248,14 @@ TableDefinition SendToTableDefinition(bool isJet)
 TableDefinition TwitterRSSFeedsTableDefinition(bool isJet)
 {
     namespace T = schema::TwitterRSSFeeds;
-    TableDefinition table = keyedTable(T::Table, true);
+    TableDefinition table = database::KeyedTable(T::Table, true);
     AddTableField(table, T::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, T::FeedType, FieldType::Integer, 0, kNotNull);
     AddTableField(table, T::Source, FieldType::NVarChar, T::SourceSize, kNull);
     AddTableField(table, T::Category, FieldType::SmallInt, 0, kNull);
     AddTableField(table, T::Priority, FieldType::SmallInt, 0, kNull);
     AddTableField(table, T::LastStatusID, FieldType::NVarChar, T::LastStatusIDSize, kNull);
-    AddTableField(table, T::LastRetrieval, dateType(isJet), 0, kNull);
+    AddTableField(table, T::LastRetrieval, database::DateFieldType(isJet), 0, kNull);
     AddTableIndex(table, T::MainIndex, {T::Reference});
     AddTableIndex(table, T::SourceIndex, {T::Source});
     return table;
@@ -281,7 +264,7 @@ TableDefinition TwitterRSSFeedsTableDefinition(bool isJet)
 TableDefinition StoryAttachmentsTableDefinition(bool isJet)
 {
     namespace S = schema::StoryAttachments;
-    TableDefinition table = keyedTable(S::Table, true);
+    TableDefinition table = database::KeyedTable(S::Table, true);
     AddTableField(table, S::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::StoryReference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, S::Position, FieldType::Integer, 0, kNotNull);
@@ -297,14 +280,14 @@ TableDefinition StoryAttachmentsTableDefinition(bool isJet)
 TableDefinition DescriptionTableDefinition(bool isJet)
 {
     namespace D = schema::Description;
-    TableDefinition table = keyedTable(D::Table, true);
+    TableDefinition table = database::KeyedTable(D::Table, true);
     AddTableField(table, D::Reference, FieldType::Integer, 0, kNotNull);
     AddTableField(table, D::SubType, FieldType::Integer, 0, kNull);
     AddTableField(table, D::Version, FieldType::Single, 0, kNull);
     AddTableField(table, D::StationName, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, D::DatabaseLocation, FieldType::NVarChar, kTextSize, kNull);
     AddTableField(table, D::DatabaseFileName, FieldType::NVarChar, kTextSize, kNull);
-    AddTableField(table, D::LastAccessed, dateType(isJet), 0, kNull);
+    AddTableField(table, D::LastAccessed, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, D::LastAccessedSoftware, FieldType::NVarChar, kTextSize, kNull);
     AddTableIndex(table, D::MainIndex, {D::Reference});
     AddTableIndex(table, D::SubTypeIndex, {D::SubType});

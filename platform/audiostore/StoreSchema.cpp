@@ -5,7 +5,6 @@
 
 #include "database/Connection.h"
 #include "database/SchemaBuilder.h"
-#include "database/SchemaLock.h"
 #include "database/Transaction.h"
 
 namespace audiostore::schema {
@@ -20,26 +19,12 @@ namespace {
 constexpr bool kNull = true;
 constexpr bool kNotNull = false;
 
-FieldType dateType(bool isJet)
-{
-    return isJet ? FieldType::Date : FieldType::DateTime;
-}
-
-TableDefinition keyed(Identifier name)
-{
-    TableDefinition table;
-    table.TableName = name;
-    table.PrimaryKey = true;
-    table.Unique = true;
-    return table;
-}
-
 TableDefinition cartsTable(bool isJet)
 {
-    TableDefinition table = keyed(Carts::Table);
+    TableDefinition table = database::KeyedTable(Carts::Table, false);
     AddTableField(table, Carts::Cart, FieldType::NVarChar, kCartSize, kNotNull);
-    AddTableField(table, Carts::Created, dateType(isJet), 0, kNull);
-    AddTableField(table, Carts::LastModified, dateType(isJet), 0, kNull);
+    AddTableField(table, Carts::Created, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, Carts::LastModified, database::DateFieldType(isJet), 0, kNull);
     for (const CartFieldInfo &info : CartFields())
         AddTableField(table, info.column, CartColumnType(info), info.size, kNull);
     AddTableIndex(table, Carts::MainIndex, {Carts::Cart});
@@ -49,7 +34,7 @@ TableDefinition cartsTable(bool isJet)
 
 TableDefinition actionsTable()
 {
-    TableDefinition table = keyed(CartActions::Table);
+    TableDefinition table = database::KeyedTable(CartActions::Table, false);
     AddTableField(table, CartActions::Cart, FieldType::NVarChar, kCartSize, kNotNull);
     AddTableField(table, CartActions::DetailSet, FieldType::SmallInt, 0, kNotNull);
     AddTableField(table, CartActions::Point, FieldType::SmallInt, 0, kNotNull);
@@ -62,10 +47,10 @@ TableDefinition actionsTable()
 
 TableDefinition logTable(bool isJet)
 {
-    TableDefinition table = keyed(CartLog::Table);
+    TableDefinition table = database::KeyedTable(CartLog::Table, false);
     AddTableField(table, CartLog::Cart, FieldType::NVarChar, kCartSize, kNotNull);
     AddTableField(table, CartLog::Entry, FieldType::Integer, 0, kNotNull);
-    AddTableField(table, CartLog::EntryDate, dateType(isJet), 0, kNull);
+    AddTableField(table, CartLog::EntryDate, database::DateFieldType(isJet), 0, kNull);
     AddTableField(table, CartLog::EntryText, FieldType::NText, 0, kNull);
     AddTableIndex(table, CartLog::MainIndex, {CartLog::Cart, CartLog::Entry});
     return table;
@@ -73,7 +58,7 @@ TableDefinition logTable(bool isJet)
 
 TableDefinition contentTypesTable()
 {
-    TableDefinition table = keyed(ContentTypes::Table);
+    TableDefinition table = database::KeyedTable(ContentTypes::Table, false);
     AddTableField(table, ContentTypes::Number, FieldType::Integer, 0, kNotNull);
     AddTableField(table, ContentTypes::Name, FieldType::NVarChar, kNameSize, kNull);
     AddTableField(table, ContentTypes::Alias, FieldType::NVarChar, kNameSize, kNull);
@@ -84,7 +69,7 @@ TableDefinition contentTypesTable()
 
 TableDefinition categoriesTable()
 {
-    TableDefinition table = keyed(Categories::Table);
+    TableDefinition table = database::KeyedTable(Categories::Table, false);
     AddTableField(table, Categories::Kind, FieldType::Integer, 0, kNotNull);
     AddTableField(table, Categories::Number, FieldType::Integer, 0, kNotNull);
     AddTableField(table, Categories::Name, FieldType::NVarChar, kNameSize, kNull);
@@ -94,7 +79,7 @@ TableDefinition categoriesTable()
 
 TableDefinition rangesTable()
 {
-    TableDefinition table = keyed(AudioRanges::Table);
+    TableDefinition table = database::KeyedTable(AudioRanges::Table, false);
     AddTableField(table, AudioRanges::FirstCart, FieldType::NVarChar, kCartSize, kNotNull);
     AddTableField(table, AudioRanges::LastCart, FieldType::NVarChar, kCartSize, kNull);
     AddTableField(table, AudioRanges::Name, FieldType::NVarChar, kNameSize, kNull);
@@ -106,7 +91,7 @@ TableDefinition rangesTable()
 
 TableDefinition settingsTable()
 {
-    TableDefinition table = keyed(StoreSettings::Table);
+    TableDefinition table = database::KeyedTable(StoreSettings::Table, false);
     AddTableField(table, StoreSettings::Section, FieldType::NVarChar, kNameSize + 8, kNotNull);
     AddTableField(table, StoreSettings::Name, FieldType::NVarChar, kNameSize, kNotNull);
     AddTableField(table, StoreSettings::Value, FieldType::NText, 0, kNull);
@@ -176,29 +161,11 @@ QList<TableDefinition> StoreTableDefinitions(bool isJet)
 bool PrepareStoreDatabase(database::Connection &connection, QString *error)
 {
     const bool isJet = !connection.dialect().isServerRole();
-    database::SchemaFailure failure;
-    {
-        database::SchemaLock lock(connection);
-        if (!lock.acquire()) {
-            *error = QStringLiteral("The store database is being changed by another program: ") +
-                     connection.lastError();
-            return false;
-        }
-        for (const TableDefinition &table : StoreTableDefinitions(isJet)) {
-            database::SchemaReport report;
-            if (database::UpdateTableStructure(&connection, table, &report) != 0) {
-                failure = report.failure;
-                break;
-            }
-        }
-        if (!lock.release() && failure.action.isEmpty()) {
-            *error = connection.lastError();
-            return false;
-        }
-    }
-    if (!failure.action.isEmpty() || !failure.description.isEmpty()) {
+    database::SchemaReport report;
+    if (database::UpdateDatabaseStructure(&connection, StoreTableDefinitions(isJet), QStringLiteral("store database"),
+                                          &report) != 0) {
         *error = QStringLiteral("The store database could not be prepared while %1: %2")
-                     .arg(failure.action, failure.description);
+                     .arg(report.failure.action, report.failure.description);
         return false;
     }
     return seedLists(connection, error);

@@ -1,6 +1,7 @@
 #include "SchemaBuilder.h"
 
 #include "Connection.h"
+#include "SchemaLock.h"
 
 namespace database {
 
@@ -127,6 +128,42 @@ int32_t UpdateTableStructure(Connection *connection, const TableDefinition &tabl
             return status;
     }
     return 0;
+}
+
+int32_t UpdateDatabaseStructure(Connection *connection, const QList<TableDefinition> &tables,
+                                const QString &databaseWord, SchemaReport *report)
+{
+    SchemaReport run;
+    int32_t status = 0;
+    if (!connection || !connection->isOpen()) {
+        status = kNoConnection;
+    } else {
+        SchemaLock lock(*connection);
+        if (!lock.acquire()) {
+            status = connection->lastErrorNumber();
+            run.failure = {QStringLiteral("waiting for another workstation to finish updating the %1's structure")
+                               .arg(databaseWord),
+                           connection->lastError(), status};
+        } else {
+            for (const TableDefinition &table : tables) {
+                SchemaReport step;
+                status = UpdateTableStructure(connection, table, &step);
+                run.added += step.added;
+                if (status != 0) {
+                    run.failure = step.failure;
+                    break;
+                }
+            }
+            if (!lock.release() && status == 0) {
+                status = connection->lastErrorNumber();
+                run.failure = {QStringLiteral("saving the updated structure of the %1").arg(databaseWord),
+                               connection->lastError(), status};
+            }
+        }
+    }
+    if (report)
+        *report = run;
+    return status;
 }
 
 } // namespace database

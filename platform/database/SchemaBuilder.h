@@ -38,4 +38,12 @@ struct SchemaReport {
 
 int32_t UpdateTableStructure(Connection *connection, const TableDefinition &table, SchemaReport *report = nullptr);
 
+// Brings every table of one database up to its definition, under the
+// database-level SchemaLock, so two workstations upgrading at once never trip
+// over each other. The first failure stops the run; `databaseWord` names the
+// database in the failure texts ("Database", "Directory"). Nothing is shown
+// to the person here: the caller reports, now that the lock is released.
+int32_t UpdateDatabaseStructure(Connection *connection, const QList<TableDefinition> &tables,
+                                const QString &databaseWord, SchemaReport *report = nullptr);
+
 } // namespace database

@@ -55,4 +55,19 @@ int16_t AddCoveringIndex(TableDefinition &table, Identifier name, std::initializ
     return appendIndex(table, std::move(index));
 }
 
+TableDefinition KeyedTable(Identifier name, bool autoIncrement)
+{
+    TableDefinition table;
+    table.TableName = name;
+    table.AutoIncrement = autoIncrement;
+    table.PrimaryKey = true;
+    table.Unique = true;
+    return table;
+}
+
+FieldType DateFieldType(bool isJet)
+{
+    return isJet ? FieldType::Date : FieldType::DateTime;
+}
+
 } // namespace database

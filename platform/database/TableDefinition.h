@@ -77,4 +77,10 @@ int16_t AddTableIndexEx(TableDefinition &table, Identifier name, bool unique,
 int16_t AddCoveringIndex(TableDefinition &table, Identifier name, std::initializer_list<IndexColumn> keys,
                          std::initializer_list<Identifier> included);
 
+// A table whose first column is its key (numbered by the database when
+// `autoIncrement`) and whose first index is its primary key.
+TableDefinition KeyedTable(Identifier name, bool autoIncrement);
+// The date column type of a role: the file database's date, the server's datetime.
+FieldType DateFieldType(bool isJet);
+
 } // namespace database

@@ -3,7 +3,6 @@
 #include "DirectorySchema.h"
 
 #include "database/Connection.h"
-#include "database/SchemaLock.h"
 
 namespace directory {
 
@@ -18,22 +17,12 @@ namespace {
 constexpr bool kNull = true;
 constexpr bool kNotNull = false;
 
-TableDefinition keyedTable(database::Identifier name, bool autoIncrement)
-{
-    TableDefinition table;
-    table.TableName = name;
-    table.AutoIncrement = autoIncrement;
-    table.PrimaryKey = true;
-    table.Unique = true;
-    return table;
-}
-
 } // namespace
 
 TableDefinition UsersTableDefinition()
 {
     namespace U = schema::Users;
-    TableDefinition table = keyedTable(U::Table, true);
+    TableDefinition table = database::KeyedTable(U::Table, true);
     AddTableField(table, U::UserNumber, FieldType::Integer, 0, kNotNull);
     AddTableField(table, U::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNotNull);
     AddTableField(table, U::FullName, FieldType::NVarChar, schema::kFullNameSize, kNull);
@@ -56,7 +45,7 @@ TableDefinition UsersTableDefinition()
 TableDefinition UserPreferencesTableDefinition()
 {
     namespace P = schema::UserPreferences;
-    TableDefinition table = keyedTable(P::Table, false);
+    TableDefinition table = database::KeyedTable(P::Table, false);
     AddTableField(table, P::UserNumber, FieldType::Integer, 0, kNotNull);
     AddTableField(table, P::Application, FieldType::Integer, 0, kNotNull);
     AddTableField(table, P::Name, FieldType::NVarChar, schema::kPreferenceNameSize, kNotNull);
@@ -68,7 +57,7 @@ TableDefinition UserPreferencesTableDefinition()
 TableDefinition UserReadStoriesTableDefinition()
 {
     namespace R = schema::UserReadStories;
-    TableDefinition table = keyedTable(R::Table, false);
+    TableDefinition table = database::KeyedTable(R::Table, false);
     AddTableField(table, R::UserNumber, FieldType::Integer, 0, kNotNull);
     AddTableField(table, R::StoryReference, FieldType::Integer, 0, kNotNull);
     AddTableIndex(table, R::MainIndex, {R::UserNumber, R::StoryReference});
@@ -82,37 +71,8 @@ QList<TableDefinition> DirectoryTableDefinitions()
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)
 {
-    database::SchemaReport run;
-    int32_t status = 0;
-    if (!connection || !connection->isOpen()) {
-        status = database::kNoConnection;
-    } else {
-        database::SchemaLock lock(*connection);
-        if (!lock.acquire()) {
-            status = connection->lastErrorNumber();
-            run.failure = {QStringLiteral("waiting for another workstation to finish updating the Directory's "
-                                          "structure"),
-                           connection->lastError(), status};
-        } else {
-            for (const TableDefinition &table : DirectoryTableDefinitions()) {
-                database::SchemaReport step;
-                status = database::UpdateTableStructure(connection, table, &step);
-                run.added += step.added;
-                if (status != 0) {
-                    run.failure = step.failure;
-                    break;
-                }
-            }
-            if (!lock.release() && status == 0) {
-                status = connection->lastErrorNumber();
-                run.failure = {QStringLiteral("saving the updated structure of the Directory"),
-                               connection->lastError(), status};
-            }
-        }
-    }
-    if (report)
-        *report = run;
-    return status;
+    return database::UpdateDatabaseStructure(connection, DirectoryTableDefinitions(), QStringLiteral("Directory"),
+                                             report);
 }
 
 } // namespace directory
