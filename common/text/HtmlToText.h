@@ -1,0 +1,12 @@
+#pragma once
+// The plain text of an HTML text, as a reader sees it: tags gone, entities
+// decoded, block elements on lines of their own. Word counts and the plain
+// forms of stories are taken from it.
+
+#include <QString>
+
+namespace qlGeneral {
+
+QString HtmlToText(const QString &html);
+
+} // namespace qlGeneral

@@ -1,0 +1,12 @@
+#include "newscore/items/cNewsAdvert.h"
+
+#include "utility/TimeText.h"
+
+namespace newscore {
+
+QString cNewsAdvert::Title() const
+{
+    return QStringLiteral("--Ad. Break ") + ql::formatSeconds(m_referenceTime, ql::tsHMS) + QStringLiteral(" --");
+}
+
+} // namespace newscore
