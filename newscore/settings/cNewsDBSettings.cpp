@@ -1,21 +1,235 @@
 #include "cNewsDBSettings.h"
 
+#include "SettingsCatalogue.h"
+#include "SiteSecret.h"
+
+#include "newscore/database/SettingsTable.h"
+#include "newscore/general/CoreTextRoutines.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cNewsWKX.h"
+
+#include "database/Connection.h"
+#include "database/Transaction.h"
+#include "errors/ErrorReporting.h"
 #include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
 
 namespace newscore {
 
+namespace {
+
+database::Connection *connectionOf(const cNewsDB *newsDB)
+{
+    return newsDB ? newsDB->ADOConnection().get() : nullptr;
+}
+
+bool isPasswordKey(const SettingKey &entry)
+{
+    return entry.form == SettingForm::Secret;
+}
+
+} // namespace
+
 bool cNewsDBSettings::DisplaySettings()
 {
-    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel);
-    // No dialog yet: nothing was changed.
-    const bool result = false;
-    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel);
-    return result;
+    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiIndent);
+    // The settings dialog is not part of this build yet: say so and change nothing.
+    qlGeneral::ReportProblem(QStringLiteral("showing the database settings"),
+                             QStringLiteral("The database settings window is not available in this version"),
+                             m_newsDB ? m_newsDB->SilentMode() : false);
+    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiOutdent);
+    return false;
+}
+
+QVariant cNewsDBSettings::DatabaseSetting(const QString &itemName, const QVariant &defaultValue) const
+{
+    database::Connection *connection = connectionOf(m_newsDB);
+    if (!connection)
+        return {};
+    return ADO_DatabaseFunctions::ReadSettingFromTableADO(connection, itemName, defaultValue);
+}
+
+bool cNewsDBSettings::setDatabaseSetting(const QString &itemName, const QVariant &defaultValue, const QVariant &value)
+{
+    database::Connection *connection = connectionOf(m_newsDB);
+    if (!connection)
+        return false;
+    return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, itemName, value, defaultValue) == 0;
+}
+
+bool cNewsDBSettings::ReloadSettingsPrompt() const
+{
+    const QVariant stored = DatabaseSetting(SettingsCatalogue::ReloadSettingsPrompt, 1);
+    if (!stored.isValid())
+        return false;
+    QString error;
+    return ReadStoredForm(SettingForm::Flag, stored.toString(), 0, 0, &error).toBool();
+}
+
+void cNewsDBSettings::setReloadSettingsPrompt(bool on)
+{
+    setDatabaseSetting(SettingsCatalogue::ReloadSettingsPrompt, 1, on ? 1 : 0);
+}
+
+void cNewsDBSettings::setUpPublisherFolders()
+{
+    cNewsWKX *wkx = m_newsDB->WKX();
+    const auto info = m_newsDB->DatabaseInfo();
+    const QString folder = info ? info->DatabaseLocation() : QString();
+    wkx->setTemplatePath(folder + QStringLiteral("/HTMLDocs"));
+    wkx->setPreparationPath(folder + QStringLiteral("/HTMLPreparation"));
+    if (folder.isEmpty())
+        return;
+    ql::fileSystemUtility().CreateFolder(wkx->TemplatePath(), 0);
+    ql::fileSystemUtility().CreateFolder(wkx->PreparationPath(), 0);
+}
+
+void cNewsDBSettings::loadSecret(const QString &key, QString &clear)
+{
+    clear.clear();
+    const QString stored = DatabaseSetting(key, QString()).toString();
+    if (stored.isEmpty())
+        return;
+    QString error;
+    if (!SiteSecret::Decrypt(stored, &clear, &error))
+        qlGeneral::ReportProblem(QStringLiteral("reading the database setting \"%1\"").arg(key),
+                                 error + QStringLiteral(". The stored password is kept unchanged."),
+                                 m_newsDB->SilentMode());
+}
+
+bool cNewsDBSettings::saveSecret(const QString &key, const QString &clear, const QString &loadedClear)
+{
+    // A password row changes only when a new clear value was set: a workstation
+    // that could not read it keeps the stored row as it is.
+    if (clear == loadedClear)
+        return true;
+    database::Connection *connection = connectionOf(m_newsDB);
+    if (clear.isEmpty())
+        return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, key, QString(), QString()) == 0;
+    QString stored, error;
+    if (!SiteSecret::Encrypt(clear, &stored, &error)) {
+        connection->setLastError(error);
+        return false;
+    }
+    return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, key, stored, QString()) == 0;
 }
 
 bool cNewsDBSettings::LoadSettings()
 {
-    return m_newsDB != nullptr;
+    if (!connectionOf(m_newsDB))
+        return false;
+    const bool silent = m_newsDB->SilentMode();
+    for (const SettingKey &entry : SettingsCatalogue::keys()) {
+        if (entry.key.isEmpty()) {
+            setUpPublisherFolders();
+            continue;
+        }
+        if (isPasswordKey(entry)) {
+            QString clear;
+            loadSecret(entry.key, clear);
+            entry.set(*this, clear);
+            if (entry.key.startsWith(QLatin1String("Email.")))
+                m_loadedEmailPassword = clear;
+            else
+                m_loadedPublisherPassword = clear;
+            continue;
+        }
+        const QVariant stored = DatabaseSetting(entry.key, entry.defaultValue);
+        QString error;
+        QVariant value = ReadStoredForm(entry.form, stored.isNull() ? QString() : stored.toString(), entry.minimum,
+                                        entry.maximum, &error);
+        if (!value.isValid()) {
+            // One unreadable row must not stop the load (and the open with it):
+            // it takes its default, and the person is told which key.
+            qlGeneral::ReportProblem(QStringLiteral("reading the database setting \"%1\"").arg(entry.key),
+                                     error + QStringLiteral("; its default is used."), silent);
+            value = ReadStoredForm(entry.form, entry.defaultValue.toString(), entry.minimum, entry.maximum, &error);
+        }
+        entry.set(*this, value);
+    }
+    CheckSettingsUpdated();
+    return true;
+}
+
+bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
+{
+    database::Connection *connection = connectionOf(m_newsDB);
+    if (!connection)
+        return false;
+    const bool silent = m_newsDB->SilentMode();
+
+    const ql::DayAndTime nowLocal = ql::dateUtility().DateToDayAndTime(ql::dateUtility().CurrentDateTime());
+    const QString stamp = qlGeneral::FormatXMLDateTime(nowLocal, true, true);
+
+    QString failedKey;
+    {
+        database::Transaction transaction(*connection);
+        bool ok = transaction.isOpen();
+        for (const SettingKey &entry : SettingsCatalogue::keys()) {
+            if (!ok)
+                break;
+            if (entry.key.isEmpty())
+                continue;
+            if (isPasswordKey(entry)) {
+                const bool email = entry.key.startsWith(QLatin1String("Email."));
+                ok = saveSecret(entry.key, entry.get(*this).toString(),
+                                email ? m_loadedEmailPassword : m_loadedPublisherPassword);
+            } else {
+                ok = ADO_DatabaseFunctions::WriteSettingToTableADO(
+                         connection, entry.key, WriteStoredForm(entry.form, entry.get(*this)), entry.defaultValue) == 0;
+            }
+            if (!ok)
+                failedKey = entry.key;
+        }
+        if (ok && StampLastChanged) {
+            ok = ADO_DatabaseFunctions::WriteSettingToTableADO(connection, SettingsCatalogue::LastChanged, stamp,
+                                                               QString()) == 0;
+            if (!ok)
+                failedKey = SettingsCatalogue::LastChanged;
+        }
+        if (ok)
+            ok = transaction.commit();
+        if (!ok) {
+            const QString why = connection->lastError();
+            transaction.rollback();
+            qlGeneral::ReportProblem(
+                QStringLiteral("saving the database settings"),
+                (failedKey.isEmpty() ? why : QStringLiteral("\"%1\": %2").arg(failedKey, why)) +
+                    QStringLiteral(". Nothing was saved."),
+                silent);
+            return false;
+        }
+    }
+    // What was saved is now what this workstation knows.
+    m_loadedEmailPassword = m_EmailPassword;
+    m_loadedPublisherPassword = m_newsDB->WKX()->Password;
+    // The change seen is the stamp's own moment, in UTC, so the next check
+    // compares like with like whatever the zone.
+    m_lastChangeSeenUtc =
+        qlGeneral::DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
+    return true;
+}
+
+bool cNewsDBSettings::CheckSettingsUpdated()
+{
+    if (!connectionOf(m_newsDB))
+        return false;
+    if (!ReloadSettingsPrompt())
+        return false;
+    const QString stamp = DatabaseSetting(SettingsCatalogue::LastChanged, QString()).toString();
+    if (stamp.isEmpty())
+        return false;
+    const ql::DayAndTime moment = ql::dateUtility().ParseIsoDateTime(stamp);
+    if (moment.Day == -1)
+        return false;
+    const double changedUtc = qlGeneral::DayAndSecondsToDate(moment);
+    if (changedUtc > m_lastChangeSeenUtc) {
+        m_lastChangeSeenUtc = changedUtc;
+        return true;
+    }
+    return false;
 }
 
 } // namespace newscore

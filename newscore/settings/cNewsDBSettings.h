@@ -1,13 +1,28 @@
 #pragma once
 // The database-wide settings of the open news database, owned by the news
-// database object and handed out through its Settings property. The settings
-// themselves, their loading and the dialog that edits them join this class
-// with the database settings; until then it knows its owner and loads
-// nothing.
+// database object and handed out through its Settings property: a typed copy
+// of the [Settings] rows of the settings catalogue, loaded at the open and on
+// a reload, saved by the settings dialog with a change stamp that tells the
+// other workstations to offer a reload.
+
+#include "FontSettings.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
 
 namespace newscore {
 
 class cNewsDB;
+
+// A held value with its get and let.
+#define NEWSDB_SETTING(Type, Name)                                                                                     \
+public:                                                                                                                \
+    Type Name() const { return m_##Name; }                                                                             \
+    void set##Name(Type value) { m_##Name = value; }                                                                   \
+                                                                                                                       \
+private:                                                                                                               \
+    Type m_##Name{};
 
 class cNewsDBSettings {
 public:
@@ -19,14 +34,120 @@ public:
     // Shows the database settings dialog for this object; its result.
     bool DisplaySettings();
 
+    // One [Settings] row by name: an invalid QVariant without a database; the
+    // default when there is no row or it cannot be read.
+    QVariant DatabaseSetting(const QString &itemName, const QVariant &defaultValue) const;
+    // Writes the row (the default deletes it); false when it could not be
+    // written or there is no database.
+    bool setDatabaseSetting(const QString &itemName, const QVariant &defaultValue, const QVariant &value);
+
+    NEWSDB_SETTING(int16_t, ReadWordsPerMinute)
+    NEWSDB_SETTING(bool, EmailEnabled)
+    NEWSDB_SETTING(bool, EmailServerLogin)
+    NEWSDB_SETTING(QString, EmailServer)
+    NEWSDB_SETTING(QString, EmailUserName)
+    // The clear mail password, held in memory only.
+    NEWSDB_SETTING(QString, EmailPassword)
+    NEWSDB_SETTING(bool, WarnBodyNotWebBodyChanged)
+    NEWSDB_SETTING(bool, WarnTitleNotWebTitleChanged)
+    NEWSDB_SETTING(bool, WarnNoBody)
+    NEWSDB_SETTING(bool, WarnNoWebBody)
+    NEWSDB_SETTING(bool, WarnNoWebShortBody)
+    NEWSDB_SETTING(bool, WarnNoWebTitle)
+    NEWSDB_SETTING(bool, WarnNoWebSubTitle)
+    NEWSDB_SETTING(bool, WarnNoAudioOutCue)
+    NEWSDB_SETTING(bool, SoundExTitle)
+    NEWSDB_SETTING(bool, SoundExBody)
+    NEWSDB_SETTING(bool, SoundExWebTitle)
+    NEWSDB_SETTING(bool, SoundExWebSubTitle)
+    NEWSDB_SETTING(bool, SoundExWebBody)
+    NEWSDB_SETTING(bool, SoundExWebBodyShort)
+    NEWSDB_SETTING(bool, SoundExNotes)
+    NEWSDB_SETTING(bool, StripEmptyEdgeParagraphs)
+    NEWSDB_SETTING(bool, UpdateAudioWithStoryDetails)
+    NEWSDB_SETTING(bool, AlwaysCreatePeakFiles)
+    NEWSDB_SETTING(bool, DeleteStoryAudio)
+    NEWSDB_SETTING(bool, UpdateStoriesWithAudioChanges)
+    NEWSDB_SETTING(bool, WarnForAudioInCaptureRange)
+    NEWSDB_SETTING(int32_t, AlterAudioRangeStart)
+    NEWSDB_SETTING(int32_t, AlterAudioRangeEnd)
+    NEWSDB_SETTING(bool, DisplayImagesPanel)
+    NEWSDB_SETTING(int16_t, MaxImages)
+    NEWSDB_SETTING(int32_t, CaptureAudioRangeStart)
+    NEWSDB_SETTING(int32_t, CaptureAudioRangeEnd)
+    NEWSDB_SETTING(QString, TwitterUsername)
+    NEWSDB_SETTING(QString, TwitterPrefix)
+    NEWSDB_SETTING(QString, TwitterSuffix)
+    NEWSDB_SETTING(bool, TwitterEnabled)
+    NEWSDB_SETTING(bool, FixedImageSize)
+    NEWSDB_SETTING(int32_t, ImageWidth)
+    NEWSDB_SETTING(int32_t, ImageHeight)
+    NEWSDB_SETTING(int32_t, ImageBackColour)
+    NEWSDB_SETTING(int32_t, ArchiveAudioRangeStart)
+    NEWSDB_SETTING(int32_t, ArchiveAudioRangeEnd)
+    NEWSDB_SETTING(bool, AudioBooEnabled)
+    NEWSDB_SETTING(bool, FacebookEnabled)
+    NEWSDB_SETTING(QString, HighlightWords)
+
+public:
+    // Held as a Long (a load keeps any stored number); the let takes 0 to 4
+    // only and ignores anything else.
+    int16_t TwitterPostField() const { return int16_t(m_twitterPostField); }
+    void setTwitterPostField(int16_t value)
+    {
+        if (value >= 0 && value <= 4)
+            m_twitterPostField = value;
+    }
+
+    // The held font objects themselves: changes made through them are saved.
+    FontSettings &StoryBodyFont() { return m_bodyFont; }
+    FontSettings &StoryHighlightFont() { return m_highlightFont; }
+
+    // Read from and written to the database each time (on by default; off
+    // without a database).
+    bool ReloadSettingsPrompt() const;
+    void setReloadSettingsPrompt(bool on);
+
+    // True once for each settings save stamped after the last one seen.
+    bool CheckSettingsUpdated();
+    // The last settings change this object knows of, as a UTC OLE date (0
+    // before any).
+    double LastChangeSeenUtc() const { return m_lastChangeSeenUtc; }
+
 private:
     friend class cNewsDB;
+    friend struct SettingsCatalogue;
     // Stores the owner (null clears it).
     void setNewsDB(cNewsDB *newsDB) { m_newsDB = newsDB; }
-    // Reads every database-wide setting of the open database.
+
+public:
+    // Reads every catalogue row of the open database. A row its form cannot
+    // read keeps the default and is reported naming its key; the load goes
+    // on. False without a database.
     bool LoadSettings();
+    // Writes every catalogue row in one transaction, then (when asked) the
+    // change stamp. A failed row rolls the whole save back and is reported;
+    // false then and without a database.
+    bool SaveSettings(bool StampLastChanged);
+
+private:
+    void setLoadedTwitterPostField(int32_t value) { m_twitterPostField = value; }
+    void setUpPublisherFolders();
+    // Loads or saves one secret row; see SiteSecret.
+    void loadSecret(const QString &key, QString &clear);
+    bool saveSecret(const QString &key, const QString &clear, const QString &loadedClear);
 
     cNewsDB *m_newsDB = nullptr;
+    int32_t m_twitterPostField = 0;
+    FontSettings m_bodyFont;
+    FontSettings m_highlightFont;
+    double m_lastChangeSeenUtc = 0.0;
+    // The clear passwords as loaded: a save writes a secret row only when
+    // its value was changed since.
+    QString m_loadedEmailPassword;
+    QString m_loadedPublisherPassword;
 };
+
+#undef NEWSDB_SETTING
 
 } // namespace newscore
