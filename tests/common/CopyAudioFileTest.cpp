@@ -18,17 +18,12 @@ using audiofile::AudioFormat;
 using audiotest::Tone;
 using copytest::Audio;
 using copytest::EventLog;
+using copytest::format;
 using Samples = std::vector<int16_t>;
 using namespace CopyAudioErrors;
 
 namespace {
 
-std::shared_ptr<AudioFormat> format(const char *text)
-{
-    auto result = std::make_shared<AudioFormat>();
-    EXPECT_TRUE(result->setFormatString(text));
-    return result;
-}
 
 int32_t copy(cCopyAudioFileNCT &copier, const QString &source, const QString &destination, const char *formatText,
              float start = -1, float end = -1)

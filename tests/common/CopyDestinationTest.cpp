@@ -20,16 +20,11 @@ using audiofile::AudioFormat;
 using audiotest::Kind;
 using audiotest::Tone;
 using copytest::EventLog;
+using copytest::format;
 using namespace CopyAudioErrors;
 
 namespace {
 
-std::shared_ptr<AudioFormat> format(const char *text)
-{
-    auto result = std::make_shared<AudioFormat>();
-    EXPECT_TRUE(result->setFormatString(text));
-    return result;
-}
 
 const char kWav8k[] = "type=2;rate=8000;channels=1;bits=16;tag=1";
 const char kNotReplaced[] = "There was a problem deleting the destination file ";

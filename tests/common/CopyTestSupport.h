@@ -1,10 +1,13 @@
 #pragma once
-// What the copy class tests share: reading a file back whole, a folder's
-// listing, and a log of the class's events that can cancel at a chosen one.
+// What the copy class tests share: a format from its text, reading a file back
+// whole, a folder's listing, and a log of the class's events that can cancel
+// at a chosen one.
 
 #include "copy/cCopyAudioFileNCT.h"
 
 #include "audiofile/AudioFile.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QStringList>
@@ -14,6 +17,14 @@
 #include <vector>
 
 namespace copytest {
+
+// A destination format from its text form; the test fails when the text is refused.
+inline std::shared_ptr<audiofile::AudioFormat> format(const char *text)
+{
+    auto result = std::make_shared<audiofile::AudioFormat>();
+    EXPECT_TRUE(result->setFormatString(text));
+    return result;
+}
 
 struct Audio {
     int32_t rate = 0;
