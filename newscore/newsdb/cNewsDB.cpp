@@ -5,6 +5,7 @@
 #include "newscore/EngineDebugMode.h"
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/categories/DirectoryFNShared.h"
+#include "newscore/database/DatabaseSize.h"
 #include "newscore/general/CoreTextRoutines.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -109,8 +110,8 @@ bool cNewsDB::AppendToLog(const QString &LogEntryText)
         return false;
     // One reading of the clock names both the file and the line.
     const QDateTime now = services::nowLocal();
-    const QString file = NewsLog::LogFileName(m_databaseInfo->DatabaseLocation(),
-                                              ql::systemInfoUtility().ComputerName(), now.date());
+    const QString file =
+        NewsLog::LogFileName(m_databaseInfo->DatabaseLocation(), ql::systemInfoUtility().ComputerName(), now.date());
     return qlGeneral::AppendTextToFile(file, NewsLog::LogLine(now.time(), LogEntryText));
 }
 
@@ -177,6 +178,33 @@ CategoryIconEntry cNewsDB::CategoryIcon(int16_t Index)
 CategoryIconEntry cNewsDB::CategoryIconByKey(const QString &Key)
 {
     return m_icons.ItemByKey(Key);
+}
+
+bool cNewsDB::GetSQLServerDBSize(const QString &Name, int64_t &DataMb, int64_t &LogMb, int64_t &DataGb, int64_t &LogGb)
+{
+    if (!m_connection)
+        return false;
+    const std::optional<DatabaseSizeResult> result = ReadDatabaseSize(*m_connection, Name);
+    if (!result)
+        return false;
+    if (result->found) {
+        DataMb = result->size.DataMb;
+        LogMb = result->size.LogMb;
+        DataGb = result->size.DataGb;
+        LogGb = result->size.LogGb;
+    }
+    return true;
+}
+
+bool cNewsDB::ReadDatabaseSettings()
+{
+    if (!m_settings)
+        return false;
+    UpdateCategoryTree();
+    UpdatePriorityTree();
+    qlGeneral::WriteTrace(QStringLiteral("Reading Database Settings"), 5);
+    m_settings->LoadSettings();
+    return true;
 }
 
 void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &connection,

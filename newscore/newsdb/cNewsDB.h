@@ -11,14 +11,14 @@
 // after creating it, CurrentUser at login, then opens a database; at shut-down
 // it closes the database, clears PlayoutSysAudio and destroys the object.
 
+#include "audiostore/IAudioCallback.h"
+#include "directory/DirectoryTree.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/icons/IconStore.h"
 #include "newscore/newsdb/DatabaseInfo.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
 #include "newscore/newsdb/NewsEnums.h"
-#include "audiostore/IAudioCallback.h"
-#include "directory/DirectoryTree.h"
 
 #include <QObject>
 #include <QString>
@@ -133,13 +133,23 @@ public:
     CategoryIconEntry CategoryIcon(int16_t Index);
     CategoryIconEntry CategoryIconByKey(const QString &Key);
 
+    // The size on disk of the database `Name` (see DatabaseSize.h), written
+    // into the four numbers; numbers of a database no one has are left as
+    // passed. False, with no message, when there is no connection or the
+    // size could not be found out.
+    bool GetSQLServerDBSize(const QString &Name, int64_t &DataMb, int64_t &LogMb, int64_t &DataGb, int64_t &LogGb);
+
+    // Reloads the category and priority trees and the database-wide settings
+    // (after the open, and when the person accepts the offer to take settings
+    // changed on another workstation). False when there is no settings object.
+    bool ReadDatabaseSettings();
+
     // What a successful open leaves: the connection, what is known of the
     // database, the role of its engine taken from it, and the kind of program.
     // The open binds through it once the database is ready; tests bind a
     // fresh database without the open's prompts.
     void BindOpenDatabase(const std::shared_ptr<database::Connection> &connection,
-                          const std::shared_ptr<newscore::DatabaseInfo> &info,
-                          enNewsAppType applicationType = natNone);
+                          const std::shared_ptr<newscore::DatabaseInfo> &info, enNewsAppType applicationType = natNone);
     enNewsAppType ApplicationType() const { return m_applicationType; }
 
     // Read once when the object is made.
@@ -166,8 +176,7 @@ signals:
 private:
     // A fresh tree loaded from its table; when nothing loads below the root,
     // the defaults are written and it is loaded again.
-    TreePtr reloadTree(const QString &name, const schema::CategoryTables::Names &table,
-                       const QList<TreePtr> &defaults);
+    TreePtr reloadTree(const QString &name, const schema::CategoryTables::Names &table, const QList<TreePtr> &defaults);
 
     TreePtr m_storyCategories;
     TreePtr m_storyPriorities;

@@ -25,8 +25,7 @@ cNewsWKX &wkx(S &s)
 }
 
 // Where a value lives, as the get and set of its catalogue row.
-#define OWN_BOOL(Name)                                                                                                 \
-    [](S &s) { return QVariant(s.Name()); }, [](S &s, const QVariant &v) { s.set##Name(v.toBool()); }
+#define OWN_BOOL(Name) [](S &s) { return QVariant(s.Name()); }, [](S &s, const QVariant &v) { s.set##Name(v.toBool()); }
 #define OWN_TEXT(Name)                                                                                                 \
     [](S &s) { return QVariant(s.Name()); }, [](S &s, const QVariant &v) { s.set##Name(v.toString()); }
 #define OWN_NUMBER(Name, Type)                                                                                         \
@@ -79,7 +78,8 @@ std::vector<SettingKey> SettingsCatalogue::makeKeys()
         {"Stories.HighLightSize", F::WholeNumber, 3, kLongMin, kLongMax, FONT_NUMBER(StoryHighlightFont, Size)},
         // Keys meet without regard to case: one row whichever spelling wrote it.
         {"Stories.HighLightFont", F::Text, tahoma, 0, 0, FONT_TEXT(StoryHighlightFont, Name)},
-        {"Stories.HighlightWords", F::Text, kNoText, 0, 0, OWN_TEXT(HighlightWords)},
+        {"Stories.HighlightWords", F::Text, kNoText, 0, 0, [](S &s) { return QVariant(s.heldHighlightWords()); },
+         [](S &s, const QVariant &v) { s.setReadHighlightWords(v.toString()); }},
         {"Audio.UpdateAudioWithStoryDetails", F::Flag, off, 0, 0, OWN_BOOL(UpdateAudioWithStoryDetails)},
         {"Audio.DeleteStoryAudio", F::Flag, off, 0, 0, OWN_BOOL(DeleteStoryAudio)},
         {"Audio.UpdateStoriesWithAudioChanges", F::Flag, on, 0, 0, OWN_BOOL(UpdateStoriesWithAudioChanges)},
@@ -88,8 +88,7 @@ std::vector<SettingKey> SettingsCatalogue::makeKeys()
         {"Audio.AlterAudioRangeStart", F::WholeNumber, 9001, kLongMin, kLongMax,
          OWN_NUMBER(AlterAudioRangeStart, int32_t)},
         {"Audio.AlterAudioRangeEnd", F::WholeNumber, 9999, kLongMin, kLongMax, OWN_NUMBER(AlterAudioRangeEnd, int32_t)},
-        {"Audio.CaptureRangeStart", F::WholeNumber, 0, kLongMin, kLongMax,
-         OWN_NUMBER(CaptureAudioRangeStart, int32_t)},
+        {"Audio.CaptureRangeStart", F::WholeNumber, 0, kLongMin, kLongMax, OWN_NUMBER(CaptureAudioRangeStart, int32_t)},
         {"Audio.CaptureRangeEnd", F::WholeNumber, 0, kLongMin, kLongMax, OWN_NUMBER(CaptureAudioRangeEnd, int32_t)},
         {"Audio.ArchiveRangeStart", F::WholeNumber, 9900, kLongMin, kLongMax,
          OWN_NUMBER(ArchiveAudioRangeStart, int32_t)},
@@ -138,8 +137,7 @@ std::vector<SettingKey> SettingsCatalogue::makeKeys()
         {"WKX.DestinationType", F::WholeNumber, 1, kLongMin, kLongMax,
          [](S &s) { return QVariant(qint64(wkx(s).DestinationType())); },
          [](S &s, const QVariant &v) { wkx(s).setDestinationType(int32_t(v.toLongLong())); }},
-        {"WKX.DestinationLocation", F::Text, kNoText, 0, 0,
-         [](S &s) { return QVariant(wkx(s).DestinationLocation()); },
+        {"WKX.DestinationLocation", F::Text, kNoText, 0, 0, [](S &s) { return QVariant(wkx(s).DestinationLocation()); },
          [](S &s, const QVariant &v) { wkx(s).setDestinationLocation(v.toString()); }},
         {"WKX.PortNumber", F::WholeNumber, 21, kIntMin, kIntMax,
          [](S &s) { return QVariant(qint64(wkx(s).Portnumber)); },

@@ -1,7 +1,9 @@
 #include "cNewsDBSettings.h"
 
+#include "HighlightMarker.h"
 #include "SettingsCatalogue.h"
 #include "SiteSecret.h"
+#include "StoryStyleSheet.h"
 
 #include "newscore/database/SettingsTable.h"
 #include "newscore/general/CoreTextRoutines.h"
@@ -11,6 +13,7 @@
 #include "database/Connection.h"
 #include "database/Transaction.h"
 #include "errors/ErrorReporting.h"
+#include "services/Clock.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
@@ -28,13 +31,28 @@ bool isPasswordKey(const SettingKey &entry)
     return entry.form == SettingForm::Secret;
 }
 
+// Minute changes of the wall clock from `earlier` to `later`, seconds
+// ignored: 10:00:59 to 10:05:00 counts 5.
+qint64 clockMinutesBetween(const QDateTime &earlier, const QDateTime &later)
+{
+    auto wallMinute = [](const QDateTime &t) {
+        const qint64 wallSeconds = t.toSecsSinceEpoch() + t.offsetFromUtc();
+        return wallSeconds >= 0 ? wallSeconds / 60 : (wallSeconds - 59) / 60;
+    };
+    return wallMinute(later) - wallMinute(earlier);
+}
+
+constexpr qint64 kHighlightWordsFreshMinutes = 5;
+const QString kHighlightWordsKey = QStringLiteral("Stories.HighlightWords");
+
 } // namespace
 
 bool cNewsDBSettings::DisplaySettings()
 {
     qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel,
                           qlGeneral::tiIndent);
-    // The settings dialog is not part of this build yet: say so and change nothing.
+    // The settings dialog is not part of this build yet: say so and change
+    // nothing.
     qlGeneral::ReportProblem(QStringLiteral("showing the database settings"),
                              QStringLiteral("The database settings window is not available in this version"),
                              m_newsDB ? m_newsDB->SilentMode() : false);
@@ -116,6 +134,54 @@ bool cNewsDBSettings::saveSecret(const QString &key, const QString &clear, const
     return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, key, stored, QString()) == 0;
 }
 
+void cNewsDBSettings::setReadHighlightWords(const QString &words)
+{
+    m_highlightWords = words;
+    m_highlightWordsRead = services::nowLocal();
+}
+
+QString cNewsDBSettings::HighlightWords()
+{
+    if (!m_highlightWordsRead.isValid() ||
+        clockMinutesBetween(m_highlightWordsRead, services::nowLocal()) >= kHighlightWordsFreshMinutes)
+        // Without a database the list reads empty and is held as fresh.
+        setReadHighlightWords(DatabaseSetting(kHighlightWordsKey, QString()).toString());
+    return m_highlightWords;
+}
+
+bool cNewsDBSettings::MarkHighlightWords(QString &Text)
+{
+    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:MarkHighlightWords"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiIndent);
+    const QString words = HighlightWords();
+    if (words.isEmpty()) {
+        qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:MarkHighlightWords (No highlight words)"),
+                              qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        return false;
+    }
+    const QStringList entries = words.split(u'|');
+    qlGeneral::WriteTrace(QStringLiteral("Checking for %1 words").arg(entries.size()), 5);
+    QString working = Text;
+    bool found = false;
+    // Each entry searches the text as the earlier ones left it; an empty entry
+    // (two separators in a row, or one at an end) marks nothing.
+    for (const QString &entry : entries)
+        found = MarkHighlightEntry(working, entry) || found;
+    qlGeneral::WriteTrace(QStringLiteral("Setting text with new highlit text"), 5);
+    Text = working;
+    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:MarkHighlightWords"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiOutdent);
+    return found;
+}
+
+bool cNewsDBSettings::SetupHTMLDoc(QTextDocument *HDocument)
+{
+    if (!HDocument)
+        return false;
+    AddStoryStyleRules(*HDocument, m_bodyFont, m_highlightFont);
+    return true;
+}
+
 bool cNewsDBSettings::LoadSettings()
 {
     if (!connectionOf(m_newsDB))
@@ -194,11 +260,10 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
         if (!ok) {
             const QString why = connection->lastError();
             transaction.rollback();
-            qlGeneral::ReportProblem(
-                QStringLiteral("saving the database settings"),
-                (failedKey.isEmpty() ? why : QStringLiteral("\"%1\": %2").arg(failedKey, why)) +
-                    QStringLiteral(". Nothing was saved."),
-                silent);
+            qlGeneral::ReportProblem(QStringLiteral("saving the database settings"),
+                                     (failedKey.isEmpty() ? why : QStringLiteral("\"%1\": %2").arg(failedKey, why)) +
+                                         QStringLiteral(". Nothing was saved."),
+                                     silent);
             return false;
         }
     }
@@ -207,8 +272,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     m_loadedPublisherPassword = m_newsDB->WKX()->Password;
     // The change seen is the stamp's own moment, in UTC, so the next check
     // compares like with like whatever the zone.
-    m_lastChangeSeenUtc =
-        qlGeneral::DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
+    m_lastChangeSeenUtc = qlGeneral::DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
     return true;
 }
 

@@ -7,9 +7,12 @@
 
 #include "FontSettings.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+
+class QTextDocument;
 
 namespace newscore {
 
@@ -18,8 +21,14 @@ class cNewsDB;
 // A held value with its get and let.
 #define NEWSDB_SETTING(Type, Name)                                                                                     \
 public:                                                                                                                \
-    Type Name() const { return m_##Name; }                                                                             \
-    void set##Name(Type value) { m_##Name = value; }                                                                   \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return m_##Name;                                                                                               \
+    }                                                                                                                  \
+    void set##Name(Type value)                                                                                         \
+    {                                                                                                                  \
+        m_##Name = value;                                                                                              \
+    }                                                                                                                  \
                                                                                                                        \
 private:                                                                                                               \
     Type m_##Name{};
@@ -87,9 +96,20 @@ public:
     NEWSDB_SETTING(int32_t, ArchiveAudioRangeEnd)
     NEWSDB_SETTING(bool, AudioBooEnabled)
     NEWSDB_SETTING(bool, FacebookEnabled)
-    NEWSDB_SETTING(QString, HighlightWords)
 
 public:
+    // The highlight-word list ("|" between entries), read again from the
+    // database when the held copy is five clock minutes old or more. The let
+    // replaces the held copy only; SaveSettings writes it.
+    QString HighlightWords();
+    void setHighlightWords(const QString &words) { m_highlightWords = words; }
+    // Wraps every listed word in the story's HTML text in the highlight span;
+    // true when any was found. Only text is marked, never markup.
+    bool MarkHighlightWords(QString &Text);
+    // Gives the document the style rules of the classes "default" and
+    // "highlight" (see StoryStyleSheet.h); false when it is null.
+    bool SetupHTMLDoc(QTextDocument *HDocument);
+
     // Held as a Long (a load keeps any stored number); the let takes 0 to 4
     // only and ignores anything else.
     int16_t TwitterPostField() const { return int16_t(m_twitterPostField); }
@@ -132,6 +152,9 @@ public:
 
 private:
     void setLoadedTwitterPostField(int32_t value) { m_twitterPostField = value; }
+    // The held highlight words as they are, and a fresh reading of them.
+    const QString &heldHighlightWords() const { return m_highlightWords; }
+    void setReadHighlightWords(const QString &words);
     void setUpPublisherFolders();
     // Loads or saves one secret row; see SiteSecret.
     void loadSecret(const QString &key, QString &clear);
@@ -142,6 +165,9 @@ private:
     FontSettings m_bodyFont;
     FontSettings m_highlightFont;
     double m_lastChangeSeenUtc = 0.0;
+    QString m_highlightWords;
+    // When the highlight words were last read (invalid before the first).
+    QDateTime m_highlightWordsRead;
     // The clear passwords as loaded: a save writes a secret row only when
     // its value was changed since.
     QString m_loadedEmailPassword;

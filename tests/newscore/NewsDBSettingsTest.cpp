@@ -3,71 +3,17 @@
 // transaction, the change stamp between workstations in zones east and west
 // of UTC, and passwords kept sealed with the site key.
 
-#include "NewsDBTest.h"
+#include "NewsDBSettingsTest.h"
 
 #include "newscore/EngineDebugMode.h"
 #include "newscore/publisher/cNewsWKX.h"
-#include "newscore/settings/cNewsDBSettings.h"
 
 #include "config/RegistryUtility.h"
-#include "services/Clock.h"
 #include "services/ConfigRoot.h"
-#include "services/Interaction.h"
-#include "services/ScriptedInteraction.h"
 
 #include <QFile>
-#include <QTimeZone>
 
 using newscore::cNewsDBSettings;
-
-class NewsDBSettingsTest : public NewsDBTest {
-protected:
-    void SetUp() override
-    {
-        NewsDBTest::SetUp();
-        m_answerer = std::make_shared<services::ScriptedInteraction>();
-        m_previousAnswerer = services::installInteraction(m_answerer);
-        m_previousClock = services::installClock(m_clock);
-    }
-    void TearDown() override
-    {
-        services::installClock(m_previousClock);
-        services::installInteraction(m_previousAnswerer);
-        NewsDBTest::TearDown();
-    }
-    cNewsDBSettings &settings() { return *newsDB().Settings(); }
-    QStringList rows()
-    {
-        return column(R"(SELECT "Item" || '=' || COALESCE("Value", '<null>') FROM "Settings" ORDER BY "Item")");
-    }
-    void put(const QString &key, const QString &value)
-    {
-        ASSERT_TRUE(db().exec(R"(INSERT INTO "Settings" ("Item", "Value") VALUES (?, ?))", {key, value}))
-            << db().lastError().toStdString();
-    }
-    // A second workstation on the same database.
-    std::unique_ptr<newscore::cNewsDB> otherWorkstation()
-    {
-        auto other = std::make_unique<newscore::cNewsDB>();
-        other->BindOpenDatabase(openAnother(), newsDB().DatabaseInfo(), newscore::natEdit);
-        return other;
-    }
-    QStringList messages()
-    {
-        QStringList prompts;
-        for (const auto &shown : m_answerer->shown("msgbox"))
-            prompts << shown.prompt;
-        return prompts;
-    }
-
-    std::shared_ptr<services::FakeClock> m_clock = std::make_shared<services::FakeClock>(
-        QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9), QTimeZone::utc()), QTimeZone::utc());
-    std::shared_ptr<services::ScriptedInteraction> m_answerer;
-
-private:
-    std::shared_ptr<services::Interaction> m_previousAnswerer;
-    std::shared_ptr<services::Clock> m_previousClock;
-};
 
 TEST_P(NewsDBSettingsTest, EmptyTableGivesTheDefaultsAndSavingThemLeavesOnlyTheStamp)
 {
@@ -126,15 +72,15 @@ TEST_P(NewsDBSettingsTest, StoredFormsAndABadRowFallingBackToItsDefault)
     const auto width = [](cNewsDBSettings &s) { return qint64(s.ImageWidth()); };
     const auto postField = [](cNewsDBSettings &s) { return qint64(s.TwitterPostField()); };
     const Case cases[] = {
-        {"Email.Enabled", "True", email, 0, false},        // a flag reads its leading number
+        {"Email.Enabled", "True", email, 0, false}, // a flag reads its leading number
         {"Email.Enabled", "-1", email, 1, false},
-        {"Twitter.Enabled", "tRUE", twitter, 1, false},    // a Boolean reads the words
+        {"Twitter.Enabled", "tRUE", twitter, 1, false}, // a Boolean reads the words
         {"Twitter.Enabled", "-1", twitter, 1, false},
-        {"Twitter.Enabled", "maybe", twitter, 0, true},    // ... and nothing else: the default
+        {"Twitter.Enabled", "maybe", twitter, 0, true}, // ... and nothing else: the default
         {"Stories.ReadWordsPerMinute", " 180 ", wpm, 180, false},
         {"Stories.ReadWordsPerMinute", "180.5", wpm, 180, false}, // halves to even
         {"Stories.ReadWordsPerMinute", "fast", wpm, 200, true},
-        {"Stories.ReadWordsPerMinute", "70000", wpm, 200, true},  // outside an Integer
+        {"Stories.ReadWordsPerMinute", "70000", wpm, 200, true}, // outside an Integer
         {"Stories.MaxImages", "4 pictures", maxImages, 4, false},
         {"Stories.ImageWidth", "wide", width, 0, false},
         {"Twitter.PostField", "7", postField, 7, false},
@@ -190,7 +136,8 @@ TEST_P(NewsDBSettingsTest, AFailedRowRollsTheWholeSaveBack)
     put("Stories.NormalFont", "Verdana");
     // The database refuses one row, as a dropped connection or a full disk would.
     if (isServer()) {
-        ASSERT_TRUE(db().exec(R"(CREATE FUNCTION refuse_prefix() RETURNS trigger LANGUAGE plpgsql AS $$
+        ASSERT_TRUE(db().exec(
+            R"(CREATE FUNCTION refuse_prefix() RETURNS trigger LANGUAGE plpgsql AS $$
             BEGIN IF NEW."Item" = 'Twitter.Prefix' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$)"))
             << db().lastError().toStdString();
         ASSERT_TRUE(db().exec(R"(CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON "Settings"
@@ -256,8 +203,9 @@ TEST_P(NewsDBSettingsTest, PasswordsAreSealedWithTheSiteKeyAndNeverInTheClear)
     EXPECT_FALSE(stored.join('\n').contains("s3cret"));
     QFile trace(services::userStateFolder() + "/DebugFiles/Brisola." + services::nowLocal().toString("yyyyMMdd") +
                 ".log");
-    if (trace.open(QIODevice::ReadOnly))
+    if (trace.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(QString::fromUtf8(trace.readAll()).contains("s3cret"));
+    }
 
     auto other = otherWorkstation();
     ASSERT_TRUE(other->Settings()->LoadSettings());
