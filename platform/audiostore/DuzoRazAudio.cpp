@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <utility>
 
 namespace audiostore {
 
@@ -124,6 +125,7 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
     if (!schema::PrepareStoreDatabase(*connection, &error))
         return fail(srDatabase, error);
 
+    moveRegistrations(m_folder, canonical);
     m_folder = canonical;
     m_connection = std::move(connection);
     m_catalogue = std::make_unique<Catalogue>(m_connection);
@@ -705,6 +707,8 @@ bool DuzoRazAudio::IsCartFileBeingEdited(const QString &cart) const
 bool DuzoRazAudio::RegisterCallback(IAudioCallback *callback, bool *result)
 {
     const bool done = ready() && callback && CallbackRegistry::Register(storeKey(), callback);
+    if (done)
+        m_registered.append(callback);
     if (result)
         *result = done;
     return done;
@@ -713,9 +717,24 @@ bool DuzoRazAudio::RegisterCallback(IAudioCallback *callback, bool *result)
 bool DuzoRazAudio::UnregisterCallback(IAudioCallback *callback, bool *result)
 {
     const bool done = !m_folder.isEmpty() && CallbackRegistry::Unregister(storeKey(), callback);
+    if (done)
+        m_registered.removeOne(callback);
     if (result)
         *result = done;
     return done;
+}
+
+void DuzoRazAudio::moveRegistrations(const QString &from, const QString &to)
+{
+    if (from.isEmpty() || from == to)
+        return;
+    const QList<IAudioCallback *> registered = std::exchange(m_registered, {});
+    for (IAudioCallback *callback : registered) {
+        // One unregistered meanwhile through another object of the old store
+        // is not brought back.
+        if (CallbackRegistry::Unregister(from, callback) && CallbackRegistry::Register(to, callback))
+            m_registered.append(callback);
+    }
 }
 
 } // namespace audiostore

@@ -217,6 +217,9 @@ public:
     bool IsCartFileBeingEdited(const QString &cart) const;
 
     // --- Callbacks ---------------------------------------------------------
+    // Objects registered through this store object hear the store it is open
+    // on: opening it on another folder moves their registrations there, so
+    // none is left behind where this object can no longer unregister it.
     bool RegisterCallback(IAudioCallback *callback, bool *result = nullptr);
     bool UnregisterCallback(IAudioCallback *callback, bool *result = nullptr);
 
@@ -229,8 +232,11 @@ private:
     QStringList cartFiles(const QString &cart) const;
     int32_t wholeValueWidth() const;
     bool resolveNames(HDItem &item) const;
+    void moveRegistrations(const QString &from, const QString &to);
 
     QString m_folder;
+    // The objects registered through this store object.
+    QList<IAudioCallback *> m_registered;
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<Catalogue> m_catalogue;
     std::shared_ptr<audiostore::DarirarerSettings> m_settings;

@@ -206,6 +206,32 @@ TEST_P(DuzoRazAudioTest, EventsReachEveryObjectOfTheStore)
     EXPECT_TRUE(unrelated.UnregisterCallback(&elsewhere));
 }
 
+TEST_P(DuzoRazAudioTest, RegistrationsFollowTheStoreObjectToItsNewFolder)
+{
+    DuzoRazAudio second;
+    open(second);
+    RecordingCallback moved, staying;
+    ASSERT_TRUE(store.RegisterCallback(&moved));
+    ASSERT_TRUE(second.RegisterCallback(&staying));
+    ASSERT_TRUE(store.Open(folder() + "/elsewhere"));
+
+    // The old store's events no longer reach the object registered through
+    // the reopened store; the new store's do.
+    HDItem item;
+    item.setTitle("Old store");
+    ASSERT_EQ(second.SaveHDItem("2", item, kSaveEverything), srOK);
+    EXPECT_TRUE(moved.heard.isEmpty());
+    EXPECT_FALSE(staying.heard.isEmpty());
+    item.setTitle("New store");
+    ASSERT_EQ(store.SaveHDItem("3", item, kSaveEverything), srOK);
+    ASSERT_EQ(moved.heard.size(), 1);
+    EXPECT_EQ(moved.heard[0].cart1, "00003");
+
+    // It can be unregistered through the object it registered with.
+    EXPECT_TRUE(store.UnregisterCallback(&moved));
+    EXPECT_TRUE(second.UnregisterCallback(&staying));
+}
+
 TEST_P(DuzoRazAudioTest, ACallbackMayUseTheStoreDuringADelete)
 {
     makeCart("5");
