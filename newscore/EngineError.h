@@ -27,5 +27,7 @@ private:
 
 // The run time's number for an arithmetic overflow.
 inline constexpr int32_t kOverflowError = 6;
+// The run time's number for a value of the wrong kind ("Type mismatch").
+inline constexpr int32_t kTypeMismatchError = 13;
 
 } // namespace newscore

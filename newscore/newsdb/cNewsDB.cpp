@@ -3,15 +3,19 @@
 #include "NewsLog.h"
 
 #include "newscore/EngineDebugMode.h"
+#include "newscore/EngineError.h"
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/categories/DirectoryFNShared.h"
 #include "newscore/database/DatabaseSize.h"
 #include "newscore/general/CoreTextRoutines.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "newscore/settings/cNewsDBSettings.h"
+#include "newscore/storage/ChangeNotices.h"
+#include "newscore/storage/EditHistory.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "database/Connection.h"
+#include "directory/DirectoryUser.h"
 
 #include "Deliverable.h"
 #include "services/Clock.h"
@@ -205,6 +209,72 @@ bool cNewsDB::ReadDatabaseSettings()
     qlGeneral::WriteTrace(QStringLiteral("Reading Database Settings"), 5);
     m_settings->LoadSettings();
     return true;
+}
+
+bool cNewsDB::AddToEditHistory(enNewsItemType ItemType, int32_t ItemReference, double HistoryDate,
+                               const QString &LoginName, const QString &Notes)
+{
+    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDB:AddToEditHistory"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiIndent);
+    if (!m_connection) {
+        qlGeneral::WriteTrace(QStringLiteral("Exit cNewsDB:AddToEditHistory - No NewsADO connection"),
+                              qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        return false;
+    }
+    EditHistory::Entry entry;
+    entry.itemType = ItemType;
+    entry.itemReference = ItemReference;
+    entry.actionUtc = HistoryDate == 0 ? services::nowUtc() : ql::localOleToDateTime(HistoryDate).toUTC();
+    entry.loginName = LoginName;
+    if (entry.loginName.isEmpty())
+        entry.loginName = m_currentUser ? m_currentUser->Name() : m_windowsUserName;
+    entry.computerName = m_computerName;
+    entry.notes = Notes;
+    // The history is a side record: its failure never stops the writer.
+    const bool written = EditHistory::Add(*m_connection, entry);
+    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDB:AddToEditHistory"), qlGeneral::kTraceEntryLevel,
+                          qlGeneral::tiOutdent);
+    return written;
+}
+
+std::optional<database::Query> cNewsDB::GetEditHistory(enNewsItemType ItemType, int32_t ItemReference,
+                                                       const QString &LoginName, const QString &ComputerName)
+{
+    if (!m_connection)
+        return std::nullopt;
+    return EditHistory::Rows(*m_connection, ItemType, ItemReference, LoginName, ComputerName);
+}
+
+void cNewsDB::SetLastItemFiled(enNewsItemType NewsItemType, double ItemDate)
+{
+    const std::optional<QString> key = ChangeNotices::NoticeKey(NewsItemType);
+    if (key)
+        m_settings->setDatabaseSetting(*key, QString(), ChangeNotices::NoticeText(ItemDate));
+}
+
+double cNewsDB::GetLastItemFiled(enNewsItemType NewsItemType)
+{
+    const std::optional<QString> key = ChangeNotices::NoticeKey(NewsItemType);
+    if (!m_connection || !key)
+        return 0;
+    return ChangeNotices::NoticeDate(m_settings->DatabaseSetting(*key, QString()).toString());
+}
+
+int32_t cNewsDB::GetLastItemReference(enNewsItemType NewsItemType)
+{
+    return m_connection ? ChangeNotices::LastItemReference(*m_connection, NewsItemType) : 0;
+}
+
+QString cNewsDB::GetItemTitle(enNewsItemType NewsItemType, const QString &ItemReference, bool ExtendedTitle)
+{
+    if (!m_connection)
+        return {};
+    bool whole = false;
+    const int32_t reference = ItemReference.trimmed().toInt(&whole);
+    if (!whole)
+        throw EngineError(kTypeMismatchError,
+                          QStringLiteral("The item reference \"%1\" is not a whole number").arg(ItemReference));
+    return ChangeNotices::ItemTitle(*m_connection, NewsItemType, reference, ExtendedTitle).value_or(QString());
 }
 
 void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &connection,

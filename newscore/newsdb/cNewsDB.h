@@ -12,9 +12,11 @@
 // it closes the database, clears PlayoutSysAudio and destroys the object.
 
 #include "audiostore/IAudioCallback.h"
+#include "database/Query.h"
 #include "directory/DirectoryTree.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/icons/IconStore.h"
+#include "newscore/items/NewsItemTypes.h"
 #include "newscore/newsdb/DatabaseInfo.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
@@ -143,6 +145,33 @@ public:
     // (after the open, and when the person accepts the offer to take settings
     // changed on another workstation). False when there is no settings object.
     bool ReadDatabaseSettings();
+
+    // --- Edit history: one [EditHistory] row per save, move or deletion ---
+    // Writes a row; HistoryDate is local time (0: now), stored in UTC; an
+    // empty LoginName names the logged-on user (or the operating-system user
+    // when nobody is). False when no row was written; never shows anything.
+    bool AddToEditHistory(enNewsItemType ItemType, int32_t ItemReference, double HistoryDate, const QString &LoginName,
+                          const QString &Notes);
+    // The rows of one item type (0: every type), optionally of one item, one
+    // login name and one computer (matched exactly), oldest first; their
+    // ActionDate is UTC. Nothing without a connection or when the query fails.
+    std::optional<database::Query> GetEditHistory(enNewsItemType ItemType, int32_t ItemReference = 0,
+                                                  const QString &LoginName = QString(),
+                                                  const QString &ComputerName = QString());
+
+    // --- Change notices: each item type's last save, for the other workstations ---
+    // Stamps the notice of a story, audio item or bulletin with ItemDate
+    // (local time; 0 or less removes it). Other types have none.
+    void SetLastItemFiled(enNewsItemType NewsItemType, double ItemDate);
+    // The notice as a local OLE date; 0 when there is none or it is unreadable.
+    double GetLastItemFiled(enNewsItemType NewsItemType);
+    // The highest Reference of the item type's table; 0 when there is none or
+    // it cannot be read.
+    int32_t GetLastItemReference(enNewsItemType NewsItemType);
+    // The item's title ("" when there is none); an audio item's extended
+    // title is "cart:title". Throws EngineError when the reference is not a
+    // whole number or the query fails.
+    QString GetItemTitle(enNewsItemType NewsItemType, const QString &ItemReference, bool ExtendedTitle = false);
 
     // What a successful open leaves: the connection, what is known of the
     // database, the role of its engine taken from it, and the kind of program.
