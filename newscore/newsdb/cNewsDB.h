@@ -45,6 +45,7 @@ class cNewsBulletin;
 class cNewsDBSettings;
 class cNewsStory;
 class cNewsWKX;
+class cSendTo;
 
 class cNewsDB : public QObject, public audiostore::IAudioCallback {
     Q_OBJECT
@@ -172,6 +173,122 @@ public:
     // title is "cart:title". Throws EngineError when the reference is not a
     // whole number or the query fails.
     QString GetItemTitle(enNewsItemType NewsItemType, const QString &ItemReference, bool ExtendedTitle = false);
+
+    // --- Story reading: new stories, and stored ones read whole or light (see StoryReader.h) ---
+    // A new, unsaved story with the defaults of the logged-on user and of
+    // the database; it reports Edited. Throws EngineError when no database
+    // is open.
+    std::shared_ptr<cNewsStory> GetNewStory();
+    // Adds every destination the Destinations tree marks as a default
+    // (UserLong not 0), each node before its children.
+    void AddDefaultDestinationsToStory(cNewsStory *Story);
+    // Appends the story's stored attachment names, each name once; the list
+    // is not emptied first (ClearAttachments does that). False, changing
+    // nothing, without a connection or for an unsaved story. Throws
+    // EngineError when the query fails.
+    bool ReadStoryAttachments(cNewsStory *clsStory);
+    // The stored story read whole; null for a reference of 0 or less, no
+    // open database or no such story. Throws EngineError when a query fails.
+    std::shared_ptr<cNewsStory> GetStory(int32_t Reference);
+    // Every story a caller's query over [Stories] returns: its SQL, with its
+    // values bound to the "?" marks in order. Read whole (the query returns
+    // every column, as "SELECT *" does) or light (the story-list columns).
+    // Empty for an empty query, no open database or no rows. Throws
+    // EngineError when a query fails.
+    QList<std::shared_ptr<cNewsStory>> GetStories(const QString &sqlQuery, const QVariantList &values, bool FullInfo);
+
+private:
+    // The story of the row the query stands on, read whole or light; null
+    // when no new story can be made.
+    std::shared_ptr<cNewsStory> ReadStoryRecord(const database::Query &row, bool FullInfo);
+    // Adds the story's stored destinations; false for no connection, no
+    // story or an unsaved one. Throws EngineError when the query fails.
+    bool ReadStoryDestinations(cNewsStory *story);
+
+public:
+    // --- Story save ---
+    // Saves a full story (see StorySaver.h): checks its texts (the reasons
+    // go into CorruptedReason, the story is saved all the same), writes its
+    // row, destinations and cart list with the missing audio rows, the edit
+    // history and the change notice in one transaction, then copies its
+    // details into its first cart when the settings ask for it, marks it read
+    // for the logged-on user and raises StorySaved. The caller's object is
+    // kept: a new story takes its new key. False, with the story as it was
+    // and nothing written, when it is no full story, no database is open or
+    // a write fails (reported, when the editing program opened the database).
+    bool SaveStory(const std::shared_ptr<cNewsStory> &clsStory);
+
+    // --- Audio items: reading, lists and save ---
+    // (see AudioReader.h and AudioSaver.h)
+    // A new, unsaved audio item with the logged-on user's defaults (author,
+    // "AudioDefaultCategory", else local audio 100); it reports Edited.
+    std::shared_ptr<cNewsAudio> GetNewAudio();
+    // The stored item, not edited; null for a reference of 0 or less, no open
+    // database or no such row. Throws EngineError when the query fails.
+    std::shared_ptr<cNewsAudio> GetAudio(int32_t Reference);
+    // The Reference of the cart's row (the cart number in the audio store's
+    // one form); 0 when there is none or it cannot be read.
+    int32_t GetAudioReferenceByHDRef(const QString &HDReference);
+    // The story list's audio rows: Reference, Category, Title, HDReference,
+    // Created, LastModified (dates in UTC), chosen and ordered by the
+    // caller's fragments (without their keywords; either may be empty) with
+    // `values` bound to their "?" marks in order. Nothing, after a report
+    // (unless SilentMode), when the query fails.
+    std::optional<database::Query> GetAudiosDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
+                                                      const QVariantList &values = {});
+    // One item's row (as above, with OutCue after Title), standing on it;
+    // nothing for a reference of 0 or less, no open database or no such row.
+    // Throws EngineError when the query fails.
+    std::optional<database::Query> GetAudioDisplayRS(int32_t Reference);
+    // Writes the item's row (a new one for Reference 0 or a row that has
+    // gone) with its edit history and the audio change notice; with
+    // UpdateHDItem, also brings its cart in the alter range in line. True
+    // when the row was written; then AudioSaved is raised.
+    bool SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool UpdateHDItem);
+
+private:
+    // The item of the row the query stands on, from a new item's defaults.
+    std::shared_ptr<cNewsAudio> ReadAudioRecord(const database::Query &row);
+
+public:
+
+    // --- Story lists and attachments ---
+
+    // --- Bulletins: reading, save, deletion and title checks ---
+
+    // --- Deleting items, story priority, cart synchronisation ---
+
+    // --- Moving items between categories ---
+
+    // --- Send-to locations ---
+    // The export targets of every workstation (see SendToStore.h). Each read
+    // gives new objects; without an open database the list is empty and the
+    // lookups give null.
+    using SendToLocations = QList<std::shared_ptr<cSendTo>>;
+    // The locations of one item type (nitUnknown: every type), by Description.
+    SendToLocations GetSendToLocations(enNewsItemType ItemType = nitUnknown);
+    // The location with that Reference; null when there is none.
+    std::shared_ptr<cSendTo> GetSendToLocation(int32_t Reference);
+    // A location with that Description (letter case does not count); null
+    // when there is none.
+    std::shared_ptr<cSendTo> GetSendToLocationByDescription(const QString &SendToDescription);
+    // Engine-internal (the database settings dialog): replaces the whole list
+    // in one transaction and gives each object its new Reference, in list
+    // order. False without an open database, or when the save failed: the
+    // person is shown why, the stored list is unchanged and every object
+    // keeps the Reference it had.
+    bool SaveSendToLocations(const SendToLocations &Locations);
+
+    // --- Item locks ---
+    // A bulletin's own lock (see ItemLocks.h): stored at once, with no
+    // change notice, edit history or event.
+    // Sets or clears it; true when the bulletin exists (locking a locked one
+    // too). A database error is reported (silenced by SilentMode): false.
+    bool SetBulletinLock(int32_t BulletinReference, bool Locked);
+    // True only for a bulletin (nitBulletin) whose stored lock is set; false
+    // for other types and without a connection. Throws EngineError when the
+    // query fails.
+    bool IsNewsItemLocked(enNewsItemType NewsItemType, int32_t ItemReference);
 
     // What a successful open leaves: the connection, what is known of the
     // database, the role of its engine taken from it, and the kind of program.

@@ -1,0 +1,47 @@
+// The audio item members of the news database object: reading, lists and save.
+
+#include "cNewsDB.h"
+
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/storage/AudioReader.h"
+#include "newscore/storage/AudioSaver.h"
+
+namespace newscore {
+
+std::shared_ptr<cNewsAudio> cNewsDB::GetNewAudio()
+{
+    return AudioReader(*this).NewAudio();
+}
+
+std::shared_ptr<cNewsAudio> cNewsDB::GetAudio(int32_t Reference)
+{
+    return AudioReader(*this).Audio(Reference);
+}
+
+int32_t cNewsDB::GetAudioReferenceByHDRef(const QString &HDReference)
+{
+    return AudioReader(*this).ReferenceByCart(HDReference);
+}
+
+std::optional<database::Query> cNewsDB::GetAudiosDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
+                                                           const QVariantList &values)
+{
+    return AudioReader(*this).DisplayRows(SQLWhere, SQLOrder, values);
+}
+
+std::optional<database::Query> cNewsDB::GetAudioDisplayRS(int32_t Reference)
+{
+    return AudioReader(*this).DisplayRow(Reference);
+}
+
+bool cNewsDB::SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool UpdateHDItem)
+{
+    return AudioSaver(*this).Save(clsAudio, UpdateHDItem);
+}
+
+std::shared_ptr<cNewsAudio> cNewsDB::ReadAudioRecord(const database::Query &row)
+{
+    return AudioReader(*this).Record(row);
+}
+
+} // namespace newscore

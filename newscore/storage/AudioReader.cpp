@@ -1,0 +1,213 @@
+#include "AudioReader.h"
+
+#include "StoredCartNumber.h"
+
+#include "newscore/EngineError.h"
+#include "newscore/categories/DefaultCategories.h"
+#include "newscore/database/NewsSchema.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+#include "database/Connection.h"
+#include "directory/DirectoryUser.h"
+
+#include "errors/ErrorReporting.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+#include "vb/VbMath.h"
+
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+
+namespace newscore {
+
+namespace {
+
+namespace A = schema::Audio;
+using database::Connection;
+using database::Identifier;
+
+const QString kAudioDefaultCategory = QStringLiteral("AudioDefaultCategory");
+// The run time's number for a missing object: the list has no connection.
+constexpr int32_t kObjectNotSetError = 91;
+
+// A stored number as a whole number of T, rounded as stored values are;
+// nothing for NULL, a value that is no number or one out of range.
+template <typename T> std::optional<T> wholeNumber(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(number))
+        return std::nullopt;
+    const double rounded = ql::vbRound(number);
+    if (rounded < double(std::numeric_limits<T>::min()) || rounded > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return T(rounded);
+}
+
+QString columnList(std::initializer_list<Identifier> columns)
+{
+    QStringList quoted;
+    for (Identifier column : columns)
+        quoted << Connection::quote(column);
+    return quoted.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+bool AudioReader::databaseOpen() const
+{
+    const auto info = m_newsDB.DatabaseInfo();
+    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
+}
+
+AudioReader::AudioPtr AudioReader::NewAudio() const
+{
+    auto audio = std::make_shared<cNewsAudio>();
+    audio->setCategory(int16_t(dacLocal));
+    if (const auto user = m_newsDB.CurrentUser()) {
+        audio->setAuthor(user->Name());
+        // 0, a negative number (none) or no number at all keep local audio.
+        const auto category = wholeNumber<int16_t>(user->Preferences().GetValue(kAudioDefaultCategory, 0));
+        if (category && *category > 0)
+            audio->setCategory(*category);
+    }
+    return audio;
+}
+
+AudioReader::AudioPtr AudioReader::Record(const database::Query &row) const
+{
+    AudioPtr audio = NewAudio();
+    cNewsAudio &a = *audio;
+    const QSqlRecord record = row.record();
+    auto column = [&](Identifier name) -> std::optional<QVariant> {
+        const int index = record.indexOf(name.toString());
+        if (index < 0)
+            return std::nullopt;
+        return row.value(index);
+    };
+    auto text = [&](Identifier name, void (cNewsAudio::*set)(const QString &)) {
+        if (const auto value = column(name))
+            (a.*set)(value->isNull() ? QString() : value->toString());
+    };
+    auto date = [&](Identifier name, void (cNewsAudio::*set)(double)) {
+        const int index = record.indexOf(name.toString());
+        if (index < 0)
+            return;
+        const QDateTime stored = row.dateValue(index);
+        if (!stored.isValid())
+            return;
+        const double utc = ql::dateTimeToUtcOle(stored);
+        if (utc != 0)
+            (a.*set)(ql::dateUtility().UtcToLocal(utc));
+    };
+
+    if (const auto value = column(A::Reference))
+        if (const auto reference = wholeNumber<int32_t>(*value))
+            a.setReference(*reference);
+    // A NULL category keeps the new item's default.
+    if (const auto value = column(A::Category))
+        if (const auto category = wholeNumber<int16_t>(*value))
+            a.setCategory(*category);
+    text(A::Title, &cNewsAudio::setTitle);
+    text(A::HDReference, &cNewsAudio::setHDReference);
+    text(A::Author, &cNewsAudio::setAuthor);
+    text(A::OutCue, &cNewsAudio::setOutCue);
+    if (const auto value = column(A::AudioDuration)) {
+        if (ql::globalUtility().IsEmptyValue(*value)) {
+            a.setAudioDuration(0);
+        } else {
+            bool isNumber = false;
+            const float seconds = value->toFloat(&isNumber);
+            if (isNumber && std::isfinite(seconds))
+                a.setAudioDuration(seconds);
+        }
+    }
+    date(A::Created, &cNewsAudio::setCreated);
+    date(A::LastModified, &cNewsAudio::setLastModified);
+    a.setEdited(false);
+    return audio;
+}
+
+AudioReader::AudioPtr AudioReader::Audio(int32_t reference) const
+{
+    if (!databaseOpen() || reference <= 0)
+        return nullptr;
+    Connection &connection = *m_newsDB.ADOConnection();
+    database::Query row = connection.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                                               .arg(Connection::quote(A::Table), Connection::quote(A::Reference)),
+                                           {reference});
+    if (!row.isOk())
+        throw EngineError(connection.lastErrorNumber(), row.error());
+    if (!row.next())
+        return nullptr;
+    return Record(row);
+}
+
+int32_t AudioReader::ReferenceByCart(const QString &hdReference) const
+{
+    if (!databaseOpen() || hdReference.isEmpty())
+        return 0;
+    const QString cart = StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), hdReference);
+    // A blank cart number names no cart (and must not find the rows of items
+    // that have none).
+    if (cart.isEmpty())
+        return 0;
+    database::Query row = m_newsDB.ADOConnection()->query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Connection::quote(A::Reference), Connection::quote(A::Table), Connection::quote(A::HDReference)),
+        {cart});
+    if (!row.isOk() || !row.next())
+        return 0;
+    return wholeNumber<int32_t>(row.value(0)).value_or(0);
+}
+
+std::optional<database::Query> AudioReader::DisplayRows(const QString &where, const QString &order,
+                                                        const QVariantList &values) const
+{
+    qlGeneral::TraceScope trace("cNewsDB", "GetAudiosDisplayRS");
+    const QString action = QStringLiteral("reading the Audios for Display from the database");
+    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    if (!connection) {
+        qlGeneral::ErrorMessage(action, kObjectNotSetError, m_newsDB.SilentMode());
+        trace.exit(QStringLiteral("failed to get Recordset"));
+        return std::nullopt;
+    }
+    QString sql = QStringLiteral("SELECT ") +
+                  columnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
+                  QStringLiteral(" FROM ") + Connection::quote(A::Table);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    database::Query rows = connection->query(sql, values);
+    if (!rows.isOk()) {
+        // The engine's own words say what was wrong with the caller's query.
+        qlGeneral::ReportProblem(action, rows.error(), m_newsDB.SilentMode());
+        trace.exit(QStringLiteral("failed to get Recordset"));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<database::Query> AudioReader::DisplayRow(int32_t reference) const
+{
+    if (!databaseOpen() || reference <= 0)
+        return std::nullopt;
+    Connection &connection = *m_newsDB.ADOConnection();
+    database::Query row = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                               .arg(columnList({A::Reference, A::Category, A::Title, A::OutCue,
+                                                                A::HDReference, A::Created, A::LastModified}),
+                                                    Connection::quote(A::Table), Connection::quote(A::Reference)),
+                                           {reference});
+    if (!row.isOk())
+        throw EngineError(connection.lastErrorNumber(), row.error());
+    if (!row.next())
+        return std::nullopt;
+    return row;
+}
+
+} // namespace newscore

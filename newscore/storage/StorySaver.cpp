@@ -1,0 +1,242 @@
+#include "StorySaver.h"
+
+#include "ChangeNotices.h"
+#include "EditHistory.h"
+#include "FirstCartCopy.h"
+#include "StoryCartsWriter.h"
+#include "StoryDestinationsWriter.h"
+#include "StoryRowWriter.h"
+#include "StoryTextChecks.h"
+
+#include "newscore/database/CartRanges.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItemList.h"
+#include "database/Connection.h"
+#include "database/Transaction.h"
+#include "directory/Caller.h"
+#include "directory/DirectoryUser.h"
+#include "errors/ErrorReporting.h"
+#include "services/Interaction.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+#include <QList>
+
+namespace newscore {
+
+using database::Connection;
+
+namespace {
+
+constexpr database::Identifier kHistorySavepoint{"StorySaveHistory"};
+constexpr database::Identifier kNoticeSavepoint{"StorySaveNotice"};
+
+void trace(const QString &text, int32_t level = -1, int32_t indent = qlGeneral::tiNone)
+{
+    qlGeneral::WriteTrace(text, level, indent);
+}
+
+// The story's cart entries, to be put back when the save fails.
+QList<std::shared_ptr<audiostore::HDItem>> cartEntries(const cNewsStory &story)
+{
+    QList<std::shared_ptr<audiostore::HDItem>> entries;
+    for (int i = 1; i <= story.HDItems()->Count(); ++i)
+        entries << story.HDItems()->Item(i);
+    return entries;
+}
+
+void putBack(cNewsStory &story, const QList<std::shared_ptr<audiostore::HDItem>> &entries)
+{
+    for (int i = 0; i < entries.size(); ++i)
+        story.HDItems()->Replace(i + 1, entries.at(i), false);
+}
+
+// Runs a side record under a savepoint: its failure is undone and traced,
+// and the save goes on. False only when the savepoint itself fails (the
+// connection is unusable).
+template <typename Write>
+bool sideRecord(Connection &connection, database::Identifier savepoint, const char *what, Write write)
+{
+    if (!connection.savepoint(savepoint))
+        return false;
+    if (write())
+        return connection.releaseSavepoint(savepoint);
+    trace(QStringLiteral("Couldn't write the %1 - %2").arg(QLatin1String(what), connection.lastError()),
+          qlGeneral::kTraceStepLevel);
+    return connection.rollbackToSavepoint(savepoint) && connection.releaseSavepoint(savepoint);
+}
+
+} // namespace
+
+bool StorySaver::mayShow() const
+{
+    return m_newsDB.ApplicationType() == natEdit;
+}
+
+void StorySaver::refuse(const QString &action, const QString &traceText) const
+{
+    if (mayShow())
+        qlGeneral::ErrorMessage(action, 0, m_newsDB.SilentMode());
+    trace(traceText, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+}
+
+bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited)
+{
+    trace(story ? QStringLiteral("Start cNewsDB:SaveStory : %1 Story:%2").arg(story->Reference()).arg(story->Title())
+                : QStringLiteral("Start cNewsDB:SaveStory : No Story Object"),
+          qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+
+    const auto info = m_newsDB.DatabaseInfo();
+    const auto connection = m_newsDB.ADOConnection();
+    if (!info || !connection) {
+        refuse(QStringLiteral("saving a story because no Story Database has been opened"),
+               QStringLiteral("No Database File so exiting"));
+        return false;
+    }
+    if (info->DatabaseName().isEmpty()) {
+        refuse(QStringLiteral("saving a story because no Story Database has been opened (#2)"),
+               QStringLiteral("No Database File so exiting"));
+        return false;
+    }
+    if (!story) {
+        refuse(QStringLiteral("saving a story because no Story was supplied to save"),
+               QStringLiteral("Exit cNewsDB:SaveStory - No Story Object supplied"));
+        return false;
+    }
+    if (!story->FullStory()) {
+        refuse(QStringLiteral("saving a story because the supplied Story was not a 'Full' story"),
+               QStringLiteral("Not full story so can't save"));
+        return false;
+    }
+    cNewsDBSettings &settings = *m_newsDB.Settings();
+    const bool edited = story->IsEdited();
+    if (wasEdited)
+        *wasEdited = edited;
+
+    // What is stored, decided before anything is written.
+    StoryRowWriter::SaveValues values;
+    const double now = ql::dateUtility().CurrentDateTime();
+    values.lastModified = now;
+    values.created = story->Created() > 0 ? story->Created() : now;
+    const bool untitled = StoryTextChecks::TitleMissing(story->Title());
+    values.title = untitled ? StoryTextChecks::kUntitledStory : story->Title();
+    const bool newGuid = story->GUID().trimmed().isEmpty();
+    values.guid = newGuid ? ql::globalUtility().NewGUID(true) : story->GUID();
+    const bool checkHighlights = !settings.HighlightWords().isEmpty();
+    values.hasHighlightWords = story->HasHighlightWords();
+    if (checkHighlights) {
+        trace(QStringLiteral("Checking for Highlight words"));
+        QString body = story->Body();
+        values.hasHighlightWords = settings.MarkHighlightWords(body);
+    }
+    trace(QStringLiteral("Checking for Empty Story"));
+    values.plainBody = StoryTextChecks::PlainText(story->Body());
+    const QString corruptedReason = StoryTextChecks::CorruptedReason(story->Title(), values.plainBody);
+
+    // The carts as the audio store has them now, before the transaction.
+    const auto store = m_newsDB.PlayoutSysAudio();
+    const auto entriesBefore = cartEntries(*story);
+    story->GetAudioDuration(store.get());
+    const CartRangeTest rangeTest = store ? AudioStoreRangeTest() : CartRangeTest();
+    const directory::Caller caller = mayShow() ? directory::Caller::Person(m_newsDB.CurrentUser())
+                                               : directory::Caller::System(m_newsDB.CurrentUser());
+    const CartRange alterRange{settings.AlterAudioRangeStart(), settings.AlterAudioRangeEnd()};
+    QList<StoryCartsWriter::Cart> carts;
+    for (int i = 1; i <= story->HDItems()->Count(); ++i) {
+        const auto item = story->HDItems()->Item(i);
+        StoryCartsWriter::Cart cart;
+        cart.number = store ? store->NormaliseCart(item->Reference()) : item->Reference();
+        cart.alterable = CanAutoAlterAudio(rangeTest, caller, alterRange, cart.number);
+        cart.extro = item->Extro(1);
+        carts << cart;
+    }
+    StoryCartsWriter::AudioDetails audio;
+    audio.title = values.title;
+    if (settings.SoundExTitle()) {
+        trace(QStringLiteral("Setting Audio Item Title SoundEx"));
+        audio.titleSoundEx = ql::globalUtility().SoundEx(values.title, true);
+    }
+    if (const auto categories = m_newsDB.AudioCategories(); categories && categories->Item(1))
+        audio.category = categories->Item(1)->ItemNumber();
+    audio.outCue = story->OutCue();
+    audio.author = story->Author();
+    QList<std::shared_ptr<cStoryDestination>> destinations;
+    for (int16_t i = 1; i <= story->NumberDestinations(); ++i)
+        destinations << story->Destination(i);
+    const StoryRowWriter::Row row =
+        StoryRowWriter::Columns(*story, values, StoryRowWriter::SoundExSwitches::of(settings));
+
+    int32_t reference = 0;
+    bool saved = false;
+    QString failure;
+    {
+        services::BusyPointer busy;
+        trace(QStringLiteral("Saving Story in database"));
+        database::Transaction transaction(*connection);
+        bool ok = transaction.isOpen();
+        if (ok) {
+            const auto written = StoryRowWriter::Write(*connection, story->Reference(), row);
+            ok = written.has_value();
+            reference = written.value_or(0);
+        }
+        ok = ok && StoryDestinationsWriter::Write(*connection, reference, destinations);
+        ok = ok && StoryCartsWriter::Write(*connection, reference, carts, audio);
+        ok = ok && sideRecord(*connection, kHistorySavepoint, "edit history", [&] {
+                 trace(QStringLiteral("Adding to Edit History"));
+                 return m_newsDB.AddToEditHistory(nitStory, reference, now, QString(), EditHistory::kStorySaved);
+             });
+        ok = ok && sideRecord(*connection, kNoticeSavepoint, "story change notice", [&] {
+                 trace(QStringLiteral("Setting LastStoryFiled"));
+                 const auto key = ChangeNotices::NoticeKey(nitStory);
+                 return key && settings.setDatabaseSetting(*key, QString(), ChangeNotices::NoticeText(now));
+             });
+        saved = ok && transaction.commit();
+        if (!saved) {
+            failure = connection->lastError();
+            transaction.rollback();
+        }
+    }
+    if (!saved) {
+        putBack(*story, entriesBefore);
+        trace(QStringLiteral("Couldn't save story - ") + failure);
+        qlGeneral::ReportProblem(QStringLiteral("saving the story \"%1\"").arg(values.title), failure,
+                                 m_newsDB.SilentMode() || !mayShow());
+        trace(QStringLiteral("Finish cNewsDB:SaveStory"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        return false;
+    }
+
+    // The story takes what was stored; its attachments and destinations
+    // belong to the key it is saved under, so they stay.
+    if (reference != story->Reference())
+        story->AssignReference(reference);
+    story->setLastModified(values.lastModified);
+    story->setCreated(values.created);
+    if (untitled)
+        story->setTitle(values.title);
+    if (newGuid)
+        story->setGUID(values.guid);
+    if (checkHighlights)
+        story->setHasHighlightWords(values.hasHighlightWords);
+    story->setCorruptedReason(corruptedReason);
+    story->setEdited(false);
+
+    if (!carts.isEmpty() && settings.UpdateAudioWithStoryDetails() && store && carts.first().alterable) {
+        QString error;
+        if (!FirstCartCopy::Copy(*store, carts.first().number, values.title, values.plainBody, &error))
+            qlGeneral::ReportProblem(
+                QStringLiteral("copying the story's details into its cart %1").arg(carts.first().number), error,
+                m_newsDB.SilentMode() || !mayShow());
+    }
+
+    trace(QStringLiteral("Adding Story to User Read list"));
+    if (const auto user = m_newsDB.CurrentUser(); user && !user->Preferences().MarkStoryRead(reference))
+        trace(QStringLiteral("Couldn't add the story to the read list - ") + user->Preferences().LastError(),
+              qlGeneral::kTraceStepLevel);
+    return true;
+}
+
+} // namespace newscore

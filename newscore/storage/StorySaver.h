@@ -1,0 +1,57 @@
+#pragma once
+// The one write path of a story (cNewsDB::SaveStory).
+//
+// Before anything is written, the save decides what it stores: the current
+// time as the last change (and as the creation time of a story without
+// one), "Untitled Story" for a blank title, a new GUID for a story without
+// one, whether the body holds highlight words (when the database has a
+// list), the reasons its texts are faulty (CorruptedReason; the story is
+// saved all the same), and the story's carts as the audio store has them
+// now, each with whether the news system may alter it.
+//
+// Then one transaction writes the [Stories] row (a new row for a story
+// without one: a new story, or one another workstation deleted), the
+// destinations, the cart list with the missing [Audio] rows, the edit
+// history entry "Story Saved" and the story change notice. The edit history
+// and the notice are side records: when one of them cannot be written, the
+// story is saved without it. Any other failure rolls everything back and
+// leaves the story object exactly as the caller gave it (no new key, no new
+// dates, its carts as they were); the failure is traced and, when the
+// editing program opened the database, shown.
+//
+// Once stored, the story object takes what was saved and is no longer
+// edited; when the database asks for it, the story's details go into its
+// first cart (a refusal of the audio store is reported; the story stays
+// saved), and the story is marked read for the logged-on user.
+//
+// No audio store call and no message is made while the transaction is open.
+
+#include <QString>
+#include <memory>
+
+namespace newscore {
+
+class cNewsDB;
+class cNewsStory;
+
+class StorySaver {
+public:
+    explicit StorySaver(cNewsDB &newsDB)
+        : m_newsDB(newsDB)
+    {
+    }
+
+    // True when the story was stored (the caller then raises StorySaved and
+    // traces the end of the save); `wasEdited` is the story's edited
+    // flag as the call found it.
+    bool Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited);
+
+private:
+    // The precondition reports (no database, no story, no full story).
+    void refuse(const QString &action, const QString &traceText) const;
+    bool mayShow() const;
+
+    cNewsDB &m_newsDB;
+};
+
+} // namespace newscore
