@@ -247,9 +247,7 @@ std::optional<database::Query> cNewsDB::GetEditHistory(enNewsItemType ItemType, 
 
 void cNewsDB::SetLastItemFiled(enNewsItemType NewsItemType, double ItemDate)
 {
-    const std::optional<QString> key = ChangeNotices::NoticeKey(NewsItemType);
-    if (key)
-        m_settings->setDatabaseSetting(*key, QString(), ChangeNotices::NoticeText(ItemDate));
+    ChangeNotices::WriteNotice(*m_settings, NewsItemType, ItemDate);
 }
 
 double cNewsDB::GetLastItemFiled(enNewsItemType NewsItemType)
@@ -284,11 +282,6 @@ void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &conn
     m_databaseInfo = info;
     m_isSqlServer = info && info->IsSQLServer();
     m_applicationType = applicationType;
-}
-
-int32_t cNewsDB::Callback(int32_t, QString &, QString &, int32_t, bool &)
-{
-    return 0;
 }
 
 } // namespace newscore

@@ -30,6 +30,7 @@
 
 namespace audiostore {
 class DuzoRazAudio;
+class HDItem;
 }
 namespace database {
 class Connection;
@@ -253,12 +254,125 @@ private:
 public:
 
     // --- Story lists and attachments ---
+    // (see StoryLists.h and StoryAttachments.h)
+    // The story list's rows: Reference, Category, Priority,
+    // HasHighlightWords, Flags, Title, Created, LastModified (dates in UTC)
+    // and HDReferences (the carts in position order joined with ",", NULL
+    // for none). SQLWhere chooses [Stories] rows, OuterSQLWhere output rows
+    // (it may test HDReferences), SQLOrder orders them; each without its
+    // keyword and each may be empty; `values` are bound to their "?" marks in
+    // the order SQLWhere, OuterSQLWhere, SQLOrder. Nothing, after a report
+    // (unless SilentMode), when the query fails.
+    std::optional<database::Query> GetStoriesDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
+                                                       const QString &OuterSQLWhere = QString(),
+                                                       const QVariantList &values = {});
+    // One story's list row, standing on it; nothing for a reference of 0 or
+    // less, no open database or no such story. Throws EngineError when the
+    // query fails.
+    std::optional<database::Query> GetStoryDisplayRS(int32_t Reference);
+    // The light story of that row (not full, not edited, no carts); null when
+    // there is none. Throws EngineError when the query fails.
+    std::shared_ptr<cNewsStory> GetStoryDisplay(int32_t Reference);
+    // Attaches a copy of the file to the saved story under strAttachFilename
+    // (when empty, the file's own name, handed back). True when the copy and
+    // its row are stored; false, changing nothing, for no connection or
+    // story, an unsaved story, a missing or empty file, a name with a folder
+    // in it or one the story has already, or a failed copy. Throws
+    // EngineError when a query fails.
+    bool AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFilename, QString &strAttachFilename);
+    bool AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFilename);
+    // Removes the attachment whose copy is Filename (as AttachmentFullFileName
+    // gives it): row, then copy. False for an empty copy or a path that is no
+    // copy of the story's in the attachment folder. The story's list is left
+    // as it is. Throws EngineError when the statement fails.
+    bool RemoveAttachmentFromStory(cNewsStory *clsStory, const QString &Filename);
+    // Moves the attachment one position up (towards 1) or down. False when it
+    // is not stored, is first (last) already, or the swap failed. Throws
+    // EngineError when a look-up fails.
+    bool MoveStoryAttachment(cNewsStory *clsStory, const QString &Filename, bool MoveUp);
 
     // --- Bulletins: reading, save, deletion and title checks ---
+    // (see BulletinReader.h, BulletinSaver.h, BulletinDeleter.h, BulletinTitles.h)
+    // A new, unsaved bulletin: category 0, titled from the clock, not edited.
+    std::shared_ptr<cNewsBulletin> GetNewBulletin();
+    // The bulletin lists' rows: Reference, Category, Title, Created,
+    // LastModified (dates in UTC), Locked, chosen and ordered by the caller's
+    // fragments (without their keywords; either may be empty) with `values`
+    // bound to their "?" marks in order. Nothing, after a report (unless
+    // SilentMode), when the query fails.
+    std::optional<database::Query> GetBulletinsDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
+                                                         const QVariantList &values = {});
+    // One bulletin's row (as above), standing on it; nothing for a reference
+    // of 0 or less, no open database or no such row. Throws EngineError when
+    // the query fails.
+    std::optional<database::Query> GetBulletinDisplayRS(int32_t Reference);
+    // The stored bulletin with its running order, not edited; null for a
+    // reference of 0 or less, no open database or no such row. Throws
+    // EngineError when a query or an item's reading fails.
+    std::shared_ptr<cNewsBulletin> GetBulletin(int32_t Reference);
+    // Writes the bulletin's row and running order with its edit history and
+    // the bulletin change notice in one transaction; a new row for Reference
+    // 0 or a row that has gone. True when stored: then the bulletin holds its
+    // key and dates, is not edited, and BulletinSaved is raised. A failure is
+    // rolled back and reported, and leaves the bulletin as it was.
+    bool SaveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin);
+    // Deletes the bulletin with its running order, logs "Bulletin Deleted"
+    // and raises ItemDeleted; true also when no bulletin had the Reference.
+    // False for a Reference of 0 or less, no open database, or a failure
+    // (reported to the editing program; no history entry, no event).
+    bool DeleteBulletin(int32_t Reference);
+    // Whether a bulletin (in the category) has the title (letter case does
+    // not count); when one has, ReturnedBulletinReference takes its Reference
+    // (the lowest of several), otherwise it is left as passed. False without
+    // a connection, for a category that is no whole number, or when the
+    // query fails.
+    bool BulletinTitleExists(const QString &Title, int32_t &ReturnedBulletinReference);
+    bool BulletinTitleExistsInCategory(const QString &Title, float Category, int32_t &ReturnedBulletinReference);
 
     // --- Deleting items, story priority, cart synchronisation ---
+    // (see ItemDeletion.h, StoryPriority.h and CartSync.h)
+    // Removes a story with its destinations, attachments (rows and files)
+    // and cart list, and the audio items (and carts) of those of its carts
+    // the news system may alter and no other story lists: the rows in one
+    // transaction, then files and carts, then ItemDeleted for each audio
+    // item taken along and for the story. CheckAudio and
+    // TriggerAudioCallbacks change nothing. False, with the story whole,
+    // without an open database, for a Reference of 0 or less or when the
+    // rows could not be deleted (shown to the editing program).
+    bool DeleteStory(int32_t Reference, bool CheckAudio, bool TriggerAudioCallbacks);
+    // Removes an audio item's row (true also when there is none: then no
+    // entry, no event). For a cart the news system may alter: CheckStories
+    // refuses while stories list the cart (a warning to the editing
+    // program); DeleteHDItem then deletes the cart too, once the row is gone,
+    // with the store's callbacks when TriggerAudioCallbacks.
+    bool DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDItem, bool TriggerAudioCallbacks);
+    // Sets [Priority] only, for an entry of StoryPriorities; raises
+    // StorySaved (no story, edited). False without a connection, for a
+    // Reference of 0 or less, another priority or a failed write.
+    bool ChangeStoryPriority(int32_t Reference, int16_t NewPriority);
+    // Refreshes every [Audio] row whose cart lies (numerically) between the
+    // two carts from its cart, and deletes those whose cart is empty or
+    // invalid; then raises AudioSaved with Reference -1. A progress window
+    // with Cancel shows unless SilentMode. False without an open audio
+    // store, or when the rows or a cart cannot be read.
+    bool UpdateAudioFromHDRange(const QString &StartHDRef, const QString &EndHDRef, bool SilentMode);
+    // Engine-internal: writes the cart's [Audio] row from the cart (adding
+    // it first when asked; else refreshing an existing row); with
+    // RaiseAudioSaved, AudioSaved announces a written row. False for no item
+    // or a failed refresh.
+    bool InsertOrUpdateAudioByCart(const std::shared_ptr<audiostore::HDItem> &Item, bool TryInsertFirst,
+                                   bool RaiseAudioSaved);
 
     // --- Moving items between categories ---
+    // Puts a story (nitStory), audio item (nitAudio) or bulletin
+    // (nitBulletin) into the category numbered Category (see ItemMover.h):
+    // its row, its edit history and, for a story moved into the archive
+    // (900), its audio items in one transaction; then the saved events, and
+    // for each audio item moved into the archive, the offer to move its cart
+    // into the archive cart range. False, with nothing changed, for any other
+    // item type, a reference with no row, a number no category column holds
+    // or a failed write.
+    bool MoveItemToCategory(enNewsItemType ItemType, int32_t Reference, int32_t Category);
 
     // --- Send-to locations ---
     // The export targets of every workstation (see SendToStore.h). Each read
@@ -302,10 +416,10 @@ public:
     const QString &ComputerName() const { return m_computerName; }
     const QString &WindowsUserName() const { return m_windowsUserName; }
 
-    // The audio store's notices. Saved, moved and deleted carts are followed
-    // in the news database once the audio items are built; until then every
-    // notice is accepted and changes nothing. The progress notices keep the
-    // store's defaults.
+    // The audio store's notices (see AudioEngineEvents.h): saved, moved and
+    // deleted carts are followed in [Audio] and the stories' cart lists while
+    // a database is open and "Audio.UpdateStoriesWithAudioChanges" is on.
+    // Cancel is never set. The progress notices keep the store's defaults.
     int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t OtherInformation1,
                      bool &Cancel) override;
 

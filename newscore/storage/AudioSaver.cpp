@@ -155,7 +155,6 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
                                       values + QVariantList{newReference}, &rows);
             if (written && rows == 0) {
                 // Its row has gone (deleted on another workstation): saved as a new item.
-                audio.setReference(0);
                 newReference = 0;
             }
         }

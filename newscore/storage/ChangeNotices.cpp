@@ -2,6 +2,7 @@
 
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
+#include "newscore/settings/cNewsDBSettings.h"
 
 #include "database/Connection.h"
 #include "text/TextRoutines.h"
@@ -62,6 +63,12 @@ QString NoticeText(double localDate)
     // Whole seconds: a fraction is dropped, never rounded into the next second.
     utc.Seconds = std::floor(utc.Seconds);
     return qlGeneral::FormatISODateTime(utc);
+}
+
+bool WriteNotice(cNewsDBSettings &settings, enNewsItemType itemType, double localDate)
+{
+    const std::optional<QString> key = NoticeKey(itemType);
+    return key && settings.setDatabaseSetting(*key, QString(), NoticeText(localDate));
 }
 
 double NoticeDate(const QString &text)

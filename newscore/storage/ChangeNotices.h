@@ -15,6 +15,10 @@ namespace database {
 class Connection;
 }
 
+namespace newscore {
+class cNewsDBSettings;
+}
+
 namespace newscore::ChangeNotices {
 
 // The [Settings] key of an item type's notice; none for adverts and type 0.
@@ -22,6 +26,10 @@ std::optional<QString> NoticeKey(enNewsItemType itemType);
 
 // The notice text of a local OLE date ("" for 0 or less: no notice).
 QString NoticeText(double localDate);
+// Stamps the item type's notice with a local OLE date (0 or less removes
+// it); false when the type has none or the row could not be written.
+bool WriteNotice(cNewsDBSettings &settings, enNewsItemType itemType, double localDate);
+
 // The local OLE date of a notice text; 0 when it is empty or unreadable.
 double NoticeDate(const QString &text);
 

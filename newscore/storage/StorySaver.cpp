@@ -3,6 +3,7 @@
 #include "ChangeNotices.h"
 #include "EditHistory.h"
 #include "FirstCartCopy.h"
+#include "SideRecord.h"
 #include "StoryCartsWriter.h"
 #include "StoryDestinationsWriter.h"
 #include "StoryRowWriter.h"
@@ -32,9 +33,6 @@ using database::Connection;
 
 namespace {
 
-constexpr database::Identifier kHistorySavepoint{"StorySaveHistory"};
-constexpr database::Identifier kNoticeSavepoint{"StorySaveNotice"};
-
 void trace(const QString &text, int32_t level = -1, int32_t indent = qlGeneral::tiNone)
 {
     qlGeneral::WriteTrace(text, level, indent);
@@ -53,21 +51,6 @@ void putBack(cNewsStory &story, const QList<std::shared_ptr<audiostore::HDItem>>
 {
     for (int i = 0; i < entries.size(); ++i)
         story.HDItems()->Replace(i + 1, entries.at(i), false);
-}
-
-// Runs a side record under a savepoint: its failure is undone and traced,
-// and the save goes on. False only when the savepoint itself fails (the
-// connection is unusable).
-template <typename Write>
-bool sideRecord(Connection &connection, database::Identifier savepoint, const char *what, Write write)
-{
-    if (!connection.savepoint(savepoint))
-        return false;
-    if (write())
-        return connection.releaseSavepoint(savepoint);
-    trace(QStringLiteral("Couldn't write the %1 - %2").arg(QLatin1String(what), connection.lastError()),
-          qlGeneral::kTraceStepLevel);
-    return connection.rollbackToSavepoint(savepoint) && connection.releaseSavepoint(savepoint);
 }
 
 } // namespace
@@ -185,14 +168,13 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited)
         }
         ok = ok && StoryDestinationsWriter::Write(*connection, reference, destinations);
         ok = ok && StoryCartsWriter::Write(*connection, reference, carts, audio);
-        ok = ok && sideRecord(*connection, kHistorySavepoint, "edit history", [&] {
+        ok = ok && WriteSideRecord(*connection, "edit history", [&] {
                  trace(QStringLiteral("Adding to Edit History"));
                  return m_newsDB.AddToEditHistory(nitStory, reference, now, QString(), EditHistory::kStorySaved);
              });
-        ok = ok && sideRecord(*connection, kNoticeSavepoint, "story change notice", [&] {
+        ok = ok && WriteSideRecord(*connection, "story change notice", [&] {
                  trace(QStringLiteral("Setting LastStoryFiled"));
-                 const auto key = ChangeNotices::NoticeKey(nitStory);
-                 return key && settings.setDatabaseSetting(*key, QString(), ChangeNotices::NoticeText(now));
+                 return ChangeNotices::WriteNotice(settings, nitStory, now);
              });
         saved = ok && transaction.commit();
         if (!saved) {

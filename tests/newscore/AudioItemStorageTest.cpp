@@ -161,9 +161,19 @@ protected:
         return store;
     }
 
-    // A cart with a tenth of a second of tone (or none) and these details.
+    // A cart with a tenth of a second of tone (or none) and these details,
+    // made as another workstation's program makes it: this news database
+    // object does not hear of it (it would otherwise add the cart's row).
     void makeCart(audiostore::DuzoRazAudio &store, const QString &cart, bool withAudio, const QString &title,
                   int32_t contentType, int32_t category)
+    {
+        const auto heard = newsDB().PlayoutSysAudio();
+        newsDB().setPlayoutSysAudio(nullptr);
+        makeUnheardCart(store, cart, withAudio, title, contentType, category);
+        newsDB().setPlayoutSysAudio(heard);
+    }
+    void makeUnheardCart(audiostore::DuzoRazAudio &store, const QString &cart, bool withAudio, const QString &title,
+                         int32_t contentType, int32_t category)
     {
         if (withAudio) {
             const QString tone = folder() + "/tone.wav";

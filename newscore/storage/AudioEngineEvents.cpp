@@ -1,0 +1,212 @@
+#include "AudioEngineEvents.h"
+
+#include "CartAlterTest.h"
+#include "CartSync.h"
+#include "StoredCartNumber.h"
+
+#include "newscore/database/NewsSchema.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/IAudioCallback.h"
+#include "database/Connection.h"
+#include "database/Transaction.h"
+
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+namespace newscore {
+
+namespace {
+
+namespace S = schema::Stories;
+namespace SA = schema::StoriesAudio;
+namespace A = schema::Audio;
+using database::Connection;
+using database::Identifier;
+using qlGeneral::WriteTrace;
+
+constexpr Identifier kRenumberSavepoint{"AudioRenumber"};
+
+QString qualified(Identifier table, Identifier column)
+{
+    return Connection::quote(table) + QLatin1Char('.') + Connection::quote(column);
+}
+
+// The stories whose cart lists name the cart, in Reference order.
+bool storiesUsing(Connection &connection, const QString &cart, QList<int32_t> *stories)
+{
+    database::Query query = connection.query(
+        QStringLiteral("SELECT DISTINCT %1 FROM %2 INNER JOIN %3 ON %1 = %4 WHERE %5 = ? ORDER BY %1")
+            .arg(qualified(S::Table, S::Reference), Connection::quote(S::Table), Connection::quote(SA::Table),
+                 qualified(SA::Table, SA::StoryReference), qualified(SA::Table, SA::HDReference)),
+        {cart});
+    if (!query.isOk())
+        return false;
+    while (query.next())
+        *stories << query.value(0).toInt();
+    return true;
+}
+
+bool stampStories(Connection &connection, const QList<int32_t> &stories, const QDateTime &nowUtc)
+{
+    const QString sql =
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+            .arg(Connection::quote(S::Table), Connection::quote(S::LastModified), Connection::quote(S::Reference));
+    for (int32_t story : stories) {
+        if (!connection.exec(sql, {nowUtc, story}))
+            return false;
+    }
+    return true;
+}
+
+QDateTime utcOf(double localDate)
+{
+    return ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(localDate));
+}
+
+} // namespace
+
+int32_t AudioEngineEvents::Handle(int32_t eventReference, const QString &cart, const QString &newCart)
+{
+    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    if (!connection || !connection->isOpen() || !m_newsDB.Settings()->UpdateStoriesWithAudioChanges())
+        return 0;
+    switch (eventReference) {
+    case audiostore::kEventCartSaved:
+        return cartSaved(cart);
+    case audiostore::kEventCartMoved:
+        return cartMoved(cart, newCart);
+    case audiostore::kEventCartDeleted:
+        return cartDeleted(cart);
+    default:
+        return 0;
+    }
+}
+
+int32_t AudioEngineEvents::cartSaved(const QString &cart)
+{
+    WriteTrace(QStringLiteral("iAudiocallback HDSaved ") + cart, qlGeneral::kTraceEntryLevel);
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    if (!store)
+        return 0;
+    const bool alterable = CartAlterTest::CanAutoAlterAudio(m_newsDB, CartAlterTest::SystemCaller(m_newsDB), cart);
+    if (alterable) {
+        WriteTrace(QStringLiteral("Can alter audio"), qlGeneral::kTraceEntryLevel);
+    } else {
+        WriteTrace(QStringLiteral("Can't alter audio"), qlGeneral::kTraceEntryLevel);
+        if (m_newsDB.GetAudioReferenceByHDRef(cart) == 0)
+            return 0;
+        WriteTrace(QStringLiteral("Will update audio as is manually in the DB"), qlGeneral::kTraceEntryLevel);
+    }
+    const std::shared_ptr<audiostore::HDItem> item = store->GetHDItem(cart, audiostore::kLoadForReading);
+    if (!item)
+        return store->LastErrorNumber() != 0 ? store->LastErrorNumber() : int32_t(audiostore::srInvalidCart);
+    if (item->Length() >= 0)
+        CartSync(m_newsDB).InsertOrUpdate(item.get(), alterable, true);
+    return 0;
+}
+
+int32_t AudioEngineEvents::cartMoved(const QString &oldCart, const QString &newCart)
+{
+    const auto store = m_newsDB.PlayoutSysAudio();
+    const QString from = StoredCartNumber(store.get(), oldCart);
+    const QString to = StoredCartNumber(store.get(), newCart);
+    if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0)
+        return 0;
+    Connection &connection = *m_newsDB.ADOConnection();
+    const double now = ql::dateUtility().CurrentDateTime();
+    QList<int32_t> stories;
+    bool written = false;
+    QString failure;
+    {
+        database::Transaction transaction(connection);
+        written = transaction.isOpen() && storiesUsing(connection, from, &stories) &&
+                  connection.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                      .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
+                                  {to, from}) &&
+                  stampStories(connection, stories, utcOf(now)) && connection.savepoint(kRenumberSavepoint);
+        if (written) {
+            // Refused when the new number has a row already (one row per
+            // cart): the old row keeps its number, the stories follow the cart.
+            if (connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %3 = ?")
+                                    .arg(Connection::quote(A::Table), Connection::quote(A::LastModified),
+                                         Connection::quote(A::HDReference)),
+                                {utcOf(now), to, from})) {
+                written = connection.releaseSavepoint(kRenumberSavepoint);
+            } else {
+                WriteTrace(QStringLiteral("The audio item of Cart %1 keeps its number - %2")
+                               .arg(from, connection.lastError()));
+                written = connection.rollbackToSavepoint(kRenumberSavepoint);
+            }
+        }
+        written = written && transaction.commit();
+        if (!written)
+            failure = connection.lastError();
+    }
+    if (!written) {
+        WriteTrace(QStringLiteral("Could not follow the move of Cart %1 to %2 - %3").arg(from, to, failure));
+        return audiostore::srDatabase;
+    }
+    announceStories(stories, now);
+    return 0;
+}
+
+int32_t AudioEngineEvents::cartDeleted(const QString &deletedCart)
+{
+    const QString cart = StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), deletedCart);
+    if (cart.isEmpty())
+        return 0;
+    Connection &connection = *m_newsDB.ADOConnection();
+    const double now = ql::dateUtility().CurrentDateTime();
+    QList<int32_t> stories;
+    bool written = false;
+    QString failure;
+    {
+        database::Transaction transaction(connection);
+        written = transaction.isOpen() && storiesUsing(connection, cart, &stories) &&
+                  connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                      .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
+                                  {cart}) &&
+                  stampStories(connection, stories, utcOf(now)) && transaction.commit();
+        if (!written)
+            failure = connection.lastError();
+    }
+    int32_t result = 0;
+    if (written) {
+        announceStories(stories, now);
+    } else {
+        WriteTrace(QStringLiteral("Could not take Cart %1 out of the stories - %2").arg(cart, failure));
+        result = audiostore::srDatabase;
+    }
+
+    // Each deletion is logged and announced by DeleteAudio. The walk ends as
+    // soon as a deletion fails or leaves its row behind.
+    int32_t reference = m_newsDB.GetAudioReferenceByHDRef(cart);
+    while (reference > 0) {
+        if (!m_newsDB.DeleteAudio(reference, false, false, false)) {
+            result = audiostore::srDatabase;
+            break;
+        }
+        const int32_t next = m_newsDB.GetAudioReferenceByHDRef(cart);
+        if (next == reference) {
+            result = audiostore::srDatabase;
+            break;
+        }
+        reference = next;
+    }
+    return result;
+}
+
+void AudioEngineEvents::announceStories(const QList<int32_t> &stories, double now)
+{
+    if (stories.isEmpty())
+        return;
+    m_newsDB.SetLastItemFiled(nitStory, now);
+    m_newsDB.SetLastItemFiled(nitAudio, now);
+    for (int32_t story : stories)
+        emit m_newsDB.StorySaved(story, nullptr, true);
+}
+
+} // namespace newscore

@@ -1,0 +1,36 @@
+#pragma once
+// Deletes a stored bulletin (cNewsDB::DeleteBulletin): its [Bulletins] row
+// and the [BulletinItems] rows of its running order go together in one
+// transaction, with the edit history entry "Bulletin Deleted" written as a
+// side record (its failure does not stop the deletion). Then the news
+// database object raises ItemDeleted (nitBulletin, the Reference).
+//
+// A Reference that no bulletin has counts as deleted: the history entry and
+// the event follow all the same. A deletion that fails changes nothing, is
+// reported (to the editing program, unless SilentMode) and leaves no history
+// entry and raises no event, so no list drops a bulletin that is still there.
+// A locked bulletin is deleted like any other: the callers decide whether it
+// may be.
+
+#include <cstdint>
+
+namespace newscore {
+
+class cNewsDB;
+
+class BulletinDeleter {
+public:
+    explicit BulletinDeleter(cNewsDB &newsDB)
+        : m_newsDB(newsDB)
+    {
+    }
+
+    // True when the deletion ran; false, with nothing done, without an open
+    // database or for a Reference of 0 or less.
+    bool Delete(int32_t reference);
+
+private:
+    cNewsDB &m_newsDB;
+};
+
+} // namespace newscore

@@ -1,0 +1,223 @@
+#include "BulletinSaver.h"
+
+#include "BulletinItemsWriter.h"
+#include "ChangeNotices.h"
+#include "EditHistory.h"
+#include "SideRecord.h"
+
+#include "newscore/database/NewsSchema.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "database/Connection.h"
+#include "database/Transaction.h"
+#include "services/Interaction.h"
+
+#include "errors/ErrorReporting.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace newscore {
+
+namespace {
+
+namespace B = schema::Bulletins;
+using database::Connection;
+using database::Identifier;
+
+const QString kUntitledBulletin = QStringLiteral("Untitled Bulletin");
+
+
+void trace(const QString &text, int32_t level = qlGeneral::kTraceEntryLevel, int32_t indent = qlGeneral::tiNone)
+{
+    qlGeneral::WriteTrace(text, level, indent);
+}
+
+bool exitWith(const QString &reason)
+{
+    trace(QStringLiteral("Exit cNewsDB:SaveBulletin - ") + reason, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+    return false;
+}
+
+QDateTime utcOf(double localDate)
+{
+    return ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(localDate));
+}
+
+// What the save stores of the bulletin itself.
+struct RowValues {
+    double created = 0;
+    double lastModified = 0;
+    QString title;
+};
+
+// The [Bulletins] columns and their values, in the same order.
+struct Row {
+    QList<Identifier> columns;
+    QVariantList values;
+};
+
+Row rowOf(const cNewsBulletin &bulletin, const RowValues &stored)
+{
+    auto text = [](const QString &value) { return value.left(schema::kTextSize); };
+    return {{B::Category, B::Created, B::LastModified, B::Title, B::BulletinType, B::BulletinTime, B::RecordHDReference,
+             B::MaxRecordingLength, B::PostRecordingTasks, B::ImportAdverts, B::StationDatabase, B::PadList,
+             B::PadPauses, B::Locked, B::UsedCount, B::UsedHistory},
+            {int(bulletin.Category()), utcOf(stored.created), utcOf(stored.lastModified), text(stored.title),
+             int32_t(bulletin.BulletinType()), bulletin.BulletinTime(), text(bulletin.RecordHDReference()),
+             bulletin.MaxRecordingLength(), bulletin.PostRecordingTasks(), bulletin.ImportAdverts() ? 1 : 0,
+             text(bulletin.StationDatabase()), text(bulletin.PadList()), int(bulletin.PadPauses()),
+             bulletin.Locked() ? 1 : 0, bulletin.UsedCount(), bulletin.UsedHistory()}};
+}
+
+// Rewrites the stored row, or adds one when there is none (reference 0, or
+// the row went since it was looked up); the Reference written, nothing on a
+// failure.
+std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const Row &row)
+{
+    QStringList names, assignments, marks;
+    for (Identifier column : row.columns) {
+        names << Connection::quote(column);
+        assignments << Connection::quote(column) + QStringLiteral(" = ?");
+        marks << QStringLiteral("?");
+    }
+    if (reference != 0) {
+        int changed = 0;
+        if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                 .arg(Connection::quote(B::Table), assignments.join(QStringLiteral(", ")),
+                                      Connection::quote(B::Reference)),
+                             row.values + QVariantList{reference}, &changed))
+            return std::nullopt;
+        if (changed != 0)
+            return reference;
+    }
+    database::Query added =
+        connection.query(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                             .arg(Connection::quote(B::Table), names.join(QStringLiteral(", ")),
+                                  marks.join(QStringLiteral(", ")), Connection::quote(B::Reference)),
+                         row.values);
+    if (!added.isOk() || !added.next())
+        return std::nullopt;
+    return added.value(0).toInt();
+}
+
+} // namespace
+
+bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
+{
+    trace(QStringLiteral("Start cNewsDB:SaveBulletin"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+    const auto info = m_newsDB.DatabaseInfo();
+    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    if (!connection)
+        return exitWith(QStringLiteral("No DB Connection"));
+    if (!info)
+        return exitWith(QStringLiteral("No DBInfo"));
+    if (info->DatabaseName().isEmpty())
+        return exitWith(QStringLiteral("No DBInfoName"));
+    if (!item)
+        return exitWith(QStringLiteral("No Bulletin Object"));
+    cNewsBulletin &bulletin = *item;
+    trace(QStringLiteral("Ref:%1, Title:%2").arg(QString::number(bulletin.Reference()), bulletin.Title()));
+    const bool wasEdited = bulletin.IsEdited();
+
+    // What is stored, decided before anything is written.
+    RowValues stored;
+    const double now = ql::dateUtility().CurrentDateTime();
+    stored.lastModified = now;
+    stored.created = bulletin.Created() > 0 ? bulletin.Created() : now;
+    const bool untitled = bulletin.Title().trimmed().isEmpty();
+    stored.title = untitled ? kUntitledBulletin : bulletin.Title();
+    const Row row = rowOf(bulletin, stored);
+    QList<std::shared_ptr<iNewsItem>> runningOrder;
+    for (int16_t position = 1; position <= bulletin.NumberItems(); ++position)
+        runningOrder << bulletin.NewsItem(position);
+
+    // A bulletin whose row has gone is saved as a new one.
+    int32_t reference = 0;
+    {
+        database::Query existing =
+            connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?")
+                                  .arg(Connection::quote(B::Reference), Connection::quote(B::Table)),
+                              {bulletin.Reference()});
+        if (!existing.isOk()) {
+            qlGeneral::ReportProblem(QStringLiteral("opening the Bulletins Records to save a bulletin"),
+                                     existing.error(), m_newsDB.SilentMode());
+            return exitWith(QStringLiteral("failed to open recordset"));
+        }
+        if (existing.next())
+            reference = bulletin.Reference();
+    }
+
+    enum class Failure { None, Begin, Row, RunningOrder };
+    Failure failure = Failure::None;
+    QString failureText;
+    {
+        services::BusyPointer busy;
+        trace(QStringLiteral("SaveBulletin BeginTrans"));
+        database::Transaction transaction(*connection);
+        if (!transaction.isOpen()) {
+            failure = Failure::Begin;
+        } else if (const auto written = writeRow(*connection, reference, row); !written) {
+            failure = Failure::Row;
+        } else {
+            reference = *written;
+            bool ok = BulletinItemsWriter::Write(*connection, reference, runningOrder);
+            ok = ok && WriteSideRecord(*connection, "edit history", [&] {
+                     trace(QStringLiteral("Adding to Edit History"), -1);
+                     return m_newsDB.AddToEditHistory(nitBulletin, reference, now, QString(),
+                                                      EditHistory::kBulletinSaved);
+                 });
+            ok = ok && WriteSideRecord(*connection, "bulletin change notice", [&] {
+                     return ChangeNotices::WriteNotice(*m_newsDB.Settings(), nitBulletin, now);
+                 });
+            if (ok)
+                trace(QStringLiteral("SaveBulletin CommitTrans"));
+            if (!ok || !transaction.commit())
+                failure = Failure::RunningOrder;
+        }
+        if (failure != Failure::None) {
+            failureText = connection->lastError();
+            trace(QStringLiteral("SaveBulletin RollbackTrans"));
+            transaction.rollback();
+        }
+    }
+    switch (failure) {
+    case Failure::None:
+        break;
+    case Failure::Begin:
+        // Shown whatever SilentMode says: the person must know the bulletin is not saved.
+        qlGeneral::ReportProblem(QStringLiteral("opening a Database Transaction to save the Bulletin so the Bulletin "
+                                                "was not saved. It may save if you try again "),
+                                 failureText, false);
+        return exitWith(QStringLiteral("failed to begin the transaction"));
+    case Failure::Row:
+        qlGeneral::ReportProblem(QStringLiteral("saving the Bulletin"), failureText, m_newsDB.SilentMode());
+        return exitWith(QStringLiteral("failed to write the bulletin"));
+    case Failure::RunningOrder:
+        qlGeneral::ReportProblem(QStringLiteral("committing the bulletin to the database"), failureText,
+                                 m_newsDB.SilentMode());
+        return exitWith(QStringLiteral("failed to write the running order"));
+    }
+
+    // The bulletin takes what was stored, quietly: one BulletinEdited False
+    // tells its listeners it is saved.
+    bulletin.setRaiseEditedEvents(false);
+    bulletin.setReference(reference);
+    bulletin.setLastModified(stored.lastModified);
+    bulletin.setCreated(stored.created);
+    if (untitled)
+        bulletin.setTitle(stored.title);
+    bulletin.setRaiseEditedEvents(true);
+    bulletin.setEdited(false);
+
+    trace(QStringLiteral("Raising BulletinSaved Event"), -1);
+    emit m_newsDB.BulletinSaved(reference, item, wasEdited);
+    trace(QStringLiteral("Finish cNewsDB:SaveBulletin"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+    return true;
+}
+
+} // namespace newscore

@@ -1,0 +1,47 @@
+#pragma once
+// The one write path of a bulletin (cNewsDB::SaveBulletin).
+//
+// Before anything is written, the save decides what it stores: the current
+// time as the last change (and as the creation time of a bulletin without
+// one), and "Untitled Bulletin" for a title that is blank. Then one
+// transaction writes the [Bulletins] row (a new row for a bulletin without
+// one: a new bulletin, or one another workstation deleted), its running order
+// (BulletinItemsWriter.h), the edit history entry "Bulletin Saved" and the
+// bulletin change notice. The edit history and the notice are side records:
+// when one of them cannot be written, the bulletin is saved without it. Any
+// other failure rolls everything back, is reported (unless SilentMode; the
+// failure to begin the transaction always), and leaves the bulletin object
+// exactly as the caller gave it: no new key, no new dates or title, its
+// edited flag as it was. No report is shown while the transaction is open.
+//
+// Once stored, the bulletin takes what was saved (its key, dates and the
+// title given to an untitled one) without raising BulletinEdited for it; its
+// events are switched on, Edited becomes False (raising BulletinEdited False)
+// and the news database object raises BulletinSaved with the edited flag the
+// bulletin had when the save began. Texts are cut to their columns' size in
+// the row only; the object keeps what it holds. A locked bulletin is saved
+// like any other: the callers decide whether it may be.
+
+#include <memory>
+
+namespace newscore {
+
+class cNewsBulletin;
+class cNewsDB;
+
+class BulletinSaver {
+public:
+    explicit BulletinSaver(cNewsDB &newsDB)
+        : m_newsDB(newsDB)
+    {
+    }
+
+    // True when the bulletin was stored; false, with nothing reported, when
+    // no database is open or no bulletin is given.
+    bool Save(const std::shared_ptr<cNewsBulletin> &bulletin);
+
+private:
+    cNewsDB &m_newsDB;
+};
+
+} // namespace newscore

@@ -1,0 +1,123 @@
+#include "StoryLists.h"
+
+#include "newscore/EngineError.h"
+#include "newscore/database/NewsSchema.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+#include "database/Connection.h"
+
+#include "errors/ErrorReporting.h"
+#include "text/SqlText.h"
+#include "trace/Trace.h"
+
+#include <QStringList>
+
+namespace newscore {
+
+namespace {
+
+namespace S = schema::Stories;
+namespace A = schema::StoriesAudio;
+using database::Connection;
+
+// The run time's number for a missing object: the list has no connection.
+constexpr int32_t kObjectNotSetError = 91;
+
+// The story's cart numbers in Position order, joined with ",": NULL when it
+// has none. The engines join in order in different ways; a cart list whose
+// positions repeat (two workstations saving at once) keeps the order the
+// engine finds them in.
+QString joinedCarts(const Connection &connection)
+{
+    const QString cart = Connection::quote(A::Table) + '.' + Connection::quote(A::HDReference);
+    const QString position = Connection::quote(A::Table) + '.' + Connection::quote(A::Position);
+    const QString rowsOfStory = QStringLiteral(" FROM %1 WHERE %1.%2 = %3.%4")
+                                    .arg(Connection::quote(A::Table), Connection::quote(A::StoryReference),
+                                         Connection::quote(S::Table), Connection::quote(S::Reference));
+    if (connection.engine() == database::Engine::PostgreSQL)
+        return QStringLiteral("(SELECT string_agg(CAST(%1 AS text), ',' ORDER BY %2)%3)")
+            .arg(cart, position, rowsOfStory);
+    // SQLite's group_concat has no order of its own before 3.44; as a window
+    // function over the whole ordered frame it joins in that order.
+    return QStringLiteral("(SELECT group_concat(%1, ',') OVER (ORDER BY %2 ROWS BETWEEN UNBOUNDED PRECEDING AND "
+                          "UNBOUNDED FOLLOWING)%3 LIMIT 1)")
+        .arg(cart, position, rowsOfStory);
+}
+
+} // namespace
+
+QString StoryLists::ListStatement(const Connection &connection)
+{
+    QStringList columns;
+    for (const database::Identifier column : {S::Reference, S::Category, S::Priority, S::HasHighlightWords, S::Flags,
+                                              S::Title, S::Created, S::LastModified})
+        columns << Connection::quote(S::Table) + '.' + Connection::quote(column);
+    columns << joinedCarts(connection) + QStringLiteral(" AS ") + Connection::quote(HDReferences);
+    return QStringLiteral("SELECT ") + columns.join(',') + QStringLiteral(" FROM ") + Connection::quote(S::Table);
+}
+
+QString StoryLists::CartSearchCondition(const QString &cart, QVariantList &values)
+{
+    // The pattern travels bound, so only LIKE's own characters are escaped.
+    QString escaped;
+    for (const QChar c : cart) {
+        if (c == u'%' || c == u'_' || c == qlGeneral::kLikeEscapeCharacter)
+            escaped += QChar(qlGeneral::kLikeEscapeCharacter);
+        escaped += c;
+    }
+    values << QStringLiteral("%,") + escaped + QStringLiteral(",%");
+    return QStringLiteral("(',' || %1 || ',' LIKE ?%2)")
+        .arg(Connection::quote(HDReferences), qlGeneral::LikeEscapeClause());
+}
+
+bool StoryLists::databaseOpen() const
+{
+    const auto info = m_newsDB.DatabaseInfo();
+    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
+}
+
+std::optional<database::Query> StoryLists::DisplayRows(const QString &where, const QString &order,
+                                                       const QString &outerWhere, const QVariantList &values) const
+{
+    qlGeneral::TraceScope trace("cNewsDB", "GetStoriesDisplayRS");
+    const QString action = QStringLiteral("reading the Stories for Display from the database");
+    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    if (!connection) {
+        qlGeneral::ErrorMessage(action, kObjectNotSetError, m_newsDB.SilentMode());
+        trace.exit(QStringLiteral("failed to get Recordset"));
+        return std::nullopt;
+    }
+    QString sql = ListStatement(*connection);
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    if (!outerWhere.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES WHERE ") + outerWhere;
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    database::Query rows = connection->query(sql, values);
+    if (!rows.isOk()) {
+        // The engine's own words say what was wrong with the caller's query.
+        qlGeneral::ReportProblem(action, rows.error(), m_newsDB.SilentMode());
+        trace.exit(QStringLiteral("failed to get Recordset"));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<database::Query> StoryLists::DisplayRow(int32_t reference) const
+{
+    if (!databaseOpen() || reference <= 0)
+        return std::nullopt;
+    Connection &connection = *m_newsDB.ADOConnection();
+    database::Query row = connection.query(
+        ListStatement(connection) +
+            QStringLiteral(" WHERE %1.%2 = ?").arg(Connection::quote(S::Table), Connection::quote(S::Reference)),
+        {reference});
+    if (!row.isOk())
+        throw EngineError(connection.lastErrorNumber(), row.error());
+    if (!row.next())
+        return std::nullopt;
+    return row;
+}
+
+} // namespace newscore
