@@ -1,5 +1,7 @@
 #include "AudioEngineEvents.h"
 
+#include "StoredValues.h"
+
 #include "CartAlterTest.h"
 #include "CartSync.h"
 #include "StoredCartNumber.h"
@@ -59,11 +61,6 @@ bool stampStories(Connection &connection, const QList<int32_t> &stories, const Q
             return false;
     }
     return true;
-}
-
-QDateTime utcOf(double localDate)
-{
-    return ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(localDate));
 }
 
 } // namespace
@@ -126,14 +123,14 @@ int32_t AudioEngineEvents::cartMoved(const QString &oldCart, const QString &newC
                   connection.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
                                       .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
                                   {to, from}) &&
-                  stampStories(connection, stories, utcOf(now)) && connection.savepoint(kRenumberSavepoint);
+                  stampStories(connection, stories, UtcOf(now)) && connection.savepoint(kRenumberSavepoint);
         if (written) {
             // Refused when the new number has a row already (one row per
             // cart): the old row keeps its number, the stories follow the cart.
             if (connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %3 = ?")
                                     .arg(Connection::quote(A::Table), Connection::quote(A::LastModified),
                                          Connection::quote(A::HDReference)),
-                                {utcOf(now), to, from})) {
+                                {UtcOf(now), to, from})) {
                 written = connection.releaseSavepoint(kRenumberSavepoint);
             } else {
                 WriteTrace(QStringLiteral("The audio item of Cart %1 keeps its number - %2")
@@ -169,7 +166,7 @@ int32_t AudioEngineEvents::cartDeleted(const QString &deletedCart)
                   connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                       .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
                                   {cart}) &&
-                  stampStories(connection, stories, utcOf(now)) && transaction.commit();
+                  stampStories(connection, stories, UtcOf(now)) && transaction.commit();
         if (!written)
             failure = connection.lastError();
     }

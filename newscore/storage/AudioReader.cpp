@@ -1,5 +1,7 @@
 #include "AudioReader.h"
 
+#include "StoredValues.h"
+
 #include "StoredCartNumber.h"
 
 #include "newscore/EngineError.h"
@@ -32,30 +34,6 @@ const QString kAudioDefaultCategory = QStringLiteral("AudioDefaultCategory");
 // The run time's number for a missing object: the list has no connection.
 constexpr int32_t kObjectNotSetError = 91;
 
-// A stored number as a whole number of T, rounded as stored values are;
-// nothing for NULL, a value that is no number or one out of range.
-template <typename T> std::optional<T> wholeNumber(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(number))
-        return std::nullopt;
-    const double rounded = ql::vbRound(number);
-    if (rounded < double(std::numeric_limits<T>::min()) || rounded > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return T(rounded);
-}
-
-QString columnList(std::initializer_list<Identifier> columns)
-{
-    QStringList quoted;
-    for (Identifier column : columns)
-        quoted << Connection::quote(column);
-    return quoted.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 bool AudioReader::databaseOpen() const
@@ -71,7 +49,7 @@ AudioReader::AudioPtr AudioReader::NewAudio() const
     if (const auto user = m_newsDB.CurrentUser()) {
         audio->setAuthor(user->Name());
         // 0, a negative number (none) or no number at all keep local audio.
-        const auto category = wholeNumber<int16_t>(user->Preferences().GetValue(kAudioDefaultCategory, 0));
+        const auto category = WholeNumber<int16_t>(user->Preferences().GetValue(kAudioDefaultCategory, 0));
         if (category && *category > 0)
             audio->setCategory(*category);
     }
@@ -106,11 +84,11 @@ AudioReader::AudioPtr AudioReader::Record(const database::Query &row) const
     };
 
     if (const auto value = column(A::Reference))
-        if (const auto reference = wholeNumber<int32_t>(*value))
+        if (const auto reference = WholeNumber<int32_t>(*value))
             a.setReference(*reference);
     // A NULL category keeps the new item's default.
     if (const auto value = column(A::Category))
-        if (const auto category = wholeNumber<int16_t>(*value))
+        if (const auto category = WholeNumber<int16_t>(*value))
             a.setCategory(*category);
     text(A::Title, &cNewsAudio::setTitle);
     text(A::HDReference, &cNewsAudio::setHDReference);
@@ -162,7 +140,7 @@ int32_t AudioReader::ReferenceByCart(const QString &hdReference) const
         {cart});
     if (!row.isOk() || !row.next())
         return 0;
-    return wholeNumber<int32_t>(row.value(0)).value_or(0);
+    return WholeNumber<int32_t>(row.value(0)).value_or(0);
 }
 
 std::optional<database::Query> AudioReader::DisplayRows(const QString &where, const QString &order,
@@ -177,7 +155,7 @@ std::optional<database::Query> AudioReader::DisplayRows(const QString &where, co
         return std::nullopt;
     }
     QString sql = QStringLiteral("SELECT ") +
-                  columnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
+                  ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
                   QStringLiteral(" FROM ") + Connection::quote(A::Table);
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
@@ -199,7 +177,7 @@ std::optional<database::Query> AudioReader::DisplayRow(int32_t reference) const
         return std::nullopt;
     Connection &connection = *m_newsDB.ADOConnection();
     database::Query row = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                               .arg(columnList({A::Reference, A::Category, A::Title, A::OutCue,
+                                               .arg(ColumnList({A::Reference, A::Category, A::Title, A::OutCue,
                                                                 A::HDReference, A::Created, A::LastModified}),
                                                     Connection::quote(A::Table), Connection::quote(A::Reference)),
                                            {reference});

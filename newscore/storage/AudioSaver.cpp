@@ -1,5 +1,7 @@
 #include "AudioSaver.h"
 
+#include "StoredValues.h"
+
 #include "ChangeNotices.h"
 #include "EditHistory.h"
 #include "StoredCartNumber.h"
@@ -31,8 +33,6 @@ using database::Connection;
 using database::Identifier;
 using qlGeneral::WriteTrace;
 
-const QString kNewsContentType = QStringLiteral("News");
-
 constexpr Identifier kHistorySavepoint{"AudioSaveHistory"};
 constexpr Identifier kNoticeSavepoint{"AudioSaveNotice"};
 
@@ -46,11 +46,6 @@ template <typename Write> void writeSideRecord(Connection &connection, Identifie
         connection.releaseSavepoint(savepoint);
     else
         connection.rollbackToSavepoint(savepoint);
-}
-
-QDateTime utcOf(double localDate)
-{
-    return ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(localDate));
 }
 
 } // namespace
@@ -125,8 +120,8 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
                               soundEx,
                               int(audio.Category()),
                               audio.OutCue().left(schema::kTextSize),
-                              utcOf(audio.Created()),
-                              utcOf(audio.LastModified()),
+                              UtcOf(audio.Created()),
+                              UtcOf(audio.LastModified()),
                               audio.AudioDuration(),
                               audio.Author().left(schema::kTextSize),
                               cart};

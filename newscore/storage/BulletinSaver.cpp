@@ -1,5 +1,7 @@
 #include "BulletinSaver.h"
 
+#include "StoredValues.h"
+
 #include "BulletinItemsWriter.h"
 #include "ChangeNotices.h"
 #include "EditHistory.h"
@@ -31,7 +33,6 @@ using database::Identifier;
 
 const QString kUntitledBulletin = QStringLiteral("Untitled Bulletin");
 
-
 void trace(const QString &text, int32_t level = qlGeneral::kTraceEntryLevel, int32_t indent = qlGeneral::tiNone)
 {
     qlGeneral::WriteTrace(text, level, indent);
@@ -41,11 +42,6 @@ bool exitWith(const QString &reason)
 {
     trace(QStringLiteral("Exit cNewsDB:SaveBulletin - ") + reason, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
     return false;
-}
-
-QDateTime utcOf(double localDate)
-{
-    return ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(localDate));
 }
 
 // What the save stores of the bulletin itself.
@@ -67,7 +63,7 @@ Row rowOf(const cNewsBulletin &bulletin, const RowValues &stored)
     return {{B::Category, B::Created, B::LastModified, B::Title, B::BulletinType, B::BulletinTime, B::RecordHDReference,
              B::MaxRecordingLength, B::PostRecordingTasks, B::ImportAdverts, B::StationDatabase, B::PadList,
              B::PadPauses, B::Locked, B::UsedCount, B::UsedHistory},
-            {int(bulletin.Category()), utcOf(stored.created), utcOf(stored.lastModified), text(stored.title),
+            {int(bulletin.Category()), UtcOf(stored.created), UtcOf(stored.lastModified), text(stored.title),
              int32_t(bulletin.BulletinType()), bulletin.BulletinTime(), text(bulletin.RecordHDReference()),
              bulletin.MaxRecordingLength(), bulletin.PostRecordingTasks(), bulletin.ImportAdverts() ? 1 : 0,
              text(bulletin.StationDatabase()), text(bulletin.PadList()), int(bulletin.PadPauses()),

@@ -1,5 +1,7 @@
 #include "CartSync.h"
 
+#include "StoredValues.h"
+
 #include "StoredCartNumber.h"
 
 #include "newscore/database/NewsSchema.h"
@@ -27,19 +29,10 @@ using database::Connection;
 using database::Identifier;
 using qlGeneral::WriteTrace;
 
-const QString kNewsContentType = QStringLiteral("News");
 const QVariant kNoDate(QMetaType::fromType<QDateTime>());
 const QVariant kNoCategory(QMetaType::fromType<int>());
 // Empty, not null: stored as empty text (as the audio item save stores it), not NULL.
 const QString kEmptyText = QLatin1String("");
-
-QString columnList(std::initializer_list<Identifier> columns, const QString &suffix = QString())
-{
-    QStringList names;
-    for (Identifier column : columns)
-        names << Connection::quote(column) + suffix;
-    return names.join(QLatin1Char(','));
-}
 
 void trace(const QString &text)
 {
@@ -83,7 +76,7 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
         database::Query inserted = connection->query(
             QStringLiteral("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?) ON CONFLICT DO NOTHING RETURNING %3")
                 .arg(Connection::quote(A::Table),
-                     columnList({A::HDReference, A::Title, A::TitleSoundEx, A::Created, A::LastModified, A::Category,
+                     ColumnList({A::HDReference, A::Title, A::TitleSoundEx, A::Created, A::LastModified, A::Category,
                                  A::OutCue, A::Author, A::AudioDuration}),
                      Connection::quote(A::Reference)),
             {cart, title, soundEx, now, now, category, kEmptyText, author, duration});
@@ -104,7 +97,7 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
         written = connection->exec(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                 .arg(Connection::quote(A::Table),
-                     columnList({A::Title, A::AudioDuration, A::Category, A::LastModified}, QStringLiteral("=?")),
+                     ColumnList({A::Title, A::AudioDuration, A::Category, A::LastModified}, QStringLiteral("=?")),
                      Connection::quote(A::HDReference)),
             {title, duration, category, changed.isValid() ? QVariant(changed) : kNoDate, cart}, &rows);
         if (!written)
@@ -144,7 +137,7 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
     if (connection) {
         database::Query query =
             connection->query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                  .arg(columnList({A::Reference, A::HDReference}), Connection::quote(A::Table),
+                                  .arg(ColumnList({A::Reference, A::HDReference}), Connection::quote(A::Table),
                                        Connection::quote(A::Reference)));
         read = query.isOk();
         failure = query.error();

@@ -1,12 +1,12 @@
 #include "FirstCartCopy.h"
 
+#include "StoredValues.h"
+
 #include "audiostore/DuzoRazAudio.h"
 
 namespace newscore::FirstCartCopy {
 
 namespace {
-
-const QString kNewsContentType = QStringLiteral("News");
 
 } // namespace
 

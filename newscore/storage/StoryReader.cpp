@@ -1,5 +1,7 @@
 #include "StoryReader.h"
 
+#include "StoredValues.h"
+
 #include "StoryAttachments.h"
 
 #include "newscore/EngineError.h"
@@ -41,22 +43,6 @@ constexpr int32_t kObjectNotSetError = 91;
 EngineError queryFailed(const Connection &connection, const database::Query &query)
 {
     return EngineError(connection.lastErrorNumber(), query.error());
-}
-
-// A stored number as a whole number of type T, rounded as stored values
-// are; nothing for NULL, a value that is no number or one out of range.
-template <typename T> std::optional<T> wholeNumber(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool isNumber = false;
-    const double number = value.toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(number))
-        return std::nullopt;
-    const double rounded = ql::vbRound(number);
-    if (rounded < double(std::numeric_limits<T>::min()) || rounded > double(std::numeric_limits<T>::max()))
-        return std::nullopt;
-    return T(rounded);
 }
 
 // A stored UTC date as a local OLE date; nothing for NULL, a value that is no
@@ -204,7 +190,7 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
     };
 
     // The key first: a new key empties the attachment and destination lists.
-    const auto reference = wholeNumber<int32_t>(column(S::Reference).value_or(QVariant()));
+    const auto reference = WholeNumber<int32_t>(column(S::Reference).value_or(QVariant()));
     if (reference)
         s.setReference(*reference);
     else if (full)
@@ -213,26 +199,26 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
     if (full) {
         text(S::GUID, &cNewsStory::setGUID);
         if (const auto value = column(S::SourceReference))
-            s.setSourceReference(wholeNumber<int32_t>(*value).value_or(0));
+            s.setSourceReference(WholeNumber<int32_t>(*value).value_or(0));
         StoryAttachments::ReadNames(m_newsDB.ADOConnection().get(), &s);
         ReadDestinations(&s);
     }
 
     // The story ignores a negative category and a priority outside 0 to 9.
     if (const auto value = column(S::Category))
-        if (const auto category = wholeNumber<int16_t>(*value))
+        if (const auto category = WholeNumber<int16_t>(*value))
             s.setCategory(*category);
     if (const auto value = column(S::Type))
-        if (const auto type = wholeNumber<int32_t>(*value))
+        if (const auto type = WholeNumber<int32_t>(*value))
             s.setStoryType(enStoryType(*type));
     if (const auto value = column(S::Priority))
-        if (const auto priority = wholeNumber<int16_t>(*value))
+        if (const auto priority = WholeNumber<int16_t>(*value))
             s.setPriority(*priority);
     if (const auto value = column(S::HasHighlightWords))
         if (!ql::globalUtility().IsEmptyValue(*value))
             s.setHasHighlightWords(true);
     if (const auto value = column(S::Flags))
-        s.setflags(wholeNumber<int32_t>(*value).value_or(0));
+        s.setflags(WholeNumber<int32_t>(*value).value_or(0));
     text(S::Title, &cNewsStory::setTitle);
     text(S::OutCue, &cNewsStory::setOutCue);
     text(S::Cut, &cNewsStory::setCut);
@@ -318,9 +304,9 @@ bool StoryReader::ReadDestinations(cNewsStory *story) const
         auto destination = std::make_shared<cStoryDestination>();
         if (const auto sent = localDate(rows, 1))
             destination->DateSent = *sent;
-        if (const auto number = wholeNumber<int16_t>(rows.value(0)))
+        if (const auto number = WholeNumber<int16_t>(rows.value(0)))
             destination->DestinationItemNumber = *number;
-        if (const auto status = wholeNumber<int32_t>(rows.value(2)))
+        if (const auto status = WholeNumber<int32_t>(rows.value(2)))
             destination->Status = *status;
         // The story passes over item number 0 and a number it holds already.
         story->AddDestination(destination);
