@@ -1,5 +1,6 @@
 #pragma once
-// Records the values an item's edited event carries, in order.
+// Records the values an item's edited event carries, in order, for as long as
+// the recorder lives (the item may outlive it).
 
 #include <QList>
 #include <QObject>
@@ -7,9 +8,15 @@
 template <typename Item, typename Signal> struct EditedRecorder {
     QList<bool> values;
     EditedRecorder(Item *item, Signal signal)
+        : m_connection(QObject::connect(item, signal, item, [this](bool edited) { values.append(edited); }))
     {
-        QObject::connect(item, signal, item, [this](bool edited) { values.append(edited); });
     }
+    ~EditedRecorder() { QObject::disconnect(m_connection); }
+    EditedRecorder(const EditedRecorder &) = delete;
+    EditedRecorder &operator=(const EditedRecorder &) = delete;
     qsizetype count() const { return values.size(); }
     void clear() { values.clear(); }
+
+private:
+    QMetaObject::Connection m_connection;
 };
