@@ -1,5 +1,7 @@
 #include "AudioReader.h"
 
+#include "ListQuery.h"
+
 #include "StoredValues.h"
 
 #include "StoredCartNumber.h"
@@ -154,20 +156,14 @@ std::optional<database::Query> AudioReader::DisplayRows(const QString &where, co
         trace.exit(QStringLiteral("failed to get Recordset"));
         return std::nullopt;
     }
-    QString sql = QStringLiteral("SELECT ") +
-                  ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
-                  QStringLiteral(" FROM ") + Connection::quote(A::Table);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
-    database::Query rows = connection->query(sql, values);
-    if (!rows.isOk()) {
-        // The engine's own words say what was wrong with the caller's query.
-        qlGeneral::ReportProblem(action, rows.error(), m_newsDB.SilentMode());
+    const QString sql =
+        WithClauses(QStringLiteral("SELECT ") +
+                        ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
+                        QStringLiteral(" FROM ") + Connection::quote(A::Table),
+                    where, order);
+    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "BulletinReader.h"
 
+#include "ListQuery.h"
+
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsAdvert.h"
@@ -236,18 +238,12 @@ std::optional<database::Query> BulletinReader::DisplayRows(const QString &where,
         trace.exit(QStringLiteral("failed to get Recordset"));
         return std::nullopt;
     }
-    QString sql = QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") + Connection::quote(B::Table);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
-    database::Query rows = connection->query(sql, values);
-    if (!rows.isOk()) {
-        // The engine's own words say what was wrong with the caller's query.
-        qlGeneral::ReportProblem(action, rows.error(), m_newsDB.SilentMode());
+    const QString sql = WithClauses(QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") +
+                                        Connection::quote(B::Table),
+                                    where, order);
+    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
     return rows;
 }
 

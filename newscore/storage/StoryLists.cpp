@@ -1,5 +1,7 @@
 #include "StoryLists.h"
 
+#include "ListQuery.h"
+
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -87,20 +89,14 @@ std::optional<database::Query> StoryLists::DisplayRows(const QString &where, con
         trace.exit(QStringLiteral("failed to get Recordset"));
         return std::nullopt;
     }
-    QString sql = ListStatement(*connection);
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
+    QString sql = WithClauses(ListStatement(*connection), where, QString());
+    // The outer condition may name the list's own columns (HDReferences).
     if (!outerWhere.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES WHERE ") + outerWhere;
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order;
-    database::Query rows = connection->query(sql, values);
-    if (!rows.isOk()) {
-        // The engine's own words say what was wrong with the caller's query.
-        qlGeneral::ReportProblem(action, rows.error(), m_newsDB.SilentMode());
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
+    sql = WithClauses(sql, outerWhere, order);
+    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
     return rows;
 }
 

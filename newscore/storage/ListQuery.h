@@ -1,0 +1,28 @@
+#pragma once
+// The list queries of the story, audio and bulletin lists: a statement the
+// engine builds, completed by the caller's WHERE and ORDER BY fragments
+// (without their keywords; either may be empty) with the caller's values
+// bound to their "?" marks in order.
+
+#include "database/Query.h"
+
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace database {
+class Connection;
+}
+
+namespace newscore {
+
+// `sql` followed by " WHERE where" and " ORDER BY order" where given.
+QString WithClauses(QString sql, const QString &where, const QString &order);
+
+// Runs the list query; a failure is reported as `action` in the engine's
+// own words (they say what was wrong with the caller's fragments),
+// respecting silent mode, and gives nothing.
+std::optional<database::Query> RunListQuery(database::Connection &connection, const QString &sql,
+                                            const QVariantList &values, const QString &action, bool silent);
+
+} // namespace newscore
