@@ -17,6 +17,7 @@
 #include "newscore/database/NewsSchema.h"
 #include "newscore/icons/IconStore.h"
 #include "newscore/items/NewsItemTypes.h"
+#include "newscore/items/cTwitterRSSFeed.h"
 #include "newscore/newsdb/DatabaseInfo.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
@@ -373,6 +374,53 @@ public:
     // item type, a reference with no row, a number no category column holds
     // or a failed write.
     bool MoveItemToCategory(enNewsItemType ItemType, int32_t Reference, int32_t Category);
+
+    // --- Capture feed subscriptions ---
+    // The Twitter accounts and RSS feeds the news capture program follows
+    // (see FeedSubscriptions.h). A Twitter source is compared as a screen name
+    // without its at sign, an RSS source as an address without "http://";
+    // letter case does not count. Members marked so put the caller's text
+    // in that form.
+    // The subscription with that Reference (Reference filled in); nothing
+    // without a database or for a Reference of 0 or less. Throws EngineError
+    // for a Reference with no row, a row with an empty Category or Priority,
+    // or a query that cannot run.
+    std::optional<cTwitterRSSFeed> GetFeedSettings(int32_t Reference);
+    // The story category of a Twitter account (with or without its at sign)
+    // or of a feed; 0 for a blank text, no subscription, no database, or a
+    // value out of range (traced). URL loses a leading "http://".
+    int16_t GetTwitterUserCategoryFromScreenName(const QString &ScreenName);
+    int16_t GetRSSFeedCategoryFromURL(QString &URL);
+    // The story priority of the first subscription with that source, of any
+    // type: 1 when there is none, 0 without an open database. ScreenName
+    // loses a leading at sign; URL is put in lower case without "http://".
+    // Throws EngineError when the query cannot run.
+    int16_t GetStoryPriorityFromTwitterUser(QString &ScreenName);
+    int16_t GetStoryPriorityFromRSSFeed(QString &URL);
+    // The ItemNumber of the capture source "@Twitter"; 0 when there is none.
+    int32_t GetTwitterSourceReference();
+    // Stores the subscription: a new row for Reference 0 (whose Reference is
+    // then given to clsFeed), else its own row. False without a database or
+    // for a Reference below 0, and when the write failed (the person is told,
+    // silenced by SilentMode). Throws EngineError for a Reference with no row
+    // or a Category or Priority out of range, with nothing written.
+    bool SaveFeedSettings(cTwitterRSSFeed &clsFeed);
+    // Records the last item retrieved on every subscription with that source
+    // (for Twitter without at signs, for RSS in lower case without
+    // "http://"), whatever its type. False without an open database, for a
+    // blank source, or when the write failed (the person is told).
+    bool UpdateTwitterRSSFeedLastRetrieved(const QString &source, const QString &lastID, double lastDate,
+                                           enCaptureFeedType FeedType);
+    // Removes a subscription. False without a database, for a Reference
+    // below 1, or when the statement failed (the person is told, silenced by
+    // SilentMode); true also when no row had that Reference.
+    bool DeleteTwitterRSSFeedSettings(int32_t Reference);
+    // Whether another subscription (Reference 0: any) already follows that
+    // account or feed. Username loses every at sign; URL is put in lower case
+    // without "http://". False without a database, for a Reference below 0
+    // or a blank text. Throws EngineError when the query cannot run.
+    bool TwitterUsernameSubscribedTo(int32_t Reference, QString &Username);
+    bool RSSFeedSubscribedTo(int32_t Reference, QString &URL);
 
     // --- Send-to locations ---
     // The export targets of every workstation (see SendToStore.h). Each read
