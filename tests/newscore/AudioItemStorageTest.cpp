@@ -272,21 +272,12 @@ TEST_P(AudioItemStorageTest, TheStoryListsRowsComeFromTheCallersFragments)
         insertRow({"Bob's report", "100", "", "cue a", 7, 10, utc(day, QTime(9, 0)), utc(day, QTime(9, 1))});
     const int32_t b = insertRow({"Weather", "101", "", "cue b", 7, 20, utc(day, QTime(8, 0)), utc(day, QTime(8, 1))});
     const int32_t c = insertRow({"Sport", "102", "", "cue c", 9, 30, utc(day, QTime(7, 0)), utc(day, QTime(7, 1))});
-    auto titles = [](std::optional<database::Query> rows) {
-        QStringList seen;
-        if (!rows)
-            return QStringList{"<nothing>"};
-        while (rows->next())
-            seen << rows->value("Title").toString();
-        return seen;
-    };
+    auto titles = [](std::optional<database::Query> rows) { return columnOf(std::move(rows), "Title"); };
 
     auto all = newsDB().GetAudiosDisplayRS("", "");
     ASSERT_TRUE(all);
-    QStringList columns;
-    for (int i = 0; i < all->record().count(); ++i)
-        columns << all->record().fieldName(i);
-    EXPECT_EQ(columns, QStringList({"Reference", "Category", "Title", "HDReference", "Created", "LastModified"}));
+    EXPECT_EQ(fieldNames(*all),
+              QStringList({"Reference", "Category", "Title", "HDReference", "Created", "LastModified"}));
     EXPECT_EQ(titles(std::move(all)).size(), 3);
     EXPECT_EQ(titles(newsDB().GetAudiosDisplayRS(R"("Category" = ?)", R"("Created" DESC)", {7})),
               QStringList({"Bob's report", "Weather"}));
@@ -300,10 +291,7 @@ TEST_P(AudioItemStorageTest, TheStoryListsRowsComeFromTheCallersFragments)
 
     auto one = newsDB().GetAudioDisplayRS(b);
     ASSERT_TRUE(one);
-    columns.clear();
-    for (int i = 0; i < one->record().count(); ++i)
-        columns << one->record().fieldName(i);
-    EXPECT_EQ(columns,
+    EXPECT_EQ(fieldNames(*one),
               QStringList({"Reference", "Category", "Title", "OutCue", "HDReference", "Created", "LastModified"}));
     EXPECT_EQ(one->value("OutCue").toString(), "cue b"); // standing on its row
     EXPECT_FALSE(newsDB().GetAudioDisplayRS(a + b + c).has_value());

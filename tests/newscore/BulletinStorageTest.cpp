@@ -339,21 +339,11 @@ TEST_P(BulletinStorageTest, TheListsRowsComeFromTheCallersFragments)
     const int32_t a = insert(add, {"Bob's news", 3, early, 1});
     const int32_t b = insert(add, {"Weather", 3, early.addSecs(3600), 0});
     insert(add, {"Sport", 4, early.addSecs(7200), 0});
-    auto titles = [](std::optional<database::Query> rows) {
-        QStringList seen;
-        if (!rows)
-            return QStringList{"<nothing>"};
-        while (rows->next())
-            seen << rows->value("Title").toString();
-        return seen;
-    };
+    auto titles = [](std::optional<database::Query> rows) { return columnOf(std::move(rows), "Title"); };
 
     auto all = newsDB().GetBulletinsDisplayRS("", "");
     ASSERT_TRUE(all);
-    QStringList columns;
-    for (int i = 0; i < all->record().count(); ++i)
-        columns << all->record().fieldName(i);
-    EXPECT_EQ(columns, QStringList({"Reference", "Category", "Title", "Created", "LastModified", "Locked"}));
+    EXPECT_EQ(fieldNames(*all), QStringList({"Reference", "Category", "Title", "Created", "LastModified", "Locked"}));
     EXPECT_EQ(titles(std::move(all)).size(), 3);
     EXPECT_EQ(titles(newsDB().GetBulletinsDisplayRS(R"("Category" = ?)", R"("Created" DESC)", {3})),
               QStringList({"Weather", "Bob's news"}));

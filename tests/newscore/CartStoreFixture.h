@@ -174,26 +174,6 @@ protected:
         return rows.value(0, QStringLiteral("<no row>"));
     }
 
-    // Makes every statement of the kind ("INSERT", "UPDATE", "DELETE") on the
-    // table fail.
-    void refuse(const QString &kind, const QString &table)
-    {
-        if (isServer()) {
-            ASSERT_TRUE(db().exec(R"(CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS
-                                     $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$)"))
-                << db().lastError().toStdString();
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse_%1 BEFORE %1 ON "%2" FOR EACH ROW
-                                                    EXECUTE FUNCTION refuse_row())")
-                                      .arg(kind, table)))
-                << db().lastError().toStdString();
-        } else {
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse_%1 BEFORE %1 ON "%2"
-                                                    BEGIN SELECT RAISE(ABORT, 'refused by the test'); END)")
-                                      .arg(kind, table)))
-                << db().lastError().toStdString();
-        }
-    }
-
     // What the store tells its registered objects: "event cart[>new]".
     class StoreEvents : public audiostore::IAudioCallback {
     public:

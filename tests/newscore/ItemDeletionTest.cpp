@@ -96,7 +96,7 @@ TEST_P(ItemDeletionTest, RefusedStoryDeletionLeavesEverythingWhole)
     logOn();
     const int32_t story = storyWithAttachments({"09001"});
     addAudio("09001");
-    refuse("DELETE", "StoryAttachments");
+    refuseStatements("DELETE", "StoryAttachments");
 
     EXPECT_FALSE(newsDB().DeleteStory(story, true, true));
 
@@ -201,7 +201,7 @@ TEST_P(ItemDeletionTest, RefusedAudioDeletionKeepsRowAndCart)
     openStore({"9001"});
     logOn();
     const int32_t audio = addAudio("09001");
-    refuse("DELETE", "Audio");
+    refuseStatements("DELETE", "Audio");
 
     EXPECT_FALSE(newsDB().DeleteAudio(audio, true, true, true));
 

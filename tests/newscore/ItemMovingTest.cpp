@@ -106,24 +106,6 @@ protected:
                          FROM "EditHistory" ORDER BY "Reference")");
     }
     QList<services::ShownInteraction> boxes() { return m_answerer->shown("msgbox"); }
-    // Makes every statement of that kind on the table fail.
-    void refuse(const QString &statement, const QString &table)
-    {
-        if (isServer()) {
-            ASSERT_TRUE(db().exec(R"(CREATE OR REPLACE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS
-                                     $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$)"))
-                << db().lastError().toStdString();
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse_%1 BEFORE %2 ON "%1" FOR EACH ROW
-                                                    EXECUTE FUNCTION refuse_row())")
-                                      .arg(table, statement)))
-                << db().lastError().toStdString();
-        } else {
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse_%1 BEFORE %2 ON "%1"
-                                                    BEGIN SELECT RAISE(ABORT, 'refused by the test'); END)")
-                                      .arg(table, statement)))
-                << db().lastError().toStdString();
-        }
-    }
     // A store whose carts 09001 (alter range), 09950 (archive range) and
     // 00123 (outside both) hold a second of a tone.
     void openStore()
@@ -385,7 +367,7 @@ TEST_P(ItemMovingTest, FailedItemRowUndoesTheWholeMove)
     const int32_t story = addStory(100);
     const int32_t audio = addAudio("09001", 100);
     linkCarts(story, {"09001"});
-    refuse("UPDATE", "Stories");
+    refuseStatements("UPDATE", "Stories");
 
     EXPECT_FALSE(newsDB().MoveItemToCategory(nitStory, story, 900));
     EXPECT_EQ(row(nitStory, story), "100|<null>");
@@ -401,7 +383,7 @@ TEST_P(ItemMovingTest, AudioThatCannotFollowItsStoryOrHistoryThatCannotBeWritten
     const int32_t story = addStory(100);
     const int32_t audio = addAudio("09001", 100);
     linkCarts(story, {"09001"});
-    refuse("UPDATE", "Audio");
+    refuseStatements("UPDATE", "Audio");
 
     ASSERT_TRUE(newsDB().MoveItemToCategory(nitStory, story, 900));
     EXPECT_EQ(row(nitStory, story), "900|" + m_now);
@@ -410,7 +392,7 @@ TEST_P(ItemMovingTest, AudioThatCannotFollowItsStoryOrHistoryThatCannotBeWritten
     EXPECT_EQ(m_events, QStringList{QStringLiteral("story %1").arg(story)});
     EXPECT_TRUE(boxes().isEmpty());
 
-    refuse("INSERT", "EditHistory");
+    refuseStatements("INSERT", "EditHistory");
     const int32_t bulletin = addBulletin(1);
     ASSERT_TRUE(newsDB().MoveItemToCategory(nitBulletin, bulletin, 2));
     EXPECT_EQ(row(nitBulletin, bulletin), "2|" + m_now);

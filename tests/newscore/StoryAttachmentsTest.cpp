@@ -93,20 +93,7 @@ protected:
     // condition fail.
     void refuse(const QString &kind, const QString &condition)
     {
-        if (isServer()) {
-            ASSERT_TRUE(db().exec(R"(CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS
-                                     $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$)"))
-                << db().lastError().toStdString();
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse BEFORE %1 ON "StoryAttachments" FOR EACH ROW
-                                                    WHEN (%2) EXECUTE FUNCTION refuse_row())")
-                                      .arg(kind, condition)))
-                << db().lastError().toStdString();
-        } else {
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse BEFORE %1 ON "StoryAttachments" WHEN %2
-                                                    BEGIN SELECT RAISE(ABORT, 'refused by the test'); END)")
-                                      .arg(kind, condition)))
-                << db().lastError().toStdString();
-        }
+        refuseStatements(kind, "StoryAttachments", condition);
     }
 
     QTemporaryDir m_outside;

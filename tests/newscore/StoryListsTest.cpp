@@ -82,12 +82,8 @@ TEST_P(StoryListsTest, RowsCarryTheListColumnsAndTheJoinedCarts)
     ASSERT_TRUE(rows);
     QStringList listed;
     while (rows->next()) {
-        const QSqlRecord record = rows->record();
-        QStringList names;
-        for (int i = 0; i < record.count(); ++i)
-            names << record.fieldName(i);
-        EXPECT_EQ(names, QStringList({"Reference", "Category", "Priority", "HasHighlightWords", "Flags", "Title",
-                                      "Created", "LastModified", "HDReferences"}));
+        EXPECT_EQ(fieldNames(*rows), QStringList({"Reference", "Category", "Priority", "HasHighlightWords", "Flags",
+                                                  "Title", "Created", "LastModified", "HDReferences"}));
         if (rows->value("Reference").toInt() == m_storm) {
             EXPECT_EQ(rows->value("Category").toInt(), 100);
             EXPECT_EQ(rows->value("Priority").toInt(), 3);

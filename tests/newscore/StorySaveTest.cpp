@@ -174,24 +174,6 @@ protected:
                           .arg(concat("DestinationItemNumber, Status, DateSent, ConfirmationKey")),
                       {story});
     }
-    // Makes every insert into the table fail.
-    void refuseInserts(const QString &table)
-    {
-        if (isServer()) {
-            ASSERT_TRUE(db().exec(R"(CREATE FUNCTION refuse_row() RETURNS trigger LANGUAGE plpgsql AS
-                                     $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$)"))
-                << db().lastError().toStdString();
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse BEFORE INSERT ON "%1" FOR EACH ROW
-                                                    EXECUTE FUNCTION refuse_row())")
-                                      .arg(table)))
-                << db().lastError().toStdString();
-        } else {
-            ASSERT_TRUE(db().exec(QStringLiteral(R"(CREATE TRIGGER refuse BEFORE INSERT ON "%1"
-                                                    BEGIN SELECT RAISE(ABORT, 'refused by the test'); END)")
-                                      .arg(table)))
-                << db().lastError().toStdString();
-        }
-    }
     // A logged-on user free of cart rights.
     std::shared_ptr<directory::DirectoryUser> logOn()
     {
@@ -495,7 +477,7 @@ TEST_P(StorySaveTest, FailedSaveWritesNothingAndLeavesTheStoryAsItWas)
     ASSERT_TRUE(newsDB().SaveStory(story));
     const int32_t reference = story->Reference();
     const double modified = story->LastModified();
-    refuseInserts("StoriesAudio");
+    refuseStatements("INSERT", "StoriesAudio");
 
     const StoryPtr fresh = fullStory("  ", "<p>New</p>");
     fresh->setCorruptedReason("as read");
@@ -532,7 +514,7 @@ TEST_P(StorySaveTest, FailedSaveWritesNothingAndLeavesTheStoryAsItWas)
 
 TEST_P(StorySaveTest, EditHistoryThatCannotBeWrittenDoesNotStopTheSave)
 {
-    refuseInserts("EditHistory");
+    refuseStatements("INSERT", "EditHistory");
     const StoryPtr story = fullStory("Fire", "<p>Text</p>");
     story->AddDestinationByNumber(3);
     ASSERT_TRUE(newsDB().SaveStory(story));
