@@ -13,7 +13,9 @@ namespace newscore {
 class EngineError : public std::runtime_error {
 public:
     EngineError(int32_t number, const QString &description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+        : std::runtime_error(description.toStdString())
+        , m_number(number)
+        , m_description(description)
     {
     }
 
@@ -29,5 +31,8 @@ private:
 inline constexpr int32_t kOverflowError = 6;
 // The run time's number for a value of the wrong kind ("Type mismatch").
 inline constexpr int32_t kTypeMismatchError = 13;
+// The run time's number for a missing object ("Object variable or With block
+// variable not set"): no database connection.
+inline constexpr int32_t kObjectNotSetError = 91;
 
 } // namespace newscore

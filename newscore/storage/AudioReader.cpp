@@ -33,8 +33,6 @@ using database::Connection;
 using database::Identifier;
 
 const QString kAudioDefaultCategory = QStringLiteral("AudioDefaultCategory");
-// The run time's number for a missing object: the list has no connection.
-constexpr int32_t kObjectNotSetError = 91;
 
 } // namespace
 
@@ -150,18 +148,15 @@ std::optional<database::Query> AudioReader::DisplayRows(const QString &where, co
 {
     qlGeneral::TraceScope trace("cNewsDB", "GetAudiosDisplayRS");
     const QString action = QStringLiteral("reading the Audios for Display from the database");
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
-    if (!connection) {
-        qlGeneral::ErrorMessage(action, kObjectNotSetError, m_newsDB.SilentMode());
-        trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
-    const QString sql =
-        WithClauses(QStringLiteral("SELECT ") +
-                        ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
-                        QStringLiteral(" FROM ") + Connection::quote(A::Table),
-                    where, order);
-    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    auto makeSql = [&](Connection &) {
+        return WithClauses(
+            QStringLiteral("SELECT ") +
+                ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
+                QStringLiteral(" FROM ") + Connection::quote(A::Table),
+            where, order);
+    };
+    std::optional<database::Query> rows =
+        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
     if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
     return rows;

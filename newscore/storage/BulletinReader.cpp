@@ -31,9 +31,6 @@ namespace BI = schema::BulletinItems;
 using database::Connection;
 using database::Identifier;
 
-// The run time's number for a missing object: the list has no connection.
-constexpr int32_t kObjectNotSetError = 91;
-
 [[noreturn]] void raise(int32_t number)
 {
     throw EngineError(number, qlGeneral::RunTimeErrorText(number));
@@ -232,16 +229,13 @@ std::optional<database::Query> BulletinReader::DisplayRows(const QString &where,
 {
     qlGeneral::TraceScope trace("cNewsDB", "GetBulletinsDisplayRS");
     const QString action = QStringLiteral("reading the Bulletins for Display from the database");
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
-    if (!connection) {
-        qlGeneral::ErrorMessage(action, kObjectNotSetError, m_newsDB.SilentMode());
-        trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
-    const QString sql = WithClauses(QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") +
-                                        Connection::quote(B::Table),
-                                    where, order);
-    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    auto makeSql = [&](Connection &) {
+        return WithClauses(QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") +
+                               Connection::quote(B::Table),
+                           where, order);
+    };
+    std::optional<database::Query> rows =
+        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
     if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
     return rows;

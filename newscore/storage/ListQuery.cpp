@@ -1,5 +1,7 @@
 #include "ListQuery.h"
 
+#include "newscore/EngineError.h"
+
 #include "database/Connection.h"
 #include "errors/ErrorReporting.h"
 
@@ -14,10 +16,15 @@ QString WithClauses(QString sql, const QString &where, const QString &order)
     return sql;
 }
 
-std::optional<database::Query> RunListQuery(database::Connection &connection, const QString &sql,
+std::optional<database::Query> RunListQuery(const std::shared_ptr<database::Connection> &connection,
+                                            const std::function<QString(database::Connection &)> &makeSql,
                                             const QVariantList &values, const QString &action, bool silent)
 {
-    database::Query rows = connection.query(sql, values);
+    if (!connection) {
+        qlGeneral::ErrorMessage(action, kObjectNotSetError, silent);
+        return std::nullopt;
+    }
+    database::Query rows = connection->query(makeSql(*connection), values);
     if (!rows.isOk()) {
         qlGeneral::ReportProblem(action, rows.error(), silent);
         return std::nullopt;

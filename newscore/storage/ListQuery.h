@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace database {
@@ -19,10 +21,13 @@ namespace newscore {
 // `sql` followed by " WHERE where" and " ORDER BY order" where given.
 QString WithClauses(QString sql, const QString &where, const QString &order);
 
-// Runs the list query; a failure is reported as `action` in the engine's
-// own words (they say what was wrong with the caller's fragments),
-// respecting silent mode, and gives nothing.
-std::optional<database::Query> RunListQuery(database::Connection &connection, const QString &sql,
+// Runs the list query `makeSql` gives for the connection. A missing
+// connection is reported as `action` with the run time's "object not set"
+// error, a failing query in the engine's own words (they say what was
+// wrong with the caller's fragments); both respect silent mode and give
+// nothing.
+std::optional<database::Query> RunListQuery(const std::shared_ptr<database::Connection> &connection,
+                                            const std::function<QString(database::Connection &)> &makeSql,
                                             const QVariantList &values, const QString &action, bool silent);
 
 } // namespace newscore

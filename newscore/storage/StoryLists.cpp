@@ -22,9 +22,6 @@ namespace S = schema::Stories;
 namespace A = schema::StoriesAudio;
 using database::Connection;
 
-// The run time's number for a missing object: the list has no connection.
-constexpr int32_t kObjectNotSetError = 91;
-
 // The story's cart numbers in Position order, joined with ",": NULL when it
 // has none. The engines join in order in different ways; a cart list whose
 // positions repeat (two workstations saving at once) keeps the order the
@@ -83,18 +80,15 @@ std::optional<database::Query> StoryLists::DisplayRows(const QString &where, con
 {
     qlGeneral::TraceScope trace("cNewsDB", "GetStoriesDisplayRS");
     const QString action = QStringLiteral("reading the Stories for Display from the database");
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
-    if (!connection) {
-        qlGeneral::ErrorMessage(action, kObjectNotSetError, m_newsDB.SilentMode());
-        trace.exit(QStringLiteral("failed to get Recordset"));
-        return std::nullopt;
-    }
-    QString sql = WithClauses(ListStatement(*connection), where, QString());
-    // The outer condition may name the list's own columns (HDReferences).
-    if (!outerWhere.isEmpty())
-        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
-    sql = WithClauses(sql, outerWhere, order);
-    std::optional<database::Query> rows = RunListQuery(*connection, sql, values, action, m_newsDB.SilentMode());
+    auto makeSql = [&](Connection &connection) {
+        QString sql = WithClauses(ListStatement(connection), where, QString());
+        // The outer condition may name the list's own columns (HDReferences).
+        if (!outerWhere.isEmpty())
+            sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
+        return WithClauses(sql, outerWhere, order);
+    };
+    std::optional<database::Query> rows =
+        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
     if (!rows)
         trace.exit(QStringLiteral("failed to get Recordset"));
     return rows;

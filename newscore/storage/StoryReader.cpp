@@ -37,9 +37,6 @@ namespace S = schema::Stories;
 using database::Connection;
 using database::Identifier;
 
-// The run time's number for a missing object.
-constexpr int32_t kObjectNotSetError = 91;
-
 EngineError queryFailed(const Connection &connection, const database::Query &query)
 {
     return EngineError(connection.lastErrorNumber(), query.error());
