@@ -1,5 +1,7 @@
 #include "AudioReader.h"
 
+#include "StorageErrors.h"
+
 #include "ListQuery.h"
 
 #include "StoredValues.h"
@@ -119,7 +121,7 @@ AudioReader::AudioPtr AudioReader::Audio(int32_t reference) const
                                                .arg(Connection::quote(A::Table), Connection::quote(A::Reference)),
                                            {reference});
     if (!row.isOk())
-        throw EngineError(connection.lastErrorNumber(), row.error());
+        throw QueryFailed(connection, row);
     if (!row.next())
         return nullptr;
     return Record(row);
@@ -173,7 +175,7 @@ std::optional<database::Query> AudioReader::DisplayRow(int32_t reference) const
                                                     Connection::quote(A::Table), Connection::quote(A::Reference)),
                                            {reference});
     if (!row.isOk())
-        throw EngineError(connection.lastErrorNumber(), row.error());
+        throw QueryFailed(connection, row);
     if (!row.next())
         return std::nullopt;
     return row;

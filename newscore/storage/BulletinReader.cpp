@@ -1,5 +1,7 @@
 #include "BulletinReader.h"
 
+#include "StorageErrors.h"
+
 #include "ListQuery.h"
 
 #include "newscore/EngineError.h"
@@ -153,7 +155,7 @@ BulletinReader::BulletinPtr BulletinReader::Bulletin(int32_t reference) const
                                                    .arg(Connection::quote(B::Table), Connection::quote(B::Reference)),
                                                {reference});
         if (!row.isOk())
-            throw EngineError(connection.lastErrorNumber(), row.error());
+            throw QueryFailed(connection, row);
         if (!row.next())
             return nullptr;
         bulletin = std::make_shared<cNewsBulletin>();
@@ -179,7 +181,7 @@ void BulletinReader::readRunningOrder(cNewsBulletin &bulletin) const
                                       Connection::quote(BI::Position)),
                              {bulletin.Reference()});
         if (!query.isOk())
-            throw EngineError(connection.lastErrorNumber(), query.error());
+            throw QueryFailed(connection, query);
         while (query.next())
             rows.append(
                 {query.value(0), query.value(1), query.value(2), query.value(3), query.value(4), query.value(5)});
@@ -251,7 +253,7 @@ std::optional<database::Query> BulletinReader::DisplayRow(int32_t reference) con
                              .arg(displayColumns(), Connection::quote(B::Table), Connection::quote(B::Reference)),
                          {reference});
     if (!row.isOk())
-        throw EngineError(connection.lastErrorNumber(), row.error());
+        throw QueryFailed(connection, row);
     if (!row.next())
         return std::nullopt;
     return row;

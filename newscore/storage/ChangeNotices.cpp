@@ -1,5 +1,7 @@
 #include "ChangeNotices.h"
 
+#include "StorageErrors.h"
+
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -109,7 +111,7 @@ std::optional<QString> ItemTitle(Connection &connection, enNewsItemType itemType
                              .arg(columns, Connection::quote(item->table), Connection::quote(item->reference)),
                          {reference});
     if (!row.isOk())
-        throw EngineError(connection.lastErrorNumber(), row.error());
+        throw QueryFailed(connection, row);
     if (!row.next())
         return std::nullopt;
     const QString title = row.value(0).toString();

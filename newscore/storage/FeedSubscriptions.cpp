@@ -1,5 +1,7 @@
 #include "FeedSubscriptions.h"
 
+#include "StorageErrors.h"
+
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/storage/StoredValues.h"
@@ -23,16 +25,6 @@ const QString kHttp = QStringLiteral("http://");
 
 // The run time's number for reading an empty value as a number.
 constexpr int32_t kInvalidUseOfNullError = 94;
-
-EngineError queryFailed(const Connection &connection, const database::Query &query)
-{
-    return EngineError(connection.lastErrorNumber(), query.error());
-}
-
-EngineError runTimeError(int32_t number)
-{
-    return EngineError(number, qlGeneral::RunTimeErrorText(number));
-}
 
 // A stored number as the subscription holds it: the leading number of its
 // text, rounded; 0 for a text that is no number.
@@ -71,7 +63,7 @@ cTwitterRSSFeed readRow(const database::Query &row, bool emptyNumbersFail)
     auto number = [&](database::Identifier column) {
         const QVariant stored = value(column);
         if (stored.isNull() && emptyNumbersFail)
-            throw runTimeError(kInvalidUseOfNullError);
+            throw RunTimeError(kInvalidUseOfNullError);
         return numberOf(stored);
     };
     cTwitterRSSFeed feed;
@@ -95,7 +87,7 @@ QString selectAll()
 int16_t smallColumn(int32_t value)
 {
     if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max())
-        throw runTimeError(kOverflowError);
+        throw RunTimeError(kOverflowError);
     return int16_t(value);
 }
 
@@ -140,7 +132,7 @@ cTwitterRSSFeed Read(Connection &connection, int32_t reference)
     database::Query row = connection.query(
         selectAll() + QStringLiteral(" WHERE %1 = ?").arg(Connection::quote(T::Reference)), {reference});
     if (!row.isOk())
-        throw queryFailed(connection, row);
+        throw QueryFailed(connection, row);
     if (!row.next())
         throw EngineError(kNoCurrentRecordError, NoCurrentRecordText());
     return readRow(row, true);
@@ -151,7 +143,7 @@ QList<cTwitterRSSFeed> List(Connection &connection)
     database::Query rows =
         connection.query(selectAll() + QStringLiteral(" ORDER BY %1").arg(Connection::quote(T::Reference)));
     if (!rows.isOk())
-        throw queryFailed(connection, rows);
+        throw QueryFailed(connection, rows);
     QList<cTwitterRSSFeed> feeds;
     while (rows.next())
         feeds << readRow(rows, false);
@@ -191,7 +183,7 @@ std::optional<int16_t> Priority(Connection &connection, const QString &source)
                                                     Connection::quote(T::Source), Connection::quote(T::Reference)),
                                            {storedText(source, T::SourceSize)});
     if (!row.isOk())
-        throw queryFailed(connection, row);
+        throw QueryFailed(connection, row);
     if (!row.next())
         return std::nullopt;
     return WholeNumber<int16_t>(row.value(0)).value_or(0);
@@ -278,7 +270,7 @@ int32_t CountOthers(Connection &connection, enCaptureFeedType feedType, int32_t 
                                                     Connection::quote(T::Reference), Connection::quote(T::Source)),
                                            {int32_t(feedType), reference, storedText(source, T::SourceSize)});
     if (!row.isOk())
-        throw queryFailed(connection, row);
+        throw QueryFailed(connection, row);
     return row.next() ? row.value(0).toInt() : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "StoryAttachments.h"
 
+#include "StorageErrors.h"
+
 #include "AttachmentCopy.h"
 
 #include "newscore/EngineError.h"
@@ -28,11 +30,6 @@ using database::Connection;
 using qlGeneral::tiIndent;
 using qlGeneral::tiOutdent;
 using qlGeneral::WriteTrace;
-
-EngineError queryFailed(const Connection &connection, const database::Query &query)
-{
-    return EngineError(connection.lastErrorNumber(), query.error());
-}
 
 // " FROM [StoryAttachments] WHERE [StoryReference] = ?", and the name too.
 QString ofStory()
@@ -98,7 +95,7 @@ bool ReadNames(Connection *connection, cNewsStory *story)
             QStringLiteral(" ORDER BY %1, %2").arg(Connection::quote(A::Position), Connection::quote(A::Reference)),
         {story->Reference()});
     if (!rows.isOk())
-        throw queryFailed(*connection, rows);
+        throw QueryFailed(*connection, rows);
     while (rows.next())
         story->AddAttachmentName(rows.value(0).toString());
     return true;
@@ -132,7 +129,7 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     database::Query stored = connection->query(QStringLiteral("SELECT COUNT(*)") + ofStoryNamed(), {reference, name});
     if (!stored.isOk() || !stored.next()) {
         finish();
-        throw queryFailed(*connection, stored);
+        throw QueryFailed(*connection, stored);
     }
     if (stored.value(0).toInt() > 0)
         return finish(QStringLiteral("already exists"));
@@ -151,7 +148,7 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     // leaves neither.
     database::Transaction transaction(*connection);
     auto failed = [&](const database::Query *query) {
-        const EngineError error = query ? queryFailed(*connection, *query)
+        const EngineError error = query ? QueryFailed(*connection, *query)
                                         : EngineError(connection->lastErrorNumber(), connection->lastError());
         finish();
         return error;
@@ -165,7 +162,7 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     const int64_t position = highest.next() ? highest.value(0).toLongLong() + 1 : 1;
     if (position > std::numeric_limits<int16_t>::max()) {
         finish();
-        throw EngineError(kOverflowError, qlGeneral::RunTimeErrorText(kOverflowError));
+        throw RunTimeError(kOverflowError);
     }
     if (!connection->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
                               .arg(Connection::quote(A::Table), Connection::quote(A::StoryReference),
@@ -211,7 +208,7 @@ bool Remove(Connection *connection, const QString &folder, cNewsStory *story, co
         QStringLiteral("SELECT %1").arg(Connection::quote(A::ImageFilename)) + ofStoryNamed(), {reference, *name});
     if (!stored.isOk()) {
         finish();
-        throw queryFailed(*connection, stored);
+        throw QueryFailed(*connection, stored);
     }
     QStringList names{*name};
     while (stored.next())
@@ -251,7 +248,7 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
             {reference, *name}));
         if (!row->isOk()) {
             finish();
-            throw queryFailed(*connection, *row);
+            throw QueryFailed(*connection, *row);
         }
     }
     if (!row || !row->next())
@@ -266,7 +263,7 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
         {reference});
     if (!limit.isOk()) {
         finish();
-        throw queryFailed(*connection, limit);
+        throw QueryFailed(*connection, limit);
     }
     if (limit.next() && limit.value(0).toInt() == position)
         return finish(QStringLiteral("attachment already at ") +

@@ -1,5 +1,7 @@
 #include "StoryLists.h"
 
+#include "StorageErrors.h"
+
 #include "ListQuery.h"
 
 #include "newscore/EngineError.h"
@@ -104,7 +106,7 @@ std::optional<database::Query> StoryLists::DisplayRow(int32_t reference) const
             QStringLiteral(" WHERE %1.%2 = ?").arg(Connection::quote(S::Table), Connection::quote(S::Reference)),
         {reference});
     if (!row.isOk())
-        throw EngineError(connection.lastErrorNumber(), row.error());
+        throw QueryFailed(connection, row);
     if (!row.next())
         return std::nullopt;
     return row;

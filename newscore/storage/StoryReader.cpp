@@ -1,5 +1,7 @@
 #include "StoryReader.h"
 
+#include "StorageErrors.h"
+
 #include "StoredValues.h"
 
 #include "StoryAttachments.h"
@@ -36,11 +38,6 @@ namespace {
 namespace S = schema::Stories;
 using database::Connection;
 using database::Identifier;
-
-EngineError queryFailed(const Connection &connection, const database::Query &query)
-{
-    return EngineError(connection.lastErrorNumber(), query.error());
-}
 
 // A stored UTC date as a local OLE date; nothing for NULL, a value that is no
 // date and the zero date.
@@ -91,7 +88,7 @@ StoryReader::StoryPtr StoryReader::NewStory() const
 {
     const auto info = m_newsDB.DatabaseInfo();
     if (!info || info->DatabaseName().isEmpty())
-        throw EngineError(kObjectNotSetError, qlGeneral::RunTimeErrorText(kObjectNotSetError));
+        throw RunTimeError(kObjectNotSetError);
 
     auto story = std::make_shared<cNewsStory>();
     story->setStoryType(stStory);
@@ -131,7 +128,7 @@ StoryReader::StoryPtr StoryReader::Story(int32_t reference) const
                                                .arg(Connection::quote(S::Table), Connection::quote(S::Reference)),
                                            {reference});
     if (!row.isOk())
-        throw queryFailed(connection, row);
+        throw QueryFailed(connection, row);
     if (!row.next())
         return nullptr;
     return Record(row, true);
@@ -145,7 +142,7 @@ QList<StoryReader::StoryPtr> StoryReader::Stories(const QString &sql, const QVar
     Connection &connection = *m_newsDB.ADOConnection();
     database::Query rows = connection.query(sql, values);
     if (!rows.isOk())
-        throw queryFailed(connection, rows);
+        throw QueryFailed(connection, rows);
     QList<StoryPtr> stories;
     while (rows.next())
         if (StoryPtr story = Record(rows, full))
@@ -258,14 +255,14 @@ void StoryReader::readCarts(cNewsStory &story) const
     namespace A = schema::StoriesAudio;
     const auto connection = m_newsDB.ADOConnection();
     if (!connection)
-        throw EngineError(kObjectNotSetError, qlGeneral::RunTimeErrorText(kObjectNotSetError));
+        throw RunTimeError(kObjectNotSetError);
     database::Query rows =
         connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4")
                               .arg(Connection::quote(A::HDReference), Connection::quote(A::Table),
                                    Connection::quote(A::StoryReference), Connection::quote(A::Position)),
                           {story.Reference()});
     if (!rows.isOk())
-        throw queryFailed(*connection, rows);
+        throw QueryFailed(*connection, rows);
     const auto store = m_newsDB.PlayoutSysAudio();
     while (rows.next()) {
         const QString cart = rows.value(0).toString();
@@ -296,7 +293,7 @@ bool StoryReader::ReadDestinations(cNewsStory *story) const
                  Connection::quote(D::Status), Connection::quote(D::Table), Connection::quote(D::StoryReference)),
         {story->Reference()});
     if (!rows.isOk())
-        throw queryFailed(*connection, rows);
+        throw QueryFailed(*connection, rows);
     while (rows.next()) {
         auto destination = std::make_shared<cStoryDestination>();
         if (const auto sent = localDate(rows, 1))
