@@ -5,8 +5,12 @@
 
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace database {
 
@@ -160,6 +164,31 @@ int32_t Connection::lastErrorNumber() const
     bool numeric = false;
     const int32_t code = m_lastErrorCode.toInt(&numeric);
     return numeric && code != 0 ? code : kDatabaseErrorNumber;
+}
+
+bool Connection::connectionLost() const
+{
+    if (!m_db.isOpen())
+        return true;
+    if (engine() == Engine::PostgreSQL) {
+        if (m_lastErrorCode.startsWith(QLatin1String("08")) || m_lastErrorCode == QLatin1String("57P01") ||
+            m_lastErrorCode == QLatin1String("57P02") || m_lastErrorCode == QLatin1String("57P03"))
+            return true;
+        // A session ended by the server often reaches the client with no
+        // state at all: libpq then knows the connection is bad.
+        const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+            PGconn *session = *static_cast<PGconn *const *>(handle.constData());
+            return !session || PQstatus(session) == CONNECTION_BAD;
+        }
+        return false;
+    }
+    bool numeric = false;
+    const int code = m_lastErrorCode.toInt(&numeric);
+    if (!numeric)
+        return false;
+    const int primary = code & 0xFF;
+    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
 }
 
 Query Connection::query(const QString &sql, const QVariantList &values)

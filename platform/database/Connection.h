@@ -80,6 +80,14 @@ public:
     // Sets the last error from outside (the dialect's own checks).
     void setLastError(const QString &text, const QString &code = {});
 
+    // Whether the connection has gone, so that only opening it again helps:
+    // it is no longer open, its server session has failed or was shut down
+    // (PostgreSQL's SQLSTATE class 08 and 57P01 to 57P03, or libpq's
+    // connection state), or the file cannot be read or opened any more
+    // (SQLite's I/O and cannot-open results). Other failures of the last
+    // statement leave the connection usable.
+    bool connectionLost() const;
+
 private:
     friend class Query;
     Connection(QString connectionName, std::unique_ptr<Dialect> dialect);

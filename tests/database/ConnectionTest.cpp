@@ -63,4 +63,47 @@ TEST_P(ConnectionTest, FailedStatementKeepsItsErrorAndTheConnectionGoesOn)
     EXPECT_TRUE(db().lastError().isEmpty());
 }
 
+TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)
+{
+    std::shared_ptr<Connection> other = openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->exec(QStringLiteral("SELECT * FROM \"NoSuchTable\"")));
+    EXPECT_FALSE(other->connectionLost());
+
+    // The engine's own states of a connection that has gone, and some that
+    // only fail one statement.
+    struct Case {
+        const char *code;
+        bool lost;
+    };
+    const QList<Case> cases = isServer()
+        ? QList<Case>{{"08006", true}, {"08001", true}, {"57P01", true}, {"57P02", true}, {"57P03", true},
+                      {"57014", false}, {"42P01", false}, {"23505", false}}
+        : QList<Case>{{"10", true}, {"266", true}, {"3850", true}, {"14", true}, {"1294", true},
+                      {"19", false}, {"5", false}, {"1", false}};
+    for (const Case &c : cases) {
+        other->setLastError(QStringLiteral("failed"), QString::fromLatin1(c.code));
+        EXPECT_EQ(other->connectionLost(), c.lost) << c.code;
+    }
+
+    if (isServer()) {
+        // The server ends the session: the next statement fails, and the
+        // failure says the connection is gone.
+        database::Query pid = other->query(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid.next()) << pid.error().toStdString();
+        ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}))
+            << db().lastError().toStdString();
+        EXPECT_FALSE(other->exec(QStringLiteral("SELECT 1")));
+        EXPECT_TRUE(other->connectionLost()) << other->lastErrorCode().toStdString() << " "
+                                             << other->lastError().toStdString();
+    }
+
+    std::shared_ptr<Connection> closed = openAnother();
+    ASSERT_TRUE(closed);
+    closed->close();
+    EXPECT_FALSE(closed->exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(closed->connectionLost());
+    EXPECT_FALSE(db().connectionLost());
+}
+
 NEWSROOM_ON_BOTH_ENGINES(ConnectionTest);
