@@ -8,6 +8,15 @@ extern "C" {
 
 namespace sonmere {
 
+namespace {
+
+// No recording is made at fewer samples a second. A header claiming fewer
+// (1 Hz, say) would have each sample become thousands at the output rate,
+// output without bound for the size of the file.
+constexpr int kLowestInputRate = 1000;
+
+} // namespace
+
 SampleConverter::SampleConverter(int sampleRate, int bitsPerSample, int channels)
     : outRate_(sampleRate),
       outFormat_(bitsPerSample == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16),
@@ -49,6 +58,10 @@ int SampleConverter::configure(const AVFrame *frame, std::vector<std::uint8_t> &
     if (result < 0)
         return result;
 
+    if (frame->sample_rate < kLowestInputRate) {
+        av_channel_layout_uninit(&layout);
+        return AVERROR_INVALIDDATA;
+    }
     const auto format = static_cast<AVSampleFormat>(frame->format);
     if (swr_ && frame->sample_rate == inRate_ && format == inFormat_
         && av_channel_layout_compare(&layout, &inLayout_) == 0) {

@@ -330,15 +330,18 @@ int32_t cCSVFile::WriteCustomHeader(const QString &name, const QString &value)
     return writeLine('#' + name + QStringLiteral(": ") + oneLine);
 }
 
-QString cCSVFile::fieldText(const QVariant &value) const
+QString cCSVFile::fieldText(const QVariant &value, bool first, bool last) const
 {
     QString t = value.toString();
-    // A record is one line: every line break (CR LF, LF or a lone CR) becomes a space.
+    // A record is one line: every line break (CR LF, LF or a lone CR) becomes
+    // a space; form feeds go, as the reader drops them.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', u' ').replace(u'\r', u' ');
-    if (t.size() >= 2 && t.startsWith(u'"') && t.endsWith(u'"'))
-        t = t.mid(1, t.size() - 2);
+    t.remove(QChar(12));
     t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    if (t.contains(m_separator) || t.contains(u'"'))
+    // Quoted as well: a first value beginning with "#", which would read as a
+    // header line, and an empty last value, which the reader would not see
+    // after the last separator (or on an empty line).
+    if (t.contains(m_separator) || t.contains(u'"') || (first && t.startsWith(u'#')) || (last && t.isEmpty()))
         t = '"' + t + '"';
     return t;
 }
@@ -351,8 +354,8 @@ int32_t cCSVFile::WriteRecord(const QVariantList &fieldData)
         return csvInvalidParameter;
     QStringList fields;
     fields.reserve(fieldData.size());
-    for (const QVariant &value : fieldData)
-        fields.append(fieldText(value));
+    for (qsizetype i = 0; i < fieldData.size(); ++i)
+        fields.append(fieldText(fieldData[i], i == 0, i == fieldData.size() - 1));
     return writeLine(fields.join(m_separator));
 }
 
@@ -361,6 +364,8 @@ QStringList cCSVFile::splitRecord(const QString &line) const
     QStringList fields;
     const qsizetype n = line.size();
     const qsizetype separatorLength = m_separator.size();
+    if (separatorLength == 0)
+        return line.isEmpty() ? fields : QStringList{line}; // nothing to split at
     qsizetype p = 0;
     while (p < n) {
         if (line[p] == u'"' && p != n - 1) {

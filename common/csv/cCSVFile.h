@@ -7,7 +7,9 @@
 // when valid, else Windows-1252, carriage returns dropped and form feeds
 // removed. A field holding the separator or a double quote is written between
 // double quotes with its quotes doubled, and read back as RFC 4180 reads it;
-// line breaks inside a value are written as spaces, so a record is one line.
+// so is a first field beginning with "#" and an empty last field, so every
+// record reads back as written. Line breaks inside a value are written as
+// spaces, so a record is one line, and form feeds are left out.
 //
 // One object handles one file at a time, for reading or for writing; every
 // routine reports through a result code (see GetErrorSring).
@@ -125,7 +127,7 @@ private:
     void readHeaderSection();
     int32_t writeLine(const QString &line);
     QStringList splitRecord(const QString &line) const;
-    QString fieldText(const QVariant &value) const;
+    QString fieldText(const QVariant &value, bool first, bool last) const;
 
     QFile m_file;
     bool m_headersSuppressed = false;

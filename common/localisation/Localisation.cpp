@@ -31,6 +31,9 @@ constexpr CountryCode kCountryCodes[] = {
 };
 
 constexpr int16_t kEnglish = 44;
+// Languages are numbered from 1 in a 16-bit index: columns beyond this many
+// languages in all are left out rather than wrap it.
+constexpr qsizetype kMostLanguages = 32767;
 constexpr int16_t kFallback = 1;
 
 int16_t clampCode(double value)
@@ -222,7 +225,12 @@ bool Localisation::loadFile(const QString &path, bool singleFile)
         return true;
 
     const QStringList header = lines.first().split('\t');
-    const int columns = static_cast<int>(header.size()) - 1;
+    int columns = static_cast<int>(header.size()) - 1;
+    if (columns > kMostLanguages - m_languages.size()) {
+        columns = static_cast<int>(kMostLanguages - m_languages.size());
+        qlGeneral::WriteTrace(QStringLiteral("The language file '%1' has more languages than can be numbered: "
+                                             "only the first %2 columns are read").arg(path).arg(columns));
+    }
     if (columns < 1)
         return true;
     const int16_t fileCode = singleFile ? 0 : codeOfFileName(path);

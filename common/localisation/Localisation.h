@@ -13,7 +13,8 @@
 //   3. one "language.txt" there, each column title carrying its code between
 //      "(" and ")", such as "English (44)".
 // Codes are country calling codes (44 English, 1 the fallback); a code below
-// 1 counts as 1.
+// 1 counts as 1. At most 32767 languages are loaded in all; further columns
+// are left out.
 
 #include <QList>
 #include <QLocale>

@@ -13,7 +13,21 @@ QString EscapeSQLText(const QString &text, bool, bool forLike)
 {
     QString out;
     out.reserve(text.size() + 8);
-    for (const QChar c : text) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        if (c.isSurrogate()) {
+            // A lone half of a pair becomes U+FFFD: a UTF-16 statement
+            // reader may take the character after it (a closing quote) into
+            // the broken one, so it never reaches a statement.
+            out += QChar(QChar::ReplacementCharacter);
+            continue;
+        }
         if (c == u'\'')
             out += c;
         else if (forLike && (c == u'%' || c == u'_' || c == kLikeEscapeCharacter))

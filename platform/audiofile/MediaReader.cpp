@@ -35,6 +35,9 @@ MediaReader::~MediaReader()
 void MediaReader::close()
 {
     m_resampler.reset();
+    av_channel_layout_uninit(&m_resamplerLayout);
+    m_resamplerRate = 0;
+    m_resamplerFormat = -1;
     m_codec.reset();
     m_input = OpenedInput();
     m_packet.reset();
@@ -104,6 +107,9 @@ int MediaReader::openDecoder()
     if (!m_packet || !m_frame)
         return AVERROR(ENOMEM);
     m_resampler.reset();
+    av_channel_layout_uninit(&m_resamplerLayout);
+    m_resamplerRate = 0;
+    m_resamplerFormat = -1;
     m_buffer.clear();
     m_bufferRead = 0;
     m_position = 0;
@@ -137,23 +143,10 @@ int MediaReader::decodeMore()
         int rc = avcodec_receive_frame(m_codec.get(), m_frame.get());
         if (rc == 0) {
             AVFrame *frame = m_frame.get();
-            if (!m_resampler) {
-                AVChannelLayout in = usableLayout(frame->ch_layout);
-                AVChannelLayout out{};
-                av_channel_layout_default(&out, m_channels);
-                SwrContext *swr = nullptr;
-                rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, m_rate, &in,
-                                         static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
-                m_resampler.reset(swr);
-                if (rc >= 0)
-                    rc = swr_init(swr);
-                av_channel_layout_uninit(&in);
-                av_channel_layout_uninit(&out);
-                if (rc < 0) {
-                    m_resampler.reset();
-                    av_frame_unref(frame);
-                    return rc;
-                }
+            rc = followFrameFormat(frame);
+            if (rc < 0) {
+                av_frame_unref(frame);
+                return rc;
             }
             const int64_t ts = frame->best_effort_timestamp;
             m_lastFrameStart = ts == AV_NOPTS_VALUE
@@ -162,22 +155,10 @@ int MediaReader::decodeMore()
                                                             ? 0
                                                             : m_input.stream->start_time),
                                                   m_input.stream->time_base, AVRational{1, m_rate});
-            // Drop what was handed out already, then append.
-            if (m_bufferRead > 0) {
-                m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(m_bufferRead));
-                m_bufferRead = 0;
-            }
-            const int capacity = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
-            const size_t old = m_buffer.size();
-            m_buffer.resize(old + size_t(std::max(capacity, 0)) * size_t(m_channels));
-            uint8_t *outPlanes[1] = {reinterpret_cast<uint8_t *>(m_buffer.data() + old)};
-            const int converted = swr_convert(m_resampler.get(), outPlanes, capacity,
-                                              const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
+            const int converted =
+                resampleIntoBuffer(const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
             av_frame_unref(frame);
-            m_buffer.resize(old + size_t(std::max(converted, 0)) * size_t(m_channels));
-            if (converted < 0)
-                return converted;
-            return 0;
+            return converted < 0 ? converted : 0;
         }
         if (rc == AVERROR_EOF) {
             m_ended = true;
@@ -209,6 +190,62 @@ int MediaReader::decodeMore()
         if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_INVALIDDATA)
             return rc;
     }
+}
+
+int MediaReader::followFrameFormat(const AVFrame *frame)
+{
+    AVChannelLayout in = usableLayout(frame->ch_layout);
+    if (m_resampler && frame->sample_rate == m_resamplerRate && frame->format == m_resamplerFormat &&
+        av_channel_layout_compare(&in, &m_resamplerLayout) == 0) {
+        av_channel_layout_uninit(&in);
+        return 0;
+    }
+    if (m_resampler) {
+        const int drained = resampleIntoBuffer(nullptr, 0);
+        if (drained < 0) {
+            av_channel_layout_uninit(&in);
+            return drained;
+        }
+    }
+    AVChannelLayout out{};
+    av_channel_layout_default(&out, m_channels);
+    SwrContext *swr = nullptr;
+    int rc = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, m_rate, &in,
+                                 static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr);
+    m_resampler.reset(swr);
+    if (rc >= 0 && in.nb_channels == 1 && out.nb_channels == 2) {
+        // A mono part goes to both channels at its own level.
+        const double toBoth[2] = {1.0, 1.0};
+        rc = swr_set_matrix(swr, toBoth, 1);
+    }
+    if (rc >= 0)
+        rc = swr_init(swr);
+    av_channel_layout_uninit(&out);
+    av_channel_layout_uninit(&m_resamplerLayout);
+    m_resamplerLayout = in; // takes over the copy
+    m_resamplerRate = frame->sample_rate;
+    m_resamplerFormat = frame->format;
+    if (rc < 0)
+        m_resampler.reset();
+    return rc;
+}
+
+int MediaReader::resampleIntoBuffer(const uint8_t **input, int samples)
+{
+    // Drop what was handed out already, then append.
+    if (m_bufferRead > 0) {
+        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<ptrdiff_t>(m_bufferRead));
+        m_bufferRead = 0;
+    }
+    const int capacity = swr_get_out_samples(m_resampler.get(), samples);
+    if (capacity <= 0)
+        return capacity;
+    const size_t old = m_buffer.size();
+    m_buffer.resize(old + size_t(capacity) * size_t(m_channels));
+    uint8_t *outPlanes[1] = {reinterpret_cast<uint8_t *>(m_buffer.data() + old)};
+    const int converted = swr_convert(m_resampler.get(), outPlanes, capacity, input, samples);
+    m_buffer.resize(old + size_t(std::max(converted, 0)) * size_t(m_channels));
+    return converted;
 }
 
 int MediaReader::read(int64_t frames, std::vector<int16_t> &out)

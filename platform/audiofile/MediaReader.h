@@ -50,11 +50,20 @@ private:
     int decodeMore();
     int skip(int64_t frames);
     int reopen();
+    // Sets up the resampler for a frame's layout, rate and sample format; a
+    // stream may change them part-way (a stereo jingle cut onto a mono
+    // voice), and what the old set-up still holds is handed out first.
+    int followFrameFormat(const AVFrame *frame);
+    // Converts input samples (none: drains) into the buffer.
+    int resampleIntoBuffer(const uint8_t **input, int samples);
 
     QString m_path;
     OpenedInput m_input;
     CodecPtr m_codec;
     ResamplerPtr m_resampler;
+    AVChannelLayout m_resamplerLayout{};
+    int m_resamplerRate = 0;
+    int m_resamplerFormat = -1;
     PacketPtr m_packet;
     FramePtr m_frame;
     ContainerKind m_container = ckOther;

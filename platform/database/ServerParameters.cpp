@@ -101,6 +101,11 @@ std::optional<ServerParameters> ServerParameters::parse(const QString &text, QSt
                                        "file (~/.pgpass) or service file instead"));
             return std::nullopt;
         }
+        if (value.contains(QChar(0))) {
+            // The connection text is a C string: the value would end there.
+            fail(error, QStringLiteral("The connection setting '%1' holds a NUL character").arg(key));
+            return std::nullopt;
+        }
         if (value.contains(QLatin1Char(';'))) {
             // The driver turns ";" into a blank inside its options.
             fail(error, QStringLiteral("The connection setting '%1' holds a ';'").arg(key));

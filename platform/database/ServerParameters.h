@@ -17,7 +17,8 @@ namespace database {
 class ServerParameters {
 public:
     // The settings of `text` (keys separated by blanks or ";"), or nothing
-    // with `error` set on a syntax error, an unknown key or a password.
+    // with `error` set on a syntax error, an unknown key, a password or a
+    // value the driver would not pass on whole (holding a ";" or a NUL).
     static std::optional<ServerParameters> parse(const QString &text, QString *error = nullptr);
 
     QString host;

@@ -236,6 +236,58 @@ TEST(AudioFile, ReadsWavFilesCutShort)
     }
 }
 
+namespace {
+
+// The MPEG frames of an MP3 file, without its leading ID3v2 tag.
+QByteArray withoutId3(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("ID3") || bytes.size() < 10)
+        return bytes;
+    const int size = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
+    return bytes.mid(10 + size);
+}
+
+} // namespace
+
+// A legal stream whose frames change from stereo to mono part-way (a jingle
+// cut onto a mono voice) decodes to its end in the channel count it opened
+// with, the mono part in both channels at its own level; the probe that
+// counts by decoding reads it whole as well.
+TEST(AudioFile, ReadsAStreamThatTurnsFromStereoToMono)
+{
+    QTemporaryDir dir;
+    const QString stereo = dir.filePath("stereo.mp3");
+    const QString mono = dir.filePath("mono.mp3");
+    ASSERT_EQ(audiotest::writeTone(stereo, Kind::Mp3, Tone{44100, 2, 22050, 440.0, 0.5}), QString());
+    ASSERT_EQ(audiotest::writeTone(mono, Kind::Mp3, Tone{44100, 1, 22050, 660.0, 0.5}), QString());
+    const QString joined = dir.filePath("joined.mp3");
+    ASSERT_TRUE(audiotest::writeBytes(joined, audiotest::readBytes(stereo) + withoutId3(audiotest::readBytes(mono))));
+
+    AudioFile file;
+    ASSERT_EQ(file.Open(joined), 0) << file.LastError().toStdString();
+    ASSERT_EQ(file.Channels(), 2);
+    const std::vector<int16_t> all = readAll(file);
+    ASSERT_EQ(all.size() % 2, 0u);
+    const int64_t frames = int64_t(all.size() / 2);
+    EXPECT_NEAR(frames, 44100, 4 * 1152);
+    // The mono part, both channels alike and at the tone's level.
+    std::vector<int16_t> left, right;
+    for (int64_t f = frames - 15000; f < frames - 5000; ++f) {
+        left.push_back(all[size_t(2 * f)]);
+        right.push_back(all[size_t(2 * f + 1)]);
+    }
+    EXPECT_EQ(left, right);
+    EXPECT_NEAR(audiotest::rmsPercent(left), 50.0 / std::sqrt(2.0), 5.0);
+
+    int64_t at = -1;
+    EXPECT_EQ(file.Seek(frames - 1000, AudioFile::suFrames, at), 0);
+    EXPECT_EQ(file.ReadSamples(2000).size(), 2000u);
+
+    AudioFileInfo info;
+    ASSERT_EQ(info.Open(joined), 0) << info.LastError().toStdString();
+    EXPECT_NEAR(info.LengthInSamples(), frames, 1152);
+}
+
 // A file that cannot be made leaves nothing behind and says why; one that
 // cannot be read says why.
 TEST(AudioFile, ReportsWhatItCannotDo)

@@ -96,8 +96,8 @@ TEST_F(CSVFileTest, AwkwardValuesRoundTripWithHeaderLines)
         expected.append(v.toString());
     EXPECT_EQ(record, expected);
     ASSERT_EQ(csv.ReadRecord(record), csvNoError);
-    // Line breaks become spaces; a value already in quotes is not quoted twice.
-    EXPECT_EQ(record, (QStringList{"line break", "lone cr lf", "quoted"}));
+    // Line breaks become spaces; a value in quotes keeps them.
+    EXPECT_EQ(record, (QStringList{"line break", "lone cr lf", "\"quoted\""}));
     EXPECT_EQ(csv.ReadRecord(record), csvEndOfFile);
     EXPECT_TRUE(record.isEmpty());
 }
@@ -313,6 +313,55 @@ TEST_F(CSVFileTest, AppendWritesHeadersOnlyToAnAlmostEmptyFile)
     EXPECT_TRUE(contents(shorter).startsWith("#Software: Kelvane v4.2.17\r\n#Version: 1\r\n"));
     EXPECT_EQ(records(longer), (QList<QStringList>{{"1", "2"}, {"3", "4"}, {"5", "6"}}));
     EXPECT_EQ(records(shorter), (QList<QStringList>{{"5", "6"}}));
+}
+
+// Records the reader once read differently from what the writer meant: each
+// is written as the only record after a "#Fields" header and must read back
+// as it was given, in both separators.
+TEST_F(CSVFileTest, EveryWrittenRecordReadsBackTheSame)
+{
+    const QList<QStringList> cases = {
+        {"#not a header", "b"},   // a first field beginning with "#"
+        {"#"},                    // ... and only that
+        {"a", ""},                // an empty last field
+        {"a", "b", "", ""},       // two of them
+        {""},                     // a record of one empty field
+        {"\"\""},                 // a value that is only quotes
+        {"\"", "\"\"\""},         // one and three quotes
+        {"\"quoted\"", "x"},      // a value already in quotes keeps them
+        {"x", "#y"},              // "#" later in the record needs nothing
+    };
+    for (const char *separator : {",", "\t"}) {
+        for (const QStringList &record : cases) {
+            const QString file = path("roundtrip.txt");
+            QFile::remove(file);
+            {
+                cCSVFile csv;
+                ASSERT_EQ(csv.CreateFile(file, true, QStringLiteral("1"), QString::fromLatin1(separator)), csvNoError);
+                ASSERT_EQ(csv.WriteFields({"A", "B", "C", "D"}), csvNoError);
+                QVariantList values;
+                for (const QString &value : record)
+                    values.append(value);
+                ASSERT_EQ(csv.WriteRecord(values), csvNoError);
+            }
+            EXPECT_EQ(records(file, QString::fromLatin1(separator)), QList<QStringList>{record})
+                << contents(file).toStdString();
+        }
+    }
+}
+
+// A form feed cannot be read back (the reader drops it), so the writer leaves
+// it out rather than write a record that reads differently.
+TEST_F(CSVFileTest, FormFeedsAreLeftOutWhenWritten)
+{
+    const QString file = path("feeds.csv");
+    {
+        cCSVFile csv;
+        ASSERT_EQ(csv.CreateFile(file, false, QStringLiteral("1")), csvNoError);
+        ASSERT_EQ(csv.WriteFields({"A"}), csvNoError);
+        ASSERT_EQ(csv.WriteRecord({QStringLiteral("page\fone")}), csvNoError);
+    }
+    EXPECT_EQ(contents(file), "#Fields: A\r\npageone\r\n");
 }
 
 TEST_F(CSVFileTest, GarbageNeverCrashes)

@@ -67,6 +67,27 @@ TEST_F(LocalisationTest, PerLanguageFilesBesideTheProgramKeepAllTheirTexts)
     EXPECT_EQ(l.LanguageText(3), QStringLiteral("Drei"));
 }
 
+// Languages are numbered in 16 bits: a file with more columns than that
+// loads only as many as can be numbered, and every one of them is found.
+TEST_F(LocalisationTest, MoreColumnsThanCanBeNumberedAreLeftOut)
+{
+    QByteArray header = "Text";
+    QByteArray row = "1";
+    for (int column = 1; column <= 32800; ++column) {
+        header += "\tL (" + QByteArray::number(column) + ")";
+        row += "\tt" + QByteArray::number(column);
+    }
+    write("language.txt", header + "\n" + row + "\n");
+    Localisation l(folder());
+    l.InitialiseLocalisation(true);
+    ASSERT_EQ(l.LanguageCount(), 32767);
+    EXPECT_EQ(l.FindLanguageIndex(32767), 32767);
+    EXPECT_EQ(l.FindLanguageIndex(32768), 0); // left out, never wrapped
+    l.SetLanguage(32767);
+    EXPECT_EQ(l.SelectedLanguageIndex(), 32767);
+    EXPECT_EQ(l.LanguageText(1), QStringLiteral("t32767"));
+}
+
 TEST_F(LocalisationTest, SingleFileWithCodesInItsColumnTitles)
 {
     write("language.txt", "Text\tEnglish (44)\tDeutsch (49)\n1\tYes\tJa\tspare field\n2\tNo\n");

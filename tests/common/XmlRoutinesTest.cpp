@@ -49,6 +49,35 @@ TEST(XmlRoutinesTest, OnlyValuesDifferingFromDefaultsAreWrittenAndReadBack)
     EXPECT_FALSE(read.select_node("/Import/Level"));
 }
 
+// Values a saved and loaded file once changed: each is written, saved, loaded
+// and read back as it was; a NUL, which XML cannot hold, is refused.
+TEST(XmlRoutinesTest, AwkwardValuesReadBackAsWritten)
+{
+    const QStringList values = {QStringLiteral("   "),       QStringLiteral(" \t "),       QStringLiteral("a\rb"),
+                                QStringLiteral("a\r\nb"),     QStringLiteral("\r"),         QStringLiteral("line\nfeed"),
+                                QStringLiteral(" padded "), QStringLiteral("x\x01y"),     QStringLiteral("]]>")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("values.xml"));
+    {
+        pugi::xml_document doc;
+        pugi::xml_node root = doc.append_child("Values");
+        for (const QString &value : values)
+            ASSERT_TRUE(AddElementIfNotDefault(root, QStringLiteral("V"), value, QStringLiteral("default")));
+        EXPECT_FALSE(AddElementIfNotDefault(root, QStringLiteral("Nul"), QStringLiteral("cut") + QChar(0) + "here",
+                                            QStringLiteral("default")));
+        QString error;
+        ASSERT_TRUE(SaveXmlFile(doc, path, error)) << error.toStdString();
+    }
+    pugi::xml_document read;
+    QString error;
+    ASSERT_TRUE(LoadXmlFile(path, read, error)) << error.toStdString();
+    QStringList back;
+    for (const pugi::xml_node node : read.child("Values").children("V"))
+        back.append(QString::fromUtf8(node.text().get()));
+    EXPECT_EQ(back, values);
+    EXPECT_FALSE(read.child("Values").child("Nul"));
+}
+
 TEST(XmlRoutinesTest, BadFilesGiveAnErrorAndAnEmptyDocument)
 {
     QTemporaryDir dir;

@@ -203,6 +203,30 @@ TEST_F(ConversionLifecycleTest, InputsAndOutputsThatCannotWorkEndInFailed)
     }
 }
 
+// A header claiming 1 sample a second makes each of the file's samples tens of
+// thousands at the output rate: refused at once, with nothing left behind,
+// while a low but real rate still converts.
+TEST_F(ConversionLifecycleTest, SourcesOfTooFewSamplesASecondAreRefused)
+{
+    struct Case
+    {
+        int sourceRate;
+        std::int32_t state;
+    };
+    for (const Case c : {Case{1, SONMERE_STATE_FAILED}, Case{999, SONMERE_STATE_FAILED},
+                         Case{8000, SONMERE_STATE_FINISHED}}) {
+        SCOPED_TRACE(c.sourceRate);
+        const std::string input = path("slow.wav");
+        ASSERT_EQ(writeSparseWav(input, c.sourceRate, 1, 16, 20000), "");
+        const std::string output = path("out.wav");
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(convert(input, output, 48000, 16, 2), c.state);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+        EXPECT_EQ(fileExists(output), c.state == SONMERE_STATE_FINISHED);
+        std::filesystem::remove(output);
+    }
+}
+
 TEST_F(ConversionLifecycleTest, CutFilesFinishWithTheAudioTheyHave)
 {
     const std::string wav = path("cut.wav");

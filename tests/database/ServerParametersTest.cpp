@@ -44,10 +44,15 @@ TEST(ServerParametersTest, RefusesWhatCannotBeUsedSafely)
         {"host=db user='unclosed", "no closing quote"},
         {"host=db user", "has no value"},
         {"host=db application_name='a;b'", "holds a ';'"},
+        // The driver's connection text is a C string: it would end at the NUL.
+        {"host=db user='news\\0desk'", "holds a NUL character"},
+        {"host='db\\0' sslmode=require", "holds a NUL character"},
+        {"host=db application_name=a\\0b", "holds a NUL character"},
     };
     for (const Case &c : cases) {
         QString error;
-        EXPECT_FALSE(ServerParameters::parse(QString::fromUtf8(c.text), &error)) << c.text;
+        const QString text = QString::fromUtf8(c.text).replace(QLatin1String("\\0"), QString(QChar(0)));
+        EXPECT_FALSE(ServerParameters::parse(text, &error)) << c.text;
         EXPECT_TRUE(error.contains(QLatin1String(c.errorPart))) << c.text << " -> " << error.toStdString();
         EXPECT_FALSE(error.contains(QLatin1String("secret"))) << c.text;
     }
