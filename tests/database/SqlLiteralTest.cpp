@@ -4,9 +4,7 @@
 // with it).
 
 #include "DatabaseTest.h"
-#include "ThingsTable.h"
 
-#include "database/SchemaBuilder.h"
 #include "text/SqlText.h"
 
 namespace {
@@ -18,23 +16,12 @@ const QChar kLowHalf(0xDC00);
 
 class SqlLiteralTest : public testdb::DatabaseTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_EQ(UpdateTableStructure(connection().get(), things::definition(isServer())), 0);
-        int code = 0;
-        for (const char *title : {"first", "second", "third"})
-            ASSERT_TRUE(db().exec("INSERT INTO \"Things\" (\"Code\", \"Title\", \"Status\") VALUES (?, ?, 0)",
-                                  {QString::number(++code), QString::fromUtf8(title)}))
-                << db().lastError().toStdString();
-    }
-
-    // The rows a condition selects, and whether the statement ran.
+    // The rows of a small list of titles that a condition on "Title" selects.
     int count(const QString &condition)
     {
-        database::Query q = db().query("SELECT COUNT(*) FROM \"Things\" WHERE " + condition);
+        database::Query q = db().query("SELECT COUNT(*) FROM (SELECT 'first' AS \"Title\" UNION ALL SELECT 'second' "
+                                       "UNION ALL SELECT '') AS titles WHERE " +
+                                       condition);
         EXPECT_TRUE(q.isOk()) << q.error().toStdString();
         return q.next() ? q.value(0).toInt() : -1;
     }
@@ -64,7 +51,7 @@ TEST_P(SqlLiteralTest, LoneSurrogatesCannotBreakOutOfALiteral)
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), expected);
 
-        // Compared with every row, it selects none of them.
+        // Compared with every title, it selects none of them.
         EXPECT_EQ(count("\"Title\" = '" + literal + "'"), 0);
         const QString pattern = qlGeneral::EscapeSQLText(text, isServer(), true);
         EXPECT_EQ(count("\"Title\" LIKE '%" + pattern + "%'" + qlGeneral::LikeEscapeClause()), 0);

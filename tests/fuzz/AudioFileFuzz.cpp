@@ -29,11 +29,9 @@ void checkRead(audiofile::AudioFile &file, int64_t frames, int channels)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+void fuzzing::prepareTarget()
 {
-    fuzzing::initialise(argc, argv);
     av_log_set_level(AV_LOG_QUIET);
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -16,11 +16,9 @@ extern "C" {
 #include <chrono>
 #include <thread>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+void fuzzing::prepareTarget()
 {
-    fuzzing::initialise(argc, argv);
     av_log_set_level(AV_LOG_QUIET);
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

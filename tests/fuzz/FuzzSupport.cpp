@@ -9,14 +9,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace fuzzing {
 
 namespace {
 
-QTemporaryDir *g_root = nullptr;
-
-} // namespace
+// Removed when the run ends (not when it stops at a broken property).
+std::unique_ptr<QTemporaryDir> g_root;
 
 void initialise(int *argc, char ***argv)
 {
@@ -24,7 +24,7 @@ void initialise(int *argc, char ***argv)
     // Deliberately kept for the whole run: libFuzzer never returns to main.
     static QCoreApplication *app = new QCoreApplication(*argc, *argv);
     (void)app;
-    g_root = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/newsroom-fuzz-XXXXXX"));
+    g_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/newsroom-fuzz-XXXXXX"));
     if (!g_root->isValid()) {
         std::fprintf(stderr, "fuzz: no scratch folder\n");
         std::abort();
@@ -35,6 +35,10 @@ void initialise(int *argc, char ***argv)
     services::setConfigFolders(root + QStringLiteral("/machine"), root + QStringLiteral("/user"));
     qputenv("XDG_STATE_HOME", (root + QStringLiteral("/state")).toUtf8());
 }
+
+} // namespace
+
+__attribute__((weak)) void prepareTarget() {}
 
 QString scratchFolder()
 {
@@ -73,3 +77,10 @@ void propertyBroken(const char *condition, const char *file, int line, const QSt
 }
 
 } // namespace fuzzing
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzzing::initialise(argc, argv);
+    fuzzing::prepareTarget();
+    return 0;
+}

@@ -11,8 +11,10 @@
 
 namespace fuzzing {
 
-// Called once from LLVMFuzzerInitialize.
-void initialise(int *argc, char ***argv);
+// What a target sets up once, after the application and its folders
+// (LLVMFuzzerInitialize, defined once for all targets, calls it); nothing
+// unless the target defines it.
+void prepareTarget();
 
 // A folder of the run's own, emptied of nothing: targets name their files.
 QString scratchFolder();
@@ -32,6 +34,5 @@ bool fileExists(const QString &path);
             ::fuzzing::propertyBroken(#condition, __FILE__, __LINE__, (detail));                                  \
     } while (0)
 
-// Every target defines these two.
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+// Every target defines this one.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);

@@ -51,13 +51,11 @@ Outcome run(const QString &sql)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+void fuzzing::prepareTarget()
 {
-    fuzzing::initialise(argc, argv);
     sqlite3_open(":memory:", &g_db);
     sqlite3_exec(g_db, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('a'), ('b'), ('');", nullptr, nullptr,
                  nullptr);
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
