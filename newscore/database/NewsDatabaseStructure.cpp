@@ -10,7 +10,7 @@
 
 namespace newscore {
 
-int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report)
+int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report, bool silent)
 {
     database::SchemaReport run;
     const bool isJet = connection && connection->isOpen() && !connection->dialect().isServerRole();
@@ -20,7 +20,7 @@ int32_t ValidateDatabaseStructure(database::Connection *connection, database::Sc
         qlGeneral::WriteTrace(QStringLiteral("Database structure: added ") + added);
     // Only now, with the lock released, may anyone wait on the person.
     if (status != 0 && !run.failure.action.isEmpty())
-        qlGeneral::ReportProblem(run.failure.action, run.failure.description, false);
+        qlGeneral::ReportProblem(run.failure.action, run.failure.description, silent);
     if (report)
         *report = run;
     return status;

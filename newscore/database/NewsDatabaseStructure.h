@@ -21,7 +21,9 @@ namespace newscore {
 // 0 when every table is complete; otherwise the status of the first table
 // that failed (the tables before it are complete, those after untouched),
 // -1 without a connection, or the error number of a lock that did not come.
-// `report` receives what was added and the failure, if any.
-int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report = nullptr);
+// `report` receives what was added and the failure, if any; `silent` traces
+// the failure instead of showing it.
+int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report = nullptr,
+                                  bool silent = false);
 
 } // namespace newscore

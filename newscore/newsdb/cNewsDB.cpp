@@ -110,13 +110,19 @@ QString cNewsDB::LogLocation() const
 
 bool cNewsDB::AppendToLog(const QString &LogEntryText)
 {
-    if (!m_databaseInfo || m_databaseInfo->DatabaseLocation().isEmpty())
+    if (!m_databaseInfo)
+        return false;
+    return appendToLogOf(m_databaseInfo->DatabaseLocation(), LogEntryText);
+}
+
+bool cNewsDB::appendToLogOf(const QString &location, const QString &text)
+{
+    if (location.isEmpty())
         return false;
     // One reading of the clock names both the file and the line.
     const QDateTime now = services::nowLocal();
-    const QString file =
-        NewsLog::LogFileName(m_databaseInfo->DatabaseLocation(), ql::systemInfoUtility().ComputerName(), now.date());
-    return qlGeneral::AppendTextToFile(file, NewsLog::LogLine(now.time(), LogEntryText));
+    const QString file = NewsLog::LogFileName(location, ql::systemInfoUtility().ComputerName(), now.date());
+    return qlGeneral::AppendTextToFile(file, NewsLog::LogLine(now.time(), text));
 }
 
 bool cNewsDB::DisplaySettings()

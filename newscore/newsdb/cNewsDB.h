@@ -18,7 +18,7 @@
 #include "newscore/icons/IconStore.h"
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cTwitterRSSFeed.h"
-#include "newscore/newsdb/DatabaseInfo.h"
+#include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
 #include "newscore/newsdb/NewsEnums.h"
@@ -148,6 +148,41 @@ public:
     // (after the open, and when the person accepts the offer to take settings
     // changed on another workstation). False when there is no settings object.
     bool ReadDatabaseSettings();
+
+    // --- Opening and closing (see cNewsDBOpen.cpp) ---
+    // Closes any open database, then opens the one the catalogue finds at
+    // DBLocation (its folder), DBConnect (the PostgreSQL server's settings;
+    // empty for the embedded SQLite file) and DBName (a trailing ".sqlite" is
+    // dropped): brings its structure up to date, asks for a missing station
+    // name (not when SilentMode), makes its working folders, stamps the last
+    // access, loads the trees and settings and adds a sample story to an
+    // empty database. 0 when open; -1 for no location or name, a database the
+    // catalogue cannot find, or while housekeeping runs; the error number of
+    // a connection that did not open; the status of a failed validation.
+    // Every failure leaves no database open and the connection closed. A
+    // failure after the database was validated is thrown as EngineError.
+    int32_t OpenNewsDatabase(const QString &DBLocation, const QString &DBConnect, const QString &DBName,
+                             enNewsAppType ApplicationType);
+    // Stamps the last access, tells the host, empties the DatabaseInfo every
+    // holder shares and closes the connection: 0 (also with nothing open);
+    // -1, doing nothing, while housekeeping runs.
+    int32_t CloseNewsDatabase();
+    // Validates the open database's structure: true when that FAILED; false
+    // when it succeeded or no database is open.
+    bool ValidateSCDatabase();
+
+    // --- Housekeeping and health check (see cNewsDBHouseKeeping.cpp) ---
+    // Deletes the expired stories of every story category (see
+    // HouseKeeping.h), raising HouseKeepingStarted, HouseKeepingCategory and
+    // HouseKeepingFinished, and stamps the stories' change notice. False
+    // without a connection, while a run is under way, or when the run failed
+    // (then no HouseKeepingFinished).
+    bool PerformHouseKeeping();
+    // Probes the connection; when it has been lost, opens the database again
+    // quietly (no prompt, message or sample story) with the values of the
+    // last open. True when healthy, re-opened, or while housekeeping runs;
+    // false with no database open or connection, or when the re-open failed.
+    bool CheckDatabaseHealthy();
 
     // --- Edit history: one [EditHistory] row per save, move or deletion ---
     // Writes a row; HistoryDate is local time (0: now), stored in UTC; an
@@ -482,6 +517,17 @@ signals:
     void HouseKeepingFinished();
 
 private:
+    // The open; `quiet` (the health check's re-open) asks, shows and adds
+    // nothing.
+    int32_t openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,
+                         enNewsAppType ApplicationType, bool quiet);
+    // Adds the sample story to a database without stories.
+    void AddSampleStory();
+    // Passes an open or close notice to the host's callback, if any; 0.
+    int16_t ForwardLogAction(int32_t ActionReference, const QString &Action, const QString &Notes, int32_t Success);
+    // Appends a news log line to the folder of a database that is no longer open.
+    bool appendToLogOf(const QString &location, const QString &text);
+
     // A fresh tree loaded from its table; when nothing loads below the root,
     // the defaults are written and it is loaded again.
     TreePtr reloadTree(const QString &name, const schema::CategoryTables::Names &table, const QList<TreePtr> &defaults);

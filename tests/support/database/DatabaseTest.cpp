@@ -57,12 +57,14 @@ std::shared_ptr<database::Connection> DatabaseTest::openAnother(QString *error) 
     return database::Connection::open(m_address, database::OpenMode::ExistingOnly, error);
 }
 
-database::DatabaseAddress DatabaseTest::extraDatabase(const QString &name)
+database::DatabaseAddress DatabaseTest::extraDatabase(const QString &name, bool create)
 {
     database::DatabaseAddress address{m_folder.path(), m_address.connectText, name};
     if (isServer()) {
         QString error;
-        EXPECT_TRUE(m_server->createNamedDatabase(name, &error)) << error.toStdString();
+        if (create) {
+            EXPECT_TRUE(m_server->createNamedDatabase(name, &error)) << error.toStdString();
+        }
         m_serverDatabases << name;
     }
     return address;

@@ -38,8 +38,9 @@ protected:
     // Another connection to the same database (opened on the calling thread).
     std::shared_ptr<database::Connection> openAnother(QString *error = nullptr) const;
     // The address of a further, empty database of the given name (any
-    // characters), dropped after the test.
-    database::DatabaseAddress extraDatabase(const QString &name);
+    // characters), dropped after the test. With `create` false the server
+    // database is not made (the test makes it), only dropped afterwards.
+    database::DatabaseAddress extraDatabase(const QString &name, bool create = true);
     // A folder of the test's own.
     QString folder() const { return m_folder.path(); }
 

@@ -1,8 +1,9 @@
 #pragma once
-// What the news database object knows of the open database: where it is
-// (folder, server settings, name), its file, station name and structure
-// version, and which role its engine plays. Set by a successful open, emptied
-// by the close; whoever still holds it afterwards sees no database.
+// What is known of one news database: where it is (folder, server settings,
+// name), its file, station name and structure version, and which role its
+// engine plays. The catalogue reads it; the news database object holds it
+// while that database is open, and its close empties it, so whoever still
+// holds it afterwards sees no database.
 
 #include <QString>
 

@@ -1,0 +1,82 @@
+// The news database object's housekeeping run and health check.
+
+#include "cNewsDB.h"
+
+#include "newscore/EngineError.h"
+#include "newscore/storage/HouseKeeping.h"
+
+#include "database/Connection.h"
+
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+#include <QCoreApplication>
+
+namespace newscore {
+
+bool cNewsDB::PerformHouseKeeping()
+{
+    // A handler of the run's events that starts another run is refused.
+    if (!m_connection || m_houseKeeping)
+        return false;
+    m_houseKeeping = true;
+    emit HouseKeepingStarted();
+    HouseKeeping::Hooks hooks;
+    hooks.categoryAction = [this](int16_t category, const QString &action) {
+        emit HouseKeepingCategory(nitStory, category, action);
+    };
+    hooks.yield = [] { QCoreApplication::processEvents(); };
+    hooks.deleteStory = [this](int32_t reference) { DeleteStory(reference, true, false); };
+    // The run keeps the tree it started with, whatever a handler reloads.
+    const TreePtr root = m_storyCategories;
+    try {
+        HouseKeeping::ExpireCategoryStories(*m_connection, root, hooks);
+        SetLastItemFiled(nitStory, ql::dateUtility().CurrentDateTime());
+    } catch (const EngineError &error) {
+        m_houseKeeping = false;
+        qlGeneral::WriteTrace(QStringLiteral("Housekeeping stopped - ") + error.Description());
+        return false;
+    }
+    m_houseKeeping = false;
+    emit HouseKeepingFinished();
+    return true;
+}
+
+bool cNewsDB::CheckDatabaseHealthy()
+{
+    if (!m_databaseInfo)
+        return false;
+    if (m_houseKeeping)
+        return true;
+    if (!m_connection)
+        return false;
+    {
+        database::Query probe = m_connection->query(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
+                                                        .arg(database::Connection::quote(schema::Stories::Reference),
+                                                             database::Connection::quote(schema::Stories::Table)));
+        if (probe.isOk() || !m_connection->connectionLost())
+            return true;
+    }
+
+    const QString problem = QStringLiteral("Error checking Database Health - ") + m_connection->lastError();
+    qlGeneral::WriteTrace(problem);
+    AppendToLog(problem);
+    // The close inside the re-open empties the DatabaseInfo: its values first.
+    const QString location = m_databaseInfo->DatabaseLocation();
+    const QString connectText = m_databaseInfo->ConnectText();
+    const QString name = m_databaseInfo->DatabaseName();
+    int32_t result = -1;
+    try {
+        result = openDatabase(location, connectText, name, m_applicationType, true);
+    } catch (const EngineError &error) {
+        qlGeneral::WriteTrace(QStringLiteral("Re-open failed - ") + error.Description());
+    }
+    const QString outcome =
+        result == 0 ? QStringLiteral("Successfully re-opened database") : QStringLiteral("Failed to re-open database");
+    qlGeneral::WriteTrace(outcome);
+    // A failed re-open leaves no database open: its log still gets the line.
+    appendToLogOf(location, outcome);
+    return result == 0;
+}
+
+} // namespace newscore
