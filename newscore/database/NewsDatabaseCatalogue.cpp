@@ -42,13 +42,20 @@ DatabaseFolder::Owner ownerOf(const DatabaseAddress &address, const database::Se
     return {database::engineName(database::Engine::PostgreSQL), where, address.name};
 }
 
-// Creates the empty database on the server, through its administration
-// database (the connection text's "dbname", else "postgres").
+// The server's administration database: the connection text's "dbname",
+// else "postgres". Databases are made and dropped through it.
+std::shared_ptr<Connection> administration(const database::ServerParameters &server, QString *why)
+{
+    return Connection::openServer(server, server.databaseName.isEmpty() ? QStringLiteral("postgres")
+                                                                         : server.databaseName,
+                                  why);
+}
+
+// Creates the empty database on the server.
 bool createServerDatabase(const database::ServerParameters &server, const QString &name, QString *error)
 {
     QString why;
-    std::shared_ptr<Connection> admin = Connection::openServer(
-        server, server.databaseName.isEmpty() ? QStringLiteral("postgres") : server.databaseName, &why);
+    std::shared_ptr<Connection> admin = administration(server, &why);
     if (!admin)
         return fail(error, why);
     // Text folds alike for every letter only in a UTF-8 database.
@@ -62,8 +69,7 @@ bool createServerDatabase(const database::ServerParameters &server, const QStrin
 void dropServerDatabase(const database::ServerParameters &server, const QString &name)
 {
     QString why;
-    std::shared_ptr<Connection> admin = Connection::openServer(
-        server, server.databaseName.isEmpty() ? QStringLiteral("postgres") : server.databaseName, &why);
+    std::shared_ptr<Connection> admin = administration(server, &why);
     if (admin)
         admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database::Dialect::quoteName(name)));
 }

@@ -114,6 +114,26 @@ TEST_P(NewsDatabaseCatalogueTest, OneFolderBelongsToOneDatabase)
               isServer() ? second.name : second.name + ".sqlite");
 }
 
+TEST_P(NewsDatabaseCatalogueTest, FailedCreateLeavesNoDatabaseBehind)
+{
+    // A file stands where the working folder "Temp" belongs.
+    const DatabaseAddress fresh = freshAddress("Blocked", "Blocked");
+    ASSERT_TRUE(QDir().mkpath(fresh.location));
+    QFile blocker(fresh.location + "/Temp");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    EXPECT_FALSE(Catalogue::CreateNewsDatabase(fresh, "Test FM", &error));
+    EXPECT_TRUE(error.contains("working folders")) << error.toStdString();
+    EXPECT_FALSE(exists(fresh));
+    EXPECT_FALSE(QFileInfo::exists(fresh.location + "/" + newscore::DatabaseFolder::kOwnerFileName));
+
+    // Once the folder is free, the same database can be made.
+    ASSERT_TRUE(QFile::remove(fresh.location + "/Temp"));
+    ASSERT_TRUE(Catalogue::CreateNewsDatabase(fresh, "Test FM", &error)) << error.toStdString();
+    EXPECT_TRUE(exists(fresh));
+}
+
 TEST_P(NewsDatabaseCatalogueTest, FindsNothingWhereNoNewsDatabaseCanBeRead)
 {
     ASSERT_TRUE(db().exec(R"(INSERT INTO "Description" ("SubType", "Version", "StationName") VALUES (2, 9.5, 'Sub'))"));
