@@ -87,8 +87,8 @@ TEST(HTMLCleaner, StoresSimpleTagsReadsAsBeforeAndIsStable)
         {"typed audio marker", typedAudioMarker(), {}},
         {"span styles",
          R"(<p><span style="font-weight:700; font-style:italic; text-decoration: underline line-through;)"
-         R"( font-size:18pt; color:#FF0000;">all</span> <span style="font-weight:400">plain</span>)"
-         R"( <font size="+2" color='rgb(0, 128, 255)' face="Arial">big</font></p>)",
+         R"( font-size:18pt; color: rgb(255, 0, 0);">all</span> <span style="font-weight:400">plain</span>)"
+         R"( <font size="+2" color="#0080FF" face="Arial">big</font></p>)",
          R"(<p><font size="5" color="#ff0000"><b><i><u><s>all</s></u></i></b></font> plain )"
          R"(<font size="5" color="#0080ff">big</font></p>)"},
         {"tags left open or closed twice", "<b>bold <i>both</b> after</i> <p>x <ul><li>one<li>two</ul>",
