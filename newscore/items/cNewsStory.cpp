@@ -132,7 +132,7 @@ void cNewsStory::setCategory(int16_t category)
 
 void cNewsStory::setPriority(int16_t priority)
 {
-    if (priority < 0 || priority > 9)
+    if (!IsValidPriority(priority))
         return;
     store(m_priority, priority);
 }

@@ -101,6 +101,7 @@ public:
     // A priority outside 0 to 9 is ignored.
     int16_t Priority() const { return m_priority; }
     void setPriority(int16_t priority);
+    static bool IsValidPriority(int priority) { return priority >= 0 && priority <= 9; }
     float ReadDuration() const { return m_readDuration; }
     // The carts' total duration plus the reading time.
     float TotalDuration() const;

@@ -56,22 +56,18 @@ QString storedText(const QString &text, int32_t size)
     return text.isNull() ? QString(QLatin1String("")) : text.left(size);
 }
 
-cTwitterRSSFeed readRow(const database::Query &row, bool emptyNumbersFail)
+// A row as a subscription. An empty Category or Priority reads as 0, so a
+// subscription stored without one can still be opened and put right.
+cTwitterRSSFeed readRow(const database::Query &row)
 {
     const QSqlRecord record = row.record();
     auto value = [&](database::Identifier column) { return row.value(record.indexOf(column.toString())); };
-    auto number = [&](database::Identifier column) {
-        const QVariant stored = value(column);
-        if (stored.isNull() && emptyNumbersFail)
-            throw RunTimeError(kInvalidUseOfNullError);
-        return numberOf(stored);
-    };
     cTwitterRSSFeed feed;
     feed.Reference = value(T::Reference).toInt();
     feed.FeedType = enCaptureFeedType(numberOf(value(T::FeedType)));
     feed.source = value(T::Source).toString();
-    feed.Category = number(T::Category);
-    feed.Priority = number(T::Priority);
+    feed.Category = numberOf(value(T::Category));
+    feed.Priority = numberOf(value(T::Priority));
     // Kept as stored: status identifiers are longer than a double's digits.
     feed.LastStatusID = value(T::LastStatusID).toString();
     feed.LastRetrieval = localDate(row, record.indexOf(T::LastRetrieval.toString()));
@@ -135,7 +131,7 @@ cTwitterRSSFeed Read(Connection &connection, int32_t reference)
         throw QueryFailed(connection, row);
     if (!row.next())
         throw EngineError(kNoCurrentRecordError, NoCurrentRecordText());
-    return readRow(row, true);
+    return readRow(row);
 }
 
 QList<cTwitterRSSFeed> List(Connection &connection)
@@ -146,7 +142,7 @@ QList<cTwitterRSSFeed> List(Connection &connection)
         throw QueryFailed(connection, rows);
     QList<cTwitterRSSFeed> feeds;
     while (rows.next())
-        feeds << readRow(rows, false);
+        feeds << readRow(rows);
     return feeds;
 }
 

@@ -33,12 +33,12 @@ QString WithoutLeadingHttp(const QString &address);
 // In lower case, without any "http://".
 QString LowerCaseAddress(const QString &address);
 
-// The subscription stored with that Reference, Reference filled in. Throws
-// EngineError when the query cannot run, for no such row, and for a row
-// whose Category or Priority is empty.
+// The subscription stored with that Reference, Reference filled in (an
+// empty Category or Priority reads as 0). Throws EngineError when the query
+// cannot run and for no such row.
 cTwitterRSSFeed Read(database::Connection &connection, int32_t reference);
-// Every subscription, in Reference order (a row with an empty Category or
-// Priority reads them as 0). Throws EngineError when the query cannot run.
+// Every subscription, in Reference order, read as Read does. Throws
+// EngineError when the query cannot run.
 QList<cTwitterRSSFeed> List(database::Connection &connection);
 
 // The Category of the first subscription of that type and source; on

@@ -1,5 +1,6 @@
 #include "ItemMover.h"
 
+#include "CartAlterTest.h"
 #include "SideRecord.h"
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/database/NewsSchema.h"
@@ -245,8 +246,9 @@ void ItemMover::offerArchiveCart(const ArchivedAudio &audio)
     const cNewsDBSettings &settings = *m_newsDB.Settings();
     const QString archiveFirst = QString::number(settings.ArchiveAudioRangeStart());
     const QString archiveLast = QString::number(settings.ArchiveAudioRangeEnd());
-    if (!store->IsHDReferenceInRange(audio.cart, QString::number(settings.AlterAudioRangeStart()),
-                                     QString::number(settings.AlterAudioRangeEnd())) ||
+    // Only a cart the person may alter is offered, by the test the deletion
+    // uses: the alter range and the person's own cart rights.
+    if (!CartAlterTest::CanAutoAlterAudio(m_newsDB, CartAlterTest::WorkstationCaller(m_newsDB), audio.cart) ||
         store->IsHDReferenceInRange(audio.cart, archiveFirst, archiveLast))
         return;
 

@@ -10,10 +10,11 @@
 // is the archive; the categories below it are not:
 // - a story moved there takes with it each of its audio items not yet there,
 //   each logged and announced as a move of its own;
-// - an audio item moved there whose cart lies in the alter range but not in
-//   the archive range is offered a move of its cart to a free cart of the
+// - an audio item moved there whose cart the person may alter (the alter
+//   range and the person's cart rights, as for a deletion) and which is not
+//   in the archive range is offered a move of its cart to a free cart of the
 //   archive range (a question to the person; an information box when no
-//   cart is free).
+//   cart is free). Nobody logged on at the editing program is asked nothing.
 //
 // Rows: every row of one move (the item, the audio items that follow a
 // story, their edit history) is written in one transaction. The edit

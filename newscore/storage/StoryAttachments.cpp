@@ -186,10 +186,9 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
 
 bool Remove(Connection *connection, const QString &folder, cNewsStory *story, const QString &fileName)
 {
+    // An empty or missing copy does not keep its row: no empty file can be
+    // attached, so such a copy is damaged and would otherwise stay for good.
     if (!story || !connection || folder.isEmpty())
-        return false;
-    // An empty copy stays, with its row; a missing one does not keep its row.
-    if (ql::fileSystemUtility().FileLength(fileName) == 0)
         return false;
     WriteTrace(QStringLiteral("Start RemoveAttachmentFromStory : ") + fileName, qlGeneral::kTraceStepLevel, tiIndent);
     auto finish = [](const QString &reason = {}) {

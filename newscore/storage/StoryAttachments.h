@@ -53,10 +53,10 @@ bool Add(database::Connection *connection, const QString &folder, cNewsStory *st
 
 // Removes the attachment whose copy is `fileName` (the full path the story
 // gives for it): its rows first, then the copy. False, changing nothing,
-// without a connection, a folder or a story, for an empty copy, or for a
-// path that is no copy of this story's in the attachment folder. A copy that
-// is missing does not keep its row; a copy that cannot be deleted is only
-// traced. The story's list is left as it is. Throws EngineError, leaving row
+// without a connection, a folder or a story, or for a path that is no copy
+// of this story's in the attachment folder. A copy that is missing or empty
+// (damaged, since no empty file can be attached) does not keep its row; a
+// copy that cannot be deleted is only traced. The story's list is left as it is. Throws EngineError, leaving row
 // and copy, when the statement fails.
 bool Remove(database::Connection *connection, const QString &folder, cNewsStory *story, const QString &fileName);
 

@@ -4,11 +4,13 @@
 #include "EditHistory.h"
 #include "FirstCartCopy.h"
 #include "SideRecord.h"
+#include "StoryAttachments.h"
 #include "StoryCartsWriter.h"
 #include "StoryDestinationsWriter.h"
 #include "StoryRowWriter.h"
 #include "StoryTextChecks.h"
 
+#include "newscore/EngineError.h"
 #include "newscore/database/CartRanges.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -191,10 +193,24 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited)
         return false;
     }
 
-    // The story takes what was stored; its attachments and destinations
-    // belong to the key it is saved under, so they stay.
+    // The story takes what was stored. A story whose row had gone (another
+    // workstation deleted it, and its attachment rows and copies with it) is
+    // stored under a new key: its attachments are then those stored under
+    // that key, while its destinations stay, since the save wrote them.
+    const bool rowHadGone = story->Reference() > 0 && reference != story->Reference();
     if (reference != story->Reference())
         story->AssignReference(reference);
+    if (rowHadGone) {
+        trace(QStringLiteral("The story's row had gone - stored anew as Story %1").arg(reference),
+              qlGeneral::kTraceStepLevel);
+        story->ClearAttachments();
+        try {
+            StoryAttachments::ReadNames(connection.get(), story.get());
+        } catch (const EngineError &error) {
+            trace(QStringLiteral("Couldn't read the story's attachments - ") + error.Description(),
+                  qlGeneral::kTraceStepLevel);
+        }
+    }
     story->setLastModified(values.lastModified);
     story->setCreated(values.created);
     if (untitled)

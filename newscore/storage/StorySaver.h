@@ -20,7 +20,9 @@
 // editing program opened the database, shown.
 //
 // Once stored, the story object takes what was saved and is no longer
-// edited; when the database asks for it, the story's details go into its
+// edited. A story whose row another workstation deleted takes its new key,
+// keeps its destinations (written with it) and lists the attachments stored
+// under the new key, since the old ones went with the row. When the database asks for it, the story's details go into its
 // first cart (a refusal of the audio store is reported; the story stays
 // saved), and the story is marked read for the logged-on user.
 //

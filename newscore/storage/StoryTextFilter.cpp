@@ -2,7 +2,7 @@
 
 #include "newscore/settings/HighlightMarker.h"
 
-#include "utility/HTMLTextFilter.h"
+#include "utility/HTMLCleaner.h"
 
 #include <QList>
 #include <mutex>
@@ -29,6 +29,14 @@ bool isSpanEnd(QStringView tag)
     return tag.mid(6).chopped(1).trimmed().isEmpty();
 }
 
+// The filter of every program that installs none (the web publisher, the
+// tools): made on first use, one for the process.
+ql::HTMLTextFilter &defaultFilter()
+{
+    static ql::HTMLCleaner cleaner;
+    return cleaner;
+}
+
 } // namespace
 
 std::shared_ptr<ql::HTMLTextFilter> Install(std::shared_ptr<ql::HTMLTextFilter> filter)
@@ -48,11 +56,11 @@ QString StoredText(const QString &html, bool *converted)
 {
     bool ok = false;
     QString text = html;
-    if (const auto filter = Installed()) {
-        const QString filtered = filter->Filter(html, true, true, ok);
-        if (ok)
-            text = filtered;
-    }
+    const std::shared_ptr<ql::HTMLTextFilter> installed = Installed();
+    ql::HTMLTextFilter &filter = installed ? *installed : defaultFilter();
+    const QString filtered = filter.Filter(html, true, true, ok);
+    if (ok)
+        text = filtered;
     if (converted)
         *converted = ok;
     return RemoveHighlightSpans(text);

@@ -7,6 +7,7 @@
 // database object and of the store recorded in order.
 
 #include "AudioFixtures.h"
+#include "LoggedOnUser.h"
 #include "NewsDBSettingsTest.h"
 
 #include "newscore/items/cNewsAudio.h"
@@ -14,8 +15,6 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "database/Connection.h"
-#include "directory/Directory.h"
-#include "directory/DirectoryUser.h"
 
 #include <QTemporaryDir>
 
@@ -98,16 +97,7 @@ protected:
 
     // A logged-on user free of cart rights (so the person at the editing
     // program may alter the carts of the alter range, 9001 to 9999).
-    void logOn()
-    {
-        QString error;
-        m_directory = directory::Directory::Open({m_directoryFolder.path(), QString(), "Directory"}, &error);
-        ASSERT_TRUE(m_directory) << error.toStdString();
-        auto user = m_directory->CreateUser("jsmith");
-        user->setCartRightsExempt(true);
-        ASSERT_TRUE(m_directory->SaveUser(*user));
-        newsDB().setCurrentUser(m_directory->User(user->UserNumber()));
-    }
+    void logOn() { ASSERT_TRUE(m_user.logOn(newsDB())); }
 
     // A story row listing `carts` in order; its Reference.
     int32_t addStory(const QString &title, const QStringList &carts = {})
@@ -193,6 +183,5 @@ protected:
 
 private:
     QTemporaryDir m_storeFolder;
-    QTemporaryDir m_directoryFolder;
-    std::shared_ptr<directory::Directory> m_directory;
+    LoggedOnUser m_user;
 };

@@ -235,11 +235,19 @@ TEST_P(FeedSubscriptionsTest, FaultsAreRaisedOrReportedAndWriteNothing)
     EXPECT_FALSE(db.SaveFeedSettings(missing));
     EXPECT_EQ(stored(), before);
 
-    // A row whose category is empty cannot be read as a subscription, and
-    // its category lookup gives 0.
-    ASSERT_TRUE(this->db().exec(R"(UPDATE "TwitterRSSFeeds" SET "Category" = NULL)"));
-    EXPECT_NE(engineErrorOf([&] { db.GetFeedSettings(tweets.Reference); }), 0);
+    // A row whose category and priority are empty reads with 0 for both, so
+    // it can be opened and put right; its category lookup gives 0.
+    ASSERT_TRUE(this->db().exec(R"(UPDATE "TwitterRSSFeeds" SET "Category" = NULL, "Priority" = NULL)"));
     EXPECT_EQ(db.GetTwitterUserCategoryFromScreenName("reporter"), 0);
+    std::optional<cTwitterRSSFeed> empty = db.GetFeedSettings(tweets.Reference);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->Category, 0);
+    EXPECT_EQ(empty->Priority, 0);
+    EXPECT_EQ(empty->source, "reporter");
+    empty->Category = 12;
+    empty->Priority = 3;
+    ASSERT_TRUE(db.SaveFeedSettings(*empty));
+    EXPECT_EQ(stored(), before);
 
     // A table that is gone: writes report, lookups give 0 or raise.
     ASSERT_TRUE(this->db().exec(R"(DROP TABLE "TwitterRSSFeeds")"));

@@ -230,11 +230,27 @@ TEST_P(ItemDeletionTest, PriorityChangesOnlyThePriority)
     ASSERT_TRUE(newsDB().ChangeStoryPriority(story, valid));
     EXPECT_EQ(rowsOf(R"(SELECT "Priority", "LastModified" FROM "Stories")"),
               QStringList{QString("%1|2020-01-01 08:00:00").arg(valid)});
-    // A story that is not there: nothing to write, still announced.
-    ASSERT_TRUE(newsDB().ChangeStoryPriority(story + 1, valid));
-    EXPECT_EQ(m_events, (QStringList{QString("StorySaved %1").arg(story), QString("StorySaved %1").arg(story + 1)}));
+    // A story that is not there: nothing written, nothing announced.
+    EXPECT_FALSE(newsDB().ChangeStoryPriority(story + 1, valid));
+    EXPECT_EQ(m_events, QStringList{QString("StorySaved %1").arg(story)});
     EXPECT_TRUE(history().isEmpty());
     EXPECT_FALSE(rows().join(",").contains("LastItemFiled"));
+}
+
+TEST_P(ItemDeletionTest, PriorityAStoryCannotHoldIsRefusedEvenFromTheTree)
+{
+    // The tree has an entry 10, but a story holds only 0 to 9: stored, it
+    // would read back as 0.
+    ASSERT_TRUE(db().exec(R"(INSERT INTO "StoryPriorities" ("ItemNumber", "ParentItemNumber", "Description")
+                             VALUES (10, 0, 'Flash'))"));
+    loadTrees();
+    ASSERT_TRUE(newsDB().StoryPriorities()->FindItem(10));
+    const int32_t story = addStory("Fire");
+
+    EXPECT_FALSE(newsDB().ChangeStoryPriority(story, 10));
+    EXPECT_EQ(rowsOf(R"(SELECT "Priority", "LastModified" FROM "Stories")"),
+              QStringList{"1|2020-01-01 08:00:00"});
+    EXPECT_TRUE(m_events.isEmpty());
 }
 
 NEWSROOM_ON_BOTH_ENGINES(ItemDeletionTest);

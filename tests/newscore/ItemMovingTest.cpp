@@ -1,10 +1,12 @@
 // Moving items between categories on both engines: what a move writes, logs
 // and announces for each item type, the moves it refuses, a story that takes
 // its audio items into the archive, the archive cart offer on a real audio
-// store (answered, declined, refused by the store, with no free cart), and
+// store (answered, declined, refused by the store, with no free cart, made
+// only to a person who may alter the cart), and
 // failed writes that leave the move whole or undone.
 
 #include "AudioFixtures.h"
+#include "LoggedOnUser.h"
 #include "NewsDBSettingsTest.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -121,6 +123,9 @@ protected:
         ASSERT_EQ(newsDB().setPlayoutSysAudio(m_store), 0);
     }
     bool holdsAudio(const QString &cart) { return !m_store->AudioFileOf(cart).isEmpty(); }
+    // A person free of cart rights at the editing program: the one who is
+    // offered to move a cart of the alter range.
+    void logOn() { ASSERT_TRUE(m_user.logOn(newsDB())); }
 
     static QString question(const QString &cart, const QString &freeCart)
     {
@@ -135,6 +140,7 @@ protected:
     QStringList m_events;
 
 private:
+    LoggedOnUser m_user;
     int m_guids = 0;
 };
 
@@ -201,6 +207,7 @@ TEST_P(ItemMovingTest, RefusedMovesChangeNothing)
 TEST_P(ItemMovingTest, StoryIntoTheArchiveTakesItsAudioItemsAndOffersTheirCarts)
 {
     openStore();
+    logOn();
     const int32_t story = addStory(100);
     const int32_t alterable = addAudio("09001", 100);
     const int32_t outside = addAudio("00123", 101);
@@ -243,6 +250,7 @@ TEST_P(ItemMovingTest, StoryIntoTheArchiveTakesItsAudioItemsAndOffersTheirCarts)
 TEST_P(ItemMovingTest, ArchivedItemFollowsItsCartWhereStoriesDoNotFollowCarts)
 {
     openStore();
+    logOn();
     settings().setUpdateStoriesWithAudioChanges(false);
     const int32_t story = addStory(100);
     const int32_t audio = addAudio("09001", 100);
@@ -278,6 +286,7 @@ TEST_P(ItemMovingTest, CategoriesBelowTheArchiveAreNoArchive)
 TEST_P(ItemMovingTest, AudioIntoTheArchiveIsOfferedOnlyACartFromTheAlterRange)
 {
     openStore();
+    logOn();
     const struct {
         const char *cart;
         int answer;
@@ -307,9 +316,45 @@ TEST_P(ItemMovingTest, AudioIntoTheArchiveIsOfferedOnlyACartFromTheAlterRange)
     EXPECT_TRUE(holdsAudio("09001"));
 }
 
+TEST_P(ItemMovingTest, ArchiveCartIsOfferedOnlyToAPersonWhoMayAlterIt)
+{
+    openStore();
+    LoggedOnUser users[3];
+    const struct {
+        const char *who;
+        LoggedOnUser *user;
+        std::optional<LoggedOnUser::PersonalArea> area;
+        bool asked;
+    } cases[] = {
+        {"nobody logged on", nullptr, std::nullopt, false},
+        {"a person whose area is elsewhere", &users[0], LoggedOnUser::PersonalArea{9500, 9600}, false},
+        {"a person whose area holds the cart", &users[1], LoggedOnUser::PersonalArea{9000, 9100}, true},
+        {"a person free of cart rights", &users[2], std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.who);
+        newsDB().setCurrentUser(c.user ? c.user->logOn(newsDB(), c.area) : nullptr);
+        m_answerer->clear();
+        m_events.clear();
+        const int32_t audio = addAudio("09001", 100);
+        m_answerer->answer(services::vbNo);
+
+        ASSERT_TRUE(newsDB().MoveItemToCategory(nitAudio, audio, 900));
+        EXPECT_EQ(row(nitAudio, audio), "900|" + m_now);
+        EXPECT_EQ(cartOf(audio), "09001");
+        EXPECT_EQ(m_events, QStringList{QStringLiteral("audio %1").arg(audio)});
+        ASSERT_EQ(boxes().size(), c.asked ? 1 : 0);
+        if (c.asked)
+            EXPECT_EQ(boxes()[0].prompt, question("09001", "09900"));
+        ASSERT_TRUE(db().exec(R"(DELETE FROM "Audio")"));
+    }
+    EXPECT_TRUE(holdsAudio("09001"));
+}
+
 TEST_P(ItemMovingTest, OfferedCartIsFreeInTheStoreAndInTheNewsDatabase)
 {
     openStore();
+    logOn();
     settings().setArchiveAudioRangeStart(9899);
     settings().setArchiveAudioRangeEnd(9902);
     const QString wav = m_storeFolder.filePath("tone.wav");
@@ -343,6 +388,7 @@ TEST_P(ItemMovingTest, OfferedCartIsFreeInTheStoreAndInTheNewsDatabase)
 TEST_P(ItemMovingTest, CartTheStoreRefusesToMoveIsReportedAndKept)
 {
     openStore();
+    logOn();
     // A stray file: the catalogue knows no cart 09900, the store refuses to
     // move a cart over it.
     ASSERT_TRUE(audiotest::writeBytes(m_storeFolder.filePath("store/09900.wav"), "stray"));

@@ -248,12 +248,14 @@ TEST_P(StoryAttachmentsTest, RemoveTakesTheRowThenTheCopy)
                                                                QString::number(story.Reference()) + "-a.jpg"));
     EXPECT_EQ(rows(story), QStringList({"3:b.jpg"}));
 
-    // An empty copy stays with its row; a missing one does not keep its row.
+    // A damaged copy, empty or missing, does not keep its row: the empty
+    // one goes with it.
     write(copyOf(story, "b.jpg"), "");
-    EXPECT_FALSE(newsDB().RemoveAttachmentFromStory(&story, copyOf(story, "b.jpg")));
-    EXPECT_EQ(rows(story), QStringList({"3:b.jpg"}));
-    ASSERT_TRUE(QFile::remove(copyOf(story, "b.jpg")));
     EXPECT_TRUE(newsDB().RemoveAttachmentFromStory(&story, copyOf(story, "b.jpg")));
+    EXPECT_EQ(rows(story), QStringList());
+    EXPECT_FALSE(QFile::exists(copyOf(story, "b.jpg")));
+    row(story, 4, "d.jpg");
+    EXPECT_TRUE(newsDB().RemoveAttachmentFromStory(&story, copyOf(story, "d.jpg")));
     EXPECT_EQ(rows(story), QStringList());
 
     // A failing statement leaves row and copy.

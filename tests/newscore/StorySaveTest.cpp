@@ -5,6 +5,7 @@
 // side records, and a failed save that writes nothing and changes nothing.
 
 #include "AudioFixtures.h"
+#include "LoggedOnUser.h"
 #include "NewsDBSettingsTest.h"
 
 #include "newscore/items/cNewsStory.h"
@@ -18,6 +19,7 @@
 #include "directory/DirectoryUser.h"
 #include "utility/HTMLTextFilter.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using newscore::cNewsStory;
@@ -175,18 +177,7 @@ protected:
                       {story});
     }
     // A logged-on user free of cart rights.
-    std::shared_ptr<directory::DirectoryUser> logOn()
-    {
-        QString error;
-        m_directory = directory::Directory::Open({m_directoryFolder.path(), QString(), "Directory"}, &error);
-        EXPECT_TRUE(m_directory) << error.toStdString();
-        auto user = m_directory->CreateUser("jsmith");
-        user->setCartRightsExempt(true);
-        EXPECT_TRUE(m_directory->SaveUser(*user));
-        user = m_directory->User(user->UserNumber());
-        newsDB().setCurrentUser(user);
-        return user;
-    }
+    std::shared_ptr<directory::DirectoryUser> logOn() { return m_user.logOn(newsDB()); }
     // A store with 9001 (a second of a tone, extro 0.75 s, "Wire"), 9002 (no
     // audio, "Empty") and 123 (outside the alter range, "Outside").
     void openStore()
@@ -221,9 +212,8 @@ protected:
     QList<Event> m_events;
 
 private:
-    QTemporaryDir m_directoryFolder;
+    LoggedOnUser m_user;
     QTemporaryDir m_storeFolder;
-    std::shared_ptr<directory::Directory> m_directory;
     std::shared_ptr<ql::HTMLTextFilter> m_previousFilter;
 };
 
@@ -277,24 +267,32 @@ TEST_P(StorySaveTest, NewStoryTakesItsKeyAndWhatTheSaveDecided)
     EXPECT_FALSE(m_events[1].edited);
 }
 
-TEST_P(StorySaveTest, StoryWhoseRowVanishedIsStoredAnewWithItsAttachmentsAndDestinations)
+TEST_P(StorySaveTest, StoryDeletedElsewhereIsStoredAnewWithItsDestinationsButNoAttachments)
 {
     const StoryPtr story = fullStory("Fire", "<p>Crews at the scene</p>");
-    ASSERT_TRUE(story->AddAttachmentName("map.jpg"));
     ASSERT_EQ(story->AddDestinationByNumber(3), 1);
     ASSERT_TRUE(newsDB().SaveStory(story));
     const int32_t first = story->Reference();
     const QString guid = story->GUID();
+    QTemporaryDir outside;
+    const QString map = outside.filePath("map.jpg");
+    {
+        QFile file(map);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("picture") == 7);
+    }
+    ASSERT_TRUE(newsDB().AddAttachmentToStory(story.get(), map));
+    ASSERT_EQ(story->NumberAttachments(), 1);
 
-    // Another workstation deletes it.
-    ASSERT_TRUE(db().exec(R"(DELETE FROM "Stories" WHERE "Reference" = ?)", {first}));
+    // Another workstation deletes it, with its attachment row and copy.
+    ASSERT_TRUE(otherWorkstation()->DeleteStory(first, true, false));
     ASSERT_TRUE(newsDB().SaveStory(story));
     EXPECT_GT(story->Reference(), first);
     EXPECT_EQ(story->GUID(), guid);
-    EXPECT_EQ(story->NumberAttachments(), 1);
+    EXPECT_EQ(story->NumberAttachments(), 0);
     EXPECT_EQ(story->NumberDestinations(), 1);
     EXPECT_EQ(destinationRows(story->Reference()), QStringList{"3|0|<null>|<null>"});
     EXPECT_EQ(storyRow(story->Reference(), "Title, GUID"), "Fire|" + guid);
+    EXPECT_EQ(count("StoryAttachments"), 0);
 }
 
 TEST_P(StorySaveTest, ColumnsFollowTheSettingsAndTheColumnSizes)
@@ -364,6 +362,19 @@ TEST_P(StorySaveTest, HtmlTextsAreStoredAsTheFilterGivesThemWithoutHighlights)
         // The caller's story keeps its text as it was.
         EXPECT_EQ(story->Body(), body);
     }
+}
+
+TEST_P(StorySaveTest, WithoutAnInstalledFilterTheCleanerStoresTheTexts)
+{
+    const StoryPtr story =
+        fullStory("Fire", R"(<p onclick='steal()'>Fire <script>alert("x")</script><b>out</b></p><!-- note -->)");
+    story->setNotes(R"(<style>p { color: red }</style><div>Call back</div>)");
+    ASSERT_TRUE(newsDB().SaveStory(story));
+
+    const StoryPtr read = newsDB().GetStory(story->Reference());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Body(), "<p>Fire <b>out</b></p>");
+    EXPECT_EQ(read->Notes(), "<p>Call back</p>");
 }
 
 TEST_P(StorySaveTest, DestinationsAreRewrittenKeepingTheirConfirmationKeys)
