@@ -318,9 +318,10 @@ public:
     bool AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFilename, QString &strAttachFilename);
     bool AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFilename);
     // Removes the attachment whose copy is Filename (as AttachmentFullFileName
-    // gives it): row, then copy. False for an empty copy or a path that is no
-    // copy of the story's in the attachment folder. The story's list is left
-    // as it is. Throws EngineError when the statement fails.
+    // gives it): row, then copy (an empty or missing copy does not keep its
+    // row). False for a path that is no copy of the story's in the attachment
+    // folder. The story's list is left as it is. Throws EngineError when the
+    // statement fails.
     bool RemoveAttachmentFromStory(cNewsStory *clsStory, const QString &Filename);
     // Moves the attachment one position up (towards 1) or down. False when it
     // is not stored, is first (last) already, or the swap failed. Throws
@@ -382,9 +383,10 @@ public:
     // program); DeleteHDItem then deletes the cart too, once the row is gone,
     // with the store's callbacks when TriggerAudioCallbacks.
     bool DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDItem, bool TriggerAudioCallbacks);
-    // Sets [Priority] only, for an entry of StoryPriorities; raises
-    // StorySaved (no story, edited). False without a connection, for a
-    // Reference of 0 or less, another priority or a failed write.
+    // Sets [Priority] only, for an entry of StoryPriorities from 0 to 9;
+    // raises StorySaved (no story, edited) when the row changed. False without
+    // a connection, for a Reference of 0 or less or with no row, another
+    // priority or a failed write.
     bool ChangeStoryPriority(int32_t Reference, int16_t NewPriority);
     // Refreshes every [Audio] row whose cart lies (numerically) between the
     // two carts from its cart, and deletes those whose cart is empty or
@@ -417,8 +419,8 @@ public:
     // letter case does not count. Members marked so put the caller's text
     // in that form.
     // The subscription with that Reference (Reference filled in); nothing
-    // without a database or for a Reference of 0 or less. Throws EngineError
-    // for a Reference with no row, a row with an empty Category or Priority,
+    // without a database or for a Reference of 0 or less (an empty Category
+    // or Priority reads as 0). Throws EngineError for a Reference with no row
     // or a query that cannot run.
     std::optional<cTwitterRSSFeed> GetFeedSettings(int32_t Reference);
     // The story category of a Twitter account (with or without its at sign)
