@@ -7,15 +7,15 @@
 // dialect: the server role (PostgreSQL, isSQLServer true) and the file
 // database role (SQLite, isSQLServer false).
 
+#include "database/SqliteDateFormat.h"
+
 #include <QDateTime>
 #include <QString>
 
 namespace qlGeneral {
 
-// How SQLite stores and compares dates: fixed-width ISO-8601 text, so text
-// order is time order. The database layer writes and reads dates with this
-// very format (QDateTime::toString / fromString).
-inline constexpr const char *kSQLiteDateTimeFormat = "yyyy-MM-dd hh:mm:ss.zzz";
+// How SQLite stores and compares dates, as the database layer writes them.
+using database::kSQLiteDateTimeFormat;
 
 // The escape character of LIKE patterns made by EscapeSQLText, and the clause
 // that must follow every such pattern: "... LIKE '%" + escaped + "%'" + kLikeEscapeClause.

@@ -1,6 +1,6 @@
 #include "Dialect.h"
 
-#include "text/SqlText.h"
+#include "SqliteDateFormat.h"
 
 #include <QSqlQuery>
 
@@ -26,7 +26,7 @@ QString Dialect::quoteName(const QString &name)
 QString Dialect::dateText(const QDateTime &value)
 {
     // Fields only: no zone or offset the value carries takes part.
-    return QDateTime(value.date(), value.time(), Qt::UTC).toString(QLatin1String(qlGeneral::kSQLiteDateTimeFormat));
+    return QDateTime(value.date(), value.time(), Qt::UTC).toString(QLatin1String(kSQLiteDateTimeFormat));
 }
 
 QVariant Dialect::toDatabase(const QVariant &value) const

@@ -1,11 +1,7 @@
-#include "localisation/ControlCharset.h"
 #include "localisation/Localisation.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
-#include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -176,19 +172,6 @@ TEST(LocalisationCharsetTest, CodePagesAndCharsets)
     EXPECT_EQ(ql::AnsiCodePageOf(QLocale(QLocale::Chinese, QLocale::Taiwan)), QStringLiteral("950"));
     EXPECT_EQ(ql::AnsiCodePageOf(QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia)),
               QStringLiteral("1250"));
-}
-
-TEST(LocalisationCharsetTest, ControlsGetTheSystemCharset)
-{
-    EXPECT_FALSE(ql::SetControlsToSysCharSet(nullptr));
-    QWidget window;
-    auto *text = new QLineEdit(&window);
-    auto *check = new QCheckBox(&window);
-    auto *slider = new QSlider(&window);
-    EXPECT_TRUE(ql::SetControlsToSysCharSet(&window));
-    EXPECT_EQ(text->property(ql::kCharsetProperty), QVariant(int(ql::localisation().SystemCharset())));
-    EXPECT_FALSE(check->property(ql::kCharsetProperty).isValid());
-    EXPECT_FALSE(slider->property(ql::kCharsetProperty).isValid());
 }
 
 } // namespace

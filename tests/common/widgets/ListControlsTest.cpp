@@ -1,4 +1,4 @@
-#include "lists/ListControls.h"
+#include "widgets/lists/ListControls.h"
 
 #include "vb/OleColour.h"
 

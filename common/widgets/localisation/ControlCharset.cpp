@@ -1,6 +1,6 @@
 #include "ControlCharset.h"
 
-#include "Localisation.h"
+#include "localisation/Localisation.h"
 #include "trace/Trace.h"
 
 #include <QAbstractButton>
