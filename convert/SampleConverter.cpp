@@ -10,10 +10,13 @@ namespace sonmere {
 
 namespace {
 
-// No recording is made at fewer samples a second. A header claiming fewer
-// (1 Hz, say) would have each sample become thousands at the output rate,
-// output without bound for the size of the file.
+// No recording is made at fewer or more samples a second. A header claiming
+// fewer (1 Hz, say) would have each sample become thousands at the output
+// rate, output without bound for the size of the file; one claiming far more
+// (hundreds of megahertz) would have the resampler build a filter of
+// thousands of millions of taps before the first sample.
 constexpr int kLowestInputRate = 1000;
+constexpr int kHighestInputRate = 768000;
 
 } // namespace
 
@@ -58,7 +61,7 @@ int SampleConverter::configure(const AVFrame *frame, std::vector<std::uint8_t> &
     if (result < 0)
         return result;
 
-    if (frame->sample_rate < kLowestInputRate) {
+    if (frame->sample_rate < kLowestInputRate || frame->sample_rate > kHighestInputRate) {
         av_channel_layout_uninit(&layout);
         return AVERROR_INVALIDDATA;
     }

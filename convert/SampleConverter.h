@@ -16,7 +16,8 @@ namespace sonmere {
 // Turns decoded frames of any layout, rate and sample format into interleaved
 // PCM of one fixed format (unsigned 8-bit or signed 16-bit, mono or stereo)
 // with libswresample. Follows a change of the input's format mid-stream.
-// Input below 1000 samples a second is refused (AVERROR_INVALIDDATA).
+// Input below 1000 or above 768000 samples a second is refused
+// (AVERROR_INVALIDDATA).
 class SampleConverter
 {
 public:

@@ -204,9 +204,10 @@ TEST_F(ConversionLifecycleTest, InputsAndOutputsThatCannotWorkEndInFailed)
 }
 
 // A header claiming 1 sample a second makes each of the file's samples tens of
-// thousands at the output rate: refused at once, with nothing left behind,
-// while a low but real rate still converts.
-TEST_F(ConversionLifecycleTest, SourcesOfTooFewSamplesASecondAreRefused)
+// thousands at the output rate, and one claiming hundreds of megahertz has the
+// resampler build a filter without end: refused at once, with nothing left
+// behind, while low and high but real rates still convert.
+TEST_F(ConversionLifecycleTest, SourcesOfImpossibleRatesAreRefused)
 {
     struct Case
     {
@@ -214,7 +215,8 @@ TEST_F(ConversionLifecycleTest, SourcesOfTooFewSamplesASecondAreRefused)
         std::int32_t state;
     };
     for (const Case c : {Case{1, SONMERE_STATE_FAILED}, Case{999, SONMERE_STATE_FAILED},
-                         Case{8000, SONMERE_STATE_FINISHED}}) {
+                         Case{8000, SONMERE_STATE_FINISHED}, Case{768000, SONMERE_STATE_FINISHED},
+                         Case{768001, SONMERE_STATE_FAILED}, Case{520110142, SONMERE_STATE_FAILED}}) {
         SCOPED_TRACE(c.sourceRate);
         const std::string input = path("slow.wav");
         ASSERT_EQ(writeSparseWav(input, c.sourceRate, 1, 16, 20000), "");

@@ -65,6 +65,8 @@ void checkRewrite(const QString &path, const QByteArray &before, bool rewritten,
         FUZZ_CHECK(after == before, QStringLiteral("a refused rewrite changed the file (") + error + ')');
         return;
     }
+    if (!before.startsWith("RIFF") || before.mid(8, 4) != "WAVE")
+        return; // another format, its details written as tags
     const std::optional<QList<WavChunk>> old = chunksOf(before);
     const std::optional<QList<WavChunk>> now = chunksOf(after);
     FUZZ_CHECK(old, QStringLiteral("a file that is no whole WAV file was rewritten"));
@@ -107,11 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     audiostore::WavSampleRate(path);
 
-    // The cart details, as the store writes them into a cart's file.
+    // Details the file may carry already, then the cart details as the store
+    // writes them into a cart's file.
+    QString error;
+    audiostore::HDItem carried;
+    audiostore::ReadCartFileDetails(path, carried, &error);
     audiostore::HDItem item;
     item.setReference(QStringLiteral("12345"));
     item.setValue(audiostore::CartField::Title, QString::fromUtf8(bytes.left(40)));
-    QString error;
     bool written = audiostore::WriteCartFileDetails(path, item, &error);
     checkRewrite(path, bytes, written, {"bext", "cart"}, error);
     if (written) {
