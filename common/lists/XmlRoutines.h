@@ -30,8 +30,8 @@ pugi::xml_node AddElementIfNotDefault(pugi::xml_node parent, const QString &name
 bool LoadXmlFile(const QString &path, pugi::xml_document &document, QString &error);
 // Saves a document as UTF-8, replacing the file only once it is completely
 // written; false, with the reason, when it cannot be written. Carriage
-// returns in element text are written as "&#13;", so they read back.
-// (Documents hold no CDATA sections or comments with carriage returns.)
+// returns in element text are written as "&#13;", so they read back (one in
+// a comment or CDATA section would be written so too; ours hold none).
 bool SaveXmlFile(const pugi::xml_document &document, const QString &path, QString &error);
 
 } // namespace ql
