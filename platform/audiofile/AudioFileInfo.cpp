@@ -217,9 +217,19 @@ int32_t AudioFileInfo::WriteTagsTo(const QString &destination)
     rc = avio_closep(&output->pb);
     avformat_free_context(output);
     output = nullptr;
+    const ContainerKind kind = containerKindOf(input);
     input = OpenedInput();
     if (rc < 0)
         return fail(rc);
+    // A damaged stream may be written as a file that no longer reads as the
+    // same kind of audio: then the old file stays.
+    OpenedInput written;
+    if (openInput(temporaryPath, true, written) < 0 || !written.stream || containerKindOf(written) != kind) {
+        m_lastError = QStringLiteral("The tags could not be written into '%1': the file would not read back")
+                          .arg(destination);
+        return afeInvalidFileFormat;
+    }
+    written = OpenedInput();
     // The rewritten file keeps the old one's permissions.
     QFile::setPermissions(temporaryPath, QFileInfo(destination).permissions());
     if (std::rename(outName.constData(), encodedPath(destination).constData()) != 0) {

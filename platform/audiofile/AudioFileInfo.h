@@ -52,8 +52,9 @@ public:
     void setTags(const QMap<QString, QString> &tags) { m_tags = tags; }
     // Writes this file's tags into another audio file (WAV, MP3, Ogg or
     // WMA), replacing the tags it had; the file is rewritten beside itself
-    // and renamed over the old one, so a failure leaves it as it was. 0 or a
-    // run-time error number.
+    // and renamed over the old one, so a failure (a new file that would not
+    // read back as the same kind of file included) leaves it as it was. 0 or
+    // a run-time error number.
     int32_t WriteTagsTo(const QString &destination);
 
     // Content tests of a file; `result` False also when it cannot be read.

@@ -21,6 +21,8 @@ QString escaped(const QString &value)
             out += QStringLiteral("\\n");
         else if (c == QLatin1Char('\r'))
             out += QStringLiteral("\\r");
+        else if (c.isNull())
+            out += QStringLiteral("\\0"); // a tag's text would end there
         else
             out += c;
     }
@@ -38,8 +40,9 @@ QString unescaped(const QString &value)
             continue;
         }
         const QChar next = value.at(++i);
-        out += next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+        out += next == QLatin1Char('n')   ? QChar(QLatin1Char('\n'))
                : next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+               : next == QLatin1Char('0') ? QChar(0)
                                           : next;
     }
     return out;

@@ -2,8 +2,9 @@
 // A cart's details as text, the form the store writes into a cart's audio
 // file (the AES46 cart chunk's tag text of a WAV file, one tag of the other
 // formats) and reads back from it. One "Name=Value" line per field, named as
-// the catalogue's columns, after the marker line; backslashes, line feeds
-// and carriage returns in values are written as \\, \n and \r. The timing-
+// the catalogue's columns, after the marker line; backslashes, line feeds,
+// carriage returns and NUL characters in values are written as \\, \n, \r
+// and \0. The timing-
 // point actions are "Action<set>.<point>=<line>|<type>|<command>", the log
 // entries "Log<n>=<date>|<text>".
 //

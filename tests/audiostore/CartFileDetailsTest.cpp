@@ -138,3 +138,36 @@ TEST(CartFileDetails, BrokenFilesAreRefusedAndLeftAsTheyWere)
         EXPECT_FALSE(read.ReadDetailsFromFile(path));
     }
 }
+
+// A damaged MPEG stream that opens, but whose rewrite with tags would no
+// longer read as MPEG audio (found by fuzzing), is refused and left as it
+// was; a value holding a NUL character travels whole in the details tag.
+TEST(CartFileDetails, TagsAreWrittenOnlyWhereTheyReadBack)
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath("damaged.mp3");
+    const QByteArray stream = QByteArray::fromHex(
+        "4944000000fff348c4001c788e6c15583000255af54ea9d53aa754ea9d77b136beb088985c84e8682008020e89c1fe51"
+        "d39d3e7397f39cbfbba7dd9404c1f3eb0f82018940183ef93040e65dfddcb83e0f83e1f04010040100183e0f83e1f040"
+        "10041c91383e200920810068107f9832150101fff348c41120a1f66c2d9da0009d0c803e83a62313e6bb25460d1546c4"
+        "1ea6118bc70c8c2062e081a01e06185818a620a0b2700c96201a0c5d0d4900000008523fe25110547285cc2e6ffc991c"
+        "d1cd2688b116fff2648a9013222c458c7fff2e974c8bc5e44bd4a5bffff2ec7912e9741a0a82acffe582a1a2dffffff5"
+        "5aaa20023fbfffde1801a0c47981be0177980efff348c4111c406e20c19ff00000ca983025e9ffffff3e994f9bc0a866"
+        "1884cf82a6c00ab6e731454d8f322d20631bc012aaaaaaaaaaaaaaaaaaaaaaaa");
+    ASSERT_TRUE(audiotest::writeBytes(damaged, stream));
+    HDItem item;
+    storetest::fillItem(item);
+    QString error;
+    EXPECT_FALSE(item.WriteDetailsToFile(damaged, kDetailsDefault, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(audiotest::readBytes(damaged), stream);
+
+    const QString tone = dir.filePath("tone.mp3");
+    ASSERT_EQ(audiotest::writeTone(tone, audiotest::Kind::Mp3), QString());
+    item.setTitle(QStringLiteral("before") + QChar(0) + QStringLiteral("after"));
+    ASSERT_TRUE(item.WriteDetailsToFile(tone, kDetailsDefault, &error)) << error.toStdString();
+    HDItem read;
+    ASSERT_TRUE(read.ReadDetailsFromFile(tone, kDetailsDefault, &error)) << error.toStdString();
+    EXPECT_EQ(read.Title(), item.Title());
+    EXPECT_EQ(storetest::differences(item, read), QStringList());
+}
