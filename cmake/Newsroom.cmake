@@ -36,6 +36,30 @@ function(newsroom_forbid_widgets)
   endforeach()
 endfunction()
 
+# newsroom_forbid_includes(<target> FORBIDDEN <folder> FOLDERS <dir>... [ALLOWED <file>...]):
+# no file under the FOLDERS includes a header of the FORBIDDEN folder (the
+# layer that calls them). Checked before <target> builds, again whenever one of
+# those files changes; the build fails naming the file and the include.
+function(newsroom_forbid_includes target)
+  cmake_parse_arguments(F "" "FORBIDDEN" "FOLDERS;ALLOWED" ${ARGN})
+  set(sources "")
+  foreach(folder IN LISTS F_FOLDERS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${folder}/*.h" "${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  list(JOIN F_FOLDERS "|" folders)
+  list(JOIN F_ALLOWED "|" allowed)
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}-no-${F_FORBIDDEN}-includes.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND ${CMAKE_COMMAND} "-DFOLDERS=${folders}" "-DALLOWED=${allowed}" "-DFORBIDDEN=${F_FORBIDDEN}"
+            "-DSTAMP=${stamp}" -P "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake"
+    COMMENT "Checking that ${target} does not include ${F_FORBIDDEN}/ from its lower layers"
+    VERBATIM)
+  add_custom_target(${target}_no_${F_FORBIDDEN}_includes DEPENDS "${stamp}")
+  add_dependencies(${target} ${target}_no_${F_FORBIDDEN}_includes)
+endfunction()
+
 function(_newsroom_links_widgets item chain visited result)
   set(${result} "" PARENT_SCOPE)
   if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")

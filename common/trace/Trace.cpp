@@ -52,8 +52,8 @@ QString traceFolder(TraceState &s)
     QString folder = g.TraceFolder();
     if (folder.isEmpty() && !s.folderLookedUp) {
         s.folderLookedUp = true;
-        QString configured = ql::registryUtility().ReadString(config::RegistryRoot::LocalMachine,
-                                                              config::kMakerKey, QStringLiteral("DebugPath"));
+        QString configured = ql::registryUtility().ReadString(config::RegistryRoot::LocalMachine, config::kMakerKey,
+                                                              QStringLiteral("DebugPath"));
         if (!configured.isEmpty()) {
             if (!configured.endsWith('/'))
                 configured += '/';
@@ -154,7 +154,9 @@ bool GetProcessMemoryFigures(int64_t &workingSet, int64_t &pageFileUse)
         return false;
     bool rss = false, data = false;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        const auto kb = [&line] { return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong() * 1024; };
+        const auto kb = [&line] {
+            return line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+        };
         if (line.startsWith("VmRSS:")) {
             workingSet = kb();
             rss = true;
@@ -184,23 +186,37 @@ void ResetTraceState()
 }
 
 TraceScope::TraceScope(const char *module, const char *routine)
-    : m_name(QString::fromLatin1(module) + ':' + QString::fromLatin1(routine))
+    : TraceScope(QString::fromLatin1(module) + ':' + QString::fromLatin1(routine),
+                 QStringLiteral("Start ") + QString::fromLatin1(module) + ':' + QString::fromLatin1(routine))
 {
-    WriteTrace(QStringLiteral("Start ") + m_name, kTraceEntryLevel, tiIndent);
+}
+
+TraceScope::TraceScope(const QString &name, const QString &startLine, int32_t level)
+    : m_name(name)
+    , m_level(level)
+{
+    WriteTrace(startLine, m_level, tiIndent);
 }
 
 void TraceScope::exit(const QString &reason)
 {
-    m_exited = true;
-    m_exitReason = reason;
+    m_closingLine = QStringLiteral("Exit ") + m_name + QStringLiteral(" - ") + reason;
+}
+
+void TraceScope::finish(const QString &reason)
+{
+    m_closingLine =
+        QStringLiteral("Finish ") + m_name + (reason.isEmpty() ? QString() : QStringLiteral(" - ") + reason);
+}
+
+void TraceScope::closeWith(const QString &line)
+{
+    m_closingLine = line;
 }
 
 TraceScope::~TraceScope()
 {
-    if (m_exited)
-        WriteTrace(QStringLiteral("Exit ") + m_name + QStringLiteral(" - ") + m_exitReason, kTraceEntryLevel, tiOutdent);
-    else
-        WriteTrace(QStringLiteral("Finish ") + m_name, kTraceEntryLevel, tiOutdent);
+    WriteTrace(m_closingLine.isEmpty() ? QStringLiteral("Finish ") + m_name : m_closingLine, m_level, tiOutdent);
 }
 
 } // namespace qlGeneral

@@ -43,18 +43,26 @@ void ResetTraceState();
 
 // "Start module:routine" on construction (indenting after it), and on leaving
 // "Finish module:routine", or "Exit module:routine - reason" after exit().
+// The second form writes `startLine` as it is (a routine that names its
+// arguments on the Start line) at `level`, and closes at the same level.
 class TraceScope {
 public:
     TraceScope(const char *module, const char *routine);
+    TraceScope(const QString &name, const QString &startLine, int32_t level = kTraceEntryLevel);
     ~TraceScope();
+    // Closes with "Exit <name> - reason".
     void exit(const QString &reason);
+    // Closes with "Finish <name> - reason" (no reason: the plain Finish line).
+    void finish(const QString &reason);
+    // Closes with `line` as it is.
+    void closeWith(const QString &line);
     TraceScope(const TraceScope &) = delete;
     TraceScope &operator=(const TraceScope &) = delete;
 
 private:
     QString m_name;
-    QString m_exitReason;
-    bool m_exited = false;
+    QString m_closingLine;
+    int32_t m_level = kTraceEntryLevel;
 };
 
 } // namespace qlGeneral

@@ -15,14 +15,13 @@
 #include <algorithm>
 #include <limits>
 
-namespace DirectoryFNShared {
+namespace newscore::DirectoryFNShared {
 
 namespace {
 
-namespace C = newscore::schema::CategoryTables;
+namespace C = schema::CategoryTables;
 using database::Connection;
 using database::Identifier;
-using newscore::EngineError;
 using qlGeneral::WriteTrace;
 
 constexpr int32_t kColumnNotFoundError = 3265; // "Item cannot be found in the collection"
@@ -360,7 +359,7 @@ private:
     // Text cut to the column's size; an empty text is stored as empty, not NULL.
     static QString storedText(const QString &text)
     {
-        return text.isEmpty() ? QStringLiteral("") : text.left(newscore::schema::kTextSize);
+        return text.isEmpty() ? QStringLiteral("") : text.left(schema::kTextSize);
     }
 
     static QVariant valueOf(Column c, const DirectoryTree &item)
@@ -531,7 +530,7 @@ int16_t NextFreeItemNumber(const DirectoryTree::Ptr &tree, int16_t parentNumber)
         return 1;
     QList<int16_t> numbers = tree->ItemNumbers();
     ql::ShellSortMemory(numbers.data(), int32_t(numbers.size()), sizeof(int16_t), [](const void *a, const void *b) {
-        return qlGeneral::CompareIntegers(*static_cast<const int16_t *>(a), *static_cast<const int16_t *>(b));
+        return CompareIntegers(*static_cast<const int16_t *>(a), *static_cast<const int16_t *>(b));
     });
     int32_t next;
     const DirectoryTree::Ptr parent = tree->FindItem(parentNumber);
@@ -544,7 +543,7 @@ int16_t NextFreeItemNumber(const DirectoryTree::Ptr &tree, int16_t parentNumber)
             ++next;
     }
     if (next > std::numeric_limits<int16_t>::max())
-        throw EngineError(newscore::kOverflowError, qlGeneral::RunTimeErrorText(newscore::kOverflowError));
+        throw EngineError(kOverflowError, qlGeneral::RunTimeErrorText(kOverflowError));
     return int16_t(next);
 }
 
@@ -559,4 +558,4 @@ bool NumberInSortedList(const QList<int16_t> &list, int16_t number)
     return false;
 }
 
-} // namespace DirectoryFNShared
+} // namespace newscore::DirectoryFNShared

@@ -22,10 +22,10 @@ namespace database {
 class Connection;
 }
 
-namespace DirectoryFNShared {
+namespace newscore::DirectoryFNShared {
 
 using directory::DirectoryTree;
-using Table = newscore::schema::CategoryTables::Names;
+using Table = schema::CategoryTables::Names;
 
 // Fills `tree` (callers pass a new one: items already in it stay) from the
 // table. A root numbered 0 is first named "All " + `name`. False, with
@@ -79,4 +79,4 @@ int16_t NextFreeItemNumber(const DirectoryTree::Ptr &tree, int16_t parentNumber)
 // Whether the ascending list holds the number.
 bool NumberInSortedList(const QList<int16_t> &list, int16_t number);
 
-} // namespace DirectoryFNShared
+} // namespace newscore::DirectoryFNShared

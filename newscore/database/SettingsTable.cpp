@@ -86,10 +86,10 @@ QVariant ReadSettingFromTableADO(Connection *connection, const QString &itemName
     const QString key = itemName.trimmed();
     if (!connection || key.isEmpty())
         return QVariant();
-    database::Query q = connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                              .arg(Connection::quote(S::Value), Connection::quote(S::Table),
-                                                   Connection::quote(S::Item)),
-                                          {key});
+    database::Query q = connection->query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Connection::quote(S::Value), Connection::quote(S::Table), Connection::quote(S::Item)),
+        {key});
     if (!q.isOk() || !q.next())
         return defaultValue;
     return q.value(0);
@@ -99,17 +99,16 @@ int32_t WriteSettingToTableADO(Connection *connection, const QString &itemName, 
                                const QVariant &defaultValue)
 {
     const bool secret = isSecret(itemName.trimmed());
-    WriteTrace(QStringLiteral("Start %1 Name='%2', Value='%3', Default='%4'")
-                   .arg(kModule, itemName, traced(value, secret), traced(defaultValue, secret)),
-               qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope(kModule,
+                                QStringLiteral("Start %1 Name='%2', Value='%3', Default='%4'")
+                                    .arg(kModule, itemName, traced(value, secret), traced(defaultValue, secret)));
     if (!connection) {
-        WriteTrace(QStringLiteral("Exit %1 - No DBConnection").arg(kModule), qlGeneral::kTraceEntryLevel,
-                   qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No DBConnection"));
         return 0;
     }
     const QString key = itemName.trimmed();
     if (key.isEmpty()) {
-        WriteTrace(QStringLiteral("No ItemName"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        scope.closeWith(QStringLiteral("No ItemName"));
         return 0;
     }
 
@@ -142,7 +141,6 @@ int32_t WriteSettingToTableADO(Connection *connection, const QString &itemName, 
             result = rows > 0 ? 0 : -1;
         }
     }
-    WriteTrace(QStringLiteral("Finish %1").arg(kModule), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
     return result;
 }
 

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace qlGeneral {
+namespace newscore {
 
 QString FitTextToWidth(const QFontMetrics &metrics, const QString &text, int32_t width)
 {
@@ -48,7 +48,7 @@ QString DayAndTimeToISO(const ql::DayAndTime &dayAndTime, bool ToUniversal, bool
 {
     const ql::DayAndTime moment =
         ToUniversal ? ql::dateUtility().LocalDayAndTimeToUtc(dayAndTime) : dayAndTime;
-    QString text = FormatISODateTime(moment);
+    QString text = qlGeneral::FormatISODateTime(moment);
     if (text.isEmpty()) // a missing time stands for the date -1
         text = ql::oleToDateTime(DateFromDayAndTime(moment)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     if (ToUniversal && AddZ)
@@ -63,4 +63,4 @@ int16_t CompareIntegers(const int16_t &first, const int16_t &second)
     return first > second ? 1 : 0;
 }
 
-} // namespace qlGeneral
+} // namespace newscore

@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace qlGeneral {
+namespace newscore {
 
 // The text cut so that it fits `width` pixels in `metrics`' font: before the
 // last space seen when one was seen (the space dropped), else at the first
@@ -45,4 +45,4 @@ inline QString FormatXMLDateTime(const ql::DayAndTime &moment, bool ToUTC, bool 
 // -1, 0 or 1 as the first is smaller than, equal to or larger than the second.
 int16_t CompareIntegers(const int16_t &first, const int16_t &second);
 
-} // namespace qlGeneral
+} // namespace newscore

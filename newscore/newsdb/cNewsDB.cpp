@@ -12,6 +12,7 @@
 #include "newscore/settings/cNewsDBSettings.h"
 #include "newscore/storage/ChangeNotices.h"
 #include "newscore/storage/EditHistory.h"
+#include "newscore/storage/StorageContext.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "database/Connection.h"
@@ -122,7 +123,7 @@ bool cNewsDB::appendToLogOf(const QString &location, const QString &text)
     // One reading of the clock names both the file and the line.
     const QDateTime now = services::nowLocal();
     const QString file = NewsLog::LogFileName(location, ql::systemInfoUtility().ComputerName(), now.date());
-    return qlGeneral::AppendTextToFile(file, NewsLog::LogLine(now.time(), text));
+    return AppendTextToFile(file, NewsLog::LogLine(now.time(), text));
 }
 
 bool cNewsDB::DisplaySettings()
@@ -217,14 +218,27 @@ bool cNewsDB::ReadDatabaseSettings()
     return true;
 }
 
+StorageContext cNewsDB::storageContext() const
+{
+    StorageContext context;
+    context.connection = m_connection;
+    context.databaseInfo = m_databaseInfo;
+    context.settings = m_settings.get();
+    context.audioStore = m_playout;
+    context.currentUser = m_currentUser;
+    context.windowsUserName = m_windowsUserName;
+    context.computerName = m_computerName;
+    context.silentMode = m_silentMode;
+    context.applicationType = m_applicationType;
+    return context;
+}
+
 bool cNewsDB::AddToEditHistory(enNewsItemType ItemType, int32_t ItemReference, double HistoryDate,
                                const QString &LoginName, const QString &Notes)
 {
-    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDB:AddToEditHistory"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDB", "AddToEditHistory");
     if (!m_connection) {
-        qlGeneral::WriteTrace(QStringLiteral("Exit cNewsDB:AddToEditHistory - No NewsADO connection"),
-                              qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No NewsADO connection"));
         return false;
     }
     EditHistory::Entry entry;
@@ -237,10 +251,7 @@ bool cNewsDB::AddToEditHistory(enNewsItemType ItemType, int32_t ItemReference, d
     entry.computerName = m_computerName;
     entry.notes = Notes;
     // The history is a side record: its failure never stops the writer.
-    const bool written = EditHistory::Add(*m_connection, entry);
-    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDB:AddToEditHistory"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiOutdent);
-    return written;
+    return EditHistory::Add(*m_connection, entry);
 }
 
 std::optional<database::Query> cNewsDB::GetEditHistory(enNewsItemType ItemType, int32_t ItemReference,

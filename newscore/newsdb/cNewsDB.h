@@ -14,14 +14,14 @@
 #include "audiostore/IAudioCallback.h"
 #include "database/Query.h"
 #include "directory/DirectoryTree.h"
+#include "newscore/NewsEnums.h"
+#include "newscore/database/DatabaseInfo.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/icons/IconStore.h"
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cTwitterRSSFeed.h"
-#include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
-#include "newscore/newsdb/NewsEnums.h"
 
 #include <QObject>
 #include <QString>
@@ -32,7 +32,7 @@
 namespace audiostore {
 class DuzoRazAudio;
 class HDItem;
-}
+} // namespace audiostore
 namespace database {
 class Connection;
 }
@@ -48,6 +48,7 @@ class cNewsDBSettings;
 class cNewsStory;
 class cNewsWKX;
 class cSendTo;
+struct StorageContext;
 
 class cNewsDB : public QObject, public audiostore::IAudioCallback {
     Q_OBJECT
@@ -288,7 +289,6 @@ private:
     std::shared_ptr<cNewsAudio> ReadAudioRecord(const database::Query &row);
 
 public:
-
     // --- Story lists and attachments ---
     // (see StoryLists.h and StoryAttachments.h)
     // The story list's rows: Reference, Category, Priority,
@@ -519,6 +519,8 @@ signals:
     void HouseKeepingFinished();
 
 private:
+    // What the storage modules are handed for one call.
+    StorageContext storageContext() const;
     // The open; `quiet` (the health check's re-open) asks, shows and adds
     // nothing.
     int32_t openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,

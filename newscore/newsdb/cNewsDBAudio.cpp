@@ -5,33 +5,34 @@
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/storage/AudioReader.h"
 #include "newscore/storage/AudioSaver.h"
+#include "newscore/storage/StorageContext.h"
 
 namespace newscore {
 
 std::shared_ptr<cNewsAudio> cNewsDB::GetNewAudio()
 {
-    return AudioReader(*this).NewAudio();
+    return AudioReader(storageContext()).NewAudio();
 }
 
 std::shared_ptr<cNewsAudio> cNewsDB::GetAudio(int32_t Reference)
 {
-    return AudioReader(*this).Audio(Reference);
+    return AudioReader(storageContext()).Audio(Reference);
 }
 
 int32_t cNewsDB::GetAudioReferenceByHDRef(const QString &HDReference)
 {
-    return AudioReader(*this).ReferenceByCart(HDReference);
+    return AudioReader(storageContext()).ReferenceByCart(HDReference);
 }
 
 std::optional<database::Query> cNewsDB::GetAudiosDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
                                                            const QVariantList &values)
 {
-    return AudioReader(*this).DisplayRows(SQLWhere, SQLOrder, values);
+    return AudioReader(storageContext()).DisplayRows(SQLWhere, SQLOrder, values);
 }
 
 std::optional<database::Query> cNewsDB::GetAudioDisplayRS(int32_t Reference)
 {
-    return AudioReader(*this).DisplayRow(Reference);
+    return AudioReader(storageContext()).DisplayRow(Reference);
 }
 
 bool cNewsDB::SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool UpdateHDItem)
@@ -41,7 +42,7 @@ bool cNewsDB::SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool Update
 
 std::shared_ptr<cNewsAudio> cNewsDB::ReadAudioRecord(const database::Query &row)
 {
-    return AudioReader(*this).Record(row);
+    return AudioReader(storageContext()).Record(row);
 }
 
 } // namespace newscore

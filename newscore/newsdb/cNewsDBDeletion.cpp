@@ -4,6 +4,7 @@
 #include "cNewsDB.h"
 
 #include "newscore/storage/ItemDeletion.h"
+#include "newscore/storage/StorageContext.h"
 #include "newscore/storage/StoryPriority.h"
 
 namespace newscore {
@@ -20,7 +21,10 @@ bool cNewsDB::DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDIte
 
 bool cNewsDB::ChangeStoryPriority(int32_t Reference, int16_t NewPriority)
 {
-    return StoryPriority::Change(*this, Reference, NewPriority);
+    if (!StoryPriority::Change(storageContext(), m_storyPriorities, Reference, NewPriority))
+        return false;
+    emit StorySaved(Reference, nullptr, true);
+    return true;
 }
 
 } // namespace newscore

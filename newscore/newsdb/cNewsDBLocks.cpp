@@ -13,9 +13,9 @@ namespace newscore {
 
 namespace {
 
-void trace(const QString &text, qlGeneral::TraceIndent indent = qlGeneral::tiNone)
+void trace(const QString &text)
 {
-    qlGeneral::WriteTrace(text, qlGeneral::kTraceEntryLevel, indent);
+    qlGeneral::WriteTrace(text, qlGeneral::kTraceEntryLevel);
 }
 
 void reportLockFailure(int32_t bulletinReference, const QString &error, bool silent)
@@ -28,28 +28,27 @@ void reportLockFailure(int32_t bulletinReference, const QString &error, bool sil
 
 bool cNewsDB::SetBulletinLock(int32_t BulletinReference, bool Locked)
 {
-    trace(QStringLiteral("Start cNewsDB:SetBulletinLocked"), qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDB", "SetBulletinLocked");
     if (!m_connection) {
-        trace(QStringLiteral("Exit cNewsDB:SetBulletinLocked - No NewsADO Object"), qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No NewsADO Object"));
         return false;
     }
     const std::optional<int> rows = ItemLocks::SetBulletinLocked(*m_connection, BulletinReference, Locked);
     if (!rows) {
         reportLockFailure(BulletinReference, m_connection->lastError(), m_silentMode);
-        trace(QStringLiteral("Exit cNewsDB:SetBulletinLocked - Error Locking bulletin"), qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("Error Locking bulletin"));
         return false;
     }
-    trace(QStringLiteral("Finish cNewsDB:SetBulletinLocked"), qlGeneral::tiOutdent);
     return *rows != 0;
 }
 
 bool cNewsDB::IsNewsItemLocked(enNewsItemType NewsItemType, int32_t ItemReference)
 {
-    trace(QStringLiteral("Start cNewsDB:IsNewsItemLocked ") + QString::number(NewsItemType) + u',' +
-              QString::number(ItemReference),
-          qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:IsNewsItemLocked"),
+                                QStringLiteral("Start cNewsDB:IsNewsItemLocked ") + QString::number(NewsItemType) +
+                                    u',' + QString::number(ItemReference));
     if (!m_connection) {
-        trace(QStringLiteral("Exit cNewsDB:IsNewsItemLocked - No NewsADO Object"), qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No NewsADO Object"));
         return false;
     }
     bool locked = false;
@@ -58,7 +57,7 @@ bool cNewsDB::IsNewsItemLocked(enNewsItemType NewsItemType, int32_t ItemReferenc
         trace(QStringLiteral("Bulletin Reference ") + QString::number(ItemReference));
         const std::optional<ItemLocks::LockState> state = ItemLocks::BulletinLockState(*m_connection, ItemReference);
         if (!state) {
-            trace(QStringLiteral("Exit cNewsDB:IsNewsItemLocked - Error reading the lock"), qlGeneral::tiOutdent);
+            scope.exit(QStringLiteral("Error reading the lock"));
             throw EngineError(m_connection->lastErrorNumber(), m_connection->lastError());
         }
         if (*state == ItemLocks::LockState::NoSuchItem) {
@@ -69,7 +68,6 @@ bool cNewsDB::IsNewsItemLocked(enNewsItemType NewsItemType, int32_t ItemReferenc
                   (locked ? QStringLiteral("True") : QStringLiteral("False")));
         }
     }
-    trace(QStringLiteral("Finish cNewsDB:IsNewsItemLocked"), qlGeneral::tiOutdent);
     return locked;
 }
 

@@ -29,8 +29,6 @@ namespace newscore {
 
 namespace {
 
-using qlGeneral::tiIndent;
-using qlGeneral::tiOutdent;
 using qlGeneral::WriteTrace;
 
 // The application code of the news database in the host's event history.
@@ -100,20 +98,21 @@ int32_t cNewsDB::OpenNewsDatabase(const QString &DBLocation, const QString &DBCo
 int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,
                               enNewsAppType ApplicationType, bool quiet)
 {
-    WriteTrace(QStringLiteral("Start OpenNewsDatabase ") + DBLocation + QLatin1Char(',') +
-                   NewsDatabaseCatalogue::MaskPasswords(DBConnect) + QLatin1Char(',') + DBName,
-               qlGeneral::kTraceStepLevel, tiIndent);
+    qlGeneral::TraceScope scope(QStringLiteral("OpenNewsDatabase"),
+                                QStringLiteral("Start OpenNewsDatabase ") + DBLocation + QLatin1Char(',') +
+                                    NewsDatabaseCatalogue::MaskPasswords(DBConnect) + QLatin1Char(',') + DBName,
+                                qlGeneral::kTraceStepLevel);
     if (DBName.endsWith(database::kSqliteFileExtension, Qt::CaseInsensitive))
         DBName.chop(database::kSqliteFileExtension.size());
 
     WriteTrace(QStringLiteral("Closing any previous Database"));
     if (CloseNewsDatabase() != 0) {
-        WriteTrace(QStringLiteral("Exit: Housekeeping is running"), qlGeneral::kTraceStepLevel, tiOutdent);
+        scope.closeWith(QStringLiteral("Exit: Housekeeping is running"));
         return -1;
     }
     if (DBLocation.isEmpty() || DBName.isEmpty()) {
         ForwardLogAction(0, kOpenedAction, QStringLiteral("No Database specified"), 0);
-        WriteTrace(QStringLiteral("Exit: No DBLocation/Name"), qlGeneral::kTraceStepLevel, tiOutdent);
+        scope.closeWith(QStringLiteral("Exit: No DBLocation/Name"));
         return -1;
     }
 
@@ -122,12 +121,11 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
     const database::DatabaseAddress address{DBLocation, DBConnect, DBName};
     NewsDatabaseCatalogue::Entry entry = NewsDatabaseCatalogue::Find(address);
     if (entry.errorNumber != 0) {
-        WriteTrace(QStringLiteral("Exit: Couldn't open the connection ") + entry.error, qlGeneral::kTraceStepLevel,
-                   tiOutdent);
+        scope.closeWith(QStringLiteral("Exit: Couldn't open the connection ") + entry.error);
         return entry.errorNumber;
     }
     if (!entry.info) {
-        WriteTrace(QStringLiteral("Exit: No such database"), qlGeneral::kTraceStepLevel, tiOutdent);
+        scope.closeWith(QStringLiteral("Exit: No such database"));
         return -1;
     }
     // The kind of program is kept only once the open has succeeded.
@@ -155,8 +153,7 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
                              QStringLiteral("'") + m_databaseInfo->DatabaseFileName() +
                                  QStringLiteral("' - Couldn't validate the Database's Structure"),
                              0);
-            WriteTrace(QStringLiteral("Exit: Couldn't validate Full DB Structure"), qlGeneral::kTraceStepLevel,
-                       tiOutdent);
+            scope.closeWith(QStringLiteral("Exit: Couldn't validate Full DB Structure"));
             abandon();
             return status;
         }
@@ -207,8 +204,7 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
         AppendToLog(QStringLiteral("Database opened ") + DBLocation);
         ReadDatabaseSettings();
     } catch (...) {
-        WriteTrace(QStringLiteral("Exit: The database could not be made ready"), qlGeneral::kTraceStepLevel,
-                   tiOutdent);
+        scope.closeWith(QStringLiteral("Exit: The database could not be made ready"));
         abandon();
         throw;
     }
@@ -219,7 +215,7 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
         WriteTrace(QStringLiteral("Adding Default Stories"));
         AddSampleStory();
     }
-    WriteTrace(QStringLiteral("Finished OpenNewsDatabase"), qlGeneral::kTraceStepLevel, tiOutdent);
+    scope.closeWith(QStringLiteral("Finished OpenNewsDatabase"));
     return 0;
 }
 
@@ -283,8 +279,7 @@ void cNewsDB::AddSampleStory()
     }
 }
 
-int16_t cNewsDB::ForwardLogAction(int32_t ActionReference, const QString &Action, const QString &Notes,
-                                  int32_t Success)
+int16_t cNewsDB::ForwardLogAction(int32_t ActionReference, const QString &Action, const QString &Notes, int32_t Success)
 {
     if (!m_callback)
         return 0;

@@ -10,15 +10,6 @@
 
 namespace newscore {
 
-namespace {
-
-void trace(const QString &text, qlGeneral::TraceIndent indent)
-{
-    qlGeneral::WriteTrace(text, qlGeneral::kTraceEntryLevel, indent);
-}
-
-} // namespace
-
 cNewsDB::SendToLocations cNewsDB::GetSendToLocations(enNewsItemType ItemType)
 {
     if (!m_connection || !m_databaseInfo)
@@ -42,13 +33,13 @@ std::shared_ptr<cSendTo> cNewsDB::GetSendToLocationByDescription(const QString &
 
 bool cNewsDB::SaveSendToLocations(const SendToLocations &Locations)
 {
-    trace(QStringLiteral("Start cNewsDB:SaveSendToLocations"), qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDB", "SaveSendToLocations");
     if (!m_connection) {
-        trace(QStringLiteral("Exit cNewsDB:SaveSendToLocations - No ADO Connection"), qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No ADO Connection"));
         return false;
     }
     if (!m_databaseInfo) {
-        trace(QStringLiteral("Exit cNewsDB:SaveSendToLocations - No DBInfo"), qlGeneral::tiOutdent);
+        scope.exit(QStringLiteral("No DBInfo"));
         return false;
     }
     const std::optional<SendToStore::SaveFailure> failure = SendToStore::ReplaceAll(*m_connection, Locations);
@@ -56,16 +47,11 @@ bool cNewsDB::SaveSendToLocations(const SendToLocations &Locations)
     if (failure) {
         qlGeneral::ReportProblem(failure->action(), failure->error, m_silentMode);
         if (failure->step == SendToStore::SaveFailure::Delete)
-            trace(QStringLiteral("Exit cNewsDB:SaveSendToLocations - Failed to delete existing SendTo"),
-                  qlGeneral::tiOutdent);
+            scope.exit(QStringLiteral("Failed to delete existing SendTo"));
         else if (failure->step == SendToStore::SaveFailure::Row)
-            trace(QStringLiteral("Exit cNewsDB:SaveSendToLocations - Failed to save a SendTo location"),
-                  qlGeneral::tiOutdent);
-        else
-            trace(QStringLiteral("Finish cNewsDB:SaveSendToLocations"), qlGeneral::tiOutdent);
+            scope.exit(QStringLiteral("Failed to save a SendTo location"));
         return false;
     }
-    trace(QStringLiteral("Finish cNewsDB:SaveSendToLocations"), qlGeneral::tiOutdent);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cNewsDB.h"
 
 #include "newscore/items/cNewsStory.h"
+#include "newscore/storage/StorageContext.h"
 #include "newscore/storage/StoryAttachments.h"
 #include "newscore/storage/StoryReader.h"
 
@@ -10,7 +11,7 @@ namespace newscore {
 
 std::shared_ptr<cNewsStory> cNewsDB::GetNewStory()
 {
-    return StoryReader(*this).NewStory();
+    return StoryReader(storageContext()).NewStory();
 }
 
 void cNewsDB::AddDefaultDestinationsToStory(cNewsStory *Story)
@@ -25,23 +26,23 @@ bool cNewsDB::ReadStoryAttachments(cNewsStory *clsStory)
 
 std::shared_ptr<cNewsStory> cNewsDB::GetStory(int32_t Reference)
 {
-    return StoryReader(*this).Story(Reference);
+    return StoryReader(storageContext()).Story(Reference);
 }
 
 QList<std::shared_ptr<cNewsStory>> cNewsDB::GetStories(const QString &sqlQuery, const QVariantList &values,
                                                        bool FullInfo)
 {
-    return StoryReader(*this).Stories(sqlQuery, values, FullInfo);
+    return StoryReader(storageContext()).Stories(sqlQuery, values, FullInfo);
 }
 
 std::shared_ptr<cNewsStory> cNewsDB::ReadStoryRecord(const database::Query &row, bool FullInfo)
 {
-    return StoryReader(*this).Record(row, FullInfo);
+    return StoryReader(storageContext()).Record(row, FullInfo);
 }
 
 bool cNewsDB::ReadStoryDestinations(cNewsStory *story)
 {
-    return StoryReader(*this).ReadDestinations(story);
+    return StoryReader(storageContext()).ReadDestinations(story);
 }
 
 } // namespace newscore

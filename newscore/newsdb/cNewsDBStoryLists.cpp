@@ -3,6 +3,7 @@
 #include "cNewsDB.h"
 
 #include "newscore/items/cNewsStory.h"
+#include "newscore/storage/StorageContext.h"
 #include "newscore/storage/StoryAttachments.h"
 #include "newscore/storage/StoryLists.h"
 
@@ -20,12 +21,12 @@ QString attachmentFolder(const std::shared_ptr<newscore::DatabaseInfo> &info)
 std::optional<database::Query> cNewsDB::GetStoriesDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
                                                             const QString &OuterSQLWhere, const QVariantList &values)
 {
-    return StoryLists(*this).DisplayRows(SQLWhere, SQLOrder, OuterSQLWhere, values);
+    return StoryLists(storageContext()).DisplayRows(SQLWhere, SQLOrder, OuterSQLWhere, values);
 }
 
 std::optional<database::Query> cNewsDB::GetStoryDisplayRS(int32_t Reference)
 {
-    return StoryLists(*this).DisplayRow(Reference);
+    return StoryLists(storageContext()).DisplayRow(Reference);
 }
 
 std::shared_ptr<cNewsStory> cNewsDB::GetStoryDisplay(int32_t Reference)

@@ -11,13 +11,16 @@ namespace newscore {
 
 bool cNewsDB::SaveStory(const std::shared_ptr<cNewsStory> &clsStory)
 {
+    qlGeneral::TraceScope scope(
+        QStringLiteral("cNewsDB:SaveStory"),
+        clsStory
+            ? QStringLiteral("Start cNewsDB:SaveStory : %1 Story:%2").arg(clsStory->Reference()).arg(clsStory->Title())
+            : QStringLiteral("Start cNewsDB:SaveStory : No Story Object"));
     bool wasEdited = false;
-    if (!StorySaver(*this).Save(clsStory, &wasEdited))
+    if (!StorySaver(*this).Save(clsStory, &wasEdited, scope))
         return false;
     qlGeneral::WriteTrace(QStringLiteral("Raising StorySaved Event"), -1);
     emit StorySaved(clsStory->Reference(), clsStory, wasEdited);
-    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDB:SaveStory"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiOutdent);
     return true;
 }
 

@@ -49,15 +49,12 @@ const QString kHighlightWordsKey = QStringLiteral("Stories.HighlightWords");
 
 bool cNewsDBSettings::DisplaySettings()
 {
-    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDBSettings", "DisplaySettings");
     // The settings dialog is not part of this build yet: say so and change
     // nothing.
     qlGeneral::ReportProblem(QStringLiteral("showing the database settings"),
                              QStringLiteral("The database settings window is not available in this version"),
                              m_newsDB ? m_newsDB->SilentMode() : false);
-    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:DisplaySettings"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiOutdent);
     return false;
 }
 
@@ -151,12 +148,10 @@ QString cNewsDBSettings::HighlightWords()
 
 bool cNewsDBSettings::MarkHighlightWords(QString &Text)
 {
-    qlGeneral::WriteTrace(QStringLiteral("Start cNewsDBSettings:MarkHighlightWords"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDBSettings", "MarkHighlightWords");
     const QString words = HighlightWords();
     if (words.isEmpty()) {
-        qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:MarkHighlightWords (No highlight words)"),
-                              qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        scope.closeWith(QStringLiteral("Finish cNewsDBSettings:MarkHighlightWords (No highlight words)"));
         return false;
     }
     const QStringList entries = words.split(u'|');
@@ -169,8 +164,6 @@ bool cNewsDBSettings::MarkHighlightWords(QString &Text)
         found = MarkHighlightEntry(working, entry) || found;
     qlGeneral::WriteTrace(QStringLiteral("Setting text with new highlit text"), 5);
     Text = working;
-    qlGeneral::WriteTrace(QStringLiteral("Finish cNewsDBSettings:MarkHighlightWords"), qlGeneral::kTraceEntryLevel,
-                          qlGeneral::tiOutdent);
     return found;
 }
 
@@ -227,7 +220,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     const bool silent = m_newsDB->SilentMode();
 
     const ql::DayAndTime nowLocal = ql::dateUtility().DateToDayAndTime(ql::dateUtility().CurrentDateTime());
-    const QString stamp = qlGeneral::FormatXMLDateTime(nowLocal, true, true);
+    const QString stamp = FormatXMLDateTime(nowLocal, true, true);
 
     QString failedKey;
     {
@@ -272,7 +265,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     m_loadedPublisherPassword = m_newsDB->WKX()->Password;
     // The change seen is the stamp's own moment, in UTC, so the next check
     // compares like with like whatever the zone.
-    m_lastChangeSeenUtc = qlGeneral::DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
+    m_lastChangeSeenUtc = DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
     return true;
 }
 
@@ -288,7 +281,7 @@ bool cNewsDBSettings::CheckSettingsUpdated()
     const ql::DayAndTime moment = ql::dateUtility().ParseIsoDateTime(stamp);
     if (moment.Day == -1)
         return false;
-    const double changedUtc = qlGeneral::DayAndSecondsToDate(moment);
+    const double changedUtc = DayAndSecondsToDate(moment);
     if (changedUtc > m_lastChangeSeenUtc) {
         m_lastChangeSeenUtc = changedUtc;
         return true;

@@ -18,6 +18,9 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
+#include <functional>
+#include <optional>
+
 namespace newscore {
 
 namespace {
@@ -61,6 +64,25 @@ bool stampStories(Connection &connection, const QList<int32_t> &stories, const Q
             return false;
     }
     return true;
+}
+
+// One transaction over the stories whose cart lists name `cart`: `changeEntries`
+// changes their cart entries, each gets `now` as its LastModified, then
+// `more` runs (when given). The stories it changed; nothing, with the
+// connection's error in `failure`, when any step fails (then nothing changed).
+std::optional<QList<int32_t>> rewriteStoriesOf(Connection &connection, const QString &cart, double now,
+                                               const std::function<bool()> &changeEntries,
+                                               const std::function<bool()> &more, QString *failure)
+{
+    QList<int32_t> stories;
+    database::Transaction transaction(connection);
+    const bool written = transaction.isOpen() && storiesUsing(connection, cart, &stories) && changeEntries() &&
+                         stampStories(connection, stories, UtcOf(now)) && (!more || more()) && transaction.commit();
+    if (!written) {
+        *failure = connection.lastError();
+        return std::nullopt;
+    }
+    return stories;
 }
 
 } // namespace
@@ -114,39 +136,32 @@ int32_t AudioEngineEvents::cartMoved(const QString &oldCart, const QString &newC
         return 0;
     Connection &connection = *m_newsDB.ADOConnection();
     const double now = ql::dateUtility().CurrentDateTime();
-    QList<int32_t> stories;
-    bool written = false;
+    auto renumberEntries = [&] {
+        return connection.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                   .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
+                               {to, from});
+    };
+    auto renumberRow = [&] {
+        if (!connection.savepoint(kRenumberSavepoint))
+            return false;
+        // Refused when the new number has a row already (one row per
+        // cart): the old row keeps its number, the stories follow the cart.
+        if (connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %3 = ?")
+                                .arg(Connection::quote(A::Table), Connection::quote(A::LastModified),
+                                     Connection::quote(A::HDReference)),
+                            {UtcOf(now), to, from}))
+            return connection.releaseSavepoint(kRenumberSavepoint);
+        WriteTrace(QStringLiteral("The audio item of Cart %1 keeps its number - %2").arg(from, connection.lastError()));
+        return connection.rollbackToSavepoint(kRenumberSavepoint);
+    };
     QString failure;
-    {
-        database::Transaction transaction(connection);
-        written = transaction.isOpen() && storiesUsing(connection, from, &stories) &&
-                  connection.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                                      .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
-                                  {to, from}) &&
-                  stampStories(connection, stories, UtcOf(now)) && connection.savepoint(kRenumberSavepoint);
-        if (written) {
-            // Refused when the new number has a row already (one row per
-            // cart): the old row keeps its number, the stories follow the cart.
-            if (connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %3 = ?")
-                                    .arg(Connection::quote(A::Table), Connection::quote(A::LastModified),
-                                         Connection::quote(A::HDReference)),
-                                {UtcOf(now), to, from})) {
-                written = connection.releaseSavepoint(kRenumberSavepoint);
-            } else {
-                WriteTrace(QStringLiteral("The audio item of Cart %1 keeps its number - %2")
-                               .arg(from, connection.lastError()));
-                written = connection.rollbackToSavepoint(kRenumberSavepoint);
-            }
-        }
-        written = written && transaction.commit();
-        if (!written)
-            failure = connection.lastError();
-    }
-    if (!written) {
+    const std::optional<QList<int32_t>> stories =
+        rewriteStoriesOf(connection, from, now, renumberEntries, renumberRow, &failure);
+    if (!stories) {
         WriteTrace(QStringLiteral("Could not follow the move of Cart %1 to %2 - %3").arg(from, to, failure));
         return audiostore::srDatabase;
     }
-    announceStories(stories, now);
+    announceStories(*stories, now);
     return 0;
 }
 
@@ -157,22 +172,16 @@ int32_t AudioEngineEvents::cartDeleted(const QString &deletedCart)
         return 0;
     Connection &connection = *m_newsDB.ADOConnection();
     const double now = ql::dateUtility().CurrentDateTime();
-    QList<int32_t> stories;
-    bool written = false;
+    auto removeEntries = [&] {
+        return connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                   .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
+                               {cart});
+    };
     QString failure;
-    {
-        database::Transaction transaction(connection);
-        written = transaction.isOpen() && storiesUsing(connection, cart, &stories) &&
-                  connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                      .arg(Connection::quote(SA::Table), Connection::quote(SA::HDReference)),
-                                  {cart}) &&
-                  stampStories(connection, stories, UtcOf(now)) && transaction.commit();
-        if (!written)
-            failure = connection.lastError();
-    }
+    const std::optional<QList<int32_t>> stories = rewriteStoriesOf(connection, cart, now, removeEntries, {}, &failure);
     int32_t result = 0;
-    if (written) {
-        announceStories(stories, now);
+    if (stories) {
+        announceStories(*stories, now);
     } else {
         WriteTrace(QStringLiteral("Could not take Cart %1 out of the stories - %2").arg(cart, failure));
         result = audiostore::srDatabase;

@@ -12,7 +12,6 @@
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsAudio.h"
-#include "newscore/newsdb/cNewsDB.h"
 
 #include "database/Connection.h"
 #include "directory/DirectoryUser.h"
@@ -38,17 +37,11 @@ const QString kAudioDefaultCategory = QStringLiteral("AudioDefaultCategory");
 
 } // namespace
 
-bool AudioReader::databaseOpen() const
-{
-    const auto info = m_newsDB.DatabaseInfo();
-    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
-}
-
 AudioReader::AudioPtr AudioReader::NewAudio() const
 {
     auto audio = std::make_shared<cNewsAudio>();
     audio->setCategory(int16_t(dacLocal));
-    if (const auto user = m_newsDB.CurrentUser()) {
+    if (const auto user = m_context.currentUser) {
         audio->setAuthor(user->Name());
         // 0, a negative number (none) or no number at all keep local audio.
         const auto category = WholeNumber<int16_t>(user->Preferences().GetValue(kAudioDefaultCategory, 0));
@@ -114,9 +107,9 @@ AudioReader::AudioPtr AudioReader::Record(const database::Query &row) const
 
 AudioReader::AudioPtr AudioReader::Audio(int32_t reference) const
 {
-    if (!databaseOpen() || reference <= 0)
+    if (!m_context.databaseOpen() || reference <= 0)
         return nullptr;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     database::Query row = connection.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                                .arg(Connection::quote(A::Table), Connection::quote(A::Reference)),
                                            {reference});
@@ -129,14 +122,14 @@ AudioReader::AudioPtr AudioReader::Audio(int32_t reference) const
 
 int32_t AudioReader::ReferenceByCart(const QString &hdReference) const
 {
-    if (!databaseOpen() || hdReference.isEmpty())
+    if (!m_context.databaseOpen() || hdReference.isEmpty())
         return 0;
-    const QString cart = StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), hdReference);
+    const QString cart = StoredCartNumber(m_context.audioStore.get(), hdReference);
     // A blank cart number names no cart (and must not find the rows of items
     // that have none).
     if (cart.isEmpty())
         return 0;
-    database::Query row = m_newsDB.ADOConnection()->query(
+    database::Query row = m_context.connection->query(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(Connection::quote(A::Reference), Connection::quote(A::Table), Connection::quote(A::HDReference)),
         {cart});
@@ -148,7 +141,6 @@ int32_t AudioReader::ReferenceByCart(const QString &hdReference) const
 std::optional<database::Query> AudioReader::DisplayRows(const QString &where, const QString &order,
                                                         const QVariantList &values) const
 {
-    qlGeneral::TraceScope trace("cNewsDB", "GetAudiosDisplayRS");
     const QString action = QStringLiteral("reading the Audios for Display from the database");
     auto makeSql = [&](Connection &) {
         return WithClauses(
@@ -157,28 +149,19 @@ std::optional<database::Query> AudioReader::DisplayRows(const QString &where, co
                 QStringLiteral(" FROM ") + Connection::quote(A::Table),
             where, order);
     };
-    std::optional<database::Query> rows =
-        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
-    if (!rows)
-        trace.exit(QStringLiteral("failed to get Recordset"));
-    return rows;
+    return RunListQuery("GetAudiosDisplayRS", m_context.connection, makeSql, values, action, m_context.silentMode);
 }
 
 std::optional<database::Query> AudioReader::DisplayRow(int32_t reference) const
 {
-    if (!databaseOpen() || reference <= 0)
+    if (!m_context.databaseOpen() || reference <= 0)
         return std::nullopt;
-    Connection &connection = *m_newsDB.ADOConnection();
-    database::Query row = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                               .arg(ColumnList({A::Reference, A::Category, A::Title, A::OutCue,
-                                                                A::HDReference, A::Created, A::LastModified}),
-                                                    Connection::quote(A::Table), Connection::quote(A::Reference)),
-                                           {reference});
-    if (!row.isOk())
-        throw QueryFailed(connection, row);
-    if (!row.next())
-        return std::nullopt;
-    return row;
+    return ListRow(*m_context.connection,
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(ColumnList({A::Reference, A::Category, A::Title, A::OutCue, A::HDReference, A::Created,
+                                        A::LastModified}),
+                            Connection::quote(A::Table), Connection::quote(A::Reference)),
+                   {reference});
 }
 
 } // namespace newscore

@@ -12,6 +12,8 @@
 // Cart numbers are looked up in the audio store's one form (StoredCartNumber.h),
 // so "123" finds the row of cart "00123".
 
+#include "StorageContext.h"
+
 #include "database/Query.h"
 
 #include <QString>
@@ -19,18 +21,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace newscore {
 
 class cNewsAudio;
-class cNewsDB;
 
 class AudioReader {
 public:
     using AudioPtr = std::shared_ptr<cNewsAudio>;
 
-    explicit AudioReader(const cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit AudioReader(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
@@ -69,9 +71,7 @@ public:
     AudioPtr Record(const database::Query &row) const;
 
 private:
-    bool databaseOpen() const;
-
-    const cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

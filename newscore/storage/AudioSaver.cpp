@@ -68,23 +68,25 @@ bool AudioSaver::databaseOpen()
     } else {
         return true;
     }
-    WriteTrace(QStringLiteral("No Database File so exiting"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
     return false;
 }
 
 bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem)
 {
-    WriteTrace(item ? QStringLiteral("Started SaveAudio Reference:%1 Audio:%2")
-                          .arg(QString::number(item->Reference()), item->Title())
-                    : QStringLiteral("Started SaveAudio Reference: No Audio Object"),
-               qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
-    if (!databaseOpen())
-        return false;
-    if (!item) {
-        reportMissing(QStringLiteral("saving an Audio Item to the database because no Audio was supplied to save"));
-        WriteTrace(QStringLiteral("Finish SaveAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
+    qlGeneral::TraceScope scope(QStringLiteral("SaveAudio"),
+                                item ? QStringLiteral("Started SaveAudio Reference:%1 Audio:%2")
+                                           .arg(QString::number(item->Reference()), item->Title())
+                                     : QStringLiteral("Started SaveAudio Reference: No Audio Object"),
+                                qlGeneral::kTraceStepLevel);
+    if (!databaseOpen()) {
+        scope.closeWith(QStringLiteral("No Database File so exiting"));
         return false;
     }
+    if (!item) {
+        reportMissing(QStringLiteral("saving an Audio Item to the database because no Audio was supplied to save"));
+        return false;
+    }
+    scope.closeWith(QStringLiteral("Finished SaveAudio"));
     cNewsAudio &audio = *item;
     const bool wasEdited = audio.IsEdited();
     // One reading of the clock stamps the item, its history and the notice.
@@ -93,16 +95,13 @@ bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem
     if (!(audio.Created() > 0))
         audio.setCreated(now);
 
-    if (!writeRow(audio, now)) {
-        WriteTrace(QStringLiteral("Finished SaveAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
+    if (!writeRow(audio, now))
         return false;
-    }
     audio.setEdited(false);
     if (updateHDItem)
         updateCart(audio);
     WriteTrace(QStringLiteral("Raising AudioSaved Event"));
     emit m_newsDB.AudioSaved(audio.Reference(), item, wasEdited);
-    WriteTrace(QStringLiteral("Finished SaveAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
     return true;
 }
 

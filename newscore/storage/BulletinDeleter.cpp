@@ -20,17 +20,6 @@ namespace B = schema::Bulletins;
 namespace BI = schema::BulletinItems;
 using database::Connection;
 
-void trace(const QString &text, int32_t indent = qlGeneral::tiNone)
-{
-    qlGeneral::WriteTrace(text, qlGeneral::kTraceEntryLevel, indent);
-}
-
-bool exitWith(const QString &reason)
-{
-    trace(QStringLiteral("Exit cNewsDB:DeleteBulletin - ") + reason, qlGeneral::tiOutdent);
-    return false;
-}
-
 bool deleteRows(Connection &connection, database::Identifier table, database::Identifier key, int32_t reference)
 {
     return connection.exec(
@@ -42,7 +31,12 @@ bool deleteRows(Connection &connection, database::Identifier table, database::Id
 
 bool BulletinDeleter::Delete(int32_t reference)
 {
-    trace(QStringLiteral("Start cNewsDB:DeleteBulletin ") + QString::number(reference), qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteBulletin"),
+                                QStringLiteral("Start cNewsDB:DeleteBulletin ") + QString::number(reference));
+    const auto exitWith = [&scope](const QString &reason) {
+        scope.exit(reason);
+        return false;
+    };
     const auto info = m_newsDB.DatabaseInfo();
     const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
     if (!connection)
@@ -73,9 +67,8 @@ bool BulletinDeleter::Delete(int32_t reference)
                                  m_newsDB.SilentMode() || m_newsDB.ApplicationType() != natEdit);
         return exitWith(QStringLiteral("failed to delete the bulletin"));
     }
-    trace(QStringLiteral("Raising BulletinDeleted Event"));
+    qlGeneral::WriteTrace(QStringLiteral("Raising BulletinDeleted Event"), qlGeneral::kTraceEntryLevel);
     emit m_newsDB.ItemDeleted(nitBulletin, reference);
-    trace(QStringLiteral("Finish cNewsDB:DeleteBulletin"), qlGeneral::tiOutdent);
     return true;
 }
 

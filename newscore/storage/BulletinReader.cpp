@@ -229,34 +229,24 @@ void BulletinReader::readRunningOrder(cNewsBulletin &bulletin) const
 std::optional<database::Query> BulletinReader::DisplayRows(const QString &where, const QString &order,
                                                            const QVariantList &values) const
 {
-    qlGeneral::TraceScope trace("cNewsDB", "GetBulletinsDisplayRS");
     const QString action = QStringLiteral("reading the Bulletins for Display from the database");
     auto makeSql = [&](Connection &) {
         return WithClauses(QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") +
                                Connection::quote(B::Table),
                            where, order);
     };
-    std::optional<database::Query> rows =
-        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
-    if (!rows)
-        trace.exit(QStringLiteral("failed to get Recordset"));
-    return rows;
+    return RunListQuery("GetBulletinsDisplayRS", m_newsDB.ADOConnection(), makeSql, values, action,
+                        m_newsDB.SilentMode());
 }
 
 std::optional<database::Query> BulletinReader::DisplayRow(int32_t reference) const
 {
     if (!databaseOpen() || reference <= 0)
         return std::nullopt;
-    Connection &connection = *m_newsDB.ADOConnection();
-    database::Query row =
-        connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                             .arg(displayColumns(), Connection::quote(B::Table), Connection::quote(B::Reference)),
-                         {reference});
-    if (!row.isOk())
-        throw QueryFailed(connection, row);
-    if (!row.next())
-        return std::nullopt;
-    return row;
+    return ListRow(*m_newsDB.ADOConnection(),
+                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                       .arg(displayColumns(), Connection::quote(B::Table), Connection::quote(B::Reference)),
+                   {reference});
 }
 
 } // namespace newscore

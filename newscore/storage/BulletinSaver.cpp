@@ -33,15 +33,9 @@ using database::Identifier;
 
 const QString kUntitledBulletin = QStringLiteral("Untitled Bulletin");
 
-void trace(const QString &text, int32_t level = qlGeneral::kTraceEntryLevel, int32_t indent = qlGeneral::tiNone)
+void trace(const QString &text, int32_t level = qlGeneral::kTraceEntryLevel)
 {
-    qlGeneral::WriteTrace(text, level, indent);
-}
-
-bool exitWith(const QString &reason)
-{
-    trace(QStringLiteral("Exit cNewsDB:SaveBulletin - ") + reason, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
-    return false;
+    qlGeneral::WriteTrace(text, level);
 }
 
 // What the save stores of the bulletin itself.
@@ -105,7 +99,11 @@ std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const
 
 bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
 {
-    trace(QStringLiteral("Start cNewsDB:SaveBulletin"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+    qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
+    const auto exitWith = [&scope](const QString &reason) {
+        scope.exit(reason);
+        return false;
+    };
     const auto info = m_newsDB.DatabaseInfo();
     const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
     if (!connection)
@@ -212,7 +210,6 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
 
     trace(QStringLiteral("Raising BulletinSaved Event"), -1);
     emit m_newsDB.BulletinSaved(reference, item, wasEdited);
-    trace(QStringLiteral("Finish cNewsDB:SaveBulletin"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
     return true;
 }
 

@@ -36,12 +36,6 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-void traceExit(const QString &routine, const QString &reason)
-{
-    WriteTrace(QStringLiteral("Exit cNewsDB:%1 - %2").arg(routine, reason), qlGeneral::kTraceEntryLevel,
-               qlGeneral::tiOutdent);
-}
-
 // The first column of every row; nothing when the query fails.
 std::optional<QVariantList> firstColumn(Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -143,23 +137,23 @@ bool deleteStoryRows(Connection &connection, int32_t story)
 
 } // namespace
 
-bool ItemDeletion::databaseReady(const QString &routine, int32_t reference) const
+bool ItemDeletion::databaseReady(qlGeneral::TraceScope &scope, int32_t reference) const
 {
     if (!m_newsDB.ADOConnection()) {
-        traceExit(routine, QStringLiteral("No NewsADO Connection"));
+        scope.exit(QStringLiteral("No NewsADO Connection"));
         return false;
     }
     const auto info = m_newsDB.DatabaseInfo();
     if (!info) {
-        traceExit(routine, QStringLiteral("No DBInfo"));
+        scope.exit(QStringLiteral("No DBInfo"));
         return false;
     }
     if (info->DatabaseName().isEmpty()) {
-        traceExit(routine, QStringLiteral("No DBInfo.DBName"));
+        scope.exit(QStringLiteral("No DBInfo.DBName"));
         return false;
     }
     if (reference <= 0) {
-        WriteTrace(QStringLiteral("No Reference"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+        scope.closeWith(QStringLiteral("No Reference"));
         return false;
     }
     return true;
@@ -172,9 +166,8 @@ void ItemDeletion::reportFailure(const QString &action, const QString &descripti
 
 bool ItemDeletion::DeleteStory(int32_t reference)
 {
-    WriteTrace(QStringLiteral("Start cNewsDB:DeleteStory"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
-    const QString routine = QStringLiteral("DeleteStory");
-    if (!databaseReady(routine, reference))
+    qlGeneral::TraceScope scope("cNewsDB", "DeleteStory");
+    if (!databaseReady(scope, reference))
         return false;
     Connection &connection = *m_newsDB.ADOConnection();
     const double now = ql::dateUtility().CurrentDateTime();
@@ -195,7 +188,7 @@ bool ItemDeletion::DeleteStory(int32_t reference)
     if (!deleted) {
         WriteTrace(QStringLiteral("Couldn't delete Story - ") + failure);
         reportFailure(QStringLiteral("deleting Story Reference %1").arg(reference), failure);
-        traceExit(routine, QStringLiteral("Failed to delete Story from DB"));
+        scope.exit(QStringLiteral("Failed to delete Story from DB"));
         return false;
     }
 
@@ -207,7 +200,6 @@ bool ItemDeletion::DeleteStory(int32_t reference)
     }
     WriteTrace(QStringLiteral("Raising Story Deleted Event"), qlGeneral::kTraceEntryLevel);
     emit m_newsDB.ItemDeleted(nitStory, reference);
-    WriteTrace(QStringLiteral("Finish cNewsDB:DeleteStory"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
     return true;
 }
 
@@ -246,12 +238,11 @@ void ItemDeletion::deleteCarts(const QStringList &carts, int32_t flags) const
 
 bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool deleteCart, bool triggerCallbacks)
 {
-    WriteTrace(QStringLiteral("Start cNewsDB:DeleteAudio %1,%2,%3,%4")
-                   .arg(reference)
-                   .arg(trueFalse(checkStories), trueFalse(deleteCart), trueFalse(triggerCallbacks)),
-               qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
-    const QString routine = QStringLiteral("DeleteAudio");
-    if (!databaseReady(routine, reference))
+    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteAudio"),
+                                QStringLiteral("Start cNewsDB:DeleteAudio %1,%2,%3,%4")
+                                    .arg(reference)
+                                    .arg(trueFalse(checkStories), trueFalse(deleteCart), trueFalse(triggerCallbacks)));
+    if (!databaseReady(scope, reference))
         return false;
     Connection &connection = *m_newsDB.ADOConnection();
     const double now = ql::dateUtility().CurrentDateTime();
@@ -307,13 +298,13 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
     case Outcome::Deleted:
         break;
     case Outcome::NoRow:
-        traceExit(routine, QStringLiteral("Audio DB Query empty"));
+        scope.exit(QStringLiteral("Audio DB Query empty"));
         return true;
     case Outcome::ReadFailed:
         qlGeneral::ReportProblem(
             QStringLiteral("opening the Audio list in the Database to delete Audio Reference %1").arg(reference),
             failure, m_newsDB.SilentMode());
-        traceExit(routine, QStringLiteral("error opening Audio DB Query"));
+        scope.exit(QStringLiteral("error opening Audio DB Query"));
         return false;
     case Outcome::InUse:
         if (m_newsDB.ApplicationType() == natEdit && !m_newsDB.SilentMode())
@@ -322,15 +313,15 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
                                  .arg(storyEntries)
                                  .arg(storyEntries == 1 ? QStringLiteral("story,") : QStringLiteral("stories")),
                              services::vbExclamation);
-        traceExit(routine, QStringLiteral("Cart still in use in other story"));
+        scope.exit(QStringLiteral("Cart still in use in other story"));
         return false;
     case Outcome::CountFailed:
         reportFailure(QStringLiteral("finding the stories that use Cart %1").arg(cart), failure);
-        traceExit(routine, QStringLiteral("Cart still in use in other story"));
+        scope.exit(QStringLiteral("Cart still in use in other story"));
         return false;
     case Outcome::DeleteFailed:
         reportFailure(QStringLiteral("Deleting Audio Reference %1").arg(reference), failure);
-        traceExit(routine, QStringLiteral("Failed to delete Audio from DB"));
+        scope.exit(QStringLiteral("Failed to delete Audio from DB"));
         return false;
     }
 
@@ -338,7 +329,6 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
         deleteCarts({cart}, triggerCallbacks ? audiostore::kDeleteNotifying : audiostore::kDeleteQuietly);
     WriteTrace(QStringLiteral("Raising AudioDeleted"), qlGeneral::kTraceEntryLevel);
     emit m_newsDB.ItemDeleted(nitAudio, reference);
-    WriteTrace(QStringLiteral("Finish cNewsDB:DeleteAudio"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
     return true;
 }
 

@@ -30,6 +30,10 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace qlGeneral {
+class TraceScope;
+}
+
 namespace newscore {
 
 class cNewsDB;
@@ -54,7 +58,7 @@ public:
 
 private:
     // The opening checks of both; traces the exit when one fails.
-    bool databaseReady(const QString &routine, int32_t reference) const;
+    bool databaseReady(qlGeneral::TraceScope &scope, int32_t reference) const;
     void deleteAttachmentFiles(int32_t reference) const;
     // Empties the carts in the audio store (StoreFlags.h delete flags).
     void deleteCarts(const QStringList &carts, int32_t flags) const;

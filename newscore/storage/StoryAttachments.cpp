@@ -27,8 +27,6 @@ namespace {
 
 namespace A = schema::StoryAttachments;
 using database::Connection;
-using qlGeneral::tiIndent;
-using qlGeneral::tiOutdent;
 using qlGeneral::WriteTrace;
 
 // " FROM [StoryAttachments] WHERE [StoryReference] = ?", and the name too.
@@ -107,10 +105,10 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
         return false;
     if (ql::fileSystemUtility().FileLength(source) <= 0)
         return false;
-    WriteTrace(QStringLiteral("Start AddAttachmentToStory"), qlGeneral::kTraceStepLevel, tiIndent);
-    auto finish = [](const QString &reason = {}) {
-        WriteTrace(QStringLiteral("Finish AddAttachmentToStory") + (reason.isEmpty() ? QString() : " - " + reason),
-                   qlGeneral::kTraceStepLevel, tiOutdent);
+    qlGeneral::TraceScope scope(QStringLiteral("AddAttachmentToStory"), QStringLiteral("Start AddAttachmentToStory"),
+                                qlGeneral::kTraceStepLevel);
+    auto finish = [&scope](const QString &reason = {}) {
+        scope.finish(reason);
         return false;
     };
     if (name.isEmpty())
@@ -128,7 +126,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     // would replace another workstation's file.
     database::Query stored = connection->query(QStringLiteral("SELECT COUNT(*)") + ofStoryNamed(), {reference, name});
     if (!stored.isOk() || !stored.next()) {
-        finish();
         throw QueryFailed(*connection, stored);
     }
     if (stored.value(0).toInt() > 0)
@@ -150,7 +147,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     auto failed = [&](const database::Query *query) {
         const EngineError error = query ? QueryFailed(*connection, *query)
                                         : EngineError(connection->lastErrorNumber(), connection->lastError());
-        finish();
         return error;
     };
     if (!transaction.isOpen())
@@ -161,7 +157,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
         throw failed(&highest);
     const int64_t position = highest.next() ? highest.value(0).toLongLong() + 1 : 1;
     if (position > std::numeric_limits<int16_t>::max()) {
-        finish();
         throw RunTimeError(kOverflowError);
     }
     if (!connection->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
@@ -180,7 +175,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
         throw failed(nullptr);
     }
     story->AddAttachmentName(name);
-    finish();
     return true;
 }
 
@@ -190,11 +184,10 @@ bool Remove(Connection *connection, const QString &folder, cNewsStory *story, co
     // attached, so such a copy is damaged and would otherwise stay for good.
     if (!story || !connection || folder.isEmpty())
         return false;
-    WriteTrace(QStringLiteral("Start RemoveAttachmentFromStory : ") + fileName, qlGeneral::kTraceStepLevel, tiIndent);
-    auto finish = [](const QString &reason = {}) {
-        WriteTrace(QStringLiteral("Finish RemoveAttachmentFromStory") + (reason.isEmpty() ? QString() : " - " + reason),
-                   qlGeneral::kTraceStepLevel, tiOutdent);
-    };
+    qlGeneral::TraceScope scope(QStringLiteral("RemoveAttachmentFromStory"),
+                                QStringLiteral("Start RemoveAttachmentFromStory : ") + fileName,
+                                qlGeneral::kTraceStepLevel);
+    auto finish = [&scope](const QString &reason = {}) { scope.finish(reason); };
     const std::optional<QString> name = nameOfCopy(*story, fileName);
     if (!name || !sameFolder(QFileInfo(fileName).path(), folder)) {
         finish(QStringLiteral("not an attachment of this story"));
@@ -206,7 +199,6 @@ bool Remove(Connection *connection, const QString &folder, cNewsStory *story, co
     database::Query stored = connection->query(
         QStringLiteral("SELECT %1").arg(Connection::quote(A::ImageFilename)) + ofStoryNamed(), {reference, *name});
     if (!stored.isOk()) {
-        finish();
         throw QueryFailed(*connection, stored);
     }
     QStringList names{*name};
@@ -214,7 +206,6 @@ bool Remove(Connection *connection, const QString &folder, cNewsStory *story, co
         if (!names.contains(stored.value(0).toString()) && IsAttachmentName(stored.value(0).toString()))
             names << stored.value(0).toString();
     if (!connection->exec(QStringLiteral("DELETE") + ofStoryNamed(), {reference, *name})) {
-        finish();
         throw EngineError(connection->lastErrorNumber(), connection->lastError());
     }
     for (const QString &each : names) {
@@ -222,7 +213,6 @@ bool Remove(Connection *connection, const QString &folder, cNewsStory *story, co
         if (ql::fileSystemUtility().DeleteFile(copy, QStringLiteral("Removing attachment '") + copy + '\'') != 0)
             WriteTrace(QStringLiteral("Error deleting file"));
     }
-    finish();
     return true;
 }
 
@@ -230,11 +220,11 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
 {
     if (!story || story->Reference() <= 0 || !connection || fileName.isEmpty())
         return false;
-    WriteTrace(QStringLiteral("Start MoveStoryAttachment"), qlGeneral::kTraceStepLevel, tiIndent);
+    qlGeneral::TraceScope scope(QStringLiteral("MoveStoryAttachment"), QStringLiteral("Start MoveStoryAttachment"),
+                                qlGeneral::kTraceStepLevel);
     WriteTrace(QStringLiteral("Story : '") + story->Title() + '\'');
-    auto finish = [](const QString &reason = {}) {
-        WriteTrace(QStringLiteral("Finish MoveStoryAttachment") + (reason.isEmpty() ? QString() : " - " + reason),
-                   qlGeneral::kTraceStepLevel, tiOutdent);
+    auto finish = [&scope](const QString &reason = {}) {
+        scope.finish(reason);
         return false;
     };
     const int32_t reference = story->Reference();
@@ -246,7 +236,6 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
                 ofStoryNamed(),
             {reference, *name}));
         if (!row->isOk()) {
-            finish();
             throw QueryFailed(*connection, *row);
         }
     }
@@ -261,7 +250,6 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
             ofStory(),
         {reference});
     if (!limit.isOk()) {
-        finish();
         throw QueryFailed(*connection, limit);
     }
     if (limit.next() && limit.value(0).toInt() == position)
@@ -290,7 +278,6 @@ bool Move(Connection *connection, cNewsStory *story, const QString &fileName, bo
         return finish();
     }
     WriteTrace(QStringLiteral("Position updated"));
-    finish();
     return true;
 }
 

@@ -1,12 +1,9 @@
 #include "StoryLists.h"
 
-#include "StorageErrors.h"
-
 #include "ListQuery.h"
 
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 
 #include "database/Connection.h"
 
@@ -71,16 +68,9 @@ QString StoryLists::CartSearchCondition(const QString &cart, QVariantList &value
         .arg(Connection::quote(HDReferences), qlGeneral::LikeEscapeClause());
 }
 
-bool StoryLists::databaseOpen() const
-{
-    const auto info = m_newsDB.DatabaseInfo();
-    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
-}
-
 std::optional<database::Query> StoryLists::DisplayRows(const QString &where, const QString &order,
                                                        const QString &outerWhere, const QVariantList &values) const
 {
-    qlGeneral::TraceScope trace("cNewsDB", "GetStoriesDisplayRS");
     const QString action = QStringLiteral("reading the Stories for Display from the database");
     auto makeSql = [&](Connection &connection) {
         QString sql = WithClauses(ListStatement(connection), where, QString());
@@ -89,27 +79,19 @@ std::optional<database::Query> StoryLists::DisplayRows(const QString &where, con
             sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
         return WithClauses(sql, outerWhere, order);
     };
-    std::optional<database::Query> rows =
-        RunListQuery(m_newsDB.ADOConnection(), makeSql, values, action, m_newsDB.SilentMode());
-    if (!rows)
-        trace.exit(QStringLiteral("failed to get Recordset"));
-    return rows;
+    return RunListQuery("GetStoriesDisplayRS", m_context.connection, makeSql, values, action, m_context.silentMode);
 }
 
 std::optional<database::Query> StoryLists::DisplayRow(int32_t reference) const
 {
-    if (!databaseOpen() || reference <= 0)
+    if (!m_context.databaseOpen() || reference <= 0)
         return std::nullopt;
-    Connection &connection = *m_newsDB.ADOConnection();
-    database::Query row = connection.query(
+    Connection &connection = *m_context.connection;
+    return ListRow(
+        connection,
         ListStatement(connection) +
             QStringLiteral(" WHERE %1.%2 = ?").arg(Connection::quote(S::Table), Connection::quote(S::Reference)),
         {reference});
-    if (!row.isOk())
-        throw QueryFailed(connection, row);
-    if (!row.next())
-        return std::nullopt;
-    return row;
 }
 
 } // namespace newscore

@@ -10,6 +10,8 @@
 // Position order joined with "," and no spaces, NULL for a story without
 // carts.
 
+#include "StorageContext.h"
+
 #include "database/Identifier.h"
 #include "database/Query.h"
 
@@ -24,16 +26,14 @@ class Connection;
 
 namespace newscore {
 
-class cNewsDB;
-
 class StoryLists {
 public:
     // The output column of the joined cart numbers; quote it with
     // database::Connection::quote in an outer condition or an order.
     static constexpr database::Identifier HDReferences{"HDReferences"};
 
-    explicit StoryLists(const cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit StoryLists(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
@@ -64,9 +64,7 @@ public:
     static QString ListStatement(const database::Connection &connection);
 
 private:
-    bool databaseOpen() const;
-
-    const cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

@@ -11,7 +11,6 @@
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/items/cStoryDestination.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -78,28 +77,22 @@ private:
 
 } // namespace
 
-bool StoryReader::databaseOpen() const
-{
-    const auto info = m_newsDB.DatabaseInfo();
-    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
-}
-
 StoryReader::StoryPtr StoryReader::NewStory() const
 {
-    const auto info = m_newsDB.DatabaseInfo();
+    const auto info = m_context.databaseInfo;
     if (!info || info->DatabaseName().isEmpty())
         throw RunTimeError(kObjectNotSetError);
 
     auto story = std::make_shared<cNewsStory>();
     story->setStoryType(stStory);
     story->setCategory(int16_t(dscLocal));
-    if (const auto user = m_newsDB.CurrentUser()) {
+    if (const auto user = m_context.currentUser) {
         story->setAuthor(user->Name());
         const int16_t category = user->Preferences().DefaultStoryCategory();
         if (category != -1)
             story->setCategory(category);
     }
-    story->setReadWordsPerMinute(float(m_newsDB.Settings()->ReadWordsPerMinute()));
+    story->setReadWordsPerMinute(float(m_context.settings->ReadWordsPerMinute()));
     story->setFullStory(true);
     story->setGUID(ql::globalUtility().NewGUID(true));
     if (!info->DatabaseLocation().isEmpty())
@@ -120,10 +113,10 @@ void StoryReader::AddDefaultDestinations(cNewsStory *story, const directory::Dir
 
 StoryReader::StoryPtr StoryReader::Story(int32_t reference) const
 {
-    if (!databaseOpen() || reference <= 0)
+    if (!m_context.databaseOpen() || reference <= 0)
         return nullptr;
     qlGeneral::TraceScope trace("cNewsDB", "GetStory");
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     database::Query row = connection.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
                                                .arg(Connection::quote(S::Table), Connection::quote(S::Reference)),
                                            {reference});
@@ -136,10 +129,10 @@ StoryReader::StoryPtr StoryReader::Story(int32_t reference) const
 
 QList<StoryReader::StoryPtr> StoryReader::Stories(const QString &sql, const QVariantList &values, bool full) const
 {
-    if (!databaseOpen() || sql.trimmed().isEmpty())
+    if (!m_context.databaseOpen() || sql.trimmed().isEmpty())
         return {};
     qlGeneral::TraceScope trace("cNewsDB", "GetStories");
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     database::Query rows = connection.query(sql, values);
     if (!rows.isOk())
         throw QueryFailed(connection, rows);
@@ -194,7 +187,7 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
         text(S::GUID, &cNewsStory::setGUID);
         if (const auto value = column(S::SourceReference))
             s.setSourceReference(WholeNumber<int32_t>(*value).value_or(0));
-        StoryAttachments::ReadNames(m_newsDB.ADOConnection().get(), &s);
+        StoryAttachments::ReadNames(m_context.connection.get(), &s);
         ReadDestinations(&s);
     }
 
@@ -221,7 +214,7 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
         readCarts(s);
         if (const auto value = column(S::Body)) {
             QString body = value->toString();
-            if (m_newsDB.Settings()->MarkHighlightWords(body))
+            if (m_context.settings->MarkHighlightWords(body))
                 s.setHasHighlightWords(true);
             // Sets the reading time at the new story's speed too.
             s.setBody(body);
@@ -253,7 +246,7 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
 void StoryReader::readCarts(cNewsStory &story) const
 {
     namespace A = schema::StoriesAudio;
-    const auto connection = m_newsDB.ADOConnection();
+    const auto connection = m_context.connection;
     if (!connection)
         throw RunTimeError(kObjectNotSetError);
     database::Query rows =
@@ -263,7 +256,7 @@ void StoryReader::readCarts(cNewsStory &story) const
                           {story.Reference()});
     if (!rows.isOk())
         throw QueryFailed(*connection, rows);
-    const auto store = m_newsDB.PlayoutSysAudio();
+    const auto store = m_context.audioStore;
     while (rows.next()) {
         const QString cart = rows.value(0).toString();
         std::shared_ptr<audiostore::HDItem> item =
@@ -284,7 +277,7 @@ void StoryReader::readCarts(cNewsStory &story) const
 bool StoryReader::ReadDestinations(cNewsStory *story) const
 {
     namespace D = schema::StoryDestinations;
-    const auto connection = m_newsDB.ADOConnection();
+    const auto connection = m_context.connection;
     if (!connection || !story || story->Reference() <= 0)
         return false;
     database::Query rows = connection->query(

@@ -16,6 +16,8 @@
 // cannot look up, or any cart while there is no store, stays in the list as
 // an item carrying only its cart number.
 
+#include "StorageContext.h"
+
 #include "directory/DirectoryTree.h"
 
 #include <QList>
@@ -23,6 +25,7 @@
 #include <QVariantList>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace database {
 class Query;
@@ -30,15 +33,14 @@ class Query;
 
 namespace newscore {
 
-class cNewsDB;
 class cNewsStory;
 
 class StoryReader {
 public:
     using StoryPtr = std::shared_ptr<cNewsStory>;
 
-    explicit StoryReader(const cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit StoryReader(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
@@ -78,10 +80,9 @@ public:
     bool ReadDestinations(cNewsStory *story) const;
 
 private:
-    bool databaseOpen() const;
     void readCarts(cNewsStory &story) const;
 
-    const cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

@@ -35,9 +35,9 @@ using database::Connection;
 
 namespace {
 
-void trace(const QString &text, int32_t level = -1, int32_t indent = qlGeneral::tiNone)
+void trace(const QString &text, int32_t level = -1)
 {
-    qlGeneral::WriteTrace(text, level, indent);
+    qlGeneral::WriteTrace(text, level);
 }
 
 // The story's cart entries, to be put back when the save fails.
@@ -62,38 +62,34 @@ bool StorySaver::mayShow() const
     return m_newsDB.ApplicationType() == natEdit;
 }
 
-void StorySaver::refuse(const QString &action, const QString &traceText) const
+void StorySaver::refuse(qlGeneral::TraceScope &trace, const QString &action, const QString &traceText) const
 {
     if (mayShow())
         qlGeneral::ErrorMessage(action, 0, m_newsDB.SilentMode());
-    trace(traceText, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+    trace.closeWith(traceText);
 }
 
-bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited)
+bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited, qlGeneral::TraceScope &scope)
 {
-    trace(story ? QStringLiteral("Start cNewsDB:SaveStory : %1 Story:%2").arg(story->Reference()).arg(story->Title())
-                : QStringLiteral("Start cNewsDB:SaveStory : No Story Object"),
-          qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
-
     const auto info = m_newsDB.DatabaseInfo();
     const auto connection = m_newsDB.ADOConnection();
     if (!info || !connection) {
-        refuse(QStringLiteral("saving a story because no Story Database has been opened"),
+        refuse(scope, QStringLiteral("saving a story because no Story Database has been opened"),
                QStringLiteral("No Database File so exiting"));
         return false;
     }
     if (info->DatabaseName().isEmpty()) {
-        refuse(QStringLiteral("saving a story because no Story Database has been opened (#2)"),
+        refuse(scope, QStringLiteral("saving a story because no Story Database has been opened (#2)"),
                QStringLiteral("No Database File so exiting"));
         return false;
     }
     if (!story) {
-        refuse(QStringLiteral("saving a story because no Story was supplied to save"),
+        refuse(scope, QStringLiteral("saving a story because no Story was supplied to save"),
                QStringLiteral("Exit cNewsDB:SaveStory - No Story Object supplied"));
         return false;
     }
     if (!story->FullStory()) {
-        refuse(QStringLiteral("saving a story because the supplied Story was not a 'Full' story"),
+        refuse(scope, QStringLiteral("saving a story because the supplied Story was not a 'Full' story"),
                QStringLiteral("Not full story so can't save"));
         return false;
     }
@@ -189,7 +185,6 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited)
         trace(QStringLiteral("Couldn't save story - ") + failure);
         qlGeneral::ReportProblem(QStringLiteral("saving the story \"%1\"").arg(values.title), failure,
                                  m_newsDB.SilentMode() || !mayShow());
-        trace(QStringLiteral("Finish cNewsDB:SaveStory"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
         return false;
     }
 

@@ -31,6 +31,10 @@
 #include <QString>
 #include <memory>
 
+namespace qlGeneral {
+class TraceScope;
+}
+
 namespace newscore {
 
 class cNewsDB;
@@ -43,14 +47,14 @@ public:
     {
     }
 
-    // True when the story was stored (the caller then raises StorySaved and
-    // traces the end of the save); `wasEdited` is the story's edited
-    // flag as the call found it.
-    bool Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited);
+    // True when the story was stored (the caller then raises StorySaved);
+    // `wasEdited` is the story's edited flag as the call found it. A refused
+    // save closes the caller's `trace` with its reason.
+    bool Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited, qlGeneral::TraceScope &trace);
 
 private:
     // The precondition reports (no database, no story, no full story).
-    void refuse(const QString &action, const QString &traceText) const;
+    void refuse(qlGeneral::TraceScope &trace, const QString &action, const QString &traceText) const;
     bool mayShow() const;
 
     cNewsDB &m_newsDB;

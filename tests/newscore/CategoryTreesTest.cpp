@@ -13,7 +13,7 @@
 #include "services/Interaction.h"
 
 using directory::DirectoryTree;
-using namespace DirectoryFNShared;
+using namespace newscore::DirectoryFNShared;
 namespace C = newscore::schema::CategoryTables;
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace qlGeneral;
+using namespace newscore;
 
 TEST(CoreTextRoutines, FitTextToWidthCutsAtTheLastSpace)
 {
