@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace qlGeneral;
@@ -81,6 +83,72 @@ TEST_F(TraceTest, LevelsAndIndentation)
         EXPECT_EQ(bodies(), c.expected);
     }
     EXPECT_FALSE(QFile::exists(m_dir.filePath("never")));
+}
+
+TEST_F(TraceTest, ScopesCloseWithFinishExitOrTheirOwnLine)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> routine;
+        QStringList expected;
+    };
+    // Each routine writes a step inside its scope; the closing line is
+    // written on leaving, outdented, at the scope's level.
+    const Case cases[] = {
+        {"finish",
+         [] {
+             TraceScope scope("M", "R");
+             WriteTrace("step", 5);
+         },
+         {"Start M:R", "    step", "Finish M:R"}},
+        {"exit",
+         [] {
+             TraceScope scope("M", "R");
+             scope.exit("no connection");
+         },
+         {"Start M:R", "Exit M:R - no connection"}},
+        {"own start line, finish with a reason",
+         [] {
+             TraceScope scope(QStringLiteral("M:R"), QStringLiteral("Start M:R 7,True"));
+             WriteTrace("step", 5);
+             scope.finish("already there");
+         },
+         {"Start M:R 7,True", "    step", "Finish M:R - already there"}},
+        {"own closing line",
+         [] {
+             TraceScope scope(QStringLiteral("Save"), QStringLiteral("Started Save"));
+             scope.closeWith("Finished Save");
+         },
+         {"Started Save", "Finished Save"}},
+        {"closed while an exception leaves",
+         [] {
+             try {
+                 TraceScope scope("M", "R");
+                 scope.exit("failed");
+                 throw std::runtime_error("x");
+             } catch (const std::runtime_error &) {
+             }
+             WriteTrace("after", 5);
+         },
+         {"Start M:R", "Exit M:R - failed", "after"}},
+    };
+    ql::globalUtility().setTraceLevel(-1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_dir.filePath("NewsroomTests.20260305.log"));
+        c.routine();
+        EXPECT_EQ(bodies(), c.expected);
+    }
+
+    // A scope traces at its own level: at level 5 an entry-level scope writes
+    // nothing, a step-level one both its lines.
+    QFile::remove(m_dir.filePath("NewsroomTests.20260305.log"));
+    ql::globalUtility().setTraceLevel(5);
+    {
+        TraceScope entry("M", "Entry");
+        TraceScope step(QStringLiteral("Step"), QStringLiteral("Start Step"), kTraceStepLevel);
+    }
+    EXPECT_EQ(bodies(), QStringList({"Start Step", "Finish Step"}));
 }
 
 TEST_F(TraceTest, LineFormatAndMemoryFigures)
