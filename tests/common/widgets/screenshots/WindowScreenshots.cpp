@@ -10,6 +10,7 @@
 #include "widgets/windows/MainWindowServices.h"
 #include "widgets/windows/frmDatePicker.h"
 #include "widgets/windows/frmGoodInputBox.h"
+#include "widgets/windows/frmPrintPreview.h"
 #include "widgets/windows/frmProgress.h"
 #include "widgets/windows/frmSelectCategory.h"
 #include "widgets/windows/frmZipStatus.h"
@@ -135,6 +136,25 @@ int main(int argc, char **argv)
     QString title = QStringLiteral("Mayor on the bypass");
     chooser.SelectCategory(root, 42, category, QStringLiteral("Cart Title"), title);
     ql::installMainWindowServices(nullptr);
+
+    {
+        // A formatted RTF document, as the update information shows.
+        const QString path = g_folder + QStringLiteral("/Updates.rtf");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                       "{\\colortbl;\\red192\\green0\\blue0;\\red0\\green64\\blue160;}"
+                       "\\pard\\qc\\f1\\fs32\\b\\cf2 What is new in this version\\par"
+                       "\\pard\\f0\\fs18\\b0\\cf0 The rundown now shows the \\i running time\\i0  of each story.\\par"
+                       "\\cf1\\b Note:\\b0\\cf0  carts are \\ul locked\\ulnone  while they are on air.\\par"
+                       "\\pard\\qr Gr\\u252?\\u223?e, \\u1055?\\u1088?\\u1080?\\u1074?\\u1077?\\u1090? \\endash  the news desk}");
+        file.close();
+        ql::frmPrintPreview preview;
+        preview.DisplayFile(path, QString(), 0, false);
+        save(&preview, QStringLiteral("frmPrintPreview"));
+        preview.Unload();
+        QFile::remove(path);
+    }
 
     return g_failures == 0 ? 0 : 1;
 }
