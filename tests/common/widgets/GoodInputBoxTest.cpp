@@ -123,8 +123,10 @@ TEST_P(GoodInputBoxTest, ListModeCountsLikeItsArrayAndPreselectsTheDefault)
     whenShown<frmGoodInputBox>([](frmGoodInputBox *box) {
         EXPECT_EQ(box->windowTitle(), services::applicationTitle());
         QListWidgetItem *weather = box->listMultiNonSel->item(2);
-        QTest::mouseDClick(box->listMultiNonSel->viewport(), Qt::LeftButton, {},
-                           box->listMultiNonSel->visualItemRect(weather).center());
+        const QPoint at = box->listMultiNonSel->visualItemRect(weather).center();
+        // A double-click is a click followed by a second press, as a person makes it.
+        QTest::mouseClick(box->listMultiNonSel->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(box->listMultiNonSel->viewport(), Qt::LeftButton, {}, at);
     });
     int16_t index = 77;
     EXPECT_FALSE(ql::GoodListInputBox(QStringLiteral("Pick"), items, index, QString(), nullptr, modal(), 0));
