@@ -339,9 +339,11 @@ QString cCSVFile::fieldText(const QVariant &value, bool first, bool last) const
     t.remove(QChar(12));
     t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     // Quoted as well: a first value beginning with "#", which would read as a
-    // header line, and an empty last value, which the reader would not see
-    // after the last separator (or on an empty line).
-    if (t.contains(m_separator) || t.contains(u'"') || (first && t.startsWith(u'#')) || (last && t.isEmpty()))
+    // header line, or with a byte-order mark, which the line reading drops;
+    // and an empty last value, which the reader would not see after the last
+    // separator (or on an empty line).
+    const bool firstMisread = first && (t.startsWith(u'#') || t.startsWith(QChar(0xFEFF)));
+    if (t.contains(m_separator) || t.contains(u'"') || firstMisread || (last && t.isEmpty()))
         t = '"' + t + '"';
     return t;
 }

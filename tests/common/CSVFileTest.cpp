@@ -330,6 +330,7 @@ TEST_F(CSVFileTest, EveryWrittenRecordReadsBackTheSame)
         {"\"", "\"\"\""},         // one and three quotes
         {"\"quoted\"", "x"},      // a value already in quotes keeps them
         {"x", "#y"},              // "#" later in the record needs nothing
+        {QString(QChar(0xFEFF)) + "bom", "b"}, // a first field beginning with a byte-order mark
     };
     for (const char *separator : {",", "\t"}) {
         for (const QStringList &record : cases) {
