@@ -145,13 +145,17 @@ frmDatePicker::frmDatePicker(QWidget *owner)
         place(button, left, top, 900, 420);
         return button;
     };
+    const auto timeField = [this, place, &big](const char *name, int left) {
+        auto *field = new QLineEdit(picTime);
+        field->setObjectName(QLatin1String(name));
+        field->setFont(big);
+        field->setMaxLength(2);
+        field->setAlignment(Qt::AlignCenter);
+        place(field, left, 2250, 900, 720);
+        return field;
+    };
     cmdHourUp = stepButton("cmdHourUp", Qt::UpArrow, 360, 1770);
-    txtHours = new QLineEdit(picTime);
-    txtHours->setObjectName("txtHours");
-    txtHours->setFont(big);
-    txtHours->setMaxLength(2);
-    txtHours->setAlignment(Qt::AlignCenter);
-    place(txtHours, 360, 2250, 900, 720);
+    txtHours = timeField("txtHours", 360);
     cmdHourDown = stepButton("cmdHourDown", Qt::DownArrow, 360, 3030);
     lblColon = new QLabel(QStringLiteral(":"), picTime);
     lblColon->setObjectName("lblColon");
@@ -159,12 +163,7 @@ frmDatePicker::frmDatePicker(QWidget *owner)
     lblColon->setAlignment(Qt::AlignCenter);
     place(lblColon, 1260, 2250, 480, 720);
     cmdMinuteUp = stepButton("cmdMinuteUp", Qt::UpArrow, 1740, 1770);
-    txtMinutes = new QLineEdit(picTime);
-    txtMinutes->setObjectName("txtMinutes");
-    txtMinutes->setFont(big);
-    txtMinutes->setMaxLength(2);
-    txtMinutes->setAlignment(Qt::AlignCenter);
-    place(txtMinutes, 1740, 2250, 900, 720);
+    txtMinutes = timeField("txtMinutes", 1740);
     cmdMinuteDown = stepButton("cmdMinuteDown", Qt::DownArrow, 1740, 3030);
 
     cmdOK = new QPushButton(tr("OK"), this);
