@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace directory {
+class Directory;
+}
+
 namespace ql {
 
 class MainWindowServices {
@@ -37,6 +41,9 @@ public:
     // Adds every category icon of the run's news database to `target` under
     // its own key; false at the first key the target already holds.
     virtual bool CopyCategoryIcons(ImageList &target) const = 0;
+    // The run's directory (users, rights, preferences, web sites); null
+    // while none is open.
+    virtual std::shared_ptr<directory::Directory> Directory() const { return nullptr; }
 };
 
 // The installed services of this deliverable, null when none is installed.
