@@ -6,6 +6,7 @@
 #include "store/DirectoryTables.h"
 #include "store/PreferenceStore.h"
 #include "store/UserStore.h"
+#include "store/WebsiteStore.h"
 
 #include "database/Connection.h"
 
@@ -29,6 +30,7 @@ const QString &unknownUserHash()
 Directory::Directory(std::shared_ptr<database::Connection> connection)
     : m_connection(std::move(connection)),
       m_users(std::make_unique<UserStore>(m_connection)),
+      m_websites(std::make_unique<WebsiteStore>(m_connection)),
       m_preferences(std::make_shared<PreferenceStore>(m_connection))
 {
 }
@@ -165,6 +167,61 @@ bool Directory::SetPassword(const DirectoryUser &user, const QString &password)
         m_lastError = m_users->lastError();
         return false;
     }
+    return true;
+}
+
+bool Directory::FindWebsite(Website &site)
+{
+    m_lastError.clear();
+    WebsiteRecord record;
+    bool found = false;
+    if (!m_websites->findByKey(Website::AddressKey(site.Address()), &record, &found)) {
+        m_lastError = m_websites->lastError();
+        return false;
+    }
+    if (!found)
+        return false;
+    site.m_reference = record.Reference;
+    site.m_title = record.Title;
+    site.m_address = record.Address;
+    return true;
+}
+
+bool Directory::SaveWebsite(Website &site)
+{
+    m_lastError.clear();
+    WebsiteRecord record{site.Reference(), site.Title().trimmed().left(schema::kWebsiteTitleSize),
+                         site.Address().trimmed()};
+    const QString key = Website::AddressKey(record.Address);
+    if (record.Address.isEmpty()) {
+        m_lastError = QStringLiteral("A web site needs an address.");
+        return false;
+    }
+    if (key.size() > schema::kWebsiteAddressSize) {
+        m_lastError = QStringLiteral("A web site's address has at most %1 characters.")
+                          .arg(schema::kWebsiteAddressSize - 1);
+        return false;
+    }
+    if (record.Reference == 0) {
+        record.Reference = m_websites->insert(record, key);
+        if (record.Reference <= 0) {
+            m_lastError = m_websites->lastError();
+            return false;
+        }
+    } else {
+        bool found = false;
+        if (!m_websites->update(record, key, &found)) {
+            m_lastError = m_websites->lastError();
+            return false;
+        }
+        if (!found) {
+            m_lastError = QStringLiteral("There is no web site with the reference %1.").arg(record.Reference);
+            return false;
+        }
+    }
+    site.m_reference = record.Reference;
+    site.m_title = record.Title;
+    site.m_address = record.Address;
     return true;
 }
 

@@ -15,6 +15,7 @@
 // anything: failures come back as results, with LastError() saying why.
 
 #include "DirectoryUser.h"
+#include "Website.h"
 
 #include "database/DatabaseAddress.h"
 
@@ -32,6 +33,7 @@ namespace directory {
 
 class PreferenceStore;
 class UserStore;
+class WebsiteStore;
 
 enum class LoginResult {
     LoggedIn,
@@ -75,6 +77,15 @@ public:
     int32_t LoginApplication() const { return m_loginApplication; }
     QString LoginProductName() const { return m_loginProduct; }
 
+    // Web sites. FindWebsite looks the site up by its address (see
+    // Website::AddressKey): when the directory holds it, `site` becomes the
+    // stored one and the answer is true; false when it is not there or the
+    // look-up failed (LastError). SaveWebsite adds a site whose Reference is 0
+    // and gives it its reference, or writes the stored one; the address must
+    // not be empty, and the title is cut to the stored size.
+    bool FindWebsite(Website &site);
+    bool SaveWebsite(Website &site);
+
     QString LastError() const { return m_lastError; }
 
 signals:
@@ -90,6 +101,7 @@ private:
 
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<UserStore> m_users;
+    std::unique_ptr<WebsiteStore> m_websites;
     std::shared_ptr<PreferenceStore> m_preferences;
     std::shared_ptr<DirectoryUser> m_currentUser;
     int32_t m_loginApplication = 0;

@@ -20,6 +20,8 @@ inline constexpr int32_t kFullNameSize = 254;
 inline constexpr int32_t kAccountSize = 64;
 inline constexpr int32_t kPasswordHashSize = 255;
 inline constexpr int32_t kPreferenceNameSize = 128;
+inline constexpr int32_t kWebsiteTitleSize = 254;
+inline constexpr int32_t kWebsiteAddressSize = 2048;
 
 // One row per user: identity, login, rights and the personal edit area.
 namespace Users {
@@ -65,5 +67,18 @@ inline constexpr Identifier UserNumber{"UserNumber"};
 inline constexpr Identifier StoryReference{"StoryReference"};
 inline constexpr Identifier MainIndex{"UserReadStories$Main"};
 } // namespace UserReadStories
+
+// The web sites of the directory: a title and an address each. AddressKey
+// holds the address in the one form two spellings of it share (Website.h),
+// so a look-up by address is one indexed comparison.
+namespace Websites {
+inline constexpr Identifier Table{"Websites"};
+inline constexpr Identifier Reference{"Reference"};
+inline constexpr Identifier Title{"Title"};
+inline constexpr Identifier Address{"Address"};
+inline constexpr Identifier AddressKey{"AddressKey"};
+inline constexpr Identifier MainIndex{"Websites$Main"};
+inline constexpr Identifier AddressKeyIndex{"Websites$AddressKey"};
+} // namespace Websites
 
 } // namespace directory::schema

@@ -64,9 +64,23 @@ TableDefinition UserReadStoriesTableDefinition()
     return table;
 }
 
+TableDefinition WebsitesTableDefinition()
+{
+    namespace W = schema::Websites;
+    TableDefinition table = database::KeyedTable(W::Table, true);
+    AddTableField(table, W::Reference, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, W::Title, FieldType::NVarChar, schema::kWebsiteTitleSize, kNull);
+    AddTableField(table, W::Address, FieldType::NVarChar, schema::kWebsiteAddressSize, kNotNull);
+    AddTableField(table, W::AddressKey, FieldType::NVarChar, schema::kWebsiteAddressSize, kNotNull);
+    AddTableIndex(table, W::MainIndex, {W::Reference});
+    AddTableIndex(table, W::AddressKeyIndex, {W::AddressKey});
+    return table;
+}
+
 QList<TableDefinition> DirectoryTableDefinitions()
 {
-    return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition()};
+    return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition(),
+            WebsitesTableDefinition()};
 }
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)

@@ -19,6 +19,7 @@ namespace directory {
 database::TableDefinition UsersTableDefinition();
 database::TableDefinition UserPreferencesTableDefinition();
 database::TableDefinition UserReadStoriesTableDefinition();
+database::TableDefinition WebsitesTableDefinition();
 
 // Every table, in the order they are built.
 QList<database::TableDefinition> DirectoryTableDefinitions();

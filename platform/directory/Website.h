@@ -1,0 +1,34 @@
+#pragma once
+// A web site of the directory: its reference (0 until it is stored), its
+// title and its address. Two spellings of one address that differ only in
+// letter case, in a leading "http://" or in a final "/" name the same site:
+// AddressKey gives the form they share, which is what a look-up compares.
+
+#include <QString>
+#include <cstdint>
+
+namespace directory {
+
+class Website {
+public:
+    Website() = default;
+    Website(const QString &address, const QString &title) : m_address(address), m_title(title) {}
+
+    int32_t Reference() const { return m_reference; }
+    const QString &Address() const { return m_address; }
+    void setAddress(const QString &address) { m_address = address; }
+    const QString &Title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+    // The address in lower case, trimmed, without a leading "http://" and
+    // ending in "/".
+    static QString AddressKey(const QString &address);
+
+private:
+    friend class Directory;
+    int32_t m_reference = 0;
+    QString m_address;
+    QString m_title;
+};
+
+} // namespace directory

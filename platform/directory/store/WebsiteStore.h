@@ -1,0 +1,40 @@
+#pragma once
+// The rows behind the directory's web sites. Values travel as bound values.
+// Each call answers success or failure; lastError() says why.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace database {
+class Connection;
+}
+
+namespace directory {
+
+struct WebsiteRecord {
+    int32_t Reference = 0;
+    QString Title;
+    QString Address;
+};
+
+class WebsiteStore {
+public:
+    explicit WebsiteStore(std::shared_ptr<database::Connection> connection);
+
+    // Adds the site; its new reference, or 0 on failure.
+    int32_t insert(const WebsiteRecord &record, const QString &addressKey);
+    // Writes the title and the address of the site with that reference;
+    // `found` says whether there was one.
+    bool update(const WebsiteRecord &record, const QString &addressKey, bool *found);
+    // The first stored site (lowest reference) under the address key;
+    // `found` says whether there is one.
+    bool findByKey(const QString &addressKey, WebsiteRecord *record, bool *found);
+
+    QString lastError() const;
+
+private:
+    std::shared_ptr<database::Connection> m_connection;
+};
+
+} // namespace directory
