@@ -185,6 +185,18 @@ QVariant CartFieldValue(const CartFieldInfo &info, const QVariant &stored)
     return info.defaultValue;
 }
 
+QString CartFieldText(const CartFieldInfo &info, const QVariant &value)
+{
+    switch (info.kind) {
+    case CartValueKind::Real:
+        return QString::number(value.toFloat(), 'g', 9);
+    case CartValueKind::Boolean:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return value.toString();
+    }
+}
+
 database::FieldType CartColumnType(const CartFieldInfo &info)
 {
     switch (info.kind) {

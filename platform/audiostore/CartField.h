@@ -75,6 +75,9 @@ CartField DetailSetField(CartField first, int units);
 // A stored value in the field's own type (text, int, float, bool); a null or
 // unreadable value gives the field's default.
 QVariant CartFieldValue(const CartFieldInfo &info, const QVariant &stored);
+// A value as text that CartFieldValue reads back the same: reals with nine
+// significant digits, Booleans as 1 or 0, the rest as they are.
+QString CartFieldText(const CartFieldInfo &info, const QVariant &value);
 
 // The catalogue column type of a value kind.
 database::FieldType CartColumnType(const CartFieldInfo &info);

@@ -48,18 +48,6 @@ QString unescaped(const QString &value)
     return out;
 }
 
-QString valueText(const CartFieldInfo &info, const QVariant &value)
-{
-    switch (info.kind) {
-    case CartValueKind::Real:
-        return QString::number(value.toFloat(), 'g', 9);
-    case CartValueKind::Boolean:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return value.toString();
-    }
-}
-
 // The fields that travel with the file: not those of the file itself, nor
 // the picture count (the pictures stay with the cart).
 bool travelsWithFile(const CartFieldInfo &info)
@@ -77,7 +65,7 @@ QString DetailsToText(const HDItem &item)
     for (const CartFieldInfo &info : CartFields()) {
         if (!travelsWithFile(info))
             continue;
-        lines << info.column.toString() + QLatin1Char('=') + escaped(valueText(info, item.value(info.field)));
+        lines << info.column.toString() + QLatin1Char('=') + escaped(CartFieldText(info, item.value(info.field)));
     }
     for (int set = 1; set <= 3; ++set) {
         for (int point = 0; point < kTimingPointCount; ++point) {

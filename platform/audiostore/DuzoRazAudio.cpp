@@ -10,9 +10,11 @@
 #include "audiostore/StoreDefaults.h"
 #include "audiostore/StoreLayout.h"
 #include "audiostore/StoreSchema.h"
+#include "audiostore/TransportFile.h"
 
 #include "database/Connection.h"
 #include "services/Clock.h"
+#include "zip/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -670,6 +672,29 @@ bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destinati
         return fail(srFile, QStringLiteral("'%1' could not be replaced").arg(destination));
     temporary.setAutoRemove(false);
     return true;
+}
+
+bool DuzoRazAudio::ExportTransportFile(const QString &cart, const QString &destination, zipfile::ZipWriter &zip)
+{
+    if (!ready())
+        return false;
+    auto item = GetHDItem(cart, kLoadEverything);
+    if (!item)
+        return false;
+    const QString source = AudioFileOf(item->Reference());
+    if (source.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 holds no audio").arg(item->Reference()));
+    if (destination.trimmed().isEmpty() || QFileInfo(destination).isDir())
+        return fail(srFile, QStringLiteral("'%1' cannot take the transport file").arg(destination));
+    const QString audioEntry = TransportAudioEntry(item->Reference(), source);
+    zip.Clear();
+    zip.AddFile(audioEntry, source);
+    zip.AddData(TransportDescriptionEntry(item->Reference()), TransportDescription(*item, audioEntry));
+    if (zip.Write(destination))
+        return true;
+    return fail(zip.ErrorCode() == zipfile::zeCancelled ? srCancelled : srFile,
+                QStringLiteral("Cart %1 could not be exported as a transport file: %2")
+                    .arg(item->Reference(), zip.ErrorText()));
 }
 
 bool DuzoRazAudio::MarkCartFileBeingEdited(const QString &cart, bool editing)

@@ -63,6 +63,10 @@ namespace database {
 class Connection;
 }
 
+namespace zipfile {
+class ZipWriter;
+}
+
 namespace audiostore {
 
 class Catalogue;
@@ -208,6 +212,12 @@ public:
     // Writes the cart's audio into a new file in `format` (its own format
     // for a null format), with the cart's details in it.
     bool ExportAudioFile(const QString &cart, const QString &destination, const audiofile::AudioFormat *format);
+    // Writes the cart as a transport file (the layout is in TransportFile.h)
+    // at `destination` through `zip`, whose progress the caller follows and
+    // whose cancel stops the export; the entries `zip` held are replaced. A
+    // failure (no audio, a cancel, a write error) leaves nothing new at
+    // `destination`.
+    bool ExportTransportFile(const QString &cart, const QString &destination, zipfile::ZipWriter &zip);
 
     // The one function that marks (or unmarks) a cart's audio file as being
     // edited, through the program's CartFileMarker. Unmarking writes the
