@@ -1,0 +1,81 @@
+// Shows the quick browser on a real X server (Xvfb) with a local artist page
+// in edit mode and saves a picture of it as <folder>/frmQuickWebBrowser.png,
+// for a person to look at.
+//   xvfb-run -a desk_browser_screenshots <folder>
+
+#include "TestEnvironment.h"
+
+#include "browser/EditWatchPage.h"
+#include "browser/frmQuickWebBrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <cstdio>
+
+namespace {
+
+const char *kArtistPage = R"(<html><head><meta charset="utf-8"><title>The Lanterns</title>
+<style>body{font-family:sans-serif;margin:16px;color:#222} h1{font-size:22px;margin:0 0 4px}
+.meta{color:#666;font-size:12px;margin-bottom:12px} td{padding:2px 12px 2px 0;font-size:13px}</style></head>
+<body><h1>The Lanterns</h1><div class="meta">Indie folk · Formed 1994 in Harrowgate · Label: Northlight Records</div>
+<p>The Lanterns are a four-piece band from Harrowgate whose harmonies made them regulars on regional radio.
+Their single <b>Salt Road</b> reached number 12 in the national chart in 2019.</p>
+<table><tr><td>Lead vocals</td><td>Maren Olsby</td></tr><tr><td>Guitar</td><td>Tomas Reiter</td></tr>
+<tr><td>Bass</td><td>Ines Caldwell</td></tr><tr><td>Drums</td><td>Joe Pattison</td></tr></table>
+<p>Interview clips for the breakfast show: carts 04512 and 04513. Pronounced "LAN-terns".</p></body></html>)";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + "/screenshots";
+    QDir().mkpath(folder);
+    testsupport::TestEnvironment environment;
+
+    QTemporaryDir pages;
+    const QString path = pages.filePath(QStringLiteral("The Lanterns.htm"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(kArtistPage);
+    file.close();
+
+    desk::frmQuickWebBrowser browser;
+    browser.show();
+    QSignalSpy loads(browser.wbBrowser, &QWebEngineView::loadFinished);
+    browser.Navigate(QStringLiteral("Artist: The Lanterns"), path, QString());
+    browser.setEditable(true);
+    if (!loads.wait(60000)) {
+        std::fprintf(stderr, "the page never loaded\n");
+        return 1;
+    }
+    browser.cmdEdit->trigger();
+    desk::runScriptAndWait(browser.wbBrowser->page(),
+                           QStringLiteral("var p = document.body.lastElementChild; var r = document.createRange();"
+                                          "r.selectNodeContents(p); r.collapse(false); var s = getSelection();"
+                                          "s.removeAllRanges(); s.addRange(r);"
+                                          "document.execCommand('insertText', false, ' New album due in March.');"));
+    QTest::qWaitFor([&] { return browser.cmdSave->isEnabled(); }, 10000);
+    if (!QTest::qWaitForWindowExposed(&browser, 5000))
+        std::fprintf(stderr, "the window was never shown\n");
+    QTest::qWait(1500);
+
+    const QPixmap picture = browser.screen()->grabWindow(browser.winId());
+    const QString target = folder + QStringLiteral("/frmQuickWebBrowser.png");
+    if (picture.isNull() || !picture.save(target)) {
+        std::fprintf(stderr, "could not save %s\n", qPrintable(target));
+        return 1;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(target), picture.width(), picture.height());
+    // Leave without the save question: the edit belongs to the picture only.
+    browser.setEditable(false);
+    return 0;
+}
