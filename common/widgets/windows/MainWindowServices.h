@@ -18,6 +18,10 @@ namespace directory {
 class Directory;
 }
 
+namespace audiostore {
+class DuzoRazAudio;
+}
+
 namespace ql {
 
 class MainWindowServices {
@@ -44,6 +48,8 @@ public:
     // The run's directory (users, rights, preferences, web sites); null
     // while none is open.
     virtual std::shared_ptr<directory::Directory> Directory() const { return nullptr; }
+    // The run's audio store of carts; null while none is open.
+    virtual std::shared_ptr<audiostore::DuzoRazAudio> DuzoRazAudio() const { return nullptr; }
 };
 
 // The installed services of this deliverable, null when none is installed.

@@ -1,0 +1,62 @@
+// Shows the send window on a real X server (Xvfb), prepared for a real cart
+// of an audio store made from a tone, and saves a picture of it as
+// <folder>/frmSendItem.png, for a person to look at.
+//   xvfb-run -a desk_sendto_screenshots <folder>
+
+#include "SendToTestHost.h"
+#include "TestEnvironment.h"
+
+#include "sendto/frmSendItem.h"
+
+#include "newscore/items/cSendTo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    testsupport::TestEnvironment environment;
+
+    QTemporaryDir storeFolder;
+    auto host = std::make_shared<SendToTestHost>();
+    host->store = std::make_shared<audiostore::DuzoRazAudio>();
+    const QString error = openToneStore(*host->store, storeFolder.path(), 83.4);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "no store: %s\n", qPrintable(error));
+        return 1;
+    }
+    ql::installMainWindowServices(host);
+
+    auto sendTo = std::make_shared<newscore::cSendTo>();
+    sendTo->setDescription(QStringLiteral("Network News Exchange"));
+    sendTo->setFilepath(QStringLiteral("/srv/exchange/outgoing"));
+    int failures = 0;
+    {
+        desk::frmSendItem window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.SendHDItem(host->store->GetHDItem(QStringLiteral("42")), sendTo);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window, 5000))
+            std::fprintf(stderr, "frmSendItem was never shown\n");
+        QTest::qWait(300);
+        const QPixmap picture = window.screen()->grabWindow(window.winId());
+        const QString path = folder + QStringLiteral("/frmSendItem.png");
+        if (picture.isNull() || !picture.save(path)) {
+            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+            ++failures;
+        } else {
+            std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+        }
+    }
+    ql::installMainWindowServices(nullptr);
+    host->store->Close();
+    return failures == 0 ? 0 : 1;
+}
