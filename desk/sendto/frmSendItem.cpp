@@ -191,12 +191,13 @@ void frmSendItem::SendHDItem(const std::shared_ptr<audiostore::HDItem> &hdItem,
         lblDestinationFormat->setText(QStringLiteral(" Transport File"));
     } else {
         m_format = std::make_unique<audiofile::AudioFormat>();
-        if (!SendTo->FormatString().isEmpty())
-            m_format->setFormatString(SendTo->FormatString());
+        m_formatReadable = SendTo->FormatString().isEmpty() || m_format->setFormatString(SendTo->FormatString());
         lblDestinationFormat->setText(QStringLiteral(" Audio File: ") + m_format->Description());
     }
 
     m_folder = SendTo->ExpandedFilepath();
+    if (m_folder.size() > 1 && m_folder.endsWith(QLatin1Char('/')))
+        m_folder.chop(1);
     lblDestinationPath->setText(QLatin1Char(' ') + m_folder);
 
     const int margin = ql::twips(this, kLabelMargin);
@@ -353,8 +354,7 @@ bool frmSendItem::exportAudioFile(const QString &temporary, QString *reason)
         *reason = tr("No audio store is open");
         return false;
     }
-    if (!m_sendTo->FormatString().isEmpty() && m_format->FormatString() != m_sendTo->FormatString() &&
-        !audiofile::AudioFormat().setFormatString(m_sendTo->FormatString())) {
+    if (!m_formatReadable) {
         *reason = tr("The audio format of this location cannot be read: %1").arg(m_sendTo->FormatString());
         return false;
     }

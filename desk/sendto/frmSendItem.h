@@ -99,6 +99,9 @@ private:
     std::shared_ptr<newscore::cSendTo> m_sendTo;
     std::unique_ptr<newscore::cNewsAudio> m_item;
     std::unique_ptr<audiofile::AudioFormat> m_format;
+    // False when the location's format text could not be read: Send refuses
+    // rather than write another format under the location's name.
+    bool m_formatReadable = true;
     QString m_folder;
     bool m_busy = false;
     // From the zip job's overall status.

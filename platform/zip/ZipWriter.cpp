@@ -27,6 +27,11 @@ struct ZipWriter::Source {
     int lastPercent = -1;
     zip_error_t error{};
 
+    Source() { zip_error_init(&error); }
+    ~Source() { zip_error_fini(&error); }
+    Source(const Source &) = delete;
+    Source &operator=(const Source &) = delete;
+
     const Entry &entry() const { return owner->m_entries.at(index); }
 
     int64_t size() const
@@ -183,7 +188,6 @@ bool ZipWriter::Write(const QString &path)
         auto source = std::make_unique<Source>();
         source->owner = this;
         source->index = i;
-        zip_error_init(&source->error);
         zip_source_t *zipSource = zip_source_function(archive, &Source::callback, source.get());
         const zip_int64_t added =
             zipSource ? zip_file_add(archive, m_entries.at(i).name.toUtf8().constData(), zipSource, ZIP_FL_ENC_GUESS)
@@ -206,14 +210,10 @@ bool ZipWriter::Write(const QString &path)
         const int error = zip_error_code_zip(zip_get_error(archive));
         const QString detail = QString::fromUtf8(zip_strerror(archive));
         zip_discard(archive);
-        for (const auto &source : sources)
-            zip_error_fini(&source->error);
         if (m_cancelled)
             return fail(zeCancelled);
         return fail(ZipErrorFromLibzip(error), detail);
     }
-    for (const auto &source : sources)
-        zip_error_fini(&source->error);
     return true;
 }
 

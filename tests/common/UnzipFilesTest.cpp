@@ -3,7 +3,6 @@
 #include "zip/ZIPFunctions.h"
 #include "zip/ZipReader.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,19 +12,7 @@ class UnzipFilesTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir(m_folder.path()).mkpath("out")); }
     QString path(const QString &name) const { return m_folder.filePath(name); }
-    // Every file below the test's folder but the packages, by relative path.
-    QStringList files() const
-    {
-        QStringList found;
-        QDirIterator it(m_folder.path(), QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString name = QDir(m_folder.path()).relativeFilePath(it.next());
-            if (!name.endsWith(".zip"))
-                found << name;
-        }
-        found.sort();
-        return found;
-    }
+    QStringList files() const { return ziptest::unpackedBelow(m_folder.path(), false); }
     int16_t unzip(const QString &package, const QString &mask)
     {
         zipfile::ZipReader reader;

@@ -311,6 +311,7 @@ TEST_F(frmSendItemTest, FailedExportsAndMovesAreReportedAndKeepTheWindowOpen)
         QString cart;
         QString folder;
         const char *reason;
+        QString format = {};
     };
     QFile blocker(path("a file"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -319,12 +320,17 @@ TEST_F(frmSendItemTest, FailedExportsAndMovesAreReportedAndKeepTheWindowOpen)
         {"a cart without audio", "43", path("sendto"), "holds no audio"},
         {"a folder that is a file", "42", path("a file"), "is not a folder"},
         {"a folder that is missing outside the home folder", "42", path("unmounted/share"), "does not exist"},
+        {"an audio format that cannot be read", "42", path("sendto"), "cannot be read", "type=4;kbps=fast"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         answerer().clear();
         auto sendTo = location();
         sendTo->setFilepath(c.folder);
+        if (!c.format.isEmpty()) {
+            sendTo->setFileType(newscore::sftAudioFile);
+            sendTo->setFormatString(c.format);
+        }
         frmSendItem *window = prepare(sendTo, c.cart);
         QTest::mouseClick(window->cmdSend, Qt::LeftButton);
         const QStringList shown = messages();

@@ -2,7 +2,6 @@
 
 #include "zip/ZipReader.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,20 +19,7 @@ protected:
     }
     QString path(const QString &name) const { return m_folder.filePath(name); }
     QString out() const { return path("out"); }
-    // Every file and folder below the test's folder, apart from the packages.
-    QStringList everything() const
-    {
-        QStringList found;
-        QDirIterator it(m_folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString name = QDir(m_folder.path()).relativeFilePath(it.next());
-            if (!name.endsWith(".zip"))
-                found << name;
-        }
-        found.sort();
-        return found;
-    }
+    QStringList everything() const { return ziptest::unpackedBelow(m_folder.path(), true); }
     QTemporaryDir m_folder;
 };
 

@@ -5,6 +5,8 @@
 #include "zip/ZipWriter.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QList>
 #include <QPair>
@@ -59,6 +61,23 @@ inline bool spoilData(const QString &path)
     bytes[data + 1] = char(bytes[data + 1] ^ 0x55);
     file.seek(0);
     return file.write(bytes) == bytes.size();
+}
+
+// What lies below `folder` apart from the packages, by relative path, sorted:
+// files, and folders too when asked.
+inline QStringList unpackedBelow(const QString &folder, bool withFolders)
+{
+    QStringList found;
+    QDirIterator it(folder, (withFolders ? QDir::AllEntries : QDir::Files) | QDir::NoDotAndDotDot | QDir::System |
+                                QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = QDir(folder).relativeFilePath(it.next());
+        if (!name.endsWith(QLatin1String(".zip")))
+            found << name;
+    }
+    found.sort();
+    return found;
 }
 
 } // namespace ziptest
