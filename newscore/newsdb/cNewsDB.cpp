@@ -55,6 +55,7 @@ cNewsDB::cNewsDB(QObject *parent)
     m_windowsUserName = ql::systemInfoUtility().UserName(QString(), false);
     m_wkx = std::make_unique<cNewsWKX>();
     m_wkx->setNewsDB(this);
+    shareWithSettings();
 }
 
 cNewsDB::~cNewsDB()
@@ -65,6 +66,7 @@ cNewsDB::~cNewsDB()
     if (m_playout && m_playoutRegistered)
         m_playout->UnregisterCallback(this);
     m_playout.reset();
+    m_settings->setSource({});
     m_wkx->setNewsDB(nullptr);
     m_wkx.reset();
     m_settings->setNewsDB(nullptr);
@@ -218,6 +220,23 @@ bool cNewsDB::ReadDatabaseSettings()
     return true;
 }
 
+void cNewsDB::setSilentMode(bool silent)
+{
+    m_silentMode = silent;
+    shareWithSettings();
+}
+
+void cNewsDB::setADOConnection(const std::shared_ptr<database::Connection> &connection)
+{
+    m_connection = connection;
+    shareWithSettings();
+}
+
+void cNewsDB::shareWithSettings()
+{
+    m_settings->setSource({m_connection, m_databaseInfo, m_silentMode, m_wkx.get()});
+}
+
 StorageContext cNewsDB::storageContext() const
 {
     StorageContext context;
@@ -230,28 +249,14 @@ StorageContext cNewsDB::storageContext() const
     context.computerName = m_computerName;
     context.silentMode = m_silentMode;
     context.applicationType = m_applicationType;
+    context.houseKeeping = m_houseKeeping;
     return context;
 }
 
 bool cNewsDB::AddToEditHistory(enNewsItemType ItemType, int32_t ItemReference, double HistoryDate,
                                const QString &LoginName, const QString &Notes)
 {
-    qlGeneral::TraceScope scope("cNewsDB", "AddToEditHistory");
-    if (!m_connection) {
-        scope.exit(QStringLiteral("No NewsADO connection"));
-        return false;
-    }
-    EditHistory::Entry entry;
-    entry.itemType = ItemType;
-    entry.itemReference = ItemReference;
-    entry.actionUtc = HistoryDate == 0 ? services::nowUtc() : ql::localOleToDateTime(HistoryDate).toUTC();
-    entry.loginName = LoginName;
-    if (entry.loginName.isEmpty())
-        entry.loginName = m_currentUser ? m_currentUser->Name() : m_windowsUserName;
-    entry.computerName = m_computerName;
-    entry.notes = Notes;
-    // The history is a side record: its failure never stops the writer.
-    return EditHistory::Add(*m_connection, entry);
+    return EditHistory::Log(storageContext(), ItemType, ItemReference, HistoryDate, LoginName, Notes);
 }
 
 std::optional<database::Query> cNewsDB::GetEditHistory(enNewsItemType ItemType, int32_t ItemReference,
@@ -299,6 +304,7 @@ void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &conn
     m_databaseInfo = info;
     m_isSqlServer = info && info->IsSQLServer();
     m_applicationType = applicationType;
+    shareWithSettings();
 }
 
 } // namespace newscore

@@ -77,7 +77,7 @@ public:
 
     // True: problems are traced, not shown.
     bool SilentMode() const { return m_silentMode; }
-    void setSilentMode(bool silent) { m_silentMode = silent; }
+    void setSilentMode(bool silent);
 
     cNewsDBSettings *Settings() const { return m_settings.get(); }
     // The host's callback; without one the open and close notices go nowhere.
@@ -126,7 +126,7 @@ public:
     // The connection: none before the first open, a closed one after a
     // close. Setting it only replaces the reference.
     std::shared_ptr<database::Connection> ADOConnection() const { return m_connection; }
-    void setADOConnection(const std::shared_ptr<database::Connection> &connection) { m_connection = connection; }
+    void setADOConnection(const std::shared_ptr<database::Connection> &connection);
     // Whether the open database plays the server role (PostgreSQL).
     bool ISSqlServer() const { return m_isSqlServer; }
     void setISSqlServer(bool isServer) { m_isSqlServer = isServer; }
@@ -521,6 +521,9 @@ signals:
 private:
     // What the storage modules are handed for one call.
     StorageContext storageContext() const;
+    // Hands the settings what they read and write through; called whenever
+    // the connection, the open database or silent mode changes.
+    void shareWithSettings();
     // The open; `quiet` (the health check's re-open) asks, shows and adds
     // nothing.
     int32_t openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,

@@ -7,6 +7,8 @@
 #include "newscore/storage/AudioSaver.h"
 #include "newscore/storage/StorageContext.h"
 
+#include "trace/Trace.h"
+
 namespace newscore {
 
 std::shared_ptr<cNewsAudio> cNewsDB::GetNewAudio()
@@ -37,7 +39,17 @@ std::optional<database::Query> cNewsDB::GetAudioDisplayRS(int32_t Reference)
 
 bool cNewsDB::SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool UpdateHDItem)
 {
-    return AudioSaver(*this).Save(clsAudio, UpdateHDItem);
+    qlGeneral::TraceScope scope(QStringLiteral("SaveAudio"),
+                                clsAudio ? QStringLiteral("Started SaveAudio Reference:%1 Audio:%2")
+                                               .arg(QString::number(clsAudio->Reference()), clsAudio->Title())
+                                         : QStringLiteral("Started SaveAudio Reference: No Audio Object"),
+                                qlGeneral::kTraceStepLevel);
+    bool wasEdited = false;
+    if (!AudioSaver(storageContext()).Save(clsAudio, UpdateHDItem, &wasEdited, scope))
+        return false;
+    qlGeneral::WriteTrace(QStringLiteral("Raising AudioSaved Event"));
+    emit AudioSaved(clsAudio->Reference(), clsAudio, wasEdited);
+    return true;
 }
 
 std::shared_ptr<cNewsAudio> cNewsDB::ReadAudioRecord(const database::Query &row)

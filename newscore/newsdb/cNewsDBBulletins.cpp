@@ -8,6 +8,9 @@
 #include "newscore/storage/BulletinReader.h"
 #include "newscore/storage/BulletinSaver.h"
 #include "newscore/storage/BulletinTitles.h"
+#include "newscore/storage/StorageContext.h"
+
+#include "trace/Trace.h"
 
 #include <cmath>
 #include <limits>
@@ -22,27 +25,39 @@ std::shared_ptr<cNewsBulletin> cNewsDB::GetNewBulletin()
 std::optional<database::Query> cNewsDB::GetBulletinsDisplayRS(const QString &SQLWhere, const QString &SQLOrder,
                                                               const QVariantList &values)
 {
-    return BulletinReader(*this).DisplayRows(SQLWhere, SQLOrder, values);
+    return BulletinReader(storageContext()).DisplayRows(SQLWhere, SQLOrder, values);
 }
 
 std::optional<database::Query> cNewsDB::GetBulletinDisplayRS(int32_t Reference)
 {
-    return BulletinReader(*this).DisplayRow(Reference);
+    return BulletinReader(storageContext()).DisplayRow(Reference);
 }
 
 std::shared_ptr<cNewsBulletin> cNewsDB::GetBulletin(int32_t Reference)
 {
-    return BulletinReader(*this).Bulletin(Reference);
+    return BulletinReader(storageContext()).Bulletin(Reference);
 }
 
 bool cNewsDB::SaveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin)
 {
-    return BulletinSaver(*this).Save(Bulletin);
+    qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
+    bool wasEdited = false;
+    if (!BulletinSaver(storageContext()).Save(Bulletin, &wasEdited, scope))
+        return false;
+    qlGeneral::WriteTrace(QStringLiteral("Raising BulletinSaved Event"), -1);
+    emit BulletinSaved(Bulletin->Reference(), Bulletin, wasEdited);
+    return true;
 }
 
 bool cNewsDB::DeleteBulletin(int32_t Reference)
 {
-    return BulletinDeleter(*this).Delete(Reference);
+    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteBulletin"),
+                                QStringLiteral("Start cNewsDB:DeleteBulletin ") + QString::number(Reference));
+    if (!BulletinDeleter(storageContext()).Delete(Reference, scope))
+        return false;
+    qlGeneral::WriteTrace(QStringLiteral("Raising BulletinDeleted Event"), qlGeneral::kTraceEntryLevel);
+    emit ItemDeleted(nitBulletin, Reference);
+    return true;
 }
 
 bool cNewsDB::BulletinTitleExists(const QString &Title, int32_t &ReturnedBulletinReference)

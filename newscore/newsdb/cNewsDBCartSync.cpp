@@ -3,6 +3,7 @@
 #include "cNewsDB.h"
 
 #include "newscore/storage/CartSync.h"
+#include "newscore/storage/StorageContext.h"
 
 #include "audiostore/HDItem.h"
 
@@ -10,13 +11,20 @@ namespace newscore {
 
 bool cNewsDB::UpdateAudioFromHDRange(const QString &StartHDRef, const QString &EndHDRef, bool SilentMode)
 {
-    return CartSync(*this).UpdateRange(StartHDRef, EndHDRef, SilentMode);
+    CartSync::RangeHooks hooks;
+    hooks.deleteAudio = [this](int32_t reference) { DeleteAudio(reference, false, false, false); };
+    hooks.audioChanged = [this] { emit AudioSaved(-1, nullptr, true); };
+    return CartSync(storageContext(), m_audioCategories).UpdateRange(StartHDRef, EndHDRef, SilentMode, hooks);
 }
 
 bool cNewsDB::InsertOrUpdateAudioByCart(const std::shared_ptr<audiostore::HDItem> &Item, bool TryInsertFirst,
                                         bool RaiseAudioSaved)
 {
-    return CartSync(*this).InsertOrUpdate(Item.get(), TryInsertFirst, RaiseAudioSaved);
+    std::optional<int32_t> saved;
+    const bool written = CartSync(storageContext(), m_audioCategories).InsertOrUpdate(Item.get(), TryInsertFirst, &saved);
+    if (RaiseAudioSaved && saved)
+        emit AudioSaved(*saved, nullptr, true);
+    return written;
 }
 
 } // namespace newscore

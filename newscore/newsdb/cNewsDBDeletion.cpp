@@ -7,16 +7,50 @@
 #include "newscore/storage/StorageContext.h"
 #include "newscore/storage/StoryPriority.h"
 
+#include "trace/Trace.h"
+
 namespace newscore {
+
+namespace {
+
+QString trueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
 
 bool cNewsDB::DeleteStory(int32_t Reference, bool, bool)
 {
-    return ItemDeletion(*this).DeleteStory(Reference);
+    qlGeneral::TraceScope scope("cNewsDB", "DeleteStory");
+    QList<int32_t> audioTaken;
+    if (!ItemDeletion(storageContext()).DeleteStory(Reference, scope, &audioTaken))
+        return false;
+    for (int32_t audio : std::as_const(audioTaken)) {
+        qlGeneral::WriteTrace(QStringLiteral("Raising AudioDeleted"), qlGeneral::kTraceEntryLevel);
+        emit ItemDeleted(nitAudio, audio);
+    }
+    qlGeneral::WriteTrace(QStringLiteral("Raising Story Deleted Event"), qlGeneral::kTraceEntryLevel);
+    emit ItemDeleted(nitStory, Reference);
+    return true;
 }
 
 bool cNewsDB::DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDItem, bool TriggerAudioCallbacks)
 {
-    return ItemDeletion(*this).DeleteAudio(Reference, CheckStories, DeleteHDItem, TriggerAudioCallbacks);
+    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteAudio"),
+                                QStringLiteral("Start cNewsDB:DeleteAudio %1,%2,%3,%4")
+                                    .arg(Reference)
+                                    .arg(trueFalse(CheckStories), trueFalse(DeleteHDItem),
+                                         trueFalse(TriggerAudioCallbacks)));
+    bool deleted = false;
+    if (!ItemDeletion(storageContext())
+             .DeleteAudio(Reference, CheckStories, DeleteHDItem, TriggerAudioCallbacks, scope, &deleted))
+        return false;
+    if (deleted) {
+        qlGeneral::WriteTrace(QStringLiteral("Raising AudioDeleted"), qlGeneral::kTraceEntryLevel);
+        emit ItemDeleted(nitAudio, Reference);
+    }
+    return true;
 }
 
 bool cNewsDB::ChangeStoryPriority(int32_t Reference, int16_t NewPriority)

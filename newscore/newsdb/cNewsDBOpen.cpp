@@ -140,6 +140,7 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
         m_connection->close();
         m_databaseInfo.reset();
         m_isSqlServer = false;
+        shareWithSettings();
     };
 
     const float versionBefore = m_databaseInfo->Version();
@@ -239,6 +240,7 @@ int32_t cNewsDB::CloseNewsDatabase()
                      1);
     m_databaseInfo->Reset();
     m_databaseInfo.reset();
+    shareWithSettings();
     m_isSqlServer = false;
     if (m_connection && m_connection->isOpen())
         m_connection->close();

@@ -2,7 +2,6 @@
 
 #include "cNewsDBSettings.h"
 
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 
 #include <limits>
@@ -21,7 +20,7 @@ constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 
 cNewsWKX &wkx(S &s)
 {
-    return *s.NewsDB()->WKX();
+    return *s.publisher();
 }
 
 // Where a value lives, as the get and set of its catalogue row.

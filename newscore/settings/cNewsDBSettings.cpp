@@ -7,7 +7,6 @@
 
 #include "newscore/database/SettingsTable.h"
 #include "newscore/general/CoreTextRoutines.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 
 #include "database/Connection.h"
@@ -20,11 +19,6 @@
 namespace newscore {
 
 namespace {
-
-database::Connection *connectionOf(const cNewsDB *newsDB)
-{
-    return newsDB ? newsDB->ADOConnection().get() : nullptr;
-}
 
 bool isPasswordKey(const SettingKey &entry)
 {
@@ -54,13 +48,13 @@ bool cNewsDBSettings::DisplaySettings()
     // nothing.
     qlGeneral::ReportProblem(QStringLiteral("showing the database settings"),
                              QStringLiteral("The database settings window is not available in this version"),
-                             m_newsDB ? m_newsDB->SilentMode() : false);
+                             m_source.silentMode);
     return false;
 }
 
 QVariant cNewsDBSettings::DatabaseSetting(const QString &itemName, const QVariant &defaultValue) const
 {
-    database::Connection *connection = connectionOf(m_newsDB);
+    database::Connection *connection = m_source.connection.get();
     if (!connection)
         return {};
     return ADO_DatabaseFunctions::ReadSettingFromTableADO(connection, itemName, defaultValue);
@@ -68,7 +62,7 @@ QVariant cNewsDBSettings::DatabaseSetting(const QString &itemName, const QVarian
 
 bool cNewsDBSettings::setDatabaseSetting(const QString &itemName, const QVariant &defaultValue, const QVariant &value)
 {
-    database::Connection *connection = connectionOf(m_newsDB);
+    database::Connection *connection = m_source.connection.get();
     if (!connection)
         return false;
     return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, itemName, value, defaultValue) == 0;
@@ -90,8 +84,8 @@ void cNewsDBSettings::setReloadSettingsPrompt(bool on)
 
 void cNewsDBSettings::setUpPublisherFolders()
 {
-    cNewsWKX *wkx = m_newsDB->WKX();
-    const auto info = m_newsDB->DatabaseInfo();
+    cNewsWKX *wkx = m_source.publisher;
+    const auto &info = m_source.databaseInfo;
     const QString folder = info ? info->DatabaseLocation() : QString();
     wkx->setTemplatePath(folder + QStringLiteral("/HTMLDocs"));
     wkx->setPreparationPath(folder + QStringLiteral("/HTMLPreparation"));
@@ -111,7 +105,7 @@ void cNewsDBSettings::loadSecret(const QString &key, QString &clear)
     if (!SiteSecret::Decrypt(stored, &clear, &error))
         qlGeneral::ReportProblem(QStringLiteral("reading the database setting \"%1\"").arg(key),
                                  error + QStringLiteral(". The stored password is kept unchanged."),
-                                 m_newsDB->SilentMode());
+                                 m_source.silentMode);
 }
 
 bool cNewsDBSettings::saveSecret(const QString &key, const QString &clear, const QString &loadedClear)
@@ -120,7 +114,7 @@ bool cNewsDBSettings::saveSecret(const QString &key, const QString &clear, const
     // that could not read it keeps the stored row as it is.
     if (clear == loadedClear)
         return true;
-    database::Connection *connection = connectionOf(m_newsDB);
+    database::Connection *connection = m_source.connection.get();
     if (clear.isEmpty())
         return ADO_DatabaseFunctions::WriteSettingToTableADO(connection, key, QString(), QString()) == 0;
     QString stored, error;
@@ -177,9 +171,9 @@ bool cNewsDBSettings::SetupHTMLDoc(QTextDocument *HDocument)
 
 bool cNewsDBSettings::LoadSettings()
 {
-    if (!connectionOf(m_newsDB))
+    if (!m_source.connection.get())
         return false;
-    const bool silent = m_newsDB->SilentMode();
+    const bool silent = m_source.silentMode;
     for (const SettingKey &entry : SettingsCatalogue::keys()) {
         if (entry.key.isEmpty()) {
             setUpPublisherFolders();
@@ -214,10 +208,10 @@ bool cNewsDBSettings::LoadSettings()
 
 bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
 {
-    database::Connection *connection = connectionOf(m_newsDB);
+    database::Connection *connection = m_source.connection.get();
     if (!connection)
         return false;
-    const bool silent = m_newsDB->SilentMode();
+    const bool silent = m_source.silentMode;
 
     const ql::DayAndTime nowLocal = ql::dateUtility().DateToDayAndTime(ql::dateUtility().CurrentDateTime());
     const QString stamp = FormatXMLDateTime(nowLocal, true, true);
@@ -262,7 +256,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     }
     // What was saved is now what this workstation knows.
     m_loadedEmailPassword = m_EmailPassword;
-    m_loadedPublisherPassword = m_newsDB->WKX()->Password;
+    m_loadedPublisherPassword = m_source.publisher->Password;
     // The change seen is the stamp's own moment, in UTC, so the next check
     // compares like with like whatever the zone.
     m_lastChangeSeenUtc = DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));
@@ -271,7 +265,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
 
 bool cNewsDBSettings::CheckSettingsUpdated()
 {
-    if (!connectionOf(m_newsDB))
+    if (!m_source.connection.get())
         return false;
     if (!ReloadSettingsPrompt())
         return false;

@@ -4,19 +4,43 @@
 // of the [Settings] rows of the settings catalogue, loaded at the open and on
 // a reload, saved by the settings dialog with a change stamp that tells the
 // other workstations to offer a reload.
+//
+// The settings never call their owner: it hands them what they read and write
+// through (SettingsSource) whenever that changes.
 
 #include "FontSettings.h"
+
+#include "newscore/database/DatabaseInfo.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 class QTextDocument;
+
+namespace database {
+class Connection;
+}
 
 namespace newscore {
 
 class cNewsDB;
+class cNewsWKX;
+
+// What the settings read and write through: the connection of the open
+// database (none before the first open), what is known of that database (its
+// folder holds the publisher's folders), whether problems are traced rather
+// than shown, and the web publisher whose site settings are rows of the same
+// table.
+struct SettingsSource {
+    std::shared_ptr<database::Connection> connection;
+    std::shared_ptr<newscore::DatabaseInfo> databaseInfo;
+    bool silentMode = false;
+    cNewsWKX *publisher = nullptr;
+};
 
 // A held value with its get and let.
 #define NEWSDB_SETTING(Type, Name)                                                                                     \
@@ -39,7 +63,11 @@ public:
     cNewsDBSettings(const cNewsDBSettings &) = delete;
     cNewsDBSettings &operator=(const cNewsDBSettings &) = delete;
 
+    // The owner, as it named itself; the settings never call it.
     cNewsDB *NewsDB() const { return m_newsDB; }
+    // The web publisher whose site settings are rows of the same table
+    // (null until the owner names it).
+    cNewsWKX *publisher() const { return m_source.publisher; }
     // Shows the database settings dialog for this object; its result.
     bool DisplaySettings();
 
@@ -139,6 +167,9 @@ private:
     friend struct SettingsCatalogue;
     // Stores the owner (null clears it).
     void setNewsDB(cNewsDB *newsDB) { m_newsDB = newsDB; }
+    // What the owner hands over whenever its connection, open database or
+    // silent mode changes.
+    void setSource(SettingsSource source) { m_source = std::move(source); }
 
 public:
     // Reads every catalogue row of the open database. A row its form cannot
@@ -161,6 +192,7 @@ private:
     bool saveSecret(const QString &key, const QString &clear, const QString &loadedClear);
 
     cNewsDB *m_newsDB = nullptr;
+    SettingsSource m_source;
     int32_t m_twitterPostField = 0;
     FontSettings m_bodyFont;
     FontSettings m_highlightFont;

@@ -2,12 +2,13 @@
 
 #include "StoredValues.h"
 
+#include "AudioReader.h"
 #include "CartAlterTest.h"
 #include "CartSync.h"
+#include "ChangeNotices.h"
 #include "StoredCartNumber.h"
 
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -89,8 +90,8 @@ std::optional<QList<int32_t>> rewriteStoriesOf(Connection &connection, const QSt
 
 int32_t AudioEngineEvents::Handle(int32_t eventReference, const QString &cart, const QString &newCart)
 {
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
-    if (!connection || !connection->isOpen() || !m_newsDB.Settings()->UpdateStoriesWithAudioChanges())
+    const std::shared_ptr<Connection> connection = m_context.connection;
+    if (!connection || !connection->isOpen() || !m_context.settings->UpdateStoriesWithAudioChanges())
         return 0;
     switch (eventReference) {
     case audiostore::kEventCartSaved:
@@ -107,34 +108,38 @@ int32_t AudioEngineEvents::Handle(int32_t eventReference, const QString &cart, c
 int32_t AudioEngineEvents::cartSaved(const QString &cart)
 {
     WriteTrace(QStringLiteral("iAudiocallback HDSaved ") + cart, qlGeneral::kTraceEntryLevel);
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
     if (!store)
         return 0;
-    const bool alterable = CartAlterTest::CanAutoAlterAudio(m_newsDB, CartAlterTest::SystemCaller(m_newsDB), cart);
+    const bool alterable = CartAlterTest::CanAutoAlterAudio(m_context, CartAlterTest::SystemCaller(m_context), cart);
     if (alterable) {
         WriteTrace(QStringLiteral("Can alter audio"), qlGeneral::kTraceEntryLevel);
     } else {
         WriteTrace(QStringLiteral("Can't alter audio"), qlGeneral::kTraceEntryLevel);
-        if (m_newsDB.GetAudioReferenceByHDRef(cart) == 0)
+        if (AudioReader(m_context).ReferenceByCart(cart) == 0)
             return 0;
         WriteTrace(QStringLiteral("Will update audio as is manually in the DB"), qlGeneral::kTraceEntryLevel);
     }
     const std::shared_ptr<audiostore::HDItem> item = store->GetHDItem(cart, audiostore::kLoadForReading);
     if (!item)
         return store->LastErrorNumber() != 0 ? store->LastErrorNumber() : int32_t(audiostore::srInvalidCart);
-    if (item->Length() >= 0)
-        CartSync(m_newsDB).InsertOrUpdate(item.get(), alterable, true);
+    if (item->Length() < 0)
+        return 0;
+    std::optional<int32_t> saved;
+    CartSync(m_context, m_audioCategories).InsertOrUpdate(item.get(), alterable, &saved);
+    if (saved)
+        m_hooks.audioSaved(*saved);
     return 0;
 }
 
 int32_t AudioEngineEvents::cartMoved(const QString &oldCart, const QString &newCart)
 {
-    const auto store = m_newsDB.PlayoutSysAudio();
+    const auto store = m_context.audioStore;
     const QString from = StoredCartNumber(store.get(), oldCart);
     const QString to = StoredCartNumber(store.get(), newCart);
     if (from.isEmpty() || to.isEmpty() || from.compare(to, Qt::CaseInsensitive) == 0)
         return 0;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     const double now = ql::dateUtility().CurrentDateTime();
     auto renumberEntries = [&] {
         return connection.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
@@ -167,10 +172,10 @@ int32_t AudioEngineEvents::cartMoved(const QString &oldCart, const QString &newC
 
 int32_t AudioEngineEvents::cartDeleted(const QString &deletedCart)
 {
-    const QString cart = StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), deletedCart);
+    const QString cart = StoredCartNumber(m_context.audioStore.get(), deletedCart);
     if (cart.isEmpty())
         return 0;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     const double now = ql::dateUtility().CurrentDateTime();
     auto removeEntries = [&] {
         return connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
@@ -189,13 +194,14 @@ int32_t AudioEngineEvents::cartDeleted(const QString &deletedCart)
 
     // Each deletion is logged and announced by DeleteAudio. The walk ends as
     // soon as a deletion fails or leaves its row behind.
-    int32_t reference = m_newsDB.GetAudioReferenceByHDRef(cart);
+    const AudioReader rows(m_context);
+    int32_t reference = rows.ReferenceByCart(cart);
     while (reference > 0) {
-        if (!m_newsDB.DeleteAudio(reference, false, false, false)) {
+        if (!m_hooks.deleteAudio(reference)) {
             result = audiostore::srDatabase;
             break;
         }
-        const int32_t next = m_newsDB.GetAudioReferenceByHDRef(cart);
+        const int32_t next = rows.ReferenceByCart(cart);
         if (next == reference) {
             result = audiostore::srDatabase;
             break;
@@ -209,10 +215,10 @@ void AudioEngineEvents::announceStories(const QList<int32_t> &stories, double no
 {
     if (stories.isEmpty())
         return;
-    m_newsDB.SetLastItemFiled(nitStory, now);
-    m_newsDB.SetLastItemFiled(nitAudio, now);
+    ChangeNotices::WriteNotice(*m_context.settings, nitStory, now);
+    ChangeNotices::WriteNotice(*m_context.settings, nitAudio, now);
     for (int32_t story : stories)
-        emit m_newsDB.StorySaved(story, nullptr, true);
+        m_hooks.storySaved(story);
 }
 
 } // namespace newscore

@@ -15,26 +15,46 @@
 //   (it then points at an empty cart, which the range walk of CartSync.h
 //   removes), while the stories follow the cart.
 // - cart deleted (8): the cart leaves every story's cart list, each such story
-//   gets a new LastModified, and the cart's [Audio] row is deleted
-//   (cNewsDB::DeleteAudio: "Audio Deleted", ItemDeleted).
+//   gets a new LastModified, and the cart's [Audio] row is deleted (by the
+//   caller's hook: cNewsDB::DeleteAudio, "Audio Deleted", ItemDeleted).
 //
 // The rows one move or one deletion changes in the stories are written in one
 // transaction; after it, the story and audio change notices are stamped and
 // StorySaved (no story object, edited) is raised for each of those stories.
-// No edit-history entry is written for the stories.
+// No edit-history entry is written for the stories. The news database object
+// raises the events through the hooks as they happen, so they come in the
+// order of the changes.
+
+#include "StorageContext.h"
+
+#include "directory/DirectoryTree.h"
 
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace newscore {
 
-class cNewsDB;
-
 class AudioEngineEvents {
 public:
-    explicit AudioEngineEvents(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    struct Hooks {
+        // Deletes an audio item's row, logged and announced; false when it
+        // could not.
+        std::function<bool(int32_t reference)> deleteAudio;
+        // AudioSaved (no item, edited) for a row written.
+        std::function<void(int32_t reference)> audioSaved;
+        // StorySaved (no story object, edited) for a story changed.
+        std::function<void(int32_t reference)> storySaved;
+    };
+
+    // `audioCategories`: the tree whose first category a new cart row takes
+    // when its cart has none of its own.
+    AudioEngineEvents(StorageContext context, directory::DirectoryTree::Ptr audioCategories, Hooks hooks)
+        : m_context(std::move(context))
+        , m_audioCategories(std::move(audioCategories))
+        , m_hooks(std::move(hooks))
     {
     }
 
@@ -51,7 +71,9 @@ private:
     // After the commit: both change notices stamped, StorySaved for each.
     void announceStories(const QList<int32_t> &stories, double now);
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
+    directory::DirectoryTree::Ptr m_audioCategories;
+    Hooks m_hooks;
 };
 
 } // namespace newscore

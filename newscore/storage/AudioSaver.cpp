@@ -9,7 +9,6 @@
 #include "newscore/database/CartRanges.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsAudio.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -52,18 +51,18 @@ template <typename Write> void writeSideRecord(Connection &connection, Identifie
 
 void AudioSaver::reportMissing(const QString &action) const
 {
-    if (m_newsDB.ApplicationType() == natEdit)
-        qlGeneral::ErrorMessage(action, 0, m_newsDB.SilentMode());
+    if (m_context.applicationType == natEdit)
+        qlGeneral::ErrorMessage(action, 0, m_context.silentMode);
 }
 
 bool AudioSaver::databaseOpen()
 {
     const QString action =
         QStringLiteral("saving an Audio Item to the database because no Audio Database has been opened");
-    const auto info = m_newsDB.DatabaseInfo();
+    const auto info = m_context.databaseInfo;
     if (!info) {
         reportMissing(action);
-    } else if (info->DatabaseName().isEmpty() || !m_newsDB.ADOConnection()) {
+    } else if (info->DatabaseName().isEmpty() || !m_context.connection) {
         reportMissing(action + QStringLiteral(" (#2)"));
     } else {
         return true;
@@ -71,13 +70,9 @@ bool AudioSaver::databaseOpen()
     return false;
 }
 
-bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem)
+bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem, bool *wasEdited,
+                      qlGeneral::TraceScope &scope)
 {
-    qlGeneral::TraceScope scope(QStringLiteral("SaveAudio"),
-                                item ? QStringLiteral("Started SaveAudio Reference:%1 Audio:%2")
-                                           .arg(QString::number(item->Reference()), item->Title())
-                                     : QStringLiteral("Started SaveAudio Reference: No Audio Object"),
-                                qlGeneral::kTraceStepLevel);
     if (!databaseOpen()) {
         scope.closeWith(QStringLiteral("No Database File so exiting"));
         return false;
@@ -88,7 +83,8 @@ bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem
     }
     scope.closeWith(QStringLiteral("Finished SaveAudio"));
     cNewsAudio &audio = *item;
-    const bool wasEdited = audio.IsEdited();
+    if (wasEdited)
+        *wasEdited = audio.IsEdited();
     // One reading of the clock stamps the item, its history and the notice.
     const double now = ql::dateUtility().CurrentDateTime();
     audio.setLastModified(now);
@@ -100,20 +96,18 @@ bool AudioSaver::Save(const std::shared_ptr<cNewsAudio> &item, bool updateHDItem
     audio.setEdited(false);
     if (updateHDItem)
         updateCart(audio);
-    WriteTrace(QStringLiteral("Raising AudioSaved Event"));
-    emit m_newsDB.AudioSaved(audio.Reference(), item, wasEdited);
     return true;
 }
 
 bool AudioSaver::writeRow(cNewsAudio &audio, double now)
 {
-    Connection &connection = *m_newsDB.ADOConnection();
-    const cNewsDBSettings &settings = *m_newsDB.Settings();
+    Connection &connection = *m_context.connection;
+    const cNewsDBSettings &settings = *m_context.settings;
     const QString title = audio.Title().left(schema::kTextSize);
     const QString soundEx =
         settings.SoundExTitle() ? ql::globalUtility().SoundEx(audio.Title(), true).left(schema::kTextSize) : QString();
     const QString cart =
-        StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), audio.HDReference()).left(schema::kTextSize);
+        StoredCartNumber(m_context.audioStore.get(), audio.HDReference()).left(schema::kTextSize);
     // In the order of the columns below.
     const QVariantList values{title,
                               soundEx,
@@ -166,12 +160,12 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
         if (written) {
             WriteTrace(QStringLiteral("Adding to Edit History"), -1);
             writeSideRecord(connection, kHistorySavepoint, [&] {
-                return m_newsDB.AddToEditHistory(nitAudio, newReference, now, QString(), EditHistory::kAudioSaved);
+                return EditHistory::Log(m_context, nitAudio, newReference, now, QString(), EditHistory::kAudioSaved);
             });
             WriteTrace(QStringLiteral("Setting LastAudioFiled"));
             writeSideRecord(connection, kNoticeSavepoint, [&] {
-                return m_newsDB.Settings()->setDatabaseSetting(*ChangeNotices::NoticeKey(nitAudio), QString(),
-                                                               ChangeNotices::NoticeText(now));
+                return m_context.settings->setDatabaseSetting(*ChangeNotices::NoticeKey(nitAudio), QString(),
+                                                              ChangeNotices::NoticeText(now));
             });
             written = transaction.commit();
         }
@@ -182,7 +176,7 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
         WriteTrace(QStringLiteral("Couldn't save Audio - ") + failure);
         qlGeneral::ReportProblem(QStringLiteral("saving an Audio Item to the database (Cart ") + audio.HDReference() +
                                      QStringLiteral(") "),
-                                 failure, m_newsDB.SilentMode());
+                                 failure, m_context.silentMode);
         return false;
     }
     audio.setReference(newReference);
@@ -191,19 +185,19 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
 
 bool AudioSaver::mayAlterCart(const QString &cart) const
 {
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
     if (!store)
         return false;
     const CartRangeTest rangeTest = [&store](const QString &hdReference, const QString &first, const QString &last) {
         return store->IsHDReferenceInRange(hdReference, first, last);
     };
-    const cNewsDBSettings &settings = *m_newsDB.Settings();
+    const cNewsDBSettings &settings = *m_context.settings;
     const CartRange alterRange{settings.AlterAudioRangeStart(), settings.AlterAudioRangeEnd()};
     // The editing program saves for the person at the workstation; other
     // programs save as the system's unattended work.
-    const directory::Caller caller = m_newsDB.ApplicationType() == natEdit
-                                         ? directory::Caller::Person(m_newsDB.CurrentUser())
-                                         : directory::Caller::System(m_newsDB.CurrentUser());
+    const directory::Caller caller = m_context.applicationType == natEdit
+                                         ? directory::Caller::Person(m_context.currentUser)
+                                         : directory::Caller::System(m_context.currentUser);
     return CanAutoAlterAudio(rangeTest, caller, alterRange, cart);
 }
 
@@ -211,7 +205,7 @@ void AudioSaver::updateCart(const cNewsAudio &audio)
 {
     if (!mayAlterCart(audio.HDReference()))
         return;
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
     const std::shared_ptr<audiostore::HDItem> cart = store->GetHDItem(audio.HDReference(), audiostore::kLoadForReading);
     // A cart the store never saved does not exist: no cart is made here.
     if (!cart || !cart->Created().isValid())
@@ -247,7 +241,7 @@ void AudioSaver::updateCart(const cNewsAudio &audio)
                           &mayCreate) != audiostore::srOK)
         qlGeneral::ReportProblem(
             QStringLiteral("saving the details of Cart %1 in the audio store").arg(cart->HDReference()),
-            store->LastError(), m_newsDB.SilentMode());
+            store->LastError(), m_context.silentMode);
 }
 
 } // namespace newscore

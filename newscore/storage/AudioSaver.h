@@ -18,27 +18,34 @@
 // store's one form (StoredCartNumber.h). The item keeps what it holds, apart
 // from its new Reference, its dates and its edited flag.
 
+#include "StorageContext.h"
+
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class QString;
+
+namespace qlGeneral {
+class TraceScope;
+}
 
 namespace newscore {
 
 class cNewsAudio;
-class cNewsDB;
 
 class AudioSaver {
 public:
-    explicit AudioSaver(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit AudioSaver(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
     // True when the row was written. Then the item is not edited, holds the
     // stored Reference, LastModified (now) and Created (now when it had
     // none), and the news database object raises AudioSaved with the item's
-    // edited flag as it was on the call. With `updateHDItem`, a store, and a
+    // edited flag as it was on the call, which `wasEdited` receives. The
+    // caller's `scope` is closed with the save's own closing line. With `updateHDItem`, a store, and a
     // cart in the alter range that the caller may edit (the person at the
     // workstation in the editing program, else the system; CartRanges.h),
     // the cart is brought in line: a cart without audio gets the length 0, a title
@@ -47,7 +54,8 @@ public:
     // the item's category are set; the cart is written only when one of
     // them changed. A cart the store cannot save is reported; the row stays
     // saved.
-    bool Save(const std::shared_ptr<cNewsAudio> &audio, bool updateHDItem);
+    bool Save(const std::shared_ptr<cNewsAudio> &audio, bool updateHDItem, bool *wasEdited,
+              qlGeneral::TraceScope &scope);
 
 private:
     bool databaseOpen();
@@ -57,7 +65,7 @@ private:
     // A missing precondition: reported only to the editing program.
     void reportMissing(const QString &action) const;
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

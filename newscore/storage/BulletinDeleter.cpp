@@ -4,7 +4,6 @@
 #include "SideRecord.h"
 
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 
 #include "database/Connection.h"
 #include "database/Transaction.h"
@@ -29,16 +28,14 @@ bool deleteRows(Connection &connection, database::Identifier table, database::Id
 
 } // namespace
 
-bool BulletinDeleter::Delete(int32_t reference)
+bool BulletinDeleter::Delete(int32_t reference, qlGeneral::TraceScope &scope)
 {
-    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteBulletin"),
-                                QStringLiteral("Start cNewsDB:DeleteBulletin ") + QString::number(reference));
     const auto exitWith = [&scope](const QString &reason) {
         scope.exit(reason);
         return false;
     };
-    const auto info = m_newsDB.DatabaseInfo();
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    const auto info = m_context.databaseInfo;
+    const std::shared_ptr<Connection> connection = m_context.connection;
     if (!connection)
         return exitWith(QStringLiteral("No NewsADO Connection"));
     if (!info)
@@ -54,21 +51,19 @@ bool BulletinDeleter::Delete(int32_t reference)
         database::Transaction transaction(*connection);
         deleted = transaction.isOpen() && deleteRows(*connection, BI::Table, BI::BulletinReference, reference) &&
                   deleteRows(*connection, B::Table, B::Reference, reference);
-        deleted =
-            deleted && WriteSideRecord(*connection, "edit history", [&] {
-                return m_newsDB.AddToEditHistory(nitBulletin, reference, 0, QString(), EditHistory::kBulletinDeleted);
-            });
+        deleted = deleted && WriteSideRecord(*connection, "edit history", [&] {
+                      return EditHistory::Log(m_context, nitBulletin, reference, 0, QString(),
+                                              EditHistory::kBulletinDeleted);
+                  });
         deleted = deleted && transaction.commit();
         if (!deleted)
             failure = connection->lastError();
     }
     if (!deleted) {
         qlGeneral::ReportProblem(QStringLiteral("Deleting Bulletin Reference ") + QString::number(reference), failure,
-                                 m_newsDB.SilentMode() || m_newsDB.ApplicationType() != natEdit);
+                                 m_context.silentMode || m_context.applicationType != natEdit);
         return exitWith(QStringLiteral("failed to delete the bulletin"));
     }
-    qlGeneral::WriteTrace(QStringLiteral("Raising BulletinDeleted Event"), qlGeneral::kTraceEntryLevel);
-    emit m_newsDB.ItemDeleted(nitBulletin, reference);
     return true;
 }
 

@@ -12,25 +12,31 @@
 // A locked bulletin is deleted like any other: the callers decide whether it
 // may be.
 
+#include "StorageContext.h"
+
 #include <cstdint>
+#include <utility>
+
+namespace qlGeneral {
+class TraceScope;
+}
 
 namespace newscore {
 
-class cNewsDB;
-
 class BulletinDeleter {
 public:
-    explicit BulletinDeleter(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit BulletinDeleter(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
-    // True when the deletion ran; false, with nothing done, without an open
-    // database or for a Reference of 0 or less.
-    bool Delete(int32_t reference);
+    // True when the deletion ran (the caller then raises ItemDeleted); false,
+    // with nothing done, without an open database or for a Reference of 0 or
+    // less. A refusal or failure closes the caller's `scope` with its reason.
+    bool Delete(int32_t reference, qlGeneral::TraceScope &scope);
 
 private:
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

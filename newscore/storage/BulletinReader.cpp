@@ -1,6 +1,8 @@
 #include "BulletinReader.h"
 
+#include "AudioReader.h"
 #include "StorageErrors.h"
+#include "StoryReader.h"
 
 #include "ListQuery.h"
 
@@ -10,7 +12,6 @@
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
-#include "newscore/newsdb/cNewsDB.h"
 
 #include "database/Connection.h"
 
@@ -106,8 +107,7 @@ struct ItemRow {
 
 bool BulletinReader::databaseOpen() const
 {
-    const auto info = m_newsDB.DatabaseInfo();
-    return info && !info->DatabaseName().isEmpty() && m_newsDB.ADOConnection();
+    return m_context.databaseOpen();
 }
 
 BulletinReader::BulletinPtr BulletinReader::NewBulletin()
@@ -148,7 +148,7 @@ BulletinReader::BulletinPtr BulletinReader::Bulletin(int32_t reference) const
 {
     if (!databaseOpen() || reference <= 0)
         return nullptr;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     BulletinPtr bulletin;
     {
         database::Query row = connection.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
@@ -169,7 +169,7 @@ BulletinReader::BulletinPtr BulletinReader::Bulletin(int32_t reference) const
 
 void BulletinReader::readRunningOrder(cNewsBulletin &bulletin) const
 {
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     QList<ItemRow> rows;
     {
         database::Query query =
@@ -195,14 +195,15 @@ void BulletinReader::readRunningOrder(cNewsBulletin &bulletin) const
         std::shared_ptr<iNewsItem> item;
         switch (numberOf<int32_t>(row.itemType, nitUnknown)) {
         case nitStory: {
-            std::shared_ptr<cNewsStory> story = placeholder ? m_newsDB.GetNewStory() : m_newsDB.GetStory(itemReference);
+            const StoryReader stories(m_context);
+            std::shared_ptr<cNewsStory> story = placeholder ? stories.NewStory() : stories.Story(itemReference);
             if (story)
                 story->setBulletinAmends(textOf(row.bulletinAmends));
             item = story;
             break;
         }
         case nitAudio:
-            item = placeholder ? m_newsDB.GetNewAudio() : m_newsDB.GetAudio(itemReference);
+            item = placeholder ? AudioReader(m_context).NewAudio() : AudioReader(m_context).Audio(itemReference);
             break;
         case nitAdvert: {
             auto advert = std::make_shared<cNewsAdvert>();
@@ -235,15 +236,15 @@ std::optional<database::Query> BulletinReader::DisplayRows(const QString &where,
                                Connection::quote(B::Table),
                            where, order);
     };
-    return RunListQuery("GetBulletinsDisplayRS", m_newsDB.ADOConnection(), makeSql, values, action,
-                        m_newsDB.SilentMode());
+    return RunListQuery("GetBulletinsDisplayRS", m_context.connection, makeSql, values, action,
+                        m_context.silentMode);
 }
 
 std::optional<database::Query> BulletinReader::DisplayRow(int32_t reference) const
 {
     if (!databaseOpen() || reference <= 0)
         return std::nullopt;
-    return ListRow(*m_newsDB.ADOConnection(),
+    return ListRow(*m_context.connection,
                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                        .arg(displayColumns(), Connection::quote(B::Table), Connection::quote(B::Reference)),
                    {reference});

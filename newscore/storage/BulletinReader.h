@@ -14,6 +14,8 @@
 // Dates are stored in UTC and handed out as local OLE dates; NULL leaves the
 // new bulletin's value. The display rows are handed out raw, dates in UTC.
 
+#include "StorageContext.h"
+
 #include "database/Query.h"
 
 #include <QString>
@@ -21,18 +23,18 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace newscore {
 
 class cNewsBulletin;
-class cNewsDB;
 
 class BulletinReader {
 public:
     using BulletinPtr = std::shared_ptr<cNewsBulletin>;
 
-    explicit BulletinReader(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit BulletinReader(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
@@ -65,7 +67,7 @@ private:
     static void fill(cNewsBulletin &bulletin, int32_t reference, const database::Query &row);
     void readRunningOrder(cNewsBulletin &bulletin) const;
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

@@ -9,7 +9,6 @@
 
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsBulletin.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "database/Connection.h"
@@ -97,15 +96,14 @@ std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const
 
 } // namespace
 
-bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
+bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEdited, qlGeneral::TraceScope &scope)
 {
-    qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
     const auto exitWith = [&scope](const QString &reason) {
         scope.exit(reason);
         return false;
     };
-    const auto info = m_newsDB.DatabaseInfo();
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    const auto info = m_context.databaseInfo;
+    const std::shared_ptr<Connection> connection = m_context.connection;
     if (!connection)
         return exitWith(QStringLiteral("No DB Connection"));
     if (!info)
@@ -116,7 +114,8 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
         return exitWith(QStringLiteral("No Bulletin Object"));
     cNewsBulletin &bulletin = *item;
     trace(QStringLiteral("Ref:%1, Title:%2").arg(QString::number(bulletin.Reference()), bulletin.Title()));
-    const bool wasEdited = bulletin.IsEdited();
+    if (wasEdited)
+        *wasEdited = bulletin.IsEdited();
 
     // What is stored, decided before anything is written.
     RowValues stored;
@@ -139,7 +138,7 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
                               {bulletin.Reference()});
         if (!existing.isOk()) {
             qlGeneral::ReportProblem(QStringLiteral("opening the Bulletins Records to save a bulletin"),
-                                     existing.error(), m_newsDB.SilentMode());
+                                     existing.error(), m_context.silentMode);
             return exitWith(QStringLiteral("failed to open recordset"));
         }
         if (existing.next())
@@ -162,11 +161,11 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
             bool ok = BulletinItemsWriter::Write(*connection, reference, runningOrder);
             ok = ok && WriteSideRecord(*connection, "edit history", [&] {
                      trace(QStringLiteral("Adding to Edit History"), -1);
-                     return m_newsDB.AddToEditHistory(nitBulletin, reference, now, QString(),
-                                                      EditHistory::kBulletinSaved);
+                     return EditHistory::Log(m_context, nitBulletin, reference, now, QString(),
+                                             EditHistory::kBulletinSaved);
                  });
             ok = ok && WriteSideRecord(*connection, "bulletin change notice", [&] {
-                     return ChangeNotices::WriteNotice(*m_newsDB.Settings(), nitBulletin, now);
+                     return ChangeNotices::WriteNotice(*m_context.settings, nitBulletin, now);
                  });
             if (ok)
                 trace(QStringLiteral("SaveBulletin CommitTrans"));
@@ -189,11 +188,11 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
                                  failureText, false);
         return exitWith(QStringLiteral("failed to begin the transaction"));
     case Failure::Row:
-        qlGeneral::ReportProblem(QStringLiteral("saving the Bulletin"), failureText, m_newsDB.SilentMode());
+        qlGeneral::ReportProblem(QStringLiteral("saving the Bulletin"), failureText, m_context.silentMode);
         return exitWith(QStringLiteral("failed to write the bulletin"));
     case Failure::RunningOrder:
         qlGeneral::ReportProblem(QStringLiteral("committing the bulletin to the database"), failureText,
-                                 m_newsDB.SilentMode());
+                                 m_context.silentMode);
         return exitWith(QStringLiteral("failed to write the running order"));
     }
 
@@ -207,9 +206,6 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item)
         bulletin.setTitle(stored.title);
     bulletin.setRaiseEditedEvents(true);
     bulletin.setEdited(false);
-
-    trace(QStringLiteral("Raising BulletinSaved Event"), -1);
-    emit m_newsDB.BulletinSaved(reference, item, wasEdited);
     return true;
 }
 

@@ -22,26 +22,35 @@
 // the row only; the object keeps what it holds. A locked bulletin is saved
 // like any other: the callers decide whether it may be.
 
+#include "StorageContext.h"
+
 #include <memory>
+#include <utility>
+
+namespace qlGeneral {
+class TraceScope;
+}
 
 namespace newscore {
 
 class cNewsBulletin;
-class cNewsDB;
 
 class BulletinSaver {
 public:
-    explicit BulletinSaver(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit BulletinSaver(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
-    // True when the bulletin was stored; false, with nothing reported, when
-    // no database is open or no bulletin is given.
-    bool Save(const std::shared_ptr<cNewsBulletin> &bulletin);
+    // True when the bulletin was stored (the caller then raises
+    // BulletinSaved); `wasEdited` is the bulletin's edited flag as the call
+    // found it. False, with nothing reported, when no database is open or no
+    // bulletin is given. A refused or failed save closes the caller's `scope`
+    // with its reason.
+    bool Save(const std::shared_ptr<cNewsBulletin> &bulletin, bool *wasEdited, qlGeneral::TraceScope &scope);
 
 private:
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

@@ -1,27 +1,26 @@
 #include "CartAlterTest.h"
 
 #include "newscore/database/CartRanges.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 namespace newscore::CartAlterTest {
 
-directory::Caller WorkstationCaller(const cNewsDB &newsDB)
+directory::Caller WorkstationCaller(const StorageContext &context)
 {
-    if (newsDB.ApplicationType() == natEdit && !newsDB.HouseKeeping())
-        return directory::Caller::Person(newsDB.CurrentUser());
-    return directory::Caller::System(newsDB.CurrentUser());
+    if (context.applicationType == natEdit && !context.houseKeeping)
+        return directory::Caller::Person(context.currentUser);
+    return directory::Caller::System(context.currentUser);
 }
 
-directory::Caller SystemCaller(const cNewsDB &newsDB)
+directory::Caller SystemCaller(const StorageContext &context)
 {
-    return directory::Caller::System(newsDB.CurrentUser());
+    return directory::Caller::System(context.currentUser);
 }
 
-bool CanAutoAlterAudio(const cNewsDB &newsDB, const directory::Caller &caller, const QString &hdReference)
+bool CanAutoAlterAudio(const StorageContext &context, const directory::Caller &caller, const QString &hdReference)
 {
-    const CartRangeTest rangeTest = newsDB.PlayoutSysAudio() ? AudioStoreRangeTest() : CartRangeTest();
-    const cNewsDBSettings &settings = *newsDB.Settings();
+    const CartRangeTest rangeTest = context.audioStore ? AudioStoreRangeTest() : CartRangeTest();
+    const cNewsDBSettings &settings = *context.settings;
     const CartRange alterRange{settings.AlterAudioRangeStart(), settings.AlterAudioRangeEnd()};
     return newscore::CanAutoAlterAudio(rangeTest, caller, alterRange, hdReference);
 }

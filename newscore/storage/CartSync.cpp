@@ -2,10 +2,10 @@
 
 #include "StoredValues.h"
 
+#include "AudioReader.h"
 #include "StoredCartNumber.h"
 
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -41,13 +41,14 @@ void trace(const QString &text)
 
 } // namespace
 
-bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirst, bool raiseAudioSaved)
+bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirst,
+                              std::optional<int32_t> *savedReference)
 {
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    const std::shared_ptr<Connection> connection = m_context.connection;
     if (!item || !connection)
         return false;
     const QString cart =
-        StoredCartNumber(m_newsDB.PlayoutSysAudio().get(), item->HDReference()).left(schema::kTextSize);
+        StoredCartNumber(m_context.audioStore.get(), item->HDReference()).left(schema::kTextSize);
     const QString title = item->Title().left(schema::kTextSize);
     const float duration = item->Extro(1);
 
@@ -56,7 +57,7 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
     QVariant category = kNoCategory;
     if (item->ContentTypeName().compare(kNewsContentType, Qt::CaseInsensitive) == 0 && item->HasCategory())
         category = int(item->Category());
-    else if (const auto categories = m_newsDB.AudioCategories(); categories && categories->Item(1))
+    else if (const auto &categories = m_audioCategories; categories && categories->Item(1))
         category = int(categories->Item(1)->ItemNumber());
 
     bool written = false;
@@ -64,12 +65,12 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
     int rows = 0;
     if (tryInsertFirst) {
         QString soundEx = kEmptyText;
-        if (m_newsDB.Settings()->SoundExTitle()) {
+        if (m_context.settings->SoundExTitle()) {
             WriteTrace(QStringLiteral("Setting Audio Item Title SoundEx"), qlGeneral::kTraceStepLevel);
             soundEx = ql::globalUtility().SoundEx(item->Title(), true).left(schema::kTextSize);
         }
         const QDateTime now = ql::utcOleToDateTime(ql::dateUtility().LocalToUtc(ql::dateUtility().CurrentDateTime()));
-        const auto user = m_newsDB.CurrentUser();
+        const auto &user = m_context.currentUser;
         const QString author = user ? user->Name().left(schema::kTextSize) : kEmptyText;
         trace(QStringLiteral("Attempting INSERT Query"));
         // A cart that has a row already adds none: the row is refreshed below.
@@ -104,16 +105,16 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
             trace(QStringLiteral("Error UPDATEing Record (possibly valid): ") + connection->lastError());
         trace(QStringLiteral("%1 UPDATEd").arg(rows));
         if (written && rows > 0)
-            reference = m_newsDB.GetAudioReferenceByHDRef(cart);
+            reference = AudioReader(m_context).ReferenceByCart(cart);
     }
-    if (raiseAudioSaved && rows > 0)
-        emit m_newsDB.AudioSaved(reference, nullptr, true);
+    if (savedReference && rows > 0)
+        *savedReference = reference;
     return written;
 }
 
-bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, bool silent)
+bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, bool silent, const RangeHooks &hooks)
 {
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
     // A closed store would answer every cart as missing: nothing is walked.
     if (!store || !store->IsOpen())
         return false;
@@ -131,7 +132,7 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
         QString cart;
     };
     QList<Row> rows;
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+    const std::shared_ptr<Connection> connection = m_context.connection;
     QString failure = QStringLiteral("No database is open");
     bool read = false;
     if (connection) {
@@ -172,18 +173,18 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
         }
         if (!item) {
             show(QStringLiteral("Removing invalid Audio '%1'...").arg(row.cart));
-            m_newsDB.DeleteAudio(row.reference, false, false, false);
+            hooks.deleteAudio(row.reference);
         } else if (item->Length() >= 0) {
             show(QStringLiteral("Updating Audio for Cart '%1'...").arg(row.cart));
-            InsertOrUpdate(item.get(), false, false);
+            InsertOrUpdate(item.get(), false);
         } else {
             show(QStringLiteral("Removing deleted Audio '%1'...").arg(row.cart));
-            m_newsDB.DeleteAudio(row.reference, false, false, false);
+            hooks.deleteAudio(row.reference);
         }
     }
     show(QStringLiteral("Updating Displays..."));
     // Always, so that the hosts refresh their audio lists.
-    emit m_newsDB.AudioSaved(-1, nullptr, true);
+    hooks.audioChanged();
     if (!silent)
         window.progressEnd();
     if (!failedCart.isEmpty()) {

@@ -18,12 +18,21 @@
 // numerically by the audio store (a bound or cart number that is no whole
 // number lies in no range). A row whose cart holds audio is refreshed; a row
 // whose cart is empty, or whose cart number the store does not take, is
-// deleted (cNewsDB::DeleteAudio, the cart itself left alone). The rows are
+// deleted (by the caller's hook: cNewsDB::DeleteAudio, the cart itself left
+// alone). The rows are
 // read once before the walk, so callbacks that arrive during it (the progress
 // window lets events run) do not disturb it. A progress window with a Cancel
 // button shows the walk unless the caller asks for silence.
 
+#include "StorageContext.h"
+
+#include "directory/DirectoryTree.h"
+
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace audiostore {
 class HDItem;
@@ -31,30 +40,44 @@ class HDItem;
 
 namespace newscore {
 
-class cNewsDB;
-
 class CartSync {
 public:
-    explicit CartSync(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    // What the range walk has the news database object do as it goes, so
+    // the hosts hear of each change while the progress window shows.
+    struct RangeHooks {
+        // Deletes the audio item of a row whose cart is gone, and announces it.
+        std::function<void(int32_t reference)> deleteAudio;
+        // Tells the hosts that several audio items changed (AudioSaved with
+        // Reference -1).
+        std::function<void()> audioChanged;
+    };
+
+    // `audioCategories`: the tree whose first category a cart without a
+    // category of its own takes.
+    CartSync(StorageContext context, directory::DirectoryTree::Ptr audioCategories)
+        : m_context(std::move(context))
+        , m_audioCategories(std::move(audioCategories))
     {
     }
 
     // True when a row was added, or when the refresh ran (even if it matched
-    // no row); false for no item, no connection or a failed refresh. With
-    // `raiseAudioSaved`, AudioSaved (the row's Reference, no item, edited) is
-    // raised when a row was written. Failures are traced, never shown.
-    bool InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirst, bool raiseAudioSaved);
+    // no row); false for no item, no connection or a failed refresh. When a
+    // row was written, `savedReference` (when given) receives its Reference,
+    // which the caller may announce with AudioSaved (no item, edited).
+    // Failures are traced, never shown.
+    bool InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirst,
+                        std::optional<int32_t> *savedReference = nullptr);
 
-    // True once the walk has ended, a cancel included; then AudioSaved with
-    // Reference -1 tells the hosts that several audio items changed. False
+    // True once the walk has ended, a cancel included; then the hooks'
+    // audioChanged tells the hosts that several audio items changed. False
     // without an open audio store (nothing happens), when the rows cannot be
     // read, or when the store fails to read a cart: the walk then stops,
     // keeping what it did, and the failure is reported (unless `silent`).
-    bool UpdateRange(const QString &startCart, const QString &endCart, bool silent);
+    bool UpdateRange(const QString &startCart, const QString &endCart, bool silent, const RangeHooks &hooks);
 
 private:
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
+    directory::DirectoryTree::Ptr m_audioCategories;
 };
 
 } // namespace newscore

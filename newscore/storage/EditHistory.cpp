@@ -3,6 +3,11 @@
 #include "newscore/database/NewsSchema.h"
 
 #include "database/Connection.h"
+#include "directory/DirectoryUser.h"
+
+#include "services/Clock.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
 
 namespace newscore::EditHistory {
 
@@ -22,6 +27,27 @@ bool Add(Connection &connection, const Entry &entry)
                             entry.computerName, entry.notes},
                            &rows) &&
            rows > 0;
+}
+
+bool Log(const StorageContext &context, enNewsItemType itemType, int32_t itemReference, double historyDate,
+         const QString &loginName, const QString &notes)
+{
+    qlGeneral::TraceScope scope("cNewsDB", "AddToEditHistory");
+    if (!context.connection) {
+        scope.exit(QStringLiteral("No NewsADO connection"));
+        return false;
+    }
+    Entry entry;
+    entry.itemType = itemType;
+    entry.itemReference = itemReference;
+    entry.actionUtc = historyDate == 0 ? services::nowUtc() : ql::localOleToDateTime(historyDate).toUTC();
+    entry.loginName = loginName;
+    if (entry.loginName.isEmpty())
+        entry.loginName = context.currentUser ? context.currentUser->Name() : context.windowsUserName;
+    entry.computerName = context.computerName;
+    entry.notes = notes;
+    // The history is a side record: its failure never stops the writer.
+    return Add(*context.connection, entry);
 }
 
 std::optional<database::Query> Rows(Connection &connection, int32_t itemType, int32_t itemReference,

@@ -4,6 +4,10 @@
 // bulletin, with the moment (UTC), the login name, the computer and a note.
 // Rows are only ever added; deleting an item keeps its history.
 
+#include "StorageContext.h"
+
+#include "newscore/items/NewsItemTypes.h"
+
 #include "database/Query.h"
 
 #include <QDateTime>
@@ -37,6 +41,14 @@ struct Entry {
 // Adds one row in whatever transaction the connection has open; true when it
 // was written.
 bool Add(database::Connection &connection, const Entry &entry);
+
+// Adds the row of one item's save, move or deletion in the context's
+// database: `historyDate` is local time (0: now) and is stored in UTC; an
+// empty `loginName` names the logged-on user, else the operating-system
+// user; the computer is the context's. False when no row was written (also
+// without a connection); never shows anything.
+bool Log(const StorageContext &context, enNewsItemType itemType, int32_t itemReference, double historyDate,
+         const QString &loginName, const QString &notes);
 
 // The rows, oldest first, narrowed by every filter that is set (item type and
 // reference not 0, names not empty; names are matched as the database

@@ -6,7 +6,6 @@
 #include "StoredCartNumber.h"
 
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "database/Connection.h"
@@ -31,11 +30,6 @@ using qlGeneral::WriteTrace;
 namespace A = schema::Audio;
 namespace SA = schema::StoriesAudio;
 
-QString trueFalse(bool value)
-{
-    return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
 // The first column of every row; nothing when the query fails.
 std::optional<QVariantList> firstColumn(Connection &connection, const QString &sql, const QVariantList &values)
 {
@@ -50,11 +44,11 @@ std::optional<QVariantList> firstColumn(Connection &connection, const QString &s
 
 // An edit-history row under a savepoint: its failure is undone alone and
 // leaves the transaction able to commit the deletion.
-void logDeletion(cNewsDB &newsDB, Connection &connection, enNewsItemType type, int32_t reference, double now,
-                 const QString &note)
+void logDeletion(const StorageContext &context, Connection &connection, enNewsItemType type, int32_t reference,
+                 double now, const QString &note)
 {
     WriteSideRecord(connection, "edit history",
-                    [&] { return newsDB.AddToEditHistory(type, reference, now, QString(), note); });
+                    [&] { return EditHistory::Log(context, type, reference, now, QString(), note); });
 }
 
 // The story entries of one cart.
@@ -77,7 +71,8 @@ struct AudioTakenAlong {
 
 // Inside the deletion's transaction: deletes the audio items of the story's
 // alterable carts that no other story lists. False when a statement failed.
-bool takeAlongAudio(cNewsDB &newsDB, Connection &connection, int32_t story, double now, AudioTakenAlong *taken)
+bool takeAlongAudio(const StorageContext &context, Connection &connection, int32_t story, double now,
+                    AudioTakenAlong *taken)
 {
     const std::optional<QVariantList> carts =
         firstColumn(connection,
@@ -87,15 +82,15 @@ bool takeAlongAudio(cNewsDB &newsDB, Connection &connection, int32_t story, doub
                     {story});
     if (!carts)
         return false;
-    const directory::Caller caller = CartAlterTest::WorkstationCaller(newsDB);
-    const auto store = newsDB.PlayoutSysAudio();
+    const directory::Caller caller = CartAlterTest::WorkstationCaller(context);
+    const auto store = context.audioStore;
     QStringList seen;
     for (const QVariant &value : *carts) {
         const QString cart = StoredCartNumber(store.get(), value.toString());
         if (cart.isEmpty() || seen.contains(cart, Qt::CaseInsensitive))
             continue;
         seen << cart;
-        if (!CartAlterTest::CanAutoAlterAudio(newsDB, caller, cart))
+        if (!CartAlterTest::CanAutoAlterAudio(context, caller, cart))
             continue;
         const std::optional<QVariantList> others = firstColumn(
             connection, countOfStories() + QStringLiteral(" AND %1 <> ?").arg(Connection::quote(SA::StoryReference)),
@@ -115,7 +110,7 @@ bool takeAlongAudio(cNewsDB &newsDB, Connection &connection, int32_t story, doub
             const int32_t reference = item.toInt();
             if (!connection.exec(deleteWhere(A::Table, A::Reference), {reference}))
                 return false;
-            logDeletion(newsDB, connection, nitAudio, reference, now, EditHistory::kAudioDeleted);
+            logDeletion(context, connection, nitAudio, reference, now, EditHistory::kAudioDeleted);
             taken->items << reference;
         }
         // The cart goes with its audio item; a cart that had none stays.
@@ -139,11 +134,11 @@ bool deleteStoryRows(Connection &connection, int32_t story)
 
 bool ItemDeletion::databaseReady(qlGeneral::TraceScope &scope, int32_t reference) const
 {
-    if (!m_newsDB.ADOConnection()) {
+    if (!m_context.connection) {
         scope.exit(QStringLiteral("No NewsADO Connection"));
         return false;
     }
-    const auto info = m_newsDB.DatabaseInfo();
+    const auto info = m_context.databaseInfo;
     if (!info) {
         scope.exit(QStringLiteral("No DBInfo"));
         return false;
@@ -161,25 +156,24 @@ bool ItemDeletion::databaseReady(qlGeneral::TraceScope &scope, int32_t reference
 
 void ItemDeletion::reportFailure(const QString &action, const QString &description) const
 {
-    qlGeneral::ReportProblem(action, description, m_newsDB.SilentMode() || m_newsDB.ApplicationType() != natEdit);
+    qlGeneral::ReportProblem(action, description, m_context.silentMode || m_context.applicationType != natEdit);
 }
 
-bool ItemDeletion::DeleteStory(int32_t reference)
+bool ItemDeletion::DeleteStory(int32_t reference, qlGeneral::TraceScope &scope, QList<int32_t> *audioTaken)
 {
-    qlGeneral::TraceScope scope("cNewsDB", "DeleteStory");
     if (!databaseReady(scope, reference))
         return false;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     const double now = ql::dateUtility().CurrentDateTime();
     AudioTakenAlong taken;
     bool deleted = false;
     QString failure;
     {
         database::Transaction transaction(connection);
-        deleted = transaction.isOpen() && takeAlongAudio(m_newsDB, connection, reference, now, &taken) &&
+        deleted = transaction.isOpen() && takeAlongAudio(m_context, connection, reference, now, &taken) &&
                   deleteStoryRows(connection, reference);
         if (deleted) {
-            logDeletion(m_newsDB, connection, nitStory, reference, now, EditHistory::kStoryDeleted);
+            logDeletion(m_context, connection, nitStory, reference, now, EditHistory::kStoryDeleted);
             deleted = transaction.commit();
         }
         if (!deleted)
@@ -194,18 +188,14 @@ bool ItemDeletion::DeleteStory(int32_t reference)
 
     deleteAttachmentFiles(reference);
     deleteCarts(taken.carts, audiostore::kDeleteQuietly);
-    for (int32_t audio : std::as_const(taken.items)) {
-        WriteTrace(QStringLiteral("Raising AudioDeleted"), qlGeneral::kTraceEntryLevel);
-        emit m_newsDB.ItemDeleted(nitAudio, audio);
-    }
-    WriteTrace(QStringLiteral("Raising Story Deleted Event"), qlGeneral::kTraceEntryLevel);
-    emit m_newsDB.ItemDeleted(nitStory, reference);
+    if (audioTaken)
+        *audioTaken = taken.items;
     return true;
 }
 
 void ItemDeletion::deleteAttachmentFiles(int32_t reference) const
 {
-    const QString location = m_newsDB.DatabaseInfo()->DatabaseLocation();
+    const QString location = m_context.databaseInfo->DatabaseLocation();
     // A database without a folder has no attachment files (and a relative
     // "StoryFiles" must never be read as the working folder's).
     if (location.isEmpty())
@@ -223,7 +213,7 @@ void ItemDeletion::deleteAttachmentFiles(int32_t reference) const
 
 void ItemDeletion::deleteCarts(const QStringList &carts, int32_t flags) const
 {
-    const auto store = m_newsDB.PlayoutSysAudio();
+    const auto store = m_context.audioStore;
     if (!store)
         return;
     for (const QString &cart : carts) {
@@ -236,15 +226,14 @@ void ItemDeletion::deleteCarts(const QStringList &carts, int32_t flags) const
     }
 }
 
-bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool deleteCart, bool triggerCallbacks)
+bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool deleteCart, bool triggerCallbacks,
+                               qlGeneral::TraceScope &scope, bool *deleted)
 {
-    qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteAudio"),
-                                QStringLiteral("Start cNewsDB:DeleteAudio %1,%2,%3,%4")
-                                    .arg(reference)
-                                    .arg(trueFalse(checkStories), trueFalse(deleteCart), trueFalse(triggerCallbacks)));
+    if (deleted)
+        *deleted = false;
     if (!databaseReady(scope, reference))
         return false;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     const double now = ql::dateUtility().CurrentDateTime();
 
     enum class Outcome { Deleted, NoRow, ReadFailed, InUse, CountFailed, DeleteFailed };
@@ -269,7 +258,7 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
         } else {
             cart = row->first().toString();
             alterable = !cart.isEmpty() &&
-                        CartAlterTest::CanAutoAlterAudio(m_newsDB, CartAlterTest::WorkstationCaller(m_newsDB), cart);
+                        CartAlterTest::CanAutoAlterAudio(m_context, CartAlterTest::WorkstationCaller(m_context), cart);
             if (alterable && checkStories) {
                 const std::optional<QVariantList> count = firstColumn(connection, countOfStories(), {cart});
                 if (!count || count->isEmpty())
@@ -285,7 +274,7 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
             } else if (rows == 0) {
                 outcome = Outcome::NoRow; // deleted meanwhile on another workstation
             } else {
-                logDeletion(m_newsDB, connection, nitAudio, reference, now, EditHistory::kAudioDeleted);
+                logDeletion(m_context, connection, nitAudio, reference, now, EditHistory::kAudioDeleted);
                 if (!transaction.commit())
                     outcome = Outcome::DeleteFailed;
             }
@@ -303,11 +292,11 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
     case Outcome::ReadFailed:
         qlGeneral::ReportProblem(
             QStringLiteral("opening the Audio list in the Database to delete Audio Reference %1").arg(reference),
-            failure, m_newsDB.SilentMode());
+            failure, m_context.silentMode);
         scope.exit(QStringLiteral("error opening Audio DB Query"));
         return false;
     case Outcome::InUse:
-        if (m_newsDB.ApplicationType() == natEdit && !m_newsDB.SilentMode())
+        if (m_context.applicationType == natEdit && !m_context.silentMode)
             services::msgBox(QStringLiteral("Cart %1 cannot be deleted as it is still in use by %2 %3")
                                  .arg(cart)
                                  .arg(storyEntries)
@@ -327,8 +316,8 @@ bool ItemDeletion::DeleteAudio(int32_t reference, bool checkStories, bool delete
 
     if (alterable && deleteCart)
         deleteCarts({cart}, triggerCallbacks ? audiostore::kDeleteNotifying : audiostore::kDeleteQuietly);
-    WriteTrace(QStringLiteral("Raising AudioDeleted"), qlGeneral::kTraceEntryLevel);
-    emit m_newsDB.ItemDeleted(nitAudio, reference);
+    if (deleted)
+        *deleted = true;
     return true;
 }
 

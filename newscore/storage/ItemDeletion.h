@@ -7,7 +7,8 @@
 // attachment files, and carts in the audio store. A deletion that fails rolls
 // back and leaves the item whole, files and carts included; the failure is
 // traced and, when the editing program opened the database, shown.
-// ItemDeleted is raised after the commit. The edit history is a side record:
+// The deletion answers what it deleted; the news database object raises
+// ItemDeleted for it after the commit. The edit history is a side record:
 // when its row cannot be written the deletion goes on without it.
 //
 // DeleteStory removes the story's row, destinations, attachment rows and cart
@@ -26,9 +27,13 @@
 // callbacks (whose "cart deleted" event takes the cart out of the stories).
 // A cart outside that test is never refused for and never deleted.
 
+#include "StorageContext.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 
 namespace qlGeneral {
 class TraceScope;
@@ -36,25 +41,27 @@ class TraceScope;
 
 namespace newscore {
 
-class cNewsDB;
-
 class ItemDeletion {
 public:
-    explicit ItemDeletion(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    explicit ItemDeletion(StorageContext context)
+        : m_context(std::move(context))
     {
     }
 
     // False without an open database, for a Reference of 0 or less, and when
     // the rows could not be deleted. A story without a row still has its
-    // other rows and files removed, and is logged and announced.
-    bool DeleteStory(int32_t reference);
+    // other rows and files removed, and is logged and to be announced, after
+    // the audio items taken along, which `audioTaken` receives in order. A
+    // refusal closes the caller's `scope` with its reason.
+    bool DeleteStory(int32_t reference, qlGeneral::TraceScope &scope, QList<int32_t> *audioTaken);
 
     // True when the row is gone, also when there was none (then nothing is
-    // logged or raised). False without an open database, for a Reference of
-    // 0 or less, when the row cannot be read or deleted, and when
-    // `checkStories` finds stories still listing an alterable cart.
-    bool DeleteAudio(int32_t reference, bool checkStories, bool deleteCart, bool triggerCallbacks);
+    // logged, and `deleted` stays false: nothing to announce). False without
+    // an open database, for a Reference of 0 or less, when the row cannot be
+    // read or deleted, and when `checkStories` finds stories still listing an
+    // alterable cart. A refusal closes the caller's `scope` with its reason.
+    bool DeleteAudio(int32_t reference, bool checkStories, bool deleteCart, bool triggerCallbacks,
+                     qlGeneral::TraceScope &scope, bool *deleted);
 
 private:
     // The opening checks of both; traces the exit when one fails.
@@ -65,7 +72,7 @@ private:
     // A failure to write: shown only to the person at the editing program.
     void reportFailure(const QString &action, const QString &description) const;
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
 };
 
 } // namespace newscore

@@ -1,10 +1,10 @@
 #include "ItemMover.h"
 
 #include "CartAlterTest.h"
+#include "EditHistory.h"
 #include "SideRecord.h"
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/database/NewsSchema.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -89,21 +89,21 @@ QString moveNote(const char *noun, const directory::DirectoryTree::Ptr &tree, in
 
 } // namespace
 
-bool ItemMover::Move(enNewsItemType itemType, int32_t reference, int32_t category)
+std::optional<ItemMover::Moved> ItemMover::Move(enNewsItemType itemType, int32_t reference, int32_t category)
 {
     const std::optional<ItemTable> item = itemTableOf(itemType);
     if (!item)
-        return false;
-    const std::shared_ptr<Connection> connection = m_newsDB.ADOConnection();
+        return std::nullopt;
+    const std::shared_ptr<Connection> connection = m_context.connection;
     if (!connection || !connection->isOpen()) {
         WriteTrace(QStringLiteral("MoveItemToCategory - No NewsADO connection"), qlGeneral::kTraceEntryLevel);
-        return false;
+        return std::nullopt;
     }
     // The category columns hold 16-bit numbers: a larger one is no category.
     if (category < std::numeric_limits<int16_t>::min() || category > std::numeric_limits<int16_t>::max()) {
         WriteTrace(QStringLiteral("MoveItemToCategory - %1 is no category number").arg(category),
                    qlGeneral::kTraceEntryLevel);
-        return false;
+        return std::nullopt;
     }
     Moment now;
     now.local = ql::dateUtility().CurrentDateTime();
@@ -121,7 +121,7 @@ bool ItemMover::Move(enNewsItemType itemType, int32_t reference, int32_t categor
                            .arg(reference)
                            .arg(rows == 0 ? QStringLiteral("no such row") : connection->lastError()),
                        qlGeneral::kTraceEntryLevel);
-            return false;
+            return std::nullopt;
         }
         logMove(*connection, itemType, reference, category, now);
         if (itemType == nitAudio && category == kArchive) {
@@ -134,7 +134,7 @@ bool ItemMover::Move(enNewsItemType itemType, int32_t reference, int32_t categor
             if (!cart.isOk()) {
                 WriteTrace(QStringLiteral("MoveItemToCategory - couldn't read the cart - ") + cart.error(),
                            qlGeneral::kTraceEntryLevel);
-                return false;
+                return std::nullopt;
             }
             if (cart.next())
                 ownCart = cart.value(0).toString();
@@ -144,28 +144,15 @@ bool ItemMover::Move(enNewsItemType itemType, int32_t reference, int32_t categor
         if (!transaction.commit()) {
             WriteTrace(QStringLiteral("MoveItemToCategory - couldn't commit the move - ") + connection->lastError(),
                        qlGeneral::kTraceEntryLevel);
-            return false;
+            return std::nullopt;
         }
     }
 
-    switch (itemType) {
-    case nitStory:
-        emit m_newsDB.StorySaved(reference, nullptr, true);
-        for (const ArchivedAudio &audio : std::as_const(followers)) {
-            offerArchiveCart(audio);
-            emit m_newsDB.AudioSaved(audio.reference, nullptr, true);
-        }
-        break;
-    case nitAudio:
-        if (category == kArchive)
-            offerArchiveCart({reference, ownCart});
-        emit m_newsDB.AudioSaved(reference, nullptr, true);
-        break;
-    default:
-        emit m_newsDB.BulletinSaved(reference, nullptr, true);
-        break;
-    }
-    return true;
+    Moved moved;
+    moved.followers = followers;
+    if (itemType == nitAudio && category == kArchive)
+        moved.archived = ArchivedAudio{reference, ownCart};
+    return moved;
 }
 
 void ItemMover::logMove(Connection &connection, enNewsItemType itemType, int32_t reference, int32_t category,
@@ -175,18 +162,18 @@ void ItemMover::logMove(Connection &connection, enNewsItemType itemType, int32_t
     directory::DirectoryTree::Ptr tree;
     switch (itemType) {
     case nitStory:
-        tree = m_newsDB.StoryCategories();
+        tree = m_storyCategories;
         break;
     case nitAudio:
-        tree = m_newsDB.AudioCategories();
+        tree = m_audioCategories;
         break;
     default:
-        tree = m_newsDB.BulletinCategories();
+        tree = m_bulletinCategories;
         break;
     }
     const QString note = moveNote(itemTableOf(itemType)->noun, tree, category);
     WriteSideRecord(connection, "edit history",
-                    [&] { return m_newsDB.AddToEditHistory(itemType, reference, now.local, QString(), note); });
+                    [&] { return EditHistory::Log(m_context, itemType, reference, now.local, QString(), note); });
 }
 
 QList<ItemMover::ArchivedAudio> ItemMover::archiveStoryAudio(Connection &connection, int32_t story, const Moment &now)
@@ -238,17 +225,17 @@ QList<ItemMover::ArchivedAudio> ItemMover::archiveStoryAudio(Connection &connect
     return moved;
 }
 
-void ItemMover::offerArchiveCart(const ArchivedAudio &audio)
+void ItemMover::OfferArchiveCart(const ArchivedAudio &audio)
 {
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
     if (!store || audio.cart.isEmpty())
         return;
-    const cNewsDBSettings &settings = *m_newsDB.Settings();
+    const cNewsDBSettings &settings = *m_context.settings;
     const QString archiveFirst = QString::number(settings.ArchiveAudioRangeStart());
     const QString archiveLast = QString::number(settings.ArchiveAudioRangeEnd());
     // Only a cart the person may alter is offered, by the test the deletion
     // uses: the alter range and the person's own cart rights.
-    if (!CartAlterTest::CanAutoAlterAudio(m_newsDB, CartAlterTest::WorkstationCaller(m_newsDB), audio.cart) ||
+    if (!CartAlterTest::CanAutoAlterAudio(m_context, CartAlterTest::WorkstationCaller(m_context), audio.cart) ||
         store->IsHDReferenceInRange(audio.cart, archiveFirst, archiveLast))
         return;
 
@@ -267,7 +254,7 @@ void ItemMover::offerArchiveCart(const ArchivedAudio &audio)
     if (!store->MoveHDItem(audio.cart, freeCart, 0, false)) {
         qlGeneral::ReportProblem(
             QStringLiteral("moving Cart %1 to Cart %2 in the Archive Audio area").arg(audio.cart, freeCart),
-            store->LastError(), m_newsDB.SilentMode());
+            store->LastError(), m_context.silentMode);
         return;
     }
     followMovedCart(audio.reference, audio.cart, store->NormaliseCart(freeCart));
@@ -277,8 +264,8 @@ QString ItemMover::freeArchiveCart(const QString &first, const QString &last)
 {
     namespace A = schema::Audio;
     namespace SA = schema::StoriesAudio;
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_newsDB.PlayoutSysAudio();
-    Connection &connection = *m_newsDB.ADOConnection();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = m_context.audioStore;
+    Connection &connection = *m_context.connection;
     const QString named = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? UNION SELECT 1 FROM %3 WHERE %4 = ?")
                               .arg(Connection::quote(A::Table), Connection::quote(A::HDReference),
                                    Connection::quote(SA::Table), Connection::quote(SA::HDReference));
@@ -306,7 +293,7 @@ QString ItemMover::freeArchiveCart(const QString &first, const QString &last)
 void ItemMover::followMovedCart(int32_t reference, const QString &from, const QString &to)
 {
     namespace A = schema::Audio;
-    Connection &connection = *m_newsDB.ADOConnection();
+    Connection &connection = *m_context.connection;
     const QDateTime now = ql::utcOleToDateTime(ql::dateUtility().NowUTC());
     // Matches nothing when the store's event has renumbered the row already.
     if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = ?")
@@ -314,7 +301,7 @@ void ItemMover::followMovedCart(int32_t reference, const QString &from, const QS
                                   Connection::quote(A::LastModified), Connection::quote(A::Reference)),
                          {to, now, reference, from}))
         qlGeneral::ReportProblem(QStringLiteral("changing the audio item's cart from %1 to %2").arg(from, to),
-                                 connection.lastError(), m_newsDB.SilentMode());
+                                 connection.lastError(), m_context.silentMode);
 }
 
 } // namespace newscore

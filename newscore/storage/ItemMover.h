@@ -39,14 +39,22 @@
 //
 // Events: StorySaved, AudioSaved or BulletinSaved (no item object, edited)
 // once the rows are committed; a story's before those of the audio items
-// that followed it, each of which comes after its cart's question.
+// that followed it, each of which comes after its cart's question. The move
+// answers what it did; the news database object raises the events and asks
+// the cart questions in that order (cNewsDBMoving.cpp).
+
+#include "StorageContext.h"
 
 #include "newscore/items/NewsItemTypes.h"
+
+#include "directory/DirectoryTree.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace database {
 class Connection;
@@ -54,25 +62,42 @@ class Connection;
 
 namespace newscore {
 
-class cNewsDB;
-
 class ItemMover {
 public:
-    explicit ItemMover(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
-    {
-    }
+    using TreePtr = directory::DirectoryTree::Ptr;
 
-    // True when the item's row was moved (whatever became of its cart or of
-    // the audio items of a story).
-    bool Move(enNewsItemType itemType, int32_t reference, int32_t category);
-
-private:
     // An audio item moved into the archive, with the cart its row names.
     struct ArchivedAudio {
         int32_t reference = 0;
         QString cart;
     };
+    // What a move committed, to be announced: the audio items that followed
+    // a story into the archive (in the order of its carts), or the audio item
+    // itself when it was moved into the archive; each is offered its cart's
+    // move before it is announced.
+    struct Moved {
+        QList<ArchivedAudio> followers;
+        std::optional<ArchivedAudio> archived;
+    };
+
+    // The trees name the categories in the edit history's notes.
+    ItemMover(StorageContext context, TreePtr storyCategories, TreePtr audioCategories, TreePtr bulletinCategories)
+        : m_context(std::move(context))
+        , m_storyCategories(std::move(storyCategories))
+        , m_audioCategories(std::move(audioCategories))
+        , m_bulletinCategories(std::move(bulletinCategories))
+    {
+    }
+
+    // What was moved when the item's row was (whatever becomes of its cart
+    // or of the audio items of a story); nothing when it was not.
+    std::optional<Moved> Move(enNewsItemType itemType, int32_t reference, int32_t category);
+
+    // The cart question and move of one archived audio item, once the move's
+    // rows are committed.
+    void OfferArchiveCart(const ArchivedAudio &audio);
+
+private:
     struct Moment {
         double local = 0;
         QDateTime utc;
@@ -83,14 +108,15 @@ private:
     QList<ArchivedAudio> archiveStoryAudio(database::Connection &connection, int32_t story, const Moment &now);
     void logMove(database::Connection &connection, enNewsItemType itemType, int32_t reference, int32_t category,
                  const Moment &now);
-    // The cart question and move of one archived audio item.
-    void offerArchiveCart(const ArchivedAudio &audio);
     // The first cart of the range that is free in the store and in the news
     // database; "" when there is none.
     QString freeArchiveCart(const QString &first, const QString &last);
     void followMovedCart(int32_t reference, const QString &from, const QString &to);
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
+    TreePtr m_storyCategories;
+    TreePtr m_audioCategories;
+    TreePtr m_bulletinCategories;
 };
 
 } // namespace newscore

@@ -38,6 +38,8 @@ struct StorageContext {
     QString computerName;
     bool silentMode = false;
     enNewsAppType applicationType = natNone;
+    // True only while housekeeping runs: its deletions are the system's.
+    bool houseKeeping = false;
 
     // A database is open: its information names it and the connection is set.
     bool databaseOpen() const { return databaseInfo && !databaseInfo->DatabaseName().isEmpty() && connection; }

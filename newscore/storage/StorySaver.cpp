@@ -13,7 +13,6 @@
 #include "newscore/EngineError.h"
 #include "newscore/database/CartRanges.h"
 #include "newscore/items/cNewsStory.h"
-#include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -59,20 +58,20 @@ void putBack(cNewsStory &story, const QList<std::shared_ptr<audiostore::HDItem>>
 
 bool StorySaver::mayShow() const
 {
-    return m_newsDB.ApplicationType() == natEdit;
+    return m_context.applicationType == natEdit;
 }
 
 void StorySaver::refuse(qlGeneral::TraceScope &trace, const QString &action, const QString &traceText) const
 {
     if (mayShow())
-        qlGeneral::ErrorMessage(action, 0, m_newsDB.SilentMode());
+        qlGeneral::ErrorMessage(action, 0, m_context.silentMode);
     trace.closeWith(traceText);
 }
 
 bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited, qlGeneral::TraceScope &scope)
 {
-    const auto info = m_newsDB.DatabaseInfo();
-    const auto connection = m_newsDB.ADOConnection();
+    const auto info = m_context.databaseInfo;
+    const auto connection = m_context.connection;
     if (!info || !connection) {
         refuse(scope, QStringLiteral("saving a story because no Story Database has been opened"),
                QStringLiteral("No Database File so exiting"));
@@ -93,7 +92,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
                QStringLiteral("Not full story so can't save"));
         return false;
     }
-    cNewsDBSettings &settings = *m_newsDB.Settings();
+    cNewsDBSettings &settings = *m_context.settings;
     const bool edited = story->IsEdited();
     if (wasEdited)
         *wasEdited = edited;
@@ -119,12 +118,12 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
     const QString corruptedReason = StoryTextChecks::CorruptedReason(story->Title(), values.plainBody);
 
     // The carts as the audio store has them now, before the transaction.
-    const auto store = m_newsDB.PlayoutSysAudio();
+    const auto store = m_context.audioStore;
     const auto entriesBefore = cartEntries(*story);
     story->GetAudioDuration(store.get());
     const CartRangeTest rangeTest = store ? AudioStoreRangeTest() : CartRangeTest();
-    const directory::Caller caller = mayShow() ? directory::Caller::Person(m_newsDB.CurrentUser())
-                                               : directory::Caller::System(m_newsDB.CurrentUser());
+    const directory::Caller caller = mayShow() ? directory::Caller::Person(m_context.currentUser)
+                                               : directory::Caller::System(m_context.currentUser);
     const CartRange alterRange{settings.AlterAudioRangeStart(), settings.AlterAudioRangeEnd()};
     QList<StoryCartsWriter::Cart> carts;
     for (int i = 1; i <= story->HDItems()->Count(); ++i) {
@@ -141,7 +140,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         trace(QStringLiteral("Setting Audio Item Title SoundEx"));
         audio.titleSoundEx = ql::globalUtility().SoundEx(values.title, true);
     }
-    if (const auto categories = m_newsDB.AudioCategories(); categories && categories->Item(1))
+    if (const auto &categories = m_audioCategories; categories && categories->Item(1))
         audio.category = categories->Item(1)->ItemNumber();
     audio.outCue = story->OutCue();
     audio.author = story->Author();
@@ -168,7 +167,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         ok = ok && StoryCartsWriter::Write(*connection, reference, carts, audio);
         ok = ok && WriteSideRecord(*connection, "edit history", [&] {
                  trace(QStringLiteral("Adding to Edit History"));
-                 return m_newsDB.AddToEditHistory(nitStory, reference, now, QString(), EditHistory::kStorySaved);
+                 return EditHistory::Log(m_context, nitStory, reference, now, QString(), EditHistory::kStorySaved);
              });
         ok = ok && WriteSideRecord(*connection, "story change notice", [&] {
                  trace(QStringLiteral("Setting LastStoryFiled"));
@@ -184,7 +183,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         putBack(*story, entriesBefore);
         trace(QStringLiteral("Couldn't save story - ") + failure);
         qlGeneral::ReportProblem(QStringLiteral("saving the story \"%1\"").arg(values.title), failure,
-                                 m_newsDB.SilentMode() || !mayShow());
+                                 m_context.silentMode || !mayShow());
         return false;
     }
 
@@ -222,11 +221,11 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         if (!FirstCartCopy::Copy(*store, carts.first().number, values.title, values.plainBody, &error))
             qlGeneral::ReportProblem(
                 QStringLiteral("copying the story's details into its cart %1").arg(carts.first().number), error,
-                m_newsDB.SilentMode() || !mayShow());
+                m_context.silentMode || !mayShow());
     }
 
     trace(QStringLiteral("Adding Story to User Read list"));
-    if (const auto user = m_newsDB.CurrentUser(); user && !user->Preferences().MarkStoryRead(reference))
+    if (const auto &user = m_context.currentUser; user && !user->Preferences().MarkStoryRead(reference))
         trace(QStringLiteral("Couldn't add the story to the read list - ") + user->Preferences().LastError(),
               qlGeneral::kTraceStepLevel);
     return true;

@@ -28,8 +28,13 @@
 //
 // No audio store call and no message is made while the transaction is open.
 
+#include "StorageContext.h"
+
+#include "directory/DirectoryTree.h"
+
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace qlGeneral {
 class TraceScope;
@@ -37,13 +42,15 @@ class TraceScope;
 
 namespace newscore {
 
-class cNewsDB;
 class cNewsStory;
 
 class StorySaver {
 public:
-    explicit StorySaver(cNewsDB &newsDB)
-        : m_newsDB(newsDB)
+    // `audioCategories`: the tree whose first category a new audio row of
+    // the story's carts takes.
+    StorySaver(StorageContext context, directory::DirectoryTree::Ptr audioCategories)
+        : m_context(std::move(context))
+        , m_audioCategories(std::move(audioCategories))
     {
     }
 
@@ -57,7 +64,8 @@ private:
     void refuse(qlGeneral::TraceScope &trace, const QString &action, const QString &traceText) const;
     bool mayShow() const;
 
-    cNewsDB &m_newsDB;
+    StorageContext m_context;
+    directory::DirectoryTree::Ptr m_audioCategories;
 };
 
 } // namespace newscore
