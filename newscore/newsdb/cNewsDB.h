@@ -22,6 +22,7 @@
 #include "newscore/items/cTwitterRSSFeed.h"
 #include "newscore/newsdb/HostApplication.h"
 #include "newscore/newsdb/IDuzoRazCallback.h"
+#include "newscore/storage/ListQuery.h"
 
 #include <QObject>
 #include <QString>
@@ -48,6 +49,7 @@ class cNewsDBSettings;
 class cNewsStory;
 class cNewsWKX;
 class cSendTo;
+class ListConnections;
 struct StorageContext;
 
 class cNewsDB : public QObject, public audiostore::IAudioCallback {
@@ -478,6 +480,23 @@ public:
     // keeps the Reference it had.
     bool SaveSendToLocations(const SendToLocations &Locations);
 
+    // --- Filtered lists (see ItemListFilter.h and ListConnections.h) ---
+    // The rows of the story, audio and bulletin lists that the filter (of
+    // the member's kind) chooses, with the columns of the members above, in
+    // the filter's order. The rows come as the database sends them, on a
+    // connection that nothing else this workstation does can cut short. A
+    // filter the kind cannot take, a failing query or no connection is
+    // reported ("reading the Stories for Display from the database", "the
+    // Audios", "the Bulletins"; unless SilentMode) and gives nothing; a
+    // reading cut short is reported the same way and tells so (ListReading).
+    std::optional<ListReading> GetStoriesDisplayRS(const ItemListFilter &Filter);
+    std::optional<ListReading> GetAudiosDisplayRS(const ItemListFilter &Filter);
+    std::optional<ListReading> GetBulletinsDisplayRS(const ItemListFilter &Filter);
+
+    // Whether the cart lies in the capture cart range of the database
+    // settings, by the audio store's range test; false without a store.
+    bool AudioInCaptureAudioRange(const QString &HDReference);
+
     // --- Item locks ---
     // A bulletin's own lock (see ItemLocks.h): stored at once, with no
     // change notice, edit history or event.
@@ -521,6 +540,8 @@ signals:
 private:
     // What the storage modules are handed for one call.
     StorageContext storageContext() const;
+    // Where the filtered lists are read (made on first use).
+    ListSource listSource();
     // Hands the settings what they read and write through; called whenever
     // the connection, the open database or silent mode changes.
     void shareWithSettings();
@@ -561,6 +582,7 @@ private:
     std::optional<HostApplication> m_parentApp;
     std::shared_ptr<directory::DirectoryUser> m_currentUser;
     IconStore m_icons;
+    std::shared_ptr<ListConnections> m_listConnections;
 };
 
 } // namespace newscore

@@ -12,6 +12,7 @@
 #include "newscore/database/NewsDatabaseCatalogue.h"
 #include "newscore/database/NewsDatabaseStructure.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/storage/ListConnections.h"
 
 #include "config/RegistryUtility.h"
 #include "database/Connection.h"
@@ -242,6 +243,8 @@ int32_t cNewsDB::CloseNewsDatabase()
     m_databaseInfo.reset();
     shareWithSettings();
     m_isSqlServer = false;
+    if (m_listConnections)
+        m_listConnections->Clear();
     if (m_connection && m_connection->isOpen())
         m_connection->close();
     WriteTrace(QStringLiteral("Database Closed"), -1);

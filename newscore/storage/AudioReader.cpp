@@ -34,6 +34,15 @@ using database::Connection;
 using database::Identifier;
 
 const QString kAudioDefaultCategory = QStringLiteral("AudioDefaultCategory");
+const QString kListAction = QStringLiteral("reading the Audios for Display from the database");
+
+// The audio list's columns, ending with the table name.
+QString listStatement()
+{
+    return QStringLiteral("SELECT ") +
+           ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
+           QStringLiteral(" FROM ") + Connection::quote(A::Table);
+}
 
 } // namespace
 
@@ -141,15 +150,18 @@ int32_t AudioReader::ReferenceByCart(const QString &hdReference) const
 std::optional<database::Query> AudioReader::DisplayRows(const QString &where, const QString &order,
                                                         const QVariantList &values) const
 {
-    const QString action = QStringLiteral("reading the Audios for Display from the database");
-    auto makeSql = [&](Connection &) {
-        return WithClauses(
-            QStringLiteral("SELECT ") +
-                ColumnList({A::Reference, A::Category, A::Title, A::HDReference, A::Created, A::LastModified}) +
-                QStringLiteral(" FROM ") + Connection::quote(A::Table),
-            where, order);
+    auto makeSql = [&](Connection &) { return WithClauses(listStatement(), where, order); };
+    return RunListQuery("GetAudiosDisplayRS", m_context.connection, makeSql, values, kListAction,
+                        m_context.silentMode);
+}
+
+std::optional<ListReading> AudioReader::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
+{
+    auto makeSql = [](Connection &, const ListClauses &clauses) {
+        return WithClauses(listStatement(), clauses.where, clauses.order);
     };
-    return RunListQuery("GetAudiosDisplayRS", m_context.connection, makeSql, values, action, m_context.silentMode);
+    return RunFilteredList("GetAudiosDisplayRS", source, filter, nitAudio, m_context.audioStore.get(), makeSql,
+                           kListAction, m_context.silentMode);
 }
 
 std::optional<database::Query> AudioReader::DisplayRow(int32_t reference) const

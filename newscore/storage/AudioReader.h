@@ -12,6 +12,7 @@
 // Cart numbers are looked up in the audio store's one form (StoredCartNumber.h),
 // so "123" finds the row of cart "00123".
 
+#include "ListQuery.h"
 #include "StorageContext.h"
 
 #include "database/Query.h"
@@ -58,6 +59,11 @@ public:
     // gives nothing; so does a missing connection.
     std::optional<database::Query> DisplayRows(const QString &where, const QString &order,
                                                const QVariantList &values) const;
+
+    // The same rows as the filter (of kind nitAudio) chooses, in its order,
+    // read from `source` as they arrive; failures reported as above, and a
+    // reading cut short tells so (ListReading).
+    std::optional<ListReading> DisplayRows(const ItemListFilter &filter, const ListSource &source) const;
 
     // The one row [Reference], [Category], [Title], [OutCue], [HDReference],
     // [Created], [LastModified] of an item, standing on that row; nothing

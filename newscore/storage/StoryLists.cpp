@@ -21,6 +21,8 @@ namespace S = schema::Stories;
 namespace A = schema::StoriesAudio;
 using database::Connection;
 
+const QString kAction = QStringLiteral("reading the Stories for Display from the database");
+
 // The story's cart numbers in Position order, joined with ",": NULL when it
 // has none. The engines join in order in different ways; a cart list whose
 // positions repeat (two workstations saving at once) keeps the order the
@@ -57,29 +59,35 @@ QString StoryLists::ListStatement(const Connection &connection)
 QString StoryLists::CartSearchCondition(const QString &cart, QVariantList &values)
 {
     // The pattern travels bound, so only LIKE's own characters are escaped.
-    QString escaped;
-    for (const QChar c : cart) {
-        if (c == u'%' || c == u'_' || c == qlGeneral::kLikeEscapeCharacter)
-            escaped += QChar(qlGeneral::kLikeEscapeCharacter);
-        escaped += c;
-    }
-    values << QStringLiteral("%,") + escaped + QStringLiteral(",%");
+    values << QStringLiteral("%,") + LikeLiteral(cart) + QStringLiteral(",%");
     return QStringLiteral("(',' || %1 || ',' LIKE ?%2)")
         .arg(Connection::quote(HDReferences), qlGeneral::LikeEscapeClause());
+}
+
+QString StoryLists::statement(const Connection &connection, const QString &where, const QString &order,
+                              const QString &outerWhere)
+{
+    QString sql = WithClauses(ListStatement(connection), where, QString());
+    // The outer condition may name the list's own columns (HDReferences).
+    if (!outerWhere.isEmpty())
+        sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
+    return WithClauses(sql, outerWhere, order);
 }
 
 std::optional<database::Query> StoryLists::DisplayRows(const QString &where, const QString &order,
                                                        const QString &outerWhere, const QVariantList &values) const
 {
-    const QString action = QStringLiteral("reading the Stories for Display from the database");
-    auto makeSql = [&](Connection &connection) {
-        QString sql = WithClauses(ListStatement(connection), where, QString());
-        // The outer condition may name the list's own columns (HDReferences).
-        if (!outerWhere.isEmpty())
-            sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS RES");
-        return WithClauses(sql, outerWhere, order);
+    auto makeSql = [&](Connection &connection) { return statement(connection, where, order, outerWhere); };
+    return RunListQuery("GetStoriesDisplayRS", m_context.connection, makeSql, values, kAction, m_context.silentMode);
+}
+
+std::optional<ListReading> StoryLists::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
+{
+    auto makeSql = [](Connection &connection, const ListClauses &clauses) {
+        return statement(connection, clauses.where, clauses.order, clauses.outerWhere);
     };
-    return RunListQuery("GetStoriesDisplayRS", m_context.connection, makeSql, values, action, m_context.silentMode);
+    return RunFilteredList("GetStoriesDisplayRS", source, filter, nitStory, m_context.audioStore.get(), makeSql,
+                           kAction, m_context.silentMode);
 }
 
 std::optional<database::Query> StoryLists::DisplayRow(int32_t reference) const

@@ -10,6 +10,7 @@
 // Position order joined with "," and no spaces, NULL for a story without
 // carts.
 
+#include "ListQuery.h"
 #include "StorageContext.h"
 
 #include "database/Identifier.h"
@@ -48,6 +49,12 @@ public:
     std::optional<database::Query> DisplayRows(const QString &where, const QString &order, const QString &outerWhere,
                                                const QVariantList &values) const;
 
+    // The list rows the filter (of kind nitStory) chooses, in its order, read
+    // from `source` as they arrive. A filter stories cannot take, a query
+    // that fails (or no connection) is reported as above and gives nothing;
+    // a reading cut short is reported and tells so (ListReading).
+    std::optional<ListReading> DisplayRows(const ItemListFilter &filter, const ListSource &source) const;
+
     // The list row of one story, standing on it; nothing for a reference of
     // 0 or less, no open database or no such story. Throws EngineError when
     // the query fails.
@@ -64,6 +71,10 @@ public:
     static QString ListStatement(const database::Connection &connection);
 
 private:
+    // The list statement completed by the clauses (see DisplayRows).
+    static QString statement(const database::Connection &connection, const QString &where, const QString &order,
+                             const QString &outerWhere);
+
     StorageContext m_context;
 };
 

@@ -105,6 +105,7 @@ std::shared_ptr<Connection> Connection::openServer(const ServerParameters &serve
     db.setDatabaseName(databaseName);
     db.setConnectOptions(server.connectOptions());
     connection->m_databaseName = databaseName;
+    connection->m_server = server;
     return finishOpen(std::move(connection), error);
 }
 
@@ -193,7 +194,18 @@ bool Connection::connectionLost() const
 
 Query Connection::query(const QString &sql, const QVariantList &values)
 {
+    return run(sql, values, false);
+}
+
+Query Connection::stream(const QString &sql, const QVariantList &values)
+{
+    return run(sql, values, true);
+}
+
+Query Connection::run(const QString &sql, const QVariantList &values, bool forwardOnly)
+{
     auto statement = std::make_unique<QSqlQuery>(m_db);
+    statement->setForwardOnly(forwardOnly);
     bool ok = false;
     if (!m_db.isOpen()) {
         setLastError(QStringLiteral("The database connection is closed"));
@@ -213,6 +225,19 @@ Query Connection::query(const QString &sql, const QVariantList &values)
         setLastError(errorText(sqlError), sqlError.nativeErrorCode());
     }
     return Query(shared_from_this(), std::move(statement), ok, m_lastError);
+}
+
+QString Connection::noteReadingFailure(const QSqlError &error)
+{
+    setLastError(errorText(error), error.nativeErrorCode());
+    return m_lastError;
+}
+
+std::shared_ptr<Connection> Connection::openAnother(QString *error) const
+{
+    if (m_server)
+        return openServer(*m_server, m_databaseName, error);
+    return openFile(m_databaseName, OpenMode::ExistingOnly, error);
 }
 
 bool Connection::exec(const QString &sql, const QVariantList &values, int *rowsAffected)

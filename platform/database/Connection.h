@@ -17,7 +17,10 @@
 #include <QVariantList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+class QSqlError;
 
 namespace database {
 
@@ -45,6 +48,10 @@ public:
     static std::shared_ptr<Connection> openServer(const ServerParameters &server, const QString &databaseName,
                                                   QString *error);
 
+    // A further connection to the same database, with the same settings and
+    // session set-up; null with `error` set when it does not open.
+    std::shared_ptr<Connection> openAnother(QString *error) const;
+
     const Dialect &dialect() const { return *m_dialect; }
     Dialect &dialect() { return *m_dialect; }
     Engine engine() const { return m_dialect->engine(); }
@@ -59,6 +66,12 @@ public:
     // Runs a statement; `values` are bound to its "?" marks in order. A
     // statement without values runs as it is (the form DDL needs).
     Query query(const QString &sql, const QVariantList &values = {});
+    // The same for a long reading: its rows come as the engine sends them
+    // (PostgreSQL's single-row mode), forward only, so the first ones are at
+    // hand while the rest still arrive. On PostgreSQL any other statement on
+    // the same connection ends such a reading (Query::readFailed tells), so
+    // long readings get a connection of their own (openAnother).
+    Query stream(const QString &sql, const QVariantList &values = {});
     bool exec(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
     // A transaction for writing (on SQLite it takes the write lock at once,
@@ -96,12 +109,17 @@ private:
     // refuse: such statements wait for the transaction (or savepoint) to end.
     void retire(std::unique_ptr<QSqlQuery> statement);
     void freeRetired();
+    Query run(const QString &sql, const QVariantList &values, bool forwardOnly);
+    // A reading that ended in a failure: kept as the last error; its text.
+    QString noteReadingFailure(const QSqlError &error);
     static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
 
     QString m_connectionName;
     QSqlDatabase m_db;
     std::unique_ptr<Dialect> m_dialect;
     QString m_databaseName;
+    // The server's settings, kept to open another connection like this one.
+    std::optional<ServerParameters> m_server;
     QString m_lastError;
     QString m_lastErrorCode;
     bool m_inTransaction = false;

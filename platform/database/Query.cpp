@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace database {
@@ -20,6 +21,7 @@ Query &Query::operator=(Query &&other) noexcept
         m_connection = std::move(other.m_connection);
         m_query = std::move(other.m_query);
         m_ok = other.m_ok;
+        m_readFailed = other.m_readFailed;
         m_error = std::move(other.m_error);
     }
     return *this;
@@ -40,7 +42,16 @@ void Query::release()
 
 bool Query::next()
 {
-    return m_ok && m_query->next();
+    if (!m_ok || m_readFailed)
+        return false;
+    if (m_query->next())
+        return true;
+    const QSqlError failure = m_query->lastError();
+    if (failure.isValid()) {
+        m_readFailed = true;
+        m_error = m_connection->noteReadingFailure(failure);
+    }
+    return false;
 }
 
 QVariant Query::value(int column) const

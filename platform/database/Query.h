@@ -23,7 +23,12 @@ public:
     bool isOk() const { return m_ok; }
     QString error() const { return m_error; }
 
+    // The next row; false at the end of the rows, and also when the reading
+    // ended in a failure (the connection lost, or on PostgreSQL another
+    // statement on the connection of a stream): readFailed() then tells,
+    // and error() says why.
     bool next();
+    bool readFailed() const { return m_readFailed; }
     // A column of the current row; a date column as its stored fields
     // (Dialect.h), NULL as a null QVariant.
     QVariant value(int column) const;
@@ -42,6 +47,7 @@ private:
     std::shared_ptr<Connection> m_connection;
     std::unique_ptr<QSqlQuery> m_query;
     bool m_ok = false;
+    bool m_readFailed = false;
     QString m_error;
 };
 
