@@ -1,6 +1,6 @@
 #include "widgets/windows/frmSelectCategory.h"
 
-#include "NewsDBTest.h"
+#include "NewsDBFixture.h"
 #include "TestEnvironment.h"
 #include "WindowDriver.h"
 #include "widgets/controls/ImageComboBox.h"
@@ -45,11 +45,11 @@ private:
     QWidget m_main;
 };
 
-class frmSelectCategoryTest : public NewsDBTest {
+class frmSelectCategoryTest : public NewsDBFixture {
 protected:
     void SetUp() override
     {
-        NewsDBTest::SetUp();
+        NewsDBFixture::SetUp();
         loadTrees();
         m_previous = ql::installMainWindowServices(std::make_shared<TestHost>(newsDB()));
         testsupport::freshAnswerer();
@@ -57,7 +57,7 @@ protected:
     void TearDown() override
     {
         ql::installMainWindowServices(m_previous);
-        NewsDBTest::TearDown();
+        NewsDBFixture::TearDown();
     }
 
     frmSelectCategory m_chooser;

@@ -1,0 +1,109 @@
+// Opening connections on both engines: the dialect's role, the session set-up
+// and names handed to the driver on their own.
+
+#include "DatabaseFixture.h"
+
+#include <QFileInfo>
+
+using database::Connection;
+using database::DatabaseAddress;
+using database::OpenMode;
+
+class ConnectionTest : public testdb::DatabaseFixture {};
+
+TEST_P(ConnectionTest, DialectRoleAndSessionSettings)
+{
+    EXPECT_EQ(db().dialect().isServerRole(), isServer());
+    if (isServer()) {
+        database::Query zone = db().query(QStringLiteral("SHOW TimeZone"));
+        ASSERT_TRUE(zone.next()) << zone.error().toStdString();
+        EXPECT_EQ(zone.value(0).toString(), "UTC");
+    } else {
+        EXPECT_EQ(QFileInfo(db().databaseName()).fileName(), "News.sqlite");
+        database::Query mode = db().query(QStringLiteral("PRAGMA journal_mode"));
+        ASSERT_TRUE(mode.next());
+        EXPECT_EQ(mode.value(0).toString(), "wal");
+    }
+}
+
+TEST_P(ConnectionTest, NameWithQuotesAndConnectionWordsOpensThatVeryDatabase)
+{
+    const QString name = QStringLiteral("News o'Brien dbname=postgres \"x\"");
+    const DatabaseAddress address = extraDatabase(name);
+    QString error;
+    std::shared_ptr<Connection> other = Connection::open(address, OpenMode::CreateIfMissing, &error);
+    ASSERT_TRUE(other) << error.toStdString();
+    if (isServer()) {
+        database::Query current = other->query(QStringLiteral("SELECT current_database()"));
+        ASSERT_TRUE(current.next());
+        EXPECT_EQ(current.value(0).toString(), name);
+    } else {
+        EXPECT_TRUE(QFileInfo::exists(folder() + '/' + name + ".sqlite"));
+    }
+}
+
+TEST_P(ConnectionTest, MissingDatabaseGivesAClearErrorAndMakesNothing)
+{
+    DatabaseAddress missing = address();
+    missing.name = QStringLiteral("NoSuchNews");
+    QString error;
+    EXPECT_FALSE(Connection::open(missing, OpenMode::ExistingOnly, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("NoSuchNews"))) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder() + "/NoSuchNews.sqlite"));
+}
+
+TEST_P(ConnectionTest, FailedStatementKeepsItsErrorAndTheConnectionGoesOn)
+{
+    EXPECT_FALSE(db().exec(QStringLiteral("SELECT * FROM \"NoSuchTable\"")));
+    EXPECT_TRUE(db().lastError().contains(QLatin1String("NoSuchTable"))) << db().lastError().toStdString();
+    EXPECT_NE(db().lastErrorNumber(), 0);
+    database::Query one = db().query(QStringLiteral("SELECT ?"), {42});
+    ASSERT_TRUE(one.next()) << one.error().toStdString();
+    EXPECT_EQ(one.value(0).toInt(), 42);
+    EXPECT_TRUE(db().lastError().isEmpty());
+}
+
+TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)
+{
+    std::shared_ptr<Connection> other = openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->exec(QStringLiteral("SELECT * FROM \"NoSuchTable\"")));
+    EXPECT_FALSE(other->connectionLost());
+
+    // The engine's own states of a connection that has gone, and some that
+    // only fail one statement.
+    struct Case {
+        const char *code;
+        bool lost;
+    };
+    const QList<Case> cases = isServer()
+        ? QList<Case>{{"08006", true}, {"08001", true}, {"57P01", true}, {"57P02", true}, {"57P03", true},
+                      {"57014", false}, {"42P01", false}, {"23505", false}}
+        : QList<Case>{{"10", true}, {"266", true}, {"3850", true}, {"14", true}, {"1294", true},
+                      {"19", false}, {"5", false}, {"1", false}};
+    for (const Case &c : cases) {
+        other->setLastError(QStringLiteral("failed"), QString::fromLatin1(c.code));
+        EXPECT_EQ(other->connectionLost(), c.lost) << c.code;
+    }
+
+    if (isServer()) {
+        // The server ends the session: the next statement fails, and the
+        // failure says the connection is gone.
+        database::Query pid = other->query(QStringLiteral("SELECT pg_backend_pid()"));
+        ASSERT_TRUE(pid.next()) << pid.error().toStdString();
+        ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}))
+            << db().lastError().toStdString();
+        EXPECT_FALSE(other->exec(QStringLiteral("SELECT 1")));
+        EXPECT_TRUE(other->connectionLost()) << other->lastErrorCode().toStdString() << " "
+                                             << other->lastError().toStdString();
+    }
+
+    std::shared_ptr<Connection> closed = openAnother();
+    ASSERT_TRUE(closed);
+    closed->close();
+    EXPECT_FALSE(closed->exec(QStringLiteral("SELECT 1")));
+    EXPECT_TRUE(closed->connectionLost());
+    EXPECT_FALSE(db().connectionLost());
+}
+
+NEWSROOM_ON_BOTH_ENGINES(ConnectionTest);
