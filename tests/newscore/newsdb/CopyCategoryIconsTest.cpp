@@ -2,14 +2,14 @@
 // all of them in order under their keys, nothing without either side, and a
 // key the list already holds given back as the caller's error.
 
-#include "NewsDBTest.h"
+#include "NewsDBFixture.h"
 
 #include "newscore/EngineError.h"
 #include "newscore/newsdb/CopyCategoryIcons.h"
 
 #include "icons/ImageList.h"
 
-class CopyCategoryIconsTest : public NewsDBTest {};
+class CopyCategoryIconsTest : public NewsDBFixture {};
 
 TEST_P(CopyCategoryIconsTest, EveryIconUnderItsKey)
 {
