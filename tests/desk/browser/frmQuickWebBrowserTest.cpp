@@ -140,7 +140,12 @@ TEST_F(frmQuickWebBrowserTest, MissingOrEmptyLocalPageShowsTheSentenceAndStaysUn
 TEST_F(frmQuickWebBrowserTest, WebAddressDisablesEditAndFormDataIsPostedAsUtf8)
 {
     TinyHttpServer server;
+    QList<int> pointers; // while the page loads
+    QObject::connect(browser->wbBrowser, &QWebEngineView::loadStarted, browser.get(),
+                     [&] { pointers << services::interaction().mousePointer(); });
     ASSERT_TRUE(navigate(server.address(QStringLiteral("/lookup")), QStringLiteral("artist=Beyoncé&title=Halo")));
+    EXPECT_EQ(pointers, QList<int>{services::vbHourglass});
+    EXPECT_EQ(services::interaction().mousePointer(), services::vbDefault) << "the pointer is back once loaded";
     EXPECT_FALSE(browser->cmdEdit->isEnabled());
     EXPECT_EQ(pageText(), "Found");
     ASSERT_FALSE(server.requests.isEmpty());
