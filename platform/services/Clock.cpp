@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include <QElapsedTimer>
+
 #include <mutex>
 
 namespace services {
@@ -10,6 +12,16 @@ class SystemClock : public Clock {
 public:
     QDateTime nowUtc() const override { return QDateTime::currentDateTimeUtc(); }
     QTimeZone zone() const override { return QTimeZone::systemTimeZone(); }
+    qint64 tickMs() const override { return m_steady.elapsed(); }
+
+private:
+    QElapsedTimer m_steady = startedTimer();
+    static QElapsedTimer startedTimer()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }
 };
 
 std::mutex g_mutex;
@@ -33,9 +45,14 @@ FakeClock::FakeClock(const QDateTime &nowUtc, const QTimeZone &zone)
 
 QDateTime FakeClock::nowUtc() const { return m_now; }
 QTimeZone FakeClock::zone() const { return m_zone; }
+qint64 FakeClock::tickMs() const { return m_tick; }
 void FakeClock::setNowUtc(const QDateTime &now) { m_now = now.toUTC(); }
 void FakeClock::setZone(const QTimeZone &zone) { m_zone = zone; }
-void FakeClock::advanceMs(qint64 ms) { m_now = m_now.addMSecs(ms); }
+void FakeClock::advanceMs(qint64 ms)
+{
+    m_now = m_now.addMSecs(ms);
+    m_tick += ms;
+}
 
 Clock &clock()
 {
@@ -52,6 +69,7 @@ std::shared_ptr<Clock> installClock(std::shared_ptr<Clock> clock)
 
 QDateTime nowUtc() { return current()->nowUtc(); }
 QTimeZone localZone() { return current()->zone(); }
+qint64 tickMs() { return current()->tickMs(); }
 QDateTime nowLocal()
 {
     const std::shared_ptr<Clock> c = current();
