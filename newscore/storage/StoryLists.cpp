@@ -1,6 +1,7 @@
 #include "StoryLists.h"
 
 #include "ListQuery.h"
+#include "StoredValues.h"
 
 #include "newscore/EngineError.h"
 #include "newscore/database/NewsSchema.h"
@@ -27,13 +28,14 @@ const QString kAction = QStringLiteral("reading the Stories for Display from the
 // has none. The engines join in order in different ways; a cart list whose
 // positions repeat (two workstations saving at once) keeps the order the
 // engine finds them in.
-QString joinedCarts(const Connection &connection)
+// `rows` names the rows that hold the story's Reference.
+QString joinedCarts(const Connection &connection, const QString &rows)
 {
     const QString cart = Connection::quote(A::Table) + '.' + Connection::quote(A::HDReference);
     const QString position = Connection::quote(A::Table) + '.' + Connection::quote(A::Position);
     const QString rowsOfStory = QStringLiteral(" FROM %1 WHERE %1.%2 = %3.%4")
-                                    .arg(Connection::quote(A::Table), Connection::quote(A::StoryReference),
-                                         Connection::quote(S::Table), Connection::quote(S::Reference));
+                                    .arg(Connection::quote(A::Table), Connection::quote(A::StoryReference), rows,
+                                         Connection::quote(S::Reference));
     if (connection.engine() == database::Engine::PostgreSQL)
         return QStringLiteral("(SELECT string_agg(CAST(%1 AS text), ',' ORDER BY %2)%3)")
             .arg(cart, position, rowsOfStory);
@@ -44,16 +46,26 @@ QString joinedCarts(const Connection &connection)
         .arg(cart, position, rowsOfStory);
 }
 
+// The list's own columns of [Stories], each named through `rows`, and the
+// joined carts of the story.
+constexpr std::initializer_list<database::Identifier> kStoryColumns{
+    S::Reference, S::Category, S::Priority, S::HasHighlightWords, S::Flags, S::Title, S::Created, S::LastModified};
+
+QString listColumns(const Connection &connection, const QString &rows)
+{
+    QStringList columns;
+    for (const database::Identifier column : kStoryColumns)
+        columns << rows + '.' + Connection::quote(column);
+    columns << joinedCarts(connection, rows) + QStringLiteral(" AS ") + Connection::quote(StoryLists::HDReferences);
+    return columns.join(',');
+}
+
 } // namespace
 
 QString StoryLists::ListStatement(const Connection &connection)
 {
-    QStringList columns;
-    for (const database::Identifier column : {S::Reference, S::Category, S::Priority, S::HasHighlightWords, S::Flags,
-                                              S::Title, S::Created, S::LastModified})
-        columns << Connection::quote(S::Table) + '.' + Connection::quote(column);
-    columns << joinedCarts(connection) + QStringLiteral(" AS ") + Connection::quote(HDReferences);
-    return QStringLiteral("SELECT ") + columns.join(',') + QStringLiteral(" FROM ") + Connection::quote(S::Table);
+    const QString stories = Connection::quote(S::Table);
+    return QStringLiteral("SELECT ") + listColumns(connection, stories) + QStringLiteral(" FROM ") + stories;
 }
 
 QString StoryLists::CartSearchCondition(const QString &cart, QVariantList &values)
@@ -84,7 +96,19 @@ std::optional<database::Query> StoryLists::DisplayRows(const QString &where, con
 std::optional<ListReading> StoryLists::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
 {
     auto makeSql = [](Connection &connection, const ListClauses &clauses) {
-        return statement(connection, clauses.where, clauses.order, clauses.outerWhere);
+        if (!clauses.outerWhere.isEmpty())
+            return statement(connection, clauses.where, clauses.order, clauses.outerWhere);
+        // The stories are chosen and put in order first and their carts
+        // joined only as each row leaves, so the first rows go out before
+        // the carts of the last are read (the server would otherwise join
+        // the carts of every row before its sort).
+        const QString chosen = QStringLiteral("L");
+        const QString rows = WithClauses(QStringLiteral("SELECT ") + ColumnList(kStoryColumns) +
+                                             QStringLiteral(" FROM ") + Connection::quote(S::Table),
+                                         clauses.where, clauses.order);
+        return WithClauses(QStringLiteral("SELECT ") + listColumns(connection, chosen) + QStringLiteral(" FROM (") +
+                               rows + QStringLiteral(") AS ") + chosen,
+                           QString(), clauses.order);
     };
     return RunFilteredList("GetStoriesDisplayRS", source, filter, nitStory, m_context.audioStore.get(), makeSql,
                            kAction, m_context.silentMode);
