@@ -1,0 +1,208 @@
+#include "StoryRowFormatter.h"
+
+#include "newscore/general/CoreTextRoutines.h"
+
+#include "directory/DirectoryTree.h"
+
+#include "utility/GlobalUtility.h"
+#include "utility/UtilityObjects.h"
+
+#include <QFontMetrics>
+
+namespace newscore {
+
+namespace {
+
+constexpr int32_t kWindowColour = static_cast<int32_t>(0x80000005);
+constexpr int32_t kWindowTextColour = static_cast<int32_t>(0x80000008);
+constexpr int32_t kYellow = 0x0000FFFF;
+
+directory::DirectoryTree::Ptr find(const std::shared_ptr<directory::DirectoryTree> &tree, int32_t number)
+{
+    if (!tree || number == 0)
+        return nullptr;
+    return tree->FindItem(static_cast<int16_t>(number));
+}
+
+// The locale's date separator, read from its short date form.
+QString dateSeparator(const QLocale &locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter())
+            return QString(c);
+    return QStringLiteral("/");
+}
+
+} // namespace
+
+StoryRowFormatter::StoryRowFormatter(StoryRowContext context)
+    : m_context(std::move(context))
+{
+}
+
+QString StoryRowFormatter::ProperCase(const QString &text)
+{
+    QString out = text;
+    bool startOfWord = true;
+    for (QChar &c : out) {
+        if (c.isLetter())
+            c = startOfWord ? c.toUpper() : c.toLower();
+        const char16_t u = c.unicode();
+        startOfWord = u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0;
+    }
+    return out;
+}
+
+bool StoryRowFormatter::ItemHasBeenRead(int32_t reference, const QDateTime &localMoment) const
+{
+    if (!localMoment.isValid() || reference == 0)
+        return true;
+    if (!m_context.storyIsRead)
+        return true;
+    const qint64 age = localMoment.secsTo(m_context.nowLocal);
+    if (age <= m_context.readMarkAgeSeconds)
+        return m_context.storyIsRead(reference);
+    return true;
+}
+
+QString StoryRowFormatter::ShortDateText(const QDateTime &localMoment) const
+{
+    const QLocale &locale = m_context.locale;
+    const qint64 days = localMoment.date().daysTo(m_context.nowLocal.date());
+    if (days == 0)
+        return locale.toString(localMoment.time(), QStringLiteral("HH:mm"));
+    if (days <= 7)
+        return locale.toString(localMoment, QStringLiteral("ddd HH:mm"));
+    const QString separator = dateSeparator(locale);
+    return locale.toString(localMoment, QStringLiteral("dd'%1'MM HH:mm").arg(separator));
+}
+
+QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
+{
+    const QLocale &locale = m_context.locale;
+    QString text = locale.toString(localMoment.date(), QLocale::ShortFormat);
+    if (localMoment.time() != QTime(0, 0)) {
+        // The long time without its zone name, as the system's long time shows.
+        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+        timeFormat.remove(QLatin1Char('t'));
+        text += QLatin1Char(' ') + locale.toString(localMoment.time(), timeFormat.trimmed());
+    }
+    return text;
+}
+
+StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
+{
+    const StoryRowContext &c = m_context;
+    StoryListRow row;
+    row.reference = record.reference;
+    row.doubleHeight = c.doubleHeight;
+    row.texts[colReference] = QString::number(record.reference);
+
+    directory::DirectoryTree::Ptr categoryItem, priorityItem;
+    if (record.kind == nitStory) {
+        categoryItem = find(c.storyCategories, record.category);
+        priorityItem = find(c.storyPriorities, record.priority);
+    } else if (record.kind == nitAudio) {
+        categoryItem = find(c.audioCategories, record.category);
+    }
+
+    // The picture, and the category icon over it when the image list has one.
+    auto categoryKey = [&](const char *prefix) {
+        if (!categoryItem)
+            return QString();
+        if (!categoryItem->IconReference().isEmpty())
+            return categoryItem->IconReference();
+        return QLatin1String(prefix) + QString::number(categoryItem->ItemNumber());
+    };
+    switch (record.kind) {
+    case nitStory:
+        if (record.flags & 1) {
+            row.picture = RowPicture::Locked;
+        } else {
+            row.picture = RowPicture::Page;
+            row.iconKey = categoryKey("scat");
+        }
+        break;
+    case nitAudio:
+        row.picture = RowPicture::Waveform;
+        row.iconKey = categoryKey("acat");
+        break;
+    default:
+        row.picture = RowPicture::Clipboard;
+        break;
+    }
+
+    QString title = ProperCase(record.title);
+    if (c.titleWidthPixels > 0)
+        title = FitTextToWidth(QFontMetrics(c.titleFont), title, c.titleWidthPixels);
+
+    const QDateTime stored = c.listSortOrder == 1 ? record.created : record.lastModified;
+    bool read = true;
+    if (stored.isValid()) {
+        const ql::DateUtility &dates = ql::dateUtility();
+        const QDateTime local = ql::localOleToDateTime(dates.UtcToLocal(ql::dateTimeToUtcOle(stored)));
+        row.moment = local;
+        row.texts[colDate] = ShortDateText(local);
+        if (c.doubleHeight)
+            title += QLatin1Char('\r') +
+                     c.locale.toString(local, QStringLiteral("ddd dd MMM HH:mm"));
+        read = ItemHasBeenRead(record.reference, local);
+        row.texts[colDateSerial] = GeneralDateText(local);
+    } else if (c.doubleHeight) {
+        title += QLatin1Char('\r');
+    }
+    row.texts[colTitle] = title;
+
+    if (record.kind == nitStory) {
+        if (!record.carts.isEmpty()) {
+            const QStringList entries = record.carts.split(QLatin1Char(','));
+            int filled = 0;
+            QString first;
+            for (const QString &entry : entries) {
+                if (entry.isEmpty())
+                    continue;
+                if (++filled == 1)
+                    first = entry;
+                if (c.inCaptureRange && c.inCaptureRange(entry))
+                    row.captured = true;
+            }
+            if (filled == 1)
+                row.texts[colCart] = QString(first).remove(QLatin1Char('"'));
+            else if (filled > 1)
+                row.texts[colCart] = QString::number(entries.size()) + QStringLiteral(" carts");
+        }
+    } else if (record.kind == nitAudio) {
+        if (!record.carts.isEmpty()) {
+            row.texts[colCart] = record.carts;
+            row.captured = c.inCaptureRange && c.inCaptureRange(record.carts);
+        }
+    } else {
+        row.texts[colCart] = QStringLiteral("(n/a)");
+    }
+
+    // Colours: the category colour when the user wants it, a priority above
+    // 1 always over it.
+    int32_t back = kWindowColour;
+    if (!categoryItem || !c.categoryColours) {
+        if (priorityItem)
+            back = priorityItem->BackColour();
+    } else {
+        back = categoryItem->BackColour();
+    }
+    if (priorityItem && record.priority > 1)
+        back = priorityItem->BackColour();
+    if (back == 0)
+        back = kWindowColour;
+    int32_t text = ql::globalUtility().ContrastColour(back);
+    if (record.kind == nitStory && record.hasHighlightWords != 0)
+        text = c.highlightColour;
+
+    row.backColour = back;
+    row.textColour = text;
+    row.boldDate = !read;
+    row.boldTitle = !read;
+    row.cartBackColour = row.captured ? kYellow : back;
+    return row;
+}
+
+} // namespace newscore

@@ -1,0 +1,62 @@
+#pragma once
+// The story list's row formatter: a display record in, the row's texts,
+// colours, bold cells and picture out. No widget and no database: what it
+// needs of them comes as values and small functions, so it is tested as a
+// table of cases.
+
+#include "StoryListRow.h"
+
+#include <QFont>
+#include <QLocale>
+#include <functional>
+#include <memory>
+
+namespace directory {
+class DirectoryTree;
+}
+
+namespace newscore {
+
+struct StoryRowContext {
+    std::shared_ptr<directory::DirectoryTree> storyCategories, storyPriorities, audioCategories;
+    int32_t listSortOrder = 0;  // 1: the rows show their creation date
+    bool doubleHeight = false;
+    bool categoryColours = false; // the user's StoriesListCategoryColours
+    // Whether the current user has read the item; empty without a user.
+    std::function<bool(int32_t)> storyIsRead;
+    int32_t readMarkAgeSeconds = 1800;
+    // Whether a cart lies in the capture cart range.
+    std::function<bool(const QString &)> inCaptureRange;
+    int32_t highlightColour = 0; // OLE colour of the highlight font
+    QFont titleFont;
+    int titleWidthPixels = 0; // column 4 less 120 twips; 0 for no cut
+    QLocale locale;
+    QDateTime nowLocal; // now in the clock's zone
+};
+
+class StoryRowFormatter {
+public:
+    explicit StoryRowFormatter(StoryRowContext context);
+    const StoryRowContext &context() const { return m_context; }
+    StoryRowContext &context() { return m_context; }
+
+    StoryListRow Format(const StoryListRecord &record) const;
+
+    // Whether a row shows as read: always for no date, no reference or no
+    // user, and for anything older than the read-mark age.
+    bool ItemHasBeenRead(int32_t reference, const QDateTime &localMoment) const;
+
+    // The date column's text for a local moment, by its age in calendar days.
+    QString ShortDateText(const QDateTime &localMoment) const;
+    // The locale's short date, then its long time unless midnight.
+    QString GeneralDateText(const QDateTime &localMoment) const;
+
+    // The first letter after the start or a space (or other blank) upper
+    // case, every other letter lower case.
+    static QString ProperCase(const QString &text);
+
+private:
+    StoryRowContext m_context;
+};
+
+} // namespace newscore

@@ -1,0 +1,603 @@
+// The story list control: its children, properties, binding, category choice
+// and new-item buttons. The fill is in uStoryListFill.cpp, the rows and the
+// grid's input in uStoryListRows.cpp.
+
+#include "uStoryList.h"
+
+#include "StoryListImages.h"
+#include "StoryListModel.h"
+#include "StoryRowFormatter.h"
+
+#include "newscore/EngineError.h"
+#include "newscore/controls/PropertyBag.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/CopyCategoryIcons.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+#include "directory/DirectoryTree.h"
+#include "directory/DirectoryUser.h"
+
+#include "errors/ErrorReporting.h"
+#include "trace/Trace.h"
+#include "widgets/ui/UserInterfaceUtility.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace newscore {
+
+namespace {
+
+// The news preferences' bit of PreferencesChanged.
+constexpr int32_t kNewsPreferences = 16;
+
+// The persisted properties, in the order they are read and written.
+struct PersistedProperty {
+    const char *name;
+    QVariant defaultValue;
+};
+const PersistedProperty kProperties[] = {
+    {"DoubleHeightRows", false}, {"SortCategories", true},      {"DisplayStories", true},
+    {"DisplayAudio", true},      {"DisplayBulletins", true},    {"AutoUpdate", true},
+    {"AutoUpdateInterval", 10000}, {"UpdateOnItemChange", true}, {"DisplayPreview", false},
+    {"DisplayNewItemButton", true}, {"BrowserMode", false},      {"WideMode", true},
+};
+
+QFont tahoma(const QFont &base)
+{
+    QFont font = base;
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        font.setFamily(QStringLiteral("Tahoma"));
+    return font;
+}
+
+QLabel *panelLabel(QFrame *panel, const QString &text)
+{
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+    panel->setPalette(palette);
+    auto *label = new QLabel(text, panel);
+    label->move(4, 4);
+    label->adjustSize();
+    panel->hide();
+    return label;
+}
+
+} // namespace
+
+uStoryList::uStoryList(QWidget *parent)
+    : QWidget(parent)
+    , m_model(new StoryListModel(this))
+    , m_images(std::make_unique<StoryListImages>())
+{
+    qlGeneral::TraceScope trace("uStoryList", "UserControl_Initialize");
+    setFont(tahoma(font()));
+    m_model->setFont(font());
+    buildChildren();
+    m_formatter = std::make_unique<StoryRowFormatter>(StoryRowContext{});
+
+    // The search box starts empty and shows its placeholder.
+    txtBasicSearch->clear();
+    txtBasicSearch_LostFocus();
+
+    comboDateRange->addItem(QStringLiteral("Last 12 Hours"), 12);
+    comboDateRange->addItem(QStringLiteral("Last 48 Hours"), 48);
+    comboDateRange->addItem(QStringLiteral("All Items"), 0);
+    comboDateRange->setCurrentIndex(0);
+    comboIn->addItem(QStringLiteral("Title"), 1);
+    comboIn->addItem(QStringLiteral("Title+Body"), 3);
+    comboIn->addItem(QStringLiteral("Title+Body+Web"), 15);
+    comboIn->addItem(QStringLiteral("Author"), 16);
+    comboIn->addItem(QStringLiteral("Entire story"), 65535);
+    comboIn->setCurrentIndex(ql::userInterfaceUtility().FindItemData(comboIn, 3));
+    txtBasicSearch_Change();
+    SetColumnWidths();
+}
+
+uStoryList::~uStoryList()
+{
+    // A running fill stops at its next check; the database's events end here.
+    timerUpdateList->stop();
+    bCancelLoad = true;
+    unbindEvents();
+    mclsDatabase = nullptr;
+}
+
+void uStoryList::buildChildren()
+{
+    pnlSearch = new QFrame(this);
+    pnlSearch->setObjectName(QStringLiteral("pnlSearch"));
+    pnlSearch->setFrameShape(QFrame::StyledPanel);
+    pnlSearch->setFrameShadow(QFrame::Raised);
+    picFind = new QWidget(pnlSearch);
+    lblFindDesc = new QLabel(QStringLiteral("F&ind:"), picFind);
+    txtBasicSearch = new QLineEdit(picFind);
+    txtBasicSearch->setObjectName(QStringLiteral("txtBasicSearch"));
+    lblFindDesc->setBuddy(txtBasicSearch);
+    cmdClearSearchFor = new QToolButton(picFind);
+    cmdClearSearchFor->setText(QStringLiteral("x"));
+    cmdClearSearchFor->setToolTip(QStringLiteral("Clear Search Text"));
+    cmdClearSearchFor->setAutoRaise(true);
+    hovFind = new QToolButton(picFind);
+    hovFind->setAutoRaise(true);
+    hovFind->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    hovFind->setIconSize(QSize(24, 24));
+    prgUpdate = new QProgressBar(picFind);
+    prgUpdate->setRange(0, 100);
+    prgUpdate->setTextVisible(false);
+    prgUpdate->setMaximumHeight(5);
+    prgUpdate->hide();
+    lblWhenDesc = new QLabel(QStringLiteral("&When:"), picFind);
+    comboDateRange = new QComboBox(picFind);
+    lblWhenDesc->setBuddy(comboDateRange);
+    lblInDesc = new QLabel(QStringLiteral("in:"), picFind);
+    comboIn = new QComboBox(picFind);
+
+    auto *findGrid = new QGridLayout(picFind);
+    findGrid->setContentsMargins(0, 0, 0, 0);
+    findGrid->setHorizontalSpacing(4);
+    findGrid->setVerticalSpacing(2);
+    findGrid->addWidget(lblFindDesc, 0, 0);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setSpacing(2);
+    searchRow->addWidget(txtBasicSearch, 1);
+    searchRow->addWidget(cmdClearSearchFor);
+    findGrid->addLayout(searchRow, 0, 1, 1, 3);
+    findGrid->addWidget(prgUpdate, 1, 1, 1, 3);
+    findGrid->addWidget(lblWhenDesc, 2, 0);
+    findGrid->addWidget(comboDateRange, 2, 1);
+    findGrid->addWidget(lblInDesc, 2, 2);
+    findGrid->addWidget(comboIn, 2, 3);
+    findGrid->addWidget(hovFind, 0, 4, 3, 1);
+    findGrid->setColumnStretch(1, 1);
+    findGrid->setColumnStretch(3, 1);
+    auto *searchLayout = new QVBoxLayout(pnlSearch);
+    searchLayout->setContentsMargins(4, 4, 4, 4);
+    searchLayout->addWidget(picFind);
+
+    treeCategories = new QTreeWidget(this);
+    treeCategories->setHeaderHidden(true);
+    // The category tree is filled by UpdateCategories, still to come; until
+    // then it would only show an empty band.
+    treeCategories->hide();
+
+    picItems = new QWidget(this);
+    fraNewItems = new QFrame(picItems);
+    hovNewItem = new QToolButton(fraNewItems);
+    hovNewItem->setText(QStringLiteral("New Item"));
+    hovNewItem->setToolTip(QStringLiteral("Create a new item in the database"));
+    hovAddExisting = new QToolButton(fraNewItems);
+    hovAddExisting->setText(QStringLiteral("Add Existing"));
+    hovAddExisting->setToolTip(QStringLiteral("Add an existing item to the database"));
+    hovAddExisting->hide();
+    hovImportNew = new QToolButton(fraNewItems);
+    hovImportNew->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    hovImportNew->setToolTip(QStringLiteral("Import a File into the database"));
+    hovImportNew->hide();
+    auto *newItems = new QHBoxLayout(fraNewItems);
+    newItems->setContentsMargins(0, 0, 0, 0);
+    newItems->addWidget(hovNewItem);
+    newItems->addWidget(hovAddExisting);
+    newItems->addWidget(hovImportNew);
+    newItems->addStretch(1);
+
+    grdItems = new QTableView(picItems);
+    grdItems->setObjectName(QStringLiteral("grdItems"));
+    grdItems->setModel(m_model);
+    grdItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdItems->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdItems->setShowGrid(true);
+    grdItems->setWordWrap(false);
+    grdItems->setTextElideMode(Qt::ElideNone);
+    grdItems->setIconSize(QSize(16, 16));
+    grdItems->verticalHeader()->hide();
+    grdItems->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdItems->horizontalHeader()->setHighlightSections(false);
+    grdItems->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grdItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdItems->installEventFilter(this);
+    grdItems->viewport()->installEventFilter(this);
+
+    imgPreviewSep = new QFrame(picItems);
+    imgPreviewSep->setFrameShape(QFrame::HLine);
+    imgPreviewSep->setFixedHeight(3);
+    imgPreviewSep->setCursor(Qt::SizeVerCursor);
+    wbPreview = new QTextBrowser(picItems);
+    imgPreviewSep->hide();
+    wbPreview->hide();
+
+    picNoItems = new QFrame(picItems);
+    lblNoItemsDesc = panelLabel(picNoItems, QStringLiteral("There are no matching items to display."));
+    picLoading = new QFrame(picItems);
+    lblLoading = panelLabel(picLoading, QStringLiteral("Loading Items..."));
+
+    auto *itemsLayout = new QVBoxLayout(picItems);
+    itemsLayout->setContentsMargins(0, 0, 0, 0);
+    itemsLayout->setSpacing(2);
+    itemsLayout->addWidget(fraNewItems);
+    itemsLayout->addWidget(grdItems, 1);
+    itemsLayout->addWidget(imgPreviewSep);
+    itemsLayout->addWidget(wbPreview);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(treeCategories);
+    body->addWidget(picItems, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(2);
+    root->addWidget(pnlSearch);
+    root->addLayout(body, 1);
+
+    timerUpdateList = new QTimer(this);
+
+    txtBasicSearch->installEventFilter(this);
+    connect(txtBasicSearch, &QLineEdit::textChanged, this, &uStoryList::txtBasicSearch_Change);
+    connect(cmdClearSearchFor, &QToolButton::clicked, this, &uStoryList::cmdClearSearchFor_Click);
+    connect(hovFind, &QToolButton::clicked, this, &uStoryList::hovFind_Click);
+    connect(hovNewItem, &QToolButton::clicked, this, &uStoryList::hovNewItem_Click);
+    connect(hovAddExisting, &QToolButton::clicked, this, &uStoryList::hovAddExisting_Click);
+    connect(hovImportNew, &QToolButton::clicked, this, &uStoryList::hovImportNew_Click);
+    connect(grdItems, &QTableView::doubleClicked, this, &uStoryList::grdItems_DblClick);
+    connect(grdItems->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &uStoryList::grdItems_EnterCell);
+    connect(timerUpdateList, &QTimer::timeout, this, &uStoryList::timerUpdateList_Timer);
+    setBusyPicture(false);
+}
+
+// The layout of the search bar, tree and item area follows the control's
+// size in the layout still to come; Qt's layouts hold it until then.
+void uStoryList::LayoutControl() {}
+
+// --- Properties ---
+
+void uStoryList::InitProperties()
+{
+    m_autoUpdate = true;
+    setAutoUpdateInterval(10000);
+    setDisplayPreview(false);
+    setDisplayStories(true);
+    setDisplayAudio(true);
+    setDisplayBulletins(true);
+    setUpdateOnItemChange(true);
+    setDisplayNewItemButton(true);
+    setBrowserMode(false);
+    setDoubleHeightRows(false);
+    setSortCategories(true);
+    setWideMode(true);
+    bInitialised = true;
+}
+
+void uStoryList::ReadProperties(const PropertyBag &bag)
+{
+    auto read = [&](int i) { return bag.ReadProperty(kProperties[i].name, kProperties[i].defaultValue); };
+    setDoubleHeightRows(read(0).toBool());
+    setSortCategories(read(1).toBool());
+    setDisplayStories(read(2).toBool());
+    setDisplayAudio(read(3).toBool());
+    setDisplayBulletins(read(4).toBool());
+    m_autoUpdate = read(5).toBool();
+    setAutoUpdateInterval(read(6).toFloat());
+    m_updateOnItemChange = read(7).toBool();
+    setDisplayPreview(read(8).toBool());
+    setDisplayNewItemButton(read(9).toBool());
+    setBrowserMode(read(10).toBool());
+    setWideMode(read(11).toBool());
+    bInitialised = true;
+    LayoutControl();
+}
+
+void uStoryList::WriteProperties(PropertyBag &bag) const
+{
+    const QVariant values[] = {m_doubleHeightRows, m_sortCategories, m_displayStories, m_displayAudio,
+                               m_displayBulletins, m_autoUpdate, m_autoUpdateInterval, m_updateOnItemChange,
+                               m_displayPreview, m_displayNewItemButton, m_browserMode, m_wideMode};
+    for (size_t i = 0; i < std::size(kProperties); ++i)
+        bag.WriteProperty(kProperties[i].name, values[i], kProperties[i].defaultValue);
+}
+
+void uStoryList::setDoubleHeightRows(bool on)
+{
+    m_doubleHeightRows = on;
+    emit PropertyChanged(QStringLiteral("DoubleHeightRows"));
+    grdItems->setWordWrap(on);
+    const int single = fontMetrics().height() + 4;
+    grdItems->verticalHeader()->setDefaultSectionSize(on ? 2 * single : single);
+    SetColumnWidths();
+    UpdateDisplay();
+}
+
+void uStoryList::setSortCategories(bool on)
+{
+    m_sortCategories = on;
+    emit PropertyChanged(QStringLiteral("SortCategories"));
+    UpdateCategories();
+}
+
+void uStoryList::setUpdateOnItemChange(bool on)
+{
+    m_updateOnItemChange = on;
+    emit PropertyChanged(QStringLiteral("UpdateOnItemChange"));
+}
+
+void uStoryList::setAutoUpdate(bool on)
+{
+    m_autoUpdate = on;
+    emit PropertyChanged(QStringLiteral("AutoUpdate"));
+}
+
+void uStoryList::setAutoUpdateInterval(float seconds)
+{
+    // Seconds between two polls, 0 to 60; the tick itself comes with the
+    // refresh of the list.
+    m_autoUpdateInterval = std::clamp(seconds, 0.0f, 60.0f);
+    timerUpdateList->setInterval(static_cast<int>(m_autoUpdateInterval * 1000));
+    emit PropertyChanged(QStringLiteral("AutoUpdateInterval"));
+}
+
+void uStoryList::setDisplayPreview(bool on)
+{
+    m_displayPreview = on;
+    if (!on)
+        wbPreview->clear();
+    wbPreview->setVisible(on);
+    imgPreviewSep->setVisible(on);
+    emit PropertyChanged(QStringLiteral("DisplayPreview"));
+    if (bInitialised) {
+        LayoutControl();
+        grdItems_EnterCell();
+    }
+}
+
+void uStoryList::setDisplayLargeCategories(bool on)
+{
+    m_displayLargeCategories = on;
+    emit PropertyChanged(QStringLiteral("DisplayLargeCategories"));
+    LayoutControl();
+}
+
+void uStoryList::setWideMode(bool on)
+{
+    if (on == m_wideMode)
+        return;
+    m_wideMode = on;
+    emit PropertyChanged(QStringLiteral("WideMode"));
+    if (bInitialised)
+        LayoutControl();
+}
+
+void uStoryList::setDisplayNewItemButton(bool on)
+{
+    m_displayNewItemButton = on;
+    fraNewItems->setVisible(on);
+    if (bInitialised)
+        LayoutControl();
+    emit PropertyChanged(QStringLiteral("DisplayNewItemButton"));
+}
+
+void uStoryList::setDisplayStories(bool on)
+{
+    m_displayStories = on;
+    emit PropertyChanged(QStringLiteral("DisplayStories"));
+}
+
+void uStoryList::setDisplayAudio(bool on)
+{
+    m_displayAudio = on;
+    emit PropertyChanged(QStringLiteral("DisplayAudio"));
+}
+
+void uStoryList::setDisplayBulletins(bool on)
+{
+    m_displayBulletins = on;
+    emit PropertyChanged(QStringLiteral("DisplayBulletins"));
+}
+
+void uStoryList::setBrowserMode(bool on)
+{
+    m_browserMode = on;
+    emit PropertyChanged(QStringLiteral("BrowserMode"));
+}
+
+// --- Binding ---
+
+void uStoryList::unbindEvents()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        QObject::disconnect(c);
+    m_connections.clear();
+}
+
+void uStoryList::setNewsDatabase(cNewsDB *database)
+{
+    qlGeneral::TraceScope trace("uStoryList", "NewsDatabase");
+    unbindEvents();
+    mclsDatabase = database;
+    m_databaseObject = database;
+    if (!database) {
+        m_model->clear();
+        m_selectedReference = 0;
+        return;
+    }
+    m_connections << connect(database, &cNewsDB::StorySaved, this, &uStoryList::mclsDatabase_StorySaved)
+                  << connect(database, &cNewsDB::AudioSaved, this, &uStoryList::mclsDatabase_AudioSaved)
+                  << connect(database, &cNewsDB::BulletinSaved, this, &uStoryList::mclsDatabase_BulletinSaved)
+                  << connect(database, &cNewsDB::ItemDeleted, this, &uStoryList::mclsDatabase_ItemDeleted)
+                  << connect(database, &QObject::destroyed, this, [this] {
+                         // The host let the database go without unbinding first.
+                         mclsDatabase = nullptr;
+                         m_connections.clear();
+                     });
+
+    m_images->imgCatIcons.Clear();
+    CopyCategoryIcons(database, &m_images->imgCatIcons);
+
+    const std::shared_ptr<directory::DirectoryUser> user = database->CurrentUser();
+    if (!user) {
+        UpdateCategories();
+        return;
+    }
+    mclsCurrentUser = user;
+    m_connections << connect(user.get(), &directory::DirectoryUser::PreferencesChanged, this,
+                             &uStoryList::mclsCurrentUser_PreferencesChanged);
+    // The preference reload still to come rebuilds the tree and chooses the
+    // top of the story tree; until then the list chooses it here.
+    UpdateCategories();
+    SetCategory(nitStory, 0, true);
+}
+
+void uStoryList::UpdateCategories()
+{
+    // The category tree is built by the tree still to come.
+}
+
+bool uStoryList::SetCategory(enNewsItemType CategoryType, int16_t CategoryRef, bool UpdateDisplay)
+{
+    if (!mclsDatabase)
+        return false;
+    std::shared_ptr<directory::DirectoryTree> tree;
+    switch (CategoryType) {
+    case nitStory:
+        tree = mclsDatabase->StoryCategories();
+        break;
+    case nitAudio:
+        tree = mclsDatabase->AudioCategories();
+        break;
+    case nitBulletin:
+        tree = mclsDatabase->BulletinCategories();
+        break;
+    default:
+        return false;
+    }
+    if (!tree)
+        return false;
+    const directory::DirectoryTree::Ptr item = CategoryRef == 0 ? tree : tree->FindItem(CategoryRef);
+    if (!item)
+        return false;
+    m_selectedCategoryType = CategoryType;
+    m_selectedCategory = CategoryRef;
+    bShowAllItems = CategoryRef != 0 && item->UserLong() == 1;
+    hovAddExisting->setVisible(CategoryType == nitAudio);
+    hovImportNew->setVisible(CategoryType == nitAudio);
+    if (UpdateDisplay)
+        this->UpdateDisplay();
+    return true;
+}
+
+// --- New-item buttons ---
+
+void uStoryList::newItemButton(int which)
+{
+    guarded("hovNewItem_Click", [&] {
+        std::shared_ptr<iNewsItem> item;
+        if (m_selectedCategoryType != nitUnknown) {
+            // With no database bound there is nothing to make the item with.
+            if (!mclsDatabase)
+                return;
+            switch (m_selectedCategoryType) {
+            case nitStory:
+                item = mclsDatabase->GetNewStory();
+                break;
+            case nitAudio:
+                item = mclsDatabase->GetNewAudio();
+                break;
+            case nitBulletin:
+                item = mclsDatabase->GetNewBulletin();
+                break;
+            default:
+                break;
+            }
+            if (!item)
+                return;
+            if (m_selectedCategory > 0)
+                item->setCategory(static_cast<int16_t>(m_selectedCategory));
+        }
+        switch (which) {
+        case 0:
+            emit NewItem(item);
+            break;
+        case 1:
+            emit AddExistingItem(item);
+            break;
+        default:
+            emit ImportNewItem(item);
+            break;
+        }
+    });
+}
+
+void uStoryList::hovNewItem_Click() { newItemButton(0); }
+void uStoryList::hovAddExisting_Click() { newItemButton(1); }
+void uStoryList::hovImportNew_Click() { newItemButton(2); }
+
+// --- Stand-ins of the refresh still to come ---
+
+void uStoryList::mclsDatabase_StorySaved() {}
+void uStoryList::mclsDatabase_AudioSaved() {}
+void uStoryList::mclsDatabase_BulletinSaved() {}
+void uStoryList::mclsDatabase_ItemDeleted() {}
+void uStoryList::mclsCurrentUser_PreferencesChanged(int32_t ApplicationMask, const QString &Name)
+{
+    Q_UNUSED(ApplicationMask);
+    Q_UNUSED(Name);
+    Q_UNUSED(kNewsPreferences);
+}
+void uStoryList::timerUpdateList_Timer() {}
+
+// --- Errors of the control's own handlers ---
+
+void uStoryList::guarded(const char *routine, const std::function<void()> &handler)
+{
+    const QPointer<uStoryList> self(this);
+    QString description;
+    try {
+        handler();
+        return;
+    } catch (const EngineError &error) {
+        description = error.Description();
+    } catch (const std::exception &error) {
+        description = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        description = QStringLiteral("Unknown error");
+    }
+    if (self)
+        returnToIdle();
+    qlGeneral::ReportProblem(QStringLiteral("in uStoryList:%1").arg(QLatin1String(routine)), description, false);
+}
+
+void uStoryList::returnToIdle()
+{
+    bUpdatingList = false;
+    bCancelLoad = false;
+    grdItems->setEnabled(true);
+    grdItems->setUpdatesEnabled(true);
+    treeCategories->setEnabled(true);
+    prgUpdate->hide();
+    picLoading->hide();
+    setBusyPicture(false);
+    unsetCursor();
+}
+
+void uStoryList::setBusyPicture(bool busy)
+{
+    hovFind->setIcon(style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView));
+    hovFind->setText(busy ? QStringLiteral("Stop") : QStringLiteral("Find"));
+    hovFind->repaint();
+}
+
+} // namespace newscore

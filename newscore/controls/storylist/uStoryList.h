@@ -1,0 +1,251 @@
+#pragma once
+// The story list control: a search bar, a category tree, a grid of the items
+// of the chosen category and a frame of new-item buttons. A host places it,
+// reads its properties from the window's bag, binds it to an open news
+// database (NewsDatabase) and handles its events; the control reads the
+// database only through that object and opens no window of its own.
+//
+//   uStoryList list(window);
+//   list.ReadProperties(bag);
+//   list.setNewsDatabase(&newsDB);    // icons, events, first category, fill
+//   connect(&list, &uStoryList::OpenItem, window, ...);
+//
+// Still to come: the layout and the category tree (UpdateCategories, and
+// SetCategory's node selection), the preview and the preference reload, the
+// context menus, the item commands behind the open hook and the drag behind
+// the drag hook.
+
+#include "StoryListRow.h"
+#include "newscore/items/NewsItemTypes.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTableView;
+class QTextBrowser;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+
+namespace directory {
+class DirectoryUser;
+}
+
+namespace newscore {
+
+class cNewsDB;
+class cNewsStory;
+class cSendTo;
+class iNewsItem;
+class PropertyBag;
+class StoryListImages;
+class StoryListModel;
+class StoryRowFormatter;
+struct StoryListQuery;
+
+class uStoryList : public QWidget {
+    Q_OBJECT
+public:
+    explicit uStoryList(QWidget *parent = nullptr);
+    ~uStoryList() override;
+
+    // --- Properties kept in the host's bag ---
+    void InitProperties();
+    void ReadProperties(const PropertyBag &bag);
+    void WriteProperties(PropertyBag &bag) const;
+
+    // --- Binding ---
+    cNewsDB *NewsDatabase() const { return mclsDatabase; }
+    void setNewsDatabase(cNewsDB *database);
+    std::shared_ptr<directory::DirectoryUser> CurrentUser() const { return mclsCurrentUser; }
+
+    // --- The list ---
+    void UpdateDisplay();
+    void UpdateStoriesReadDisplay();
+    void UpdateCategories();
+    void ScrollToTop();
+    void ScrollToBottom();
+    bool SetCategory(enNewsItemType CategoryType, int16_t CategoryRef, bool UpdateDisplay);
+    int16_t SelectedCategory() const { return static_cast<int16_t>(m_selectedCategory); }
+    enNewsItemType SelectedCategoryType() const { return m_selectedCategoryType; }
+    int32_t SelectedReference() const { return m_selectedReference; }
+    void setSearchText(const QString &text);
+    void ResetDisplay();
+    int32_t NumberItems() const;
+    // Re-reads one item of the shown kind into the list's row (1-based).
+    void RefreshItemRow(int32_t Reference, int32_t Row);
+
+    // --- Display properties ---
+    bool DoubleHeightRows() const { return m_doubleHeightRows; }
+    void setDoubleHeightRows(bool on);
+    bool SortCategories() const { return m_sortCategories; }
+    void setSortCategories(bool on);
+    bool UpdateOnItemChange() const { return m_updateOnItemChange; }
+    void setUpdateOnItemChange(bool on);
+    bool AutoUpdate() const { return m_autoUpdate; }
+    void setAutoUpdate(bool on);
+    float AutoUpdateInterval() const { return m_autoUpdateInterval; }
+    void setAutoUpdateInterval(float seconds);
+    bool DisplayPreview() const { return m_displayPreview; }
+    void setDisplayPreview(bool on);
+    bool DisplayLargeCategories() const { return m_displayLargeCategories; }
+    void setDisplayLargeCategories(bool on);
+    bool WideMode() const { return m_wideMode; }
+    void setWideMode(bool on);
+    bool DisplayNewItemButton() const { return m_displayNewItemButton; }
+    void setDisplayNewItemButton(bool on);
+    bool DisplayStories() const { return m_displayStories; }
+    void setDisplayStories(bool on);
+    bool DisplayAudio() const { return m_displayAudio; }
+    void setDisplayAudio(bool on);
+    bool DisplayBulletins() const { return m_displayBulletins; }
+    void setDisplayBulletins(bool on);
+    bool BrowserMode() const { return m_browserMode; }
+    void setBrowserMode(bool on);
+
+    // The rows yielded between, from the machine's settings (0 counts as 250,
+    // a negative value as its size, at most 32767).
+    static int32_t PauseEveryItemCount();
+
+    // --- Child controls ---
+    QFrame *pnlSearch;
+    QWidget *picFind;
+    QLabel *lblFindDesc;
+    QLineEdit *txtBasicSearch;
+    QToolButton *cmdClearSearchFor;
+    QToolButton *hovFind;
+    QProgressBar *prgUpdate;
+    QLabel *lblWhenDesc;
+    QComboBox *comboDateRange;
+    QLabel *lblInDesc;
+    QComboBox *comboIn;
+    QTreeWidget *treeCategories;
+    QWidget *picItems;
+    QFrame *fraNewItems;
+    QToolButton *hovNewItem;
+    QToolButton *hovAddExisting;
+    QToolButton *hovImportNew;
+    QTableView *grdItems;
+    QTextBrowser *wbPreview;
+    QFrame *imgPreviewSep;
+    QFrame *picNoItems;
+    QLabel *lblNoItemsDesc;
+    QFrame *picLoading;
+    QLabel *lblLoading;
+    QTimer *timerUpdateList;
+
+    StoryListModel *model() const { return m_model; }
+    StoryListImages &images() const { return *m_images; }
+    bool IsUpdating() const { return bUpdatingList; }
+
+signals:
+    void AddExistingItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void ImportNewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void NewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void OpenItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void PrintItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void DeleteItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void SendItem(std::shared_ptr<newscore::iNewsItem> &NewsItem, std::shared_ptr<newscore::cSendTo> &SendTo);
+    void EditItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void JumpToHDRef(QString HDRef);
+    void PlayHDRef(QString HDRef);
+    void CanAlterStory(int32_t StoryReference, bool &Allowed);
+    void NewContentAvailable(bool &NewStories, bool &NewAudio, bool &NewBulletins);
+    void StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &Story, bool BeenRead);
+    // A persisted property changed: the host writes its bag again.
+    void PropertyChanged(const QString &name);
+
+protected:
+    // The open command of the item commands; a hook until they exist.
+    virtual void mnuOpen_Click();
+    // The drag of the selected row; a hook until drag and drop exists.
+    virtual void StartItemDrag();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void txtBasicSearch_Change();
+    void cmdClearSearchFor_Click();
+    void hovFind_Click();
+    void hovNewItem_Click();
+    void hovAddExisting_Click();
+    void hovImportNew_Click();
+    void grdItems_DblClick();
+    void grdItems_EnterCell();
+    void mclsDatabase_StorySaved();
+    void mclsDatabase_AudioSaved();
+    void mclsDatabase_BulletinSaved();
+    void mclsDatabase_ItemDeleted();
+    void mclsCurrentUser_PreferencesChanged(int32_t ApplicationMask, const QString &Name);
+    void timerUpdateList_Timer();
+
+private:
+    void buildChildren();
+    void LayoutControl();
+    void txtBasicSearch_GotFocus();
+    void txtBasicSearch_LostFocus();
+    bool txtBasicSearch_KeyPress(int key);
+    bool grdItems_KeyDown(int key);
+    void grdItems_MouseDown(Qt::MouseButton button, const QPoint &position);
+    void grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
+    void SetColumnWidths();
+    void unbindEvents();
+    void newItemButton(int which);
+
+    // The fill: one run of the list, its finish always run.
+    void fillOnce();
+    void beginBusy();
+    void finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProgress);
+    void recordChangeStamps(bool *changed);
+    StoryListQuery buildQuery();
+    void refreshFormatterContext();
+    StoryListRow formatRow(const StoryListRecord &record);
+    void fillIcon(StoryListRow &row);
+    // Runs a handler of the control's own events: any error returns the list
+    // to idle and is reported once.
+    void guarded(const char *routine, const std::function<void()> &handler);
+    void returnToIdle();
+    void setBusyPicture(bool busy);
+
+    // --- State ---
+    cNewsDB *mclsDatabase = nullptr;
+    QPointer<QObject> m_databaseObject;
+    std::shared_ptr<directory::DirectoryUser> mclsCurrentUser;
+    QList<QMetaObject::Connection> m_connections;
+    enNewsItemType m_selectedCategoryType = nitUnknown;
+    int32_t m_selectedCategory = 0;
+    int32_t m_selectedReference = 0;
+    bool bShowAllItems = false;
+    bool bInitialised = false;
+    bool bCancelLoad = false;
+    bool bUpdatingList = false;
+    bool m_fillRunning = false;  // a fill's loop is on the stack
+    bool m_updateAfterFill = false;
+    int32_t lListSortOrder = 0;
+    int32_t lReadMarkAgeSeconds = 1800;
+    bool m_autoUpdate = true, m_doubleHeightRows = false, m_sortCategories = true, m_updateOnItemChange = true,
+         m_displayPreview = false, m_wideMode = true, m_displayNewItemButton = true, m_browserMode = false,
+         m_displayStories = true, m_displayAudio = true, m_displayBulletins = true,
+         m_displayLargeCategories = false;
+    float m_autoUpdateInterval = 60;
+    double dLastStoryFiled = 0, dLastAudioFiled = 0, dLastBulletinFiled = 0;
+    int32_t lLastStoryReference = 0, lLastAudioReference = 0, lLastBulletinReference = 0;
+    QPoint m_dragPress; // where the left button went down; null for none
+    bool m_dragPending = false;
+    bool m_dragInProgress = false;
+
+    StoryListModel *m_model;
+    std::unique_ptr<StoryRowFormatter> m_formatter;
+    std::unique_ptr<StoryListImages> m_images;
+};
+
+} // namespace newscore

@@ -1,0 +1,304 @@
+// The story list's rows and grid: the row formatter fed with what the list
+// knows, the read marks, one row re-read after a save, column widths,
+// scrolling, counting, and the grid's keys and mouse.
+
+#include "uStoryList.h"
+
+#include "StoryListImages.h"
+#include "StoryListModel.h"
+#include "StoryRowFormatter.h"
+
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "database/Query.h"
+#include "directory/DirectoryUser.h"
+
+#include "widgets/ui/UserInterfaceUtility.h"
+#include "utility/DateUtility.h"
+#include "utility/GlobalUtility.h"
+#include "utility/UtilityObjects.h"
+#include "vb/Twips.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTableView>
+
+namespace newscore {
+
+namespace {
+
+// The drag starts once the pointer has left this many pixels around the press.
+constexpr float kDragDistancePixels = 5;
+
+} // namespace
+
+void uStoryList::refreshFormatterContext()
+{
+    StoryRowContext &c = m_formatter->context();
+    c.storyCategories = mclsDatabase ? mclsDatabase->StoryCategories() : nullptr;
+    c.storyPriorities = mclsDatabase ? mclsDatabase->StoryPriorities() : nullptr;
+    c.audioCategories = mclsDatabase ? mclsDatabase->AudioCategories() : nullptr;
+    c.listSortOrder = lListSortOrder;
+    c.doubleHeight = m_doubleHeightRows;
+    const std::shared_ptr<directory::DirectoryUser> user = mclsCurrentUser;
+    c.categoryColours = user && user->Preferences().StoriesListCategoryColours();
+    c.storyIsRead = user ? std::function<bool(int32_t)>([user](int32_t reference) {
+        return user->Preferences().StoryIsRead(reference);
+    })
+                         : std::function<bool(int32_t)>();
+    c.readMarkAgeSeconds = lReadMarkAgeSeconds;
+    const QPointer<QObject> database = m_databaseObject;
+    cNewsDB *const db = mclsDatabase;
+    c.inCaptureRange = [database, db](const QString &cart) { return database && db->AudioInCaptureAudioRange(cart); };
+    c.highlightColour = mclsDatabase && mclsDatabase->Settings() ? mclsDatabase->Settings()->StoryHighlightFont().Colour : 0;
+    c.titleFont = font();
+    c.titleWidthPixels = std::max(0, grdItems->columnWidth(colTitle) - ql::twipsToPixels(120, logicalDpiX()));
+    c.locale = locale();
+    c.nowLocal = ql::localOleToDateTime(ql::dateUtility().CurrentDateTime());
+}
+
+StoryListRow uStoryList::formatRow(const StoryListRecord &record)
+{
+    StoryListRow row = m_formatter->Format(record);
+    fillIcon(row);
+    return row;
+}
+
+void uStoryList::fillIcon(StoryListRow &row)
+{
+    row.icon = m_images->cellPicture(row.iconKey, row.picture);
+}
+
+void uStoryList::UpdateStoriesReadDisplay()
+{
+    if (!mclsCurrentUser)
+        return;
+    refreshFormatterContext();
+    const bool wasUpdating = bUpdatingList;
+    bUpdatingList = true;
+    grdItems->setUpdatesEnabled(false);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex at = m_model->index(row, colDateSerial);
+        const QDateTime moment = at.data(StoryListModel::MomentRole).toDateTime();
+        const int32_t reference = m_model->index(row, colReference).data(StoryListModel::ReferenceRole).toInt();
+        const bool read = moment.isValid() ? m_formatter->ItemHasBeenRead(reference, moment) : true;
+        m_model->setTitleBold(row, !read);
+    }
+    grdItems->setUpdatesEnabled(true);
+    bUpdatingList = wasUpdating;
+}
+
+void uStoryList::RefreshItemRow(int32_t Reference, int32_t Row)
+{
+    if (!mclsDatabase || Reference <= 0)
+        return;
+    const QModelIndex current = grdItems->currentIndex();
+    grdItems->setUpdatesEnabled(false);
+    auto restore = qScopeGuard([&] {
+        bUpdatingList = false;
+        if (current.isValid())
+            grdItems->selectRow(current.row());
+        grdItems->setUpdatesEnabled(true);
+    });
+    std::optional<database::Query> record;
+    switch (m_selectedCategoryType) {
+    case nitStory:
+        record = mclsDatabase->GetStoryDisplayRS(Reference);
+        break;
+    case nitAudio:
+        record = mclsDatabase->GetAudioDisplayRS(Reference);
+        break;
+    case nitBulletin:
+        record = mclsDatabase->GetBulletinDisplayRS(Reference);
+        break;
+    default:
+        break;
+    }
+    // The one-item readings stand on their row already.
+    if (record && Row >= 1 && Row <= m_model->rowCount()) {
+        refreshFormatterContext();
+        m_model->setRow(Row - 1, formatRow(StoryListRecordOf(m_selectedCategoryType, *record)));
+    }
+    record.reset();
+    restore.dismiss();
+    bUpdatingList = false;
+    if (current.isValid())
+        grdItems->selectRow(current.row());
+    grdItems->setUpdatesEnabled(true);
+    if (current.isValid())
+        grdItems_EnterCell();
+
+    // A save refreshed in place never moves its own kind's highest reference;
+    // a kind whose highest reference moved meanwhile keeps its old stamp and
+    // reference, so that the next poll refreshes the list and announces it.
+    struct Kind {
+        enNewsItemType type;
+        double *filed;
+        int32_t *reference;
+    };
+    const Kind kinds[] = {{nitStory, &dLastStoryFiled, &lLastStoryReference},
+                          {nitAudio, &dLastAudioFiled, &lLastAudioReference},
+                          {nitBulletin, &dLastBulletinFiled, &lLastBulletinReference}};
+    for (const Kind &kind : kinds) {
+        if (mclsDatabase->GetLastItemReference(kind.type) == *kind.reference)
+            *kind.filed = mclsDatabase->GetLastItemFiled(kind.type);
+    }
+}
+
+void uStoryList::SetColumnWidths()
+{
+    const double dpi = logicalDpiX();
+    grdItems->setColumnHidden(colReference, true);
+    grdItems->setColumnHidden(colCut, true);
+    grdItems->setColumnHidden(colDateSerial, true);
+    grdItems->setColumnHidden(colDate, m_doubleHeightRows);
+    grdItems->setColumnWidth(colIcon, 18);
+    const int dateWidth = m_doubleHeightRows ? 0 : ql::twipsToPixels(1000, dpi);
+    if (!m_doubleHeightRows)
+        grdItems->setColumnWidth(colDate, dateWidth);
+    const int cartWidth = ql::twipsToPixels(895, dpi);
+    grdItems->setColumnWidth(colCart, cartWidth);
+    // The viewport already leaves out the grid's borders and scroll bar.
+    const int rest = grdItems->viewport()->width() - 18 - dateWidth - cartWidth;
+    grdItems->setColumnWidth(colTitle, std::max(0, rest));
+}
+
+void uStoryList::ScrollToTop()
+{
+    if (m_model->rowCount() >= 1)
+        grdItems->scrollToTop();
+}
+
+void uStoryList::ScrollToBottom()
+{
+    if (m_model->rowCount() >= 1)
+        grdItems->scrollToBottom();
+}
+
+int32_t uStoryList::NumberItems() const
+{
+    return m_model->rowCount();
+}
+
+// --- Grid input ---
+
+void uStoryList::grdItems_EnterCell()
+{
+    if (bUpdatingList)
+        return;
+    const QModelIndex current = grdItems->currentIndex();
+    if (!current.isValid()) {
+        m_selectedReference = 0;
+        return;
+    }
+    m_selectedReference = m_model->index(current.row(), colReference).data(StoryListModel::ReferenceRole).toInt();
+    // The preview of the row comes with the preview pane.
+}
+
+void uStoryList::grdItems_DblClick()
+{
+    guarded("grdItems_DblClick", [this] { mnuOpen_Click(); });
+}
+
+bool uStoryList::grdItems_KeyDown(int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    guarded("grdItems_KeyDown", [this] { mnuOpen_Click(); });
+    return true;
+}
+
+void uStoryList::grdItems_MouseDown(Qt::MouseButton button, const QPoint &position)
+{
+    ql::userInterfaceUtility().SelectGridRowAtY(grdItems, position.y(), true);
+    if (button == Qt::LeftButton) {
+        m_dragPress = position;
+        m_dragPending = true;
+    } else if (button == Qt::RightButton) {
+        grdItems->setFocus();
+        grdItems_EnterCell();
+    }
+}
+
+void uStoryList::grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &position)
+{
+    if (!(buttons & Qt::LeftButton) || !m_dragPending)
+        return;
+    if (ql::globalUtility().WithinDistance(position.x(), position.y(), m_dragPress.x(), m_dragPress.y(),
+                                           kDragDistancePixels))
+        return;
+    ql::userInterfaceUtility().SelectGridRowAtY(grdItems, m_dragPress.y(), true);
+    m_dragPending = false;
+    m_dragPress = {};
+    if (!m_dragInProgress && m_selectedReference > 0) {
+        m_dragInProgress = true;
+        StartItemDrag();
+        m_dragInProgress = false;
+    }
+}
+
+void uStoryList::mnuOpen_Click() {}
+void uStoryList::StartItemDrag() {}
+
+bool uStoryList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtBasicSearch) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            txtBasicSearch_GotFocus();
+            break;
+        case QEvent::FocusOut:
+            txtBasicSearch_LostFocus();
+            break;
+        case QEvent::KeyPress:
+            if (txtBasicSearch_KeyPress(static_cast<QKeyEvent *>(event)->key()))
+                return true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == grdItems) {
+        if (event->type() == QEvent::KeyPress && grdItems_KeyDown(static_cast<QKeyEvent *>(event)->key()))
+            return true;
+        if (event->type() == QEvent::Resize) {
+            SetColumnWidths();
+            picNoItems->setGeometry(grdItems->geometry().adjusted(0, grdItems->horizontalHeader()->height(), 0, 0));
+            picLoading->setGeometry(grdItems->geometry());
+        }
+        return false;
+    }
+    if (watched == grdItems->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            guarded("grdItems_MouseDown",
+                    [&] { grdItems_MouseDown(mouse->button(), mouse->position().toPoint()); });
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            guarded("grdItems_MouseMove",
+                    [&] { grdItems_MouseMove(mouse->buttons(), mouse->position().toPoint()); });
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragPending = false;
+            return true;
+        case QEvent::MouseButtonDblClick:
+            grdItems_DblClick();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace newscore

@@ -1,0 +1,171 @@
+// Shows the story list filled from a small SQLite news database on a real X
+// server (Xvfb) and saves it as <folder>/uStoryList-grid.png, for a person to
+// look at.
+//   xvfb-run -a newscore_control_screenshots <folder>
+
+#include "TestEnvironment.h"
+
+#include "newscore/controls/storylist/uStoryList.h"
+#include "newscore/database/DatabaseInfo.h"
+#include "newscore/database/NewsDatabaseStructure.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include "database/Connection.h"
+#include "database/DatabaseAddress.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
+#include "services/Clock.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+int g_failures = 0;
+
+void save(QWidget *window, const QString &folder, const QString &name)
+{
+    if (!QTest::qWaitForWindowExposed(window, 5000))
+        std::fprintf(stderr, "%s was never shown\n", qPrintable(name));
+    QTest::qWait(300);
+    const QPixmap picture = window->screen()->grabWindow(window->winId());
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (picture.isNull() || !picture.save(path)) {
+        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        ++g_failures;
+        return;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+}
+
+struct Item {
+    const char *title;
+    int16_t category;
+    int16_t priority;
+    double hoursAgo;
+    bool locked;
+    bool read;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testsupport::TestEnvironment environment;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    QDir().mkpath(folder);
+    auto clock = std::make_shared<services::FakeClock>(QDateTime(QDate(2024, 5, 1), QTime(14, 30), QTimeZone::utc()),
+                                                       QTimeZone(3600));
+    services::installClock(clock);
+
+    QTemporaryDir place;
+    QString error;
+    const database::DatabaseAddress address{place.path(), QString(), QStringLiteral("Screens")};
+    auto connection = database::Connection::open(address, database::OpenMode::CreateIfMissing, &error);
+    database::SchemaReport report;
+    if (!connection || newscore::ValidateDatabaseStructure(connection.get(), &report) != 0) {
+        std::fprintf(stderr, "no news database: %s\n", qPrintable(error));
+        return 1;
+    }
+    auto info = std::make_shared<newscore::DatabaseInfo>();
+    info->setDatabaseLocation(address.location);
+    info->setDatabaseName(address.name);
+    info->setDatabaseFileName(address.filePath());
+    info->setStationName(QStringLiteral("Screens"));
+    newscore::cNewsDB newsDB;
+    newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
+    newsDB.UpdateCategoryTree();
+    newsDB.UpdatePriorityTree();
+
+    auto directory = directory::Directory::Open({place.path(), QString(), QStringLiteral("Directory")}, &error);
+    auto user = directory ? directory->CreateUser(QStringLiteral("jsmith"), QStringLiteral("Jo Smith")) : nullptr;
+    if (!user || !directory->SaveUser(*user)) {
+        std::fprintf(stderr, "no directory user: %s\n", qPrintable(error));
+        return 1;
+    }
+    user = directory->User(user->UserNumber());
+    user->Preferences().setStoriesListCategoryColours(true);
+
+    // About thirty items of the day: fresh unread ones bold, priorities and
+    // category colours, locked stories, stories with carts.
+    const Item items[] = {
+        {"Fire crews called to blaze at the docks", 101, 3, 0.1, false, false},
+        {"Council approves new cycle lanes", 102, 1, 0.2, false, false},
+        {"Hospital waiting times fall for third month", 103, 2, 0.4, false, true},
+        {"Weather: heavy rain expected overnight", 100, 1, 0.9, false, true},
+        {"Police appeal after town centre break-ins", 101, 1, 1.5, true, true},
+        {"Local school wins national science prize", 102, 1, 2, false, true},
+        {"Bus strike talks to resume on Monday", 201, 1, 2.5, false, true},
+        {"Sport: United sign striker on loan", 204, 1, 3, false, true},
+        {"Parliament debates energy bill", 206, 2, 3.5, false, true},
+        {"Road closures for marathon weekend", 100, 1, 4, false, true},
+        {"Flood defences to be strengthened", 103, 1, 5, true, true},
+        {"Charity shop celebrates fifty years", 102, 1, 6, false, true},
+        {"City markets close higher", 203, 1, 7, false, true},
+        {"Festival line-up announced", 205, 1, 8, false, true},
+        {"Headlines at nine", 210, 1, 9, false, true},
+        {"Advisory: embargoed until midnight", 208, 3, 10, false, true},
+        {"New owners for the old mill", 101, 1, 11, false, true},
+        {"Ferry timetable changes", 100, 1, 20, false, true},
+        {"Library extends opening hours", 102, 1, 26, false, true},
+        {"Prospects for Thursday", 209, 1, 30, false, true},
+        {"Bridge repairs finished early", 103, 1, 40, false, true},
+        {"Cricket: county side top of the table", 204, 1, 50, false, true},
+        {"Theatre reopens after refit", 205, 1, 70, false, true},
+        {"Power cut hits two villages", 101, 2, 100, false, true},
+        {"Harbour dredging begins", 100, 1, 170, false, true},
+        {"Planning inquiry adjourned", 102, 1, 200, false, true},
+        {"Packages: election special", 202, 1, 230, false, true},
+        {"Highlights of the week", 207, 1, 260, false, true},
+    };
+    const QDateTime now = clock->nowUtc();
+    QList<int32_t> references;
+    for (const Item &item : items) {
+        clock->setNowUtc(now.addSecs(static_cast<qint64>(-item.hoursAgo * 3600)));
+        auto story = newsDB.GetNewStory();
+        story->setTitle(QString::fromUtf8(item.title));
+        story->setBody(QStringLiteral("<p>Text</p>"));
+        story->setCategory(item.category);
+        story->setPriority(item.priority);
+        story->setflags(item.locked ? 1 : 0);
+        if (!newsDB.SaveStory(story))
+            ++g_failures;
+        if (item.read)
+            user->Preferences().MarkStoryRead(story->Reference());
+        references << story->Reference();
+    }
+    clock->setNowUtc(now);
+    // Carts joined to a few stories: one, one quoted, three.
+    const QList<QPair<int, QStringList>> carts = {{1, {"4021"}}, {3, {"\"5120\""}}, {6, {"6001", "6002", "6003"}}};
+    for (const auto &[index, numbers] : carts) {
+        int position = 1;
+        for (const QString &number : numbers)
+            connection->exec(QStringLiteral(R"(INSERT INTO "StoriesAudio" ("StoryReference", "Position", "HDReference")
+                                               VALUES (?, ?, ?))"),
+                             {references[index], position++, number});
+    }
+    newsDB.setCurrentUser(user);
+
+    newscore::uStoryList list;
+    list.InitProperties();
+    list.setWindowTitle(QStringLiteral("Story list"));
+    list.resize(720, 640);
+    list.comboDateRange->setCurrentIndex(2);
+    list.show();
+    list.setNewsDatabase(&newsDB);
+    save(&list, folder, QStringLiteral("uStoryList-grid"));
+
+    list.setDoubleHeightRows(true);
+    save(&list, folder, QStringLiteral("uStoryList-double-height"));
+    return g_failures == 0 ? 0 : 1;
+}

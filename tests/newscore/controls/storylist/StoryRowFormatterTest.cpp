@@ -1,0 +1,225 @@
+// The story list's row formatter as a table: date texts by age, double
+// height, carts and the capture range, pictures and icon keys, colours by
+// priority and category, and the read marks by age.
+
+#include "newscore/controls/storylist/StoryRowFormatter.h"
+
+#include "directory/DirectoryTree.h"
+#include "services/Clock.h"
+
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+using namespace newscore;
+
+namespace {
+
+constexpr int32_t kWindow = static_cast<int32_t>(0x80000005);
+// Local now: 15:30 on Wednesday 1 May 2024, an hour east of UTC.
+const QDateTime kNowUtc(QDate(2024, 5, 1), QTime(14, 30), QTimeZone::utc());
+
+class StoryRowFormatterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = services::installClock(m_clock);
+        auto categories = directory::DirectoryTree::create(0);
+        auto news = directory::DirectoryTree::create(12, "News");
+        news->setBackColour(0x00FF00);
+        auto plain = directory::DirectoryTree::create(13, "Plain"); // colour 0
+        auto iconic = directory::DirectoryTree::create(14, "Iconic");
+        iconic->setIconReference("globe");
+        categories->AddChild(news);
+        categories->AddChild(plain);
+        categories->AddChild(iconic);
+        auto priorities = directory::DirectoryTree::create(0);
+        for (int p = 1; p <= 2; ++p) {
+            auto item = directory::DirectoryTree::create(static_cast<int16_t>(p));
+            item->setBackColour(p == 1 ? 0x0000FF : 0xFF0000);
+            priorities->AddChild(item);
+        }
+        StoryRowContext c;
+        c.storyCategories = categories;
+        c.audioCategories = categories;
+        c.storyPriorities = priorities;
+        c.locale = QLocale(QLocale::English, QLocale::UnitedKingdom);
+        c.nowLocal = kNowUtc.toTimeZone(QTimeZone(3600));
+        c.inCaptureRange = [](const QString &cart) { return cart == "9001"; };
+        c.highlightColour = 0x123456;
+        m_formatter = std::make_unique<StoryRowFormatter>(c);
+    }
+    void TearDown() override { services::installClock(m_previous); }
+
+    StoryListRecord story(const QString &title = "fire at the docks")
+    {
+        StoryListRecord r;
+        r.kind = nitStory;
+        r.reference = 7;
+        r.title = title;
+        r.lastModified = kNowUtc.addSecs(-3600);
+        return r;
+    }
+    StoryRowContext &context() { return m_formatter->context(); }
+    StoryListRow format(const StoryListRecord &r) { return m_formatter->Format(r); }
+
+    std::shared_ptr<services::FakeClock> m_clock =
+        std::make_shared<services::FakeClock>(kNowUtc, QTimeZone(3600));
+    std::shared_ptr<services::Clock> m_previous;
+    std::unique_ptr<StoryRowFormatter> m_formatter;
+};
+
+} // namespace
+
+TEST_F(StoryRowFormatterTest, DateTextsByAgeInLocalTime)
+{
+    struct Case {
+        const char *what;
+        QDateTime storedUtc;
+        const char *date;
+        const char *serial;
+    };
+    const Case cases[] = {
+        {"today", kNowUtc.addSecs(-3600), "14:30", "01/05/2024 14:30:00"},
+        {"7 days ago", kNowUtc.addDays(-7), "Wed 15:30", "24/04/2024 15:30:00"},
+        {"8 days ago", kNowUtc.addDays(-8), "23/04 15:30", "23/04/2024 15:30:00"},
+        {"tomorrow", kNowUtc.addDays(1), "Thu 15:30", "02/05/2024 15:30:00"},
+        {"local midnight has no time", QDateTime(QDate(2024, 4, 30), QTime(23, 0), QTimeZone::utc()), "00:00",
+         "01/05/2024"},
+    };
+    for (const Case &c : cases) {
+        StoryListRecord r = story();
+        r.lastModified = c.storedUtc;
+        const StoryListRow row = format(r);
+        EXPECT_EQ(row.texts[colDate], c.date) << c.what;
+        EXPECT_EQ(row.texts[colDateSerial], c.serial) << c.what;
+        EXPECT_EQ(row.moment, c.storedUtc) << c.what;
+    }
+    // Sorted by creation, the creation date shows.
+    StoryListRecord r = story();
+    r.created = kNowUtc.addDays(-8);
+    context().listSortOrder = 1;
+    EXPECT_EQ(format(r).texts[colDate], "23/04 15:30");
+}
+
+TEST_F(StoryRowFormatterTest, DoubleHeightTitleCarriesTheDateOrABareReturn)
+{
+    context().doubleHeight = true;
+    EXPECT_EQ(format(story()).texts[colTitle], "Fire At The Docks\rWed 01 May 14:30");
+    StoryListRecord undated = story();
+    undated.lastModified = {};
+    const StoryListRow row = format(undated);
+    EXPECT_EQ(row.texts[colTitle], "Fire At The Docks\r");
+    EXPECT_EQ(row.texts[colDate], "");
+    EXPECT_EQ(row.texts[colDateSerial], "");
+    EXPECT_FALSE(row.moment.isValid());
+}
+
+TEST_F(StoryRowFormatterTest, CartsAndTheCaptureRange)
+{
+    struct Case {
+        const char *what;
+        enNewsItemType kind;
+        QString carts;
+        const char *cell;
+        bool captured;
+    };
+    const Case cases[] = {
+        {"no carts", nitStory, "", "", false},
+        {"one quoted cart", nitStory, "\"1234\"", "1234", false},
+        {"three carts", nitStory, "1,2,3", "3 carts", false},
+        {"a cart in the capture range", nitStory, "12,9001", "2 carts", true},
+        {"an audio item's cart", nitAudio, "9001", "9001", true},
+        {"a bulletin", nitBulletin, "", "(n/a)", false},
+    };
+    for (const Case &c : cases) {
+        StoryListRecord r = story();
+        r.kind = c.kind;
+        r.carts = c.carts;
+        const StoryListRow row = format(r);
+        EXPECT_EQ(row.texts[colCart], c.cell) << c.what;
+        EXPECT_EQ(row.captured, c.captured) << c.what;
+        EXPECT_EQ(row.cartBackColour, c.captured ? 0x0000FFFF : row.backColour) << c.what;
+    }
+}
+
+TEST_F(StoryRowFormatterTest, PicturesAndIconKeys)
+{
+    struct Case {
+        const char *what;
+        enNewsItemType kind;
+        int32_t category, flags;
+        RowPicture picture;
+        const char *key;
+    };
+    const Case cases[] = {
+        {"a story of a category", nitStory, 12, 0, RowPicture::Page, "scat12"},
+        {"a category with an icon of its own", nitStory, 14, 0, RowPicture::Page, "globe"},
+        {"a locked story draws no category icon", nitStory, 12, 1, RowPicture::Locked, ""},
+        {"an unknown category", nitStory, 77, 0, RowPicture::Page, ""},
+        {"an audio item", nitAudio, 12, 0, RowPicture::Waveform, "acat12"},
+        {"a bulletin", nitBulletin, 12, 0, RowPicture::Clipboard, ""},
+    };
+    for (const Case &c : cases) {
+        StoryListRecord r = story();
+        r.kind = c.kind;
+        r.category = c.category;
+        r.flags = c.flags;
+        const StoryListRow row = format(r);
+        EXPECT_EQ(row.picture, c.picture) << c.what;
+        EXPECT_EQ(row.iconKey, c.key) << c.what;
+    }
+}
+
+TEST_F(StoryRowFormatterTest, ColoursByPriorityAndCategory)
+{
+    struct Case {
+        const char *what;
+        int32_t category, priority;
+        bool categoryColours;
+        int32_t back;
+    };
+    const Case cases[] = {
+        {"no category, no priority", 0, 0, true, kWindow},
+        {"priority 1 over no category colour preference", 12, 1, false, 0x0000FF},
+        {"category colour kept over priority 1", 12, 1, true, 0x00FF00},
+        {"priority 2 over the category colour", 12, 2, true, 0xFF0000},
+        {"a category colour of 0 is the window colour", 13, 0, true, kWindow},
+    };
+    for (const Case &c : cases) {
+        context().categoryColours = c.categoryColours;
+        StoryListRecord r = story();
+        r.category = c.category;
+        r.priority = c.priority;
+        const StoryListRow row = format(r);
+        EXPECT_EQ(row.backColour, c.back) << c.what;
+    }
+    StoryListRecord highlighted = story();
+    highlighted.hasHighlightWords = 1;
+    EXPECT_EQ(format(highlighted).textColour, 0x123456);
+    EXPECT_EQ(format(story()).textColour, 0x000000);
+}
+
+TEST_F(StoryRowFormatterTest, BoldOnlyWhileYoungerThanTheReadMarkAgeAndUnread)
+{
+    QSet<int32_t> read;
+    context().storyIsRead = [&](int32_t reference) { return read.contains(reference); };
+    StoryListRecord r = story();
+    r.lastModified = kNowUtc.addSecs(-29 * 60);
+    EXPECT_TRUE(format(r).boldTitle) << "29 minutes, unread";
+    EXPECT_TRUE(format(r).boldDate);
+    r.lastModified = kNowUtc.addSecs(-31 * 60);
+    EXPECT_FALSE(format(r).boldTitle) << "31 minutes: never bold";
+    r.lastModified = kNowUtc.addSecs(-29 * 60);
+    read.insert(7);
+    EXPECT_FALSE(format(r).boldTitle) << "read";
+    context().storyIsRead = nullptr;
+    read.clear();
+    EXPECT_FALSE(format(r).boldTitle) << "no user";
+}
+
+TEST_F(StoryRowFormatterTest, TitleInProperCaseCutToTheColumn)
+{
+    EXPECT_EQ(StoryRowFormatter::ProperCase("mAYOR opens\tNEW bridge"), "Mayor Opens\tNew Bridge");
+    context().titleWidthPixels = QFontMetrics(context().titleFont).horizontalAdvance("Fire At The");
+    EXPECT_EQ(format(story()).texts[colTitle], "Fire At The");
+}
