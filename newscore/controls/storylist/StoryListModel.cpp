@@ -32,7 +32,13 @@ QVariant StoryListModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return column == colIcon ? QVariant() : QVariant(r.texts[static_cast<size_t>(column)]);
+        if (column == colIcon)
+            return {};
+        // A double-height title keeps its carriage return; Qt breaks lines
+        // only at a line separator.
+        if (column == colTitle && r.doubleHeight)
+            return QString(r.texts[colTitle]).replace(QLatin1Char('\r'), QChar::LineSeparator);
+        return r.texts[static_cast<size_t>(column)];
     case Qt::DecorationRole:
         if (column == colIcon && !r.icon.isNull())
             return r.icon;

@@ -129,7 +129,7 @@ void uStoryList::buildChildren()
     txtBasicSearch->setObjectName(QStringLiteral("txtBasicSearch"));
     lblFindDesc->setBuddy(txtBasicSearch);
     cmdClearSearchFor = new QToolButton(picFind);
-    cmdClearSearchFor->setText(QStringLiteral("x"));
+    cmdClearSearchFor->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
     cmdClearSearchFor->setToolTip(QStringLiteral("Clear Search Text"));
     cmdClearSearchFor->setAutoRaise(true);
     hovFind = new QToolButton(picFind);

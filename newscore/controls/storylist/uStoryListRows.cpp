@@ -20,6 +20,7 @@
 #include "utility/UtilityObjects.h"
 #include "vb/Twips.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,10 +159,17 @@ void uStoryList::SetColumnWidths()
     grdItems->setColumnHidden(colDateSerial, true);
     grdItems->setColumnHidden(colDate, m_doubleHeightRows);
     grdItems->setColumnWidth(colIcon, 18);
-    const int dateWidth = m_doubleHeightRows ? 0 : ql::twipsToPixels(1000, dpi);
+    // The widths of the system font the list was drawn for, widened when
+    // this font's dates or carts would not fit.
+    const QFontMetrics metrics(font());
+    const int longestDate = std::max(metrics.horizontalAdvance(QStringLiteral("00/00 00:00")),
+                                     metrics.horizontalAdvance(locale().toString(QDate(2024, 1, 3), QStringLiteral("ddd")) +
+                                                               QStringLiteral(" 00:00")));
+    const int dateWidth = m_doubleHeightRows ? 0 : std::max(ql::twipsToPixels(1000, dpi), longestDate + 10);
     if (!m_doubleHeightRows)
         grdItems->setColumnWidth(colDate, dateWidth);
-    const int cartWidth = ql::twipsToPixels(895, dpi);
+    const int cartWidth =
+        std::max(ql::twipsToPixels(895, dpi), metrics.horizontalAdvance(QStringLiteral("00 carts")) + 10);
     grdItems->setColumnWidth(colCart, cartWidth);
     // The viewport already leaves out the grid's borders and scroll bar.
     const int rest = grdItems->viewport()->width() - 18 - dateWidth - cartWidth;
