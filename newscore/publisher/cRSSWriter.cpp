@@ -1,0 +1,188 @@
+#include "cRSSWriter.h"
+
+#include "services/Clock.h"
+#include "text/HtmlToText.h"
+#include "utility/DayAndTime.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <cmath>
+
+namespace newscore {
+
+const QString cRSSWriter::kFurtherReadingNamespace = QStringLiteral("urn:quenlow:newsroom:rss:further-reading");
+const QString cRSSWriter::kKeywordsNamespace = QStringLiteral("urn:quenlow:newsroom:rss:keywords");
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString escaped(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            result += QStringLiteral("&amp;");
+            break;
+        case '<':
+            result += QStringLiteral("&lt;");
+            break;
+        case '>':
+            result += QStringLiteral("&gt;");
+            break;
+        case '"':
+            result += QStringLiteral("&quot;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString attribute(const QString &name, const QString &value)
+{
+    return QLatin1Char(' ') + name + QStringLiteral("=\"") + escaped(value) + QLatin1Char('"');
+}
+
+// An empty text is no entries at all, as the lists were always split.
+QStringList entries(const QString &list)
+{
+    return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
+}
+
+} // namespace
+
+void cRSSWriter::writeElement(const QString &name, const QString &value)
+{
+    // A value with markup is written as what a reader of the page sees.
+    QString text = value;
+    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')))
+        text = qlGeneral::HtmlToText(text).trimmed();
+    m_xml += QLatin1Char('<') + name + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + name +
+             QLatin1Char('>') + kCrLf;
+}
+
+bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
+{
+    const QStringList nameList = entries(names), emailList = entries(emails);
+    if (nameList.size() != emailList.size())
+        return false;
+    for (qsizetype i = 0; i < nameList.size(); ++i) {
+        const QString &name = nameList[i], &email = emailList[i];
+        QString value;
+        if (!name.isEmpty() && !email.isEmpty())
+            value = name + QStringLiteral(" (mailto:") + email + QLatin1Char(')');
+        else if (!name.isEmpty())
+            value = name;
+        else if (!email.isEmpty())
+            value = QStringLiteral("mailto:") + email;
+        m_xml += QStringLiteral("<dc:creator>") + escaped(value) + QStringLiteral("</dc:creator>");
+    }
+    return true;
+}
+
+bool cRSSWriter::CreateHeader()
+{
+    if (Title.isEmpty() || Description.isEmpty() || SiteURL.isEmpty())
+        return false;
+    m_xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><rdf:RDF") + kCrLf;
+    m_xml += attribute(QStringLiteral("xmlns:rdf"), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#")) +
+             kCrLf;
+    m_xml += attribute(QStringLiteral("xmlns:dc"), QStringLiteral("http://purl.org/dc/elements/1.1/")) + kCrLf;
+    m_xml += attribute(QStringLiteral("xmlns:fr"), kFurtherReadingNamespace) + kCrLf;
+    m_xml += attribute(QStringLiteral("xmlns:pa"), kKeywordsNamespace) + kCrLf;
+    m_xml += attribute(QStringLiteral("xmlns"), QStringLiteral("http://purl.org/rss/1.0/")) + QLatin1Char('>') + kCrLf;
+    m_xml += QStringLiteral("<channel") + attribute(QStringLiteral("rdf:about"), SiteURL) + QLatin1Char('>');
+    writeElement(QStringLiteral("title"), Title);
+    writeElement(QStringLiteral("link"), SiteURL);
+    writeElement(QStringLiteral("description"), Description);
+    writeElement(QStringLiteral("language"), QStringLiteral("en-gb"));
+    // RSS dates are English whatever the workstation's language.
+    writeElement(QStringLiteral("lastBuildDate"),
+                 QLocale::c().toString(services::nowUtc(), QStringLiteral("ddd, dd MMM yy HH:mm:ss")) +
+                     QStringLiteral(" GMT"));
+    if (!Copyright.isEmpty())
+        writeElement(QStringLiteral("copyright"), Copyright);
+    if (!FurtherReading.isEmpty())
+        writeElement(QStringLiteral("fr:url"), FurtherReading);
+    if (!AuthorsNames.isEmpty() && !writeCreators(AuthorsNames, AuthorsEmails))
+        return false;
+    if (!ImageURL.isEmpty())
+        m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:resource"), ImageURL) + QStringLiteral(" />");
+    writeElement(QStringLiteral("items"), QString());
+    m_sequence.clear();
+    m_xml += QStringLiteral("</channel>");
+    if (!ImageURL.isEmpty()) {
+        m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:about"), ImageURL) + QLatin1Char('>');
+        writeElement(QStringLiteral("title"), Title);
+        writeElement(QStringLiteral("url"), ImageURL);
+        writeElement(QStringLiteral("link"), SiteURL);
+        m_xml += QStringLiteral("</image>");
+    }
+    m_status = rwsHeader;
+    return true;
+}
+
+bool cRSSWriter::AddItem(const QString &sTitle, const QString &sDescr, const QString &sURL, double dtGMTDate,
+                         const QString &, const QString &sKeywords, const QString &sAuthorNames,
+                         const QString &sAuthorEmails)
+{
+    if (sTitle.isEmpty() || sDescr.isEmpty() || sURL.isEmpty())
+        return false;
+    m_xml += QStringLiteral("<item") + attribute(QStringLiteral("rdf:about"), sURL) + QLatin1Char('>');
+    writeElement(QStringLiteral("title"), sTitle);
+    writeElement(QStringLiteral("description"), sDescr);
+    writeElement(QStringLiteral("link"), sURL);
+    if (dtGMTDate > 0) {
+        const QDateTime moment = ql::oleToDateTime(dtGMTDate);
+        QString date = moment.date().toString(QStringLiteral("yyyy-MM-dd"));
+        if (dtGMTDate != std::floor(dtGMTDate))
+            date += QLatin1Char('T') + moment.time().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char('Z');
+        writeElement(QStringLiteral("dc:date"), date);
+    }
+    if (!sKeywords.isEmpty())
+        writeElement(QStringLiteral("pa:keywords"), sKeywords);
+    if (!sAuthorNames.isEmpty() && !writeCreators(sAuthorNames, sAuthorEmails))
+        return false;
+    m_sequence += QStringLiteral("<rdf:li") + attribute(QStringLiteral("rdf:resource"), sURL) + QStringLiteral(" />") +
+                  kCrLf;
+    m_xml += QStringLiteral("</item>");
+    m_status = rwsItems;
+    return true;
+}
+
+bool cRSSWriter::AppendFooter()
+{
+    m_xml += QStringLiteral("</rdf:RDF>");
+    const qsizetype at = m_xml.indexOf(QStringLiteral("</items>"));
+    if (at < 0)
+        return false;
+    m_xml.insert(at, QStringLiteral("<rdf:Seq>") + kCrLf + m_sequence + QStringLiteral("</rdf:Seq>") + kCrLf);
+    m_status = rwsComplete;
+    return true;
+}
+
+bool cRSSWriter::WriteToFile(const QString &sFileName) const
+{
+    if (sFileName.isEmpty())
+        return false;
+    QSaveFile file(sFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = (m_xml + kCrLf).toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+void cRSSWriter::ClearRSS()
+{
+    m_xml.clear();
+    m_sequence.clear();
+    m_status = rwsEmpty;
+}
+
+} // namespace newscore
