@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -129,6 +130,13 @@ TEST_F(cWinINETTest, UploadsInPlainAndTlsActiveAndPassive)
                 << (tls ? "TLS " : "plain ") << (passive ? "passive" : "active") << ": "
                 << wininet.GetLastInternetResponse().toStdString();
             EXPECT_EQ(server.read(remote), content);
+            // The data connection of the mode asked for (over TLS, libcurl
+            // before 8.0 can only make passive ones).
+            const QStringList commands = server.commands();
+            const QString mode = commands.filter(QRegularExpression(QStringLiteral("^(EPRT|PORT|EPSV|PASV)"))).last();
+            const bool active = mode.startsWith(QStringLiteral("EPRT")) || mode.startsWith(QStringLiteral("PORT"));
+            if (!tls || passive)
+                EXPECT_EQ(active, !passive) << mode.toStdString();
         }
     }
 }

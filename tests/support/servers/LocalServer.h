@@ -36,7 +36,7 @@ public:
     int port() const { return m_port; }
 
     // The folder of the tests' support scripts (ftp/, http/ ...).
-    static QString supportFolder() { return QStringLiteral(NEWSROOM_TEST_SUPPORT_DIR); }
+    static QString supportFolder();
 
 private:
     QProcess m_process;
