@@ -16,31 +16,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 
 namespace {
 
-std::map<database::Engine, std::unique_ptr<benchnews::BenchNewsDatabase>> databases;
-std::map<database::Engine, QString> failures;
-
-benchnews::BenchNewsDatabase *databaseOf(database::Engine engine)
-{
-    if (!databases.count(engine) && !failures.count(engine)) {
-        QString error;
-        auto made = benchnews::BenchNewsDatabase::create(engine, benchnews::Contents(), &error);
-        if (made)
-            databases[engine] = std::move(made);
-        else
-            failures[engine] = error;
-    }
-    return databases.count(engine) ? databases[engine].get() : nullptr;
-}
-
 void AllItemsByLastChange(benchmark::State &state, database::Engine engine)
 {
-    benchnews::BenchNewsDatabase *news = databaseOf(engine);
+    QString error;
+    benchnews::BenchNewsDatabase *news = benchnews::SharedDatabase(engine, &error);
     if (!news) {
-        state.SkipWithError(failures[engine].toStdString().c_str());
+        state.SkipWithError(error.toStdString().c_str());
         return;
     }
     newscore::ItemListFilter filter;
@@ -94,6 +78,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    databases.clear();
+    benchnews::ReleaseSharedDatabases();
     return 0;
 }

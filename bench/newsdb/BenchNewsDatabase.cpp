@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <map>
+
 namespace benchnews {
 
 namespace {
@@ -145,6 +147,32 @@ bool BenchNewsDatabase::fill(const Contents &contents, QString *error)
     if (!db.exec(QStringLiteral("ANALYZE")))
         return fail(error, db.lastError());
     return true;
+}
+
+namespace {
+
+std::map<database::Engine, std::unique_ptr<BenchNewsDatabase>> shared;
+std::map<database::Engine, QString> sharedFailures;
+
+} // namespace
+
+BenchNewsDatabase *SharedDatabase(database::Engine engine, QString *error)
+{
+    if (!shared.count(engine) && !sharedFailures.count(engine)) {
+        QString why;
+        if (auto made = BenchNewsDatabase::create(engine, Contents(), &why))
+            shared[engine] = std::move(made);
+        else
+            sharedFailures[engine] = why;
+    }
+    if (error)
+        *error = sharedFailures.count(engine) ? sharedFailures[engine] : QString();
+    return shared.count(engine) ? shared[engine].get() : nullptr;
+}
+
+void ReleaseSharedDatabases()
+{
+    shared.clear();
 }
 
 } // namespace benchnews

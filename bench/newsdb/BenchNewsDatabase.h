@@ -48,4 +48,11 @@ private:
     std::unique_ptr<newscore::cNewsDB> m_newsDB;
 };
 
+// The one database of the engine with the default contents for the whole run
+// of a benchmark program, made at its first use; null when it could not be
+// made, with `error` saying why. Released by ReleaseSharedDatabases (before
+// the application object goes).
+BenchNewsDatabase *SharedDatabase(database::Engine engine, QString *error);
+void ReleaseSharedDatabases();
+
 } // namespace benchnews
