@@ -90,6 +90,17 @@ void StoryListModel::appendRow(StoryListRow row)
     endInsertRows();
 }
 
+void StoryListModel::appendRows(std::vector<StoryListRow> &rows)
+{
+    if (rows.empty())
+        return;
+    const int at = rowCount();
+    beginInsertRows({}, at, at + static_cast<int>(rows.size()) - 1);
+    std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
+    endInsertRows();
+    rows.clear();
+}
+
 void StoryListModel::setRow(int row, StoryListRow value)
 {
     if (row < 0 || row >= rowCount())

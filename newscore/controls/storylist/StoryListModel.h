@@ -27,6 +27,8 @@ public:
 
     void clear();
     void appendRow(StoryListRow row);
+    // Appends the rows in one insertion, which the view takes in at once.
+    void appendRows(std::vector<StoryListRow> &rows);
     // Replaces a row (0-based) in place.
     void setRow(int row, StoryListRow value);
     const StoryListRow &row(int row) const { return m_rows[static_cast<size_t>(row)]; }

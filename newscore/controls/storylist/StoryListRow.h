@@ -50,27 +50,57 @@ struct StoryListRow {
     bool doubleHeight = false;
 };
 
-// Reads a display record of `kind` from a reading or a query row (anything
-// with value(name) and dateValue(name)).
-template <typename Row>
-StoryListRecord StoryListRecordOf(enNewsItemType kind, const Row &row)
-{
-    StoryListRecord r;
-    r.kind = kind;
-    r.reference = row.value(QStringLiteral("Reference")).toInt();
-    r.category = row.value(QStringLiteral("Category")).toInt();
-    r.title = row.value(QStringLiteral("Title")).toString();
-    r.created = row.dateValue(QStringLiteral("Created"));
-    r.lastModified = row.dateValue(QStringLiteral("LastModified"));
-    if (kind == nitStory) {
-        r.priority = row.value(QStringLiteral("Priority")).toInt();
-        r.hasHighlightWords = row.value(QStringLiteral("HasHighlightWords")).toInt();
-        r.flags = row.value(QStringLiteral("Flags")).toInt();
-        r.carts = row.value(QStringLiteral("HDReferences")).toString();
-    } else if (kind == nitAudio) {
-        r.carts = row.value(QStringLiteral("HDReference")).toString();
+// Reads display records of `kind` from the rows of a reading or a query
+// (anything with record(), value(int) and dateValue(int)): the columns are
+// found by name once, from the first row, and read by position after that.
+class StoryListRecordReader {
+public:
+    explicit StoryListRecordReader(enNewsItemType kind) : m_kind(kind) {}
+
+    template <typename Row>
+    StoryListRecord read(const Row &row)
+    {
+        if (!m_found)
+            find(row.record());
+        StoryListRecord r;
+        r.kind = m_kind;
+        r.reference = row.value(m_reference).toInt();
+        r.category = row.value(m_category).toInt();
+        r.title = row.value(m_title).toString();
+        r.created = row.dateValue(m_created);
+        r.lastModified = row.dateValue(m_lastModified);
+        if (m_kind == nitStory) {
+            r.priority = row.value(m_priority).toInt();
+            r.hasHighlightWords = row.value(m_highlight).toInt();
+            r.flags = row.value(m_flags).toInt();
+        }
+        if (m_carts >= 0)
+            r.carts = row.value(m_carts).toString();
+        return r;
     }
-    return r;
-}
+
+private:
+    template <typename Record>
+    void find(const Record &record)
+    {
+        m_reference = record.indexOf(QStringLiteral("Reference"));
+        m_category = record.indexOf(QStringLiteral("Category"));
+        m_title = record.indexOf(QStringLiteral("Title"));
+        m_created = record.indexOf(QStringLiteral("Created"));
+        m_lastModified = record.indexOf(QStringLiteral("LastModified"));
+        m_priority = record.indexOf(QStringLiteral("Priority"));
+        m_highlight = record.indexOf(QStringLiteral("HasHighlightWords"));
+        m_flags = record.indexOf(QStringLiteral("Flags"));
+        m_carts = m_kind == nitStory   ? record.indexOf(QStringLiteral("HDReferences"))
+                  : m_kind == nitAudio ? record.indexOf(QStringLiteral("HDReference"))
+                                       : -1;
+        m_found = true;
+    }
+
+    enNewsItemType m_kind;
+    bool m_found = false;
+    int m_reference = -1, m_category = -1, m_title = -1, m_created = -1, m_lastModified = -1, m_priority = -1,
+        m_highlight = -1, m_flags = -1, m_carts = -1;
+};
 
 } // namespace newscore

@@ -65,27 +65,61 @@ bool StoryRowFormatter::ItemHasBeenRead(int32_t reference, const QDateTime &loca
     return true;
 }
 
+const StoryRowFormatter::LocaleTexts &StoryRowFormatter::texts() const
+{
+    if (!m_texts || m_texts->locale != m_context.locale) {
+        LocaleTexts t;
+        t.locale = m_context.locale;
+        for (int day = 1; day <= 7; ++day)
+            t.dayNames[day] = t.locale.dayName(day, QLocale::ShortFormat);
+        t.separator = dateSeparator(t.locale);
+        // The long time without its zone name, as the system's long time shows.
+        t.longTimeFormat = t.locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        m_texts = std::move(t);
+    }
+    return *m_texts;
+}
+
+namespace {
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+QString hoursMinutes(const QTime &time)
+{
+    return twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
+}
+} // namespace
+
 QString StoryRowFormatter::ShortDateText(const QDateTime &localMoment) const
 {
-    const QLocale &locale = m_context.locale;
-    const qint64 days = localMoment.date().daysTo(m_context.nowLocal.date());
+    const LocaleTexts &t = texts();
+    const QDate day = localMoment.date();
+    const qint64 days = day.daysTo(m_context.nowLocal.date());
+    const QString time = hoursMinutes(localMoment.time());
     if (days == 0)
-        return locale.toString(localMoment.time(), QStringLiteral("HH:mm"));
+        return time;
     if (days <= 7)
-        return locale.toString(localMoment, QStringLiteral("ddd HH:mm"));
-    const QString separator = dateSeparator(locale);
-    return locale.toString(localMoment, QStringLiteral("dd'%1'MM HH:mm").arg(separator));
+        return t.dayNames[day.dayOfWeek()] + QLatin1Char(' ') + time;
+    return twoDigits(day.day()) + t.separator + twoDigits(day.month()) + QLatin1Char(' ') + time;
 }
 
 QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
 {
-    const QLocale &locale = m_context.locale;
-    QString text = locale.toString(localMoment.date(), QLocale::ShortFormat);
-    if (localMoment.time() != QTime(0, 0)) {
-        // The long time without its zone name, as the system's long time shows.
-        QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-        timeFormat.remove(QLatin1Char('t'));
-        text += QLatin1Char(' ') + locale.toString(localMoment.time(), timeFormat.trimmed());
+    const LocaleTexts &t = texts();
+    const QDate day = localMoment.date();
+    if (day != t.lastDate) {
+        m_texts->lastDate = day;
+        m_texts->lastShortDate = t.locale.toString(day, QLocale::ShortFormat);
+    }
+    QString text = t.lastShortDate;
+    const QTime time = localMoment.time();
+    if (time != QTime(0, 0)) {
+        text += QLatin1Char(' ');
+        if (t.longTimeFormat == QLatin1String("HH:mm:ss"))
+            text += hoursMinutes(time) + QLatin1Char(':') + twoDigits(time.second());
+        else
+            text += t.locale.toString(time, t.longTimeFormat);
     }
     return text;
 }
@@ -133,8 +167,15 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     }
 
     QString title = ProperCase(record.title);
-    if (c.titleWidthPixels > 0)
-        title = FitTextToWidth(QFontMetrics(c.titleFont), title, c.titleWidthPixels);
+    if (c.titleWidthPixels > 0) {
+        if (!m_metrics || m_measuredFont != c.titleFont) {
+            m_metrics.emplace(c.titleFont);
+            m_measuredFont = c.titleFont;
+        }
+        // Most titles fit: measured once, they need no cutting letter by letter.
+        if (m_metrics->horizontalAdvance(title) > c.titleWidthPixels)
+            title = FitTextToWidth(*m_metrics, title, c.titleWidthPixels);
+    }
 
     const QDateTime stored = c.listSortOrder == 1 ? record.created : record.lastModified;
     bool read = true;

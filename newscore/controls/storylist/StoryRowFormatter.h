@@ -7,9 +7,11 @@
 #include "StoryListRow.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLocale>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace directory {
 class DirectoryTree;
@@ -38,6 +40,7 @@ class StoryRowFormatter {
 public:
     explicit StoryRowFormatter(StoryRowContext context);
     const StoryRowContext &context() const { return m_context; }
+    // Changes to the context take effect at the next Format.
     StoryRowContext &context() { return m_context; }
 
     StoryListRow Format(const StoryListRecord &record) const;
@@ -57,6 +60,22 @@ public:
 
 private:
     StoryRowContext m_context;
+    // Measured once per font: a list formats thousands of rows.
+    mutable std::optional<QFontMetrics> m_metrics;
+    mutable QFont m_measuredFont;
+    // The locale's texts that every row repeats, made once per locale and
+    // day: formatting them afresh for each of a long list's rows costs more
+    // than reading the rows.
+    struct LocaleTexts {
+        QLocale locale;
+        QString dayNames[8];
+        QString separator;
+        QString longTimeFormat;
+        QDate lastDate;
+        QString lastShortDate;
+    };
+    mutable std::optional<LocaleTexts> m_texts;
+    const LocaleTexts &texts() const;
 };
 
 } // namespace newscore

@@ -281,8 +281,13 @@ void uStoryList::fillOnce()
     if (reading) {
         bool painted = false;
         qint64 lastPaint = 0;
+        // Rows read since the last yield reach the model together there: one
+        // insertion per yield instead of one per row.
+        std::vector<StoryListRow> read;
+        StoryListRecordReader records(m_selectedCategoryType);
         while (reading->next()) {
             if (n % pause == 1) {
+                m_model->appendRows(read);
                 if (prgUpdate->isVisible())
                     prgUpdate->setValue(prgUpdate->value() + 10 > 100 ? 0 : prgUpdate->value() + 10);
                 // The view paints at the first yield, then at most every
@@ -303,12 +308,13 @@ void uStoryList::fillOnce()
             if (bCancelLoad || mclsDatabase != database)
                 break;
             ++n;
-            const StoryListRecord record = StoryListRecordOf(m_selectedCategoryType, *reading);
-            m_model->appendRow(formatRow(record));
+            const StoryListRecord record = records.read(reading->rows());
+            read.push_back(formatRow(record));
             if (previousReference > 0 && record.reference == previousReference)
                 selectRow = n;
         }
         reading.reset();
+        m_model->appendRows(read);
     }
 
     idle.dismiss();

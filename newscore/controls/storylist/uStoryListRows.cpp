@@ -123,7 +123,7 @@ void uStoryList::RefreshItemRow(int32_t Reference, int32_t Row)
     // The one-item readings stand on their row already.
     if (record && Row >= 1 && Row <= m_model->rowCount()) {
         refreshFormatterContext();
-        m_model->setRow(Row - 1, formatRow(StoryListRecordOf(m_selectedCategoryType, *record)));
+        m_model->setRow(Row - 1, formatRow(StoryListRecordReader(m_selectedCategoryType).read(*record)));
     }
     record.reset();
     restore.dismiss();
