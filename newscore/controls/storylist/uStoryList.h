@@ -205,6 +205,9 @@ private:
     void fillOnce();
     void beginBusy();
     void finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProgress);
+    // Records each kind's last-filed stamp and highest reference, telling
+    // in `changed` (three flags) which highest reference moved; with no
+    // flags, records the stamps only of the kinds whose reference has not.
     void recordChangeStamps(bool *changed);
     StoryListQuery buildQuery();
     void refreshFormatterContext();

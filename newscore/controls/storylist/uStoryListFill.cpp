@@ -377,8 +377,14 @@ void uStoryList::recordChangeStamps(bool *changed)
                           {nitAudio, &dLastAudioFiled, &lLastAudioReference},
                           {nitBulletin, &dLastBulletinFiled, &lLastBulletinReference}};
     for (int i = 0; i < 3; ++i) {
-        *kinds[i].filed = mclsDatabase->GetLastItemFiled(kinds[i].type);
         const int32_t highest = mclsDatabase->GetLastItemReference(kinds[i].type);
+        if (!changed) {
+            // Only the kinds whose highest reference has not moved.
+            if (highest == *kinds[i].reference)
+                *kinds[i].filed = mclsDatabase->GetLastItemFiled(kinds[i].type);
+            continue;
+        }
+        *kinds[i].filed = mclsDatabase->GetLastItemFiled(kinds[i].type);
         changed[i] = highest != *kinds[i].reference;
         *kinds[i].reference = highest;
     }

@@ -137,18 +137,7 @@ void uStoryList::RefreshItemRow(int32_t Reference, int32_t Row)
     // A save refreshed in place never moves its own kind's highest reference;
     // a kind whose highest reference moved meanwhile keeps its old stamp and
     // reference, so that the next poll refreshes the list and announces it.
-    struct Kind {
-        enNewsItemType type;
-        double *filed;
-        int32_t *reference;
-    };
-    const Kind kinds[] = {{nitStory, &dLastStoryFiled, &lLastStoryReference},
-                          {nitAudio, &dLastAudioFiled, &lLastAudioReference},
-                          {nitBulletin, &dLastBulletinFiled, &lLastBulletinReference}};
-    for (const Kind &kind : kinds) {
-        if (mclsDatabase->GetLastItemReference(kind.type) == *kind.reference)
-            *kind.filed = mclsDatabase->GetLastItemFiled(kind.type);
-    }
+    recordChangeStamps(nullptr);
 }
 
 void uStoryList::SetColumnWidths()
