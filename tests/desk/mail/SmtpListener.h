@@ -1,6 +1,6 @@
 #pragma once
 // Runs the tests' SMTP server (smtp_listener.py, Debian's aiosmtpd under the
-// system's Python) on 127.0.0.1 for the life of the object, and reads back
+// system's Python, as a local server of the tests) on 127.0.0.1 for the life of the object, and reads back
 // what it received.
 
 #include <QByteArray>
@@ -8,9 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "servers/LocalServer.h"
 
 struct ReceivedMessage {
     QString mailFrom;
@@ -29,36 +30,15 @@ class SmtpListener {
 public:
     // mode: "plain", "starttls" or "tls"; login: "user:password" it accepts.
     SmtpListener(const QString &mode, const QString &certificate, const QString &key, const QString &login = {})
-        : m_record(m_folder.filePath(QStringLiteral("received.jsonl")))
+        : m_record(m_folder.filePath(QStringLiteral("received.jsonl"))),
+          m_server(QStringLiteral(NEWSROOM_SMTP_LISTENER), arguments(mode, certificate, key, login, m_record))
     {
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        QStringList arguments{QStringLiteral(NEWSROOM_SMTP_LISTENER), QStringLiteral("--mode"), mode,
-                              QStringLiteral("--record"), m_record};
-        if (mode != QLatin1String("plain"))
-            arguments << QStringLiteral("--cert") << certificate << QStringLiteral("--key") << key;
-        if (!login.isEmpty())
-            arguments << QStringLiteral("--login") << login;
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        while (m_process.waitForReadyRead(10000)) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith("PORT ")) {
-                m_port = line.mid(5).toInt();
-                break;
-            }
-        }
-    }
-    ~SmtpListener()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
     }
 
-    int port() const { return m_port; }
+    int port() const { return m_server.port(); }
     QString server(const QString &host = QStringLiteral("127.0.0.1")) const
     {
-        return host + QLatin1Char(':') + QString::number(m_port);
+        return host + QLatin1Char(':') + QString::number(port());
     }
 
     QList<ReceivedMessage> messages() const
@@ -86,6 +66,17 @@ public:
     }
 
 private:
+    static QStringList arguments(const QString &mode, const QString &certificate, const QString &key,
+                                 const QString &login, const QString &record)
+    {
+        QStringList arguments{QStringLiteral("--mode"), mode, QStringLiteral("--record"), record};
+        if (mode != QLatin1String("plain"))
+            arguments << QStringLiteral("--cert") << certificate << QStringLiteral("--key") << key;
+        if (!login.isEmpty())
+            arguments << QStringLiteral("--login") << login;
+        return arguments;
+    }
+
     QList<QJsonObject> entries(const QString &kind) const
     {
         QList<QJsonObject> result;
@@ -102,6 +93,5 @@ private:
 
     QTemporaryDir m_folder;
     QString m_record;
-    QProcess m_process;
-    int m_port = 0;
+    testsupport::LocalServer m_server;
 };

@@ -5,6 +5,7 @@
 
 #include "SmtpListener.h"
 #include "TestEnvironment.h"
+#include "servers/TestCertificate.h"
 
 #include "mail/MimeMessage.h"
 #include "mail/cEmail.h"
@@ -22,32 +23,11 @@ using desk::EmailMessage;
 
 namespace {
 
-// A certificate for 127.0.0.1 and localhost, trusted through the machine
-// scope's file of further trusted certificates.
-class Certificate {
-public:
-    Certificate()
-    {
-        QProcess openssl;
-        openssl.setStandardErrorFile(QProcess::nullDevice());
-        openssl.start(QStringLiteral("openssl"),
-                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
-                       "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1", "-keyout", key(), "-out",
-                       certificate()});
-        ok = openssl.waitForFinished(60000) && openssl.exitCode() == 0 && QFile::exists(certificate());
-    }
-    QString certificate() const { return m_folder.filePath(QStringLiteral("listener.pem")); }
-    QString key() const { return m_folder.filePath(QStringLiteral("listener.key")); }
-    bool ok = false;
-
-private:
-    QTemporaryDir m_folder;
-};
-
-const Certificate &certificate()
+// The tests' certificate for 127.0.0.1 and localhost, trusted through the
+// machine scope's file of further trusted certificates.
+const testsupport::TestCertificate &certificate()
 {
-    static Certificate made;
-    return made;
+    return testsupport::TestCertificate::shared();
 }
 
 QString guard()
@@ -67,7 +47,7 @@ protected:
     void SetUp() override
     {
         testsupport::freshAnswerer();
-        ASSERT_TRUE(certificate().ok) << "openssl could not make the test certificate";
+        ASSERT_TRUE(certificate().ok()) << "openssl could not make the test certificate";
         ql::registryUtility().WriteString(RegistryRoot::LocalMachine, desk::kEmailUtilsKey,
                                           desk::kTrustedCertificatesValue, certificate().certificate());
         ql::registryUtility().DeleteValue(RegistryRoot::CurrentUser, desk::kEmailUtilsKey,
