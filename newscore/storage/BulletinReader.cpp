@@ -1,6 +1,7 @@
 #include "BulletinReader.h"
 
 #include "AudioReader.h"
+#include "BulletinLists.h"
 #include "StorageErrors.h"
 #include "StoryReader.h"
 
@@ -82,14 +83,6 @@ std::optional<double> localDateOf(const database::Query &row, Identifier column)
     if (utc == 0)
         return std::nullopt;
     return ql::dateUtility().UtcToLocal(utc);
-}
-
-QString displayColumns()
-{
-    QStringList quoted;
-    for (Identifier column : {B::Reference, B::Category, B::Title, B::Created, B::LastModified, B::Locked})
-        quoted << Connection::quote(column);
-    return quoted.join(QStringLiteral(", "));
 }
 
 // One [BulletinItems] row, read before any item is: the item readers run
@@ -232,9 +225,7 @@ std::optional<database::Query> BulletinReader::DisplayRows(const QString &where,
 {
     const QString action = QStringLiteral("reading the Bulletins for Display from the database");
     auto makeSql = [&](Connection &) {
-        return WithClauses(QStringLiteral("SELECT ") + displayColumns() + QStringLiteral(" FROM ") +
-                               Connection::quote(B::Table),
-                           where, order);
+        return WithClauses(BulletinLists::ListStatement(), where, order);
     };
     return RunListQuery("GetBulletinsDisplayRS", m_context.connection, makeSql, values, action,
                         m_context.silentMode);
@@ -245,8 +236,8 @@ std::optional<database::Query> BulletinReader::DisplayRow(int32_t reference) con
     if (!databaseOpen() || reference <= 0)
         return std::nullopt;
     return ListRow(*m_context.connection,
-                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                       .arg(displayColumns(), Connection::quote(B::Table), Connection::quote(B::Reference)),
+                   BulletinLists::ListStatement() +
+                       QStringLiteral(" WHERE %1 = ?").arg(Connection::quote(B::Reference)),
                    {reference});
 }
 
