@@ -26,27 +26,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <map>
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-std::map<database::Engine, std::unique_ptr<benchnews::BenchNewsDatabase>> databases;
-std::map<database::Engine, QString> failures;
-
-benchnews::BenchNewsDatabase *databaseOf(database::Engine engine)
-{
-    if (!databases.count(engine) && !failures.count(engine)) {
-        QString error;
-        auto made = benchnews::BenchNewsDatabase::create(engine, benchnews::Contents(), &error);
-        if (made)
-            databases[engine] = std::move(made);
-        else
-            failures[engine] = error;
-    }
-    return databases.count(engine) ? databases[engine].get() : nullptr;
-}
 
 // The date ranges of the control's list: its index, the hours back.
 enum Range { AllItems = 2, Last12Hours = 0 };
@@ -78,9 +61,10 @@ private:
 
 void Fill(benchmark::State &state, database::Engine engine, Range range)
 {
-    benchnews::BenchNewsDatabase *news = databaseOf(engine);
+    QString error;
+    benchnews::BenchNewsDatabase *news = benchnews::SharedDatabase(engine, &error);
     if (!news) {
-        state.SkipWithError(failures[engine].toStdString().c_str());
+        state.SkipWithError(error.toStdString().c_str());
         return;
     }
     newscore::uStoryList list;
@@ -104,9 +88,10 @@ void Fill(benchmark::State &state, database::Engine engine, Range range)
 
 void RawQuery(benchmark::State &state, database::Engine engine, Range range)
 {
-    benchnews::BenchNewsDatabase *news = databaseOf(engine);
+    QString error;
+    benchnews::BenchNewsDatabase *news = benchnews::SharedDatabase(engine, &error);
     if (!news) {
-        state.SkipWithError(failures[engine].toStdString().c_str());
+        state.SkipWithError(error.toStdString().c_str());
         return;
     }
     // The filter the control builds at the top of the story tree.
@@ -167,6 +152,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    databases.clear();
+    benchnews::ReleaseSharedDatabases();
     return 0;
 }
