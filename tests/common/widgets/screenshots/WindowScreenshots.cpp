@@ -3,6 +3,7 @@
 //   xvfb-run -a common_window_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "WindowPicture.h"
 #include "WindowDriver.h"
 #include "icons/CategoryIcons.h"
 #include "services/Clock.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -35,17 +35,8 @@ int g_failures = 0;
 
 void save(QWidget *window, const QString &name)
 {
-    if (!QTest::qWaitForWindowExposed(window, 5000))
-        std::fprintf(stderr, "%s was never shown\n", qPrintable(name));
-    QTest::qWait(300);
-    const QPixmap picture = window->screen()->grabWindow(window->winId());
-    const QString path = g_folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (picture.isNull() || !picture.save(path)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+    if (!testsupport::saveWindowPicture(window, g_folder, name))
         ++g_failures;
-        return;
-    }
-    std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
 }
 
 class ScreenshotHost : public ql::MainWindowServices {

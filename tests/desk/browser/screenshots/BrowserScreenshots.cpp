@@ -4,6 +4,7 @@
 //   xvfb-run -a desk_browser_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "WindowPicture.h"
 
 #include "browser/EditWatchPage.h"
 #include "browser/frmQuickWebBrowser.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,18 +64,8 @@ int main(int argc, char **argv)
                                           "s.removeAllRanges(); s.addRange(r);"
                                           "document.execCommand('insertText', false, ' New album due in March.');"));
     QTest::qWaitFor([&] { return browser.cmdSave->isEnabled(); }, 10000);
-    if (!QTest::qWaitForWindowExposed(&browser, 5000))
-        std::fprintf(stderr, "the window was never shown\n");
-    QTest::qWait(1500);
-
-    const QPixmap picture = browser.screen()->grabWindow(browser.winId());
-    const QString target = folder + QStringLiteral("/frmQuickWebBrowser.png");
-    if (picture.isNull() || !picture.save(target)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(target));
-        return 1;
-    }
-    std::printf("%s (%dx%d)\n", qPrintable(target), picture.width(), picture.height());
+    const bool saved = testsupport::saveWindowPicture(&browser, folder, QStringLiteral("frmQuickWebBrowser"), 1500);
     // Leave without the save question: the edit belongs to the picture only.
     browser.setEditable(false);
-    return 0;
+    return saved ? 0 : 1;
 }

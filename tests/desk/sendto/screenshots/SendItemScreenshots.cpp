@@ -5,6 +5,7 @@
 
 #include "SendToTestHost.h"
 #include "TestEnvironment.h"
+#include "WindowPicture.h"
 
 #include "sendto/frmSendItem.h"
 
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -44,17 +44,8 @@ int main(int argc, char **argv)
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         window.SendHDItem(host->store->GetHDItem(QStringLiteral("42")), sendTo);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window, 5000))
-            std::fprintf(stderr, "frmSendItem was never shown\n");
-        QTest::qWait(300);
-        const QPixmap picture = window.screen()->grabWindow(window.winId());
-        const QString path = folder + QStringLiteral("/frmSendItem.png");
-        if (picture.isNull() || !picture.save(path)) {
-            std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        if (!testsupport::saveWindowPicture(&window, folder, QStringLiteral("frmSendItem")))
             ++failures;
-        } else {
-            std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
-        }
     }
     ql::installMainWindowServices(nullptr);
     host->store->Close();

@@ -4,6 +4,7 @@
 //   xvfb-run -a newscore_control_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "WindowPicture.h"
 
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -33,17 +33,8 @@ int g_failures = 0;
 
 void save(QWidget *window, const QString &folder, const QString &name)
 {
-    if (!QTest::qWaitForWindowExposed(window, 5000))
-        std::fprintf(stderr, "%s was never shown\n", qPrintable(name));
-    QTest::qWait(300);
-    const QPixmap picture = window->screen()->grabWindow(window->winId());
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    if (picture.isNull() || !picture.save(path)) {
-        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+    if (!testsupport::saveWindowPicture(window, folder, name))
         ++g_failures;
-        return;
-    }
-    std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
 }
 
 struct Item {

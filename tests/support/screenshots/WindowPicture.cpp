@@ -1,0 +1,26 @@
+#include "WindowPicture.h"
+
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+
+namespace testsupport {
+
+bool saveWindowPicture(QWidget *window, const QString &folder, const QString &name, int settleMs)
+{
+    if (!QTest::qWaitForWindowExposed(window, 5000))
+        std::fprintf(stderr, "%s was never shown\n", qPrintable(name));
+    QTest::qWait(settleMs);
+    const QPixmap picture = window->screen()->grabWindow(window->winId());
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (picture.isNull() || !picture.save(path)) {
+        std::fprintf(stderr, "could not save %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
+    return true;
+}
+
+} // namespace testsupport

@@ -1,0 +1,17 @@
+#pragma once
+// Saves what a shown window looks like on the X server as <folder>/<name>.png,
+// for a person to look at. Waits for the window to be exposed and painted
+// first; says on standard output where the picture went, on standard error
+// why it could not be saved.
+
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// True when the picture was saved. `settleMs` is how long the window is given
+// to finish painting (web pages need longer than widgets).
+bool saveWindowPicture(QWidget *window, const QString &folder, const QString &name, int settleMs = 300);
+
+} // namespace testsupport
