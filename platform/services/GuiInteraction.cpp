@@ -1,6 +1,8 @@
 #include "GuiInteraction.h"
+#include "CredentialsDialog.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -93,6 +95,31 @@ QString GuiInteraction::chooseSaveFile(const QString &caption, const QString &pa
 QString GuiInteraction::chooseFolder(const QString &caption, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+}
+
+std::optional<Credentials> GuiInteraction::requestCredentials(const CredentialsRequest &request)
+{
+    CredentialsDialog dialog(request, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.credentials();
+}
+
+std::optional<int> GuiInteraction::chooseFromList(const QString &prompt, const QString &title,
+                                                  const QStringList &items, int preselected)
+{
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), title, prompt, items,
+                                                 qMax(0, preselected), false, &ok);
+    if (!ok || items.isEmpty())
+        return std::nullopt;
+    return int(items.indexOf(chosen));
+}
+
+std::optional<QColor> GuiInteraction::chooseColour(const QString &title, const QColor &initial)
+{
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+    return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
 void GuiInteraction::progressBegin(const QString &caption, bool cancellable)

@@ -24,6 +24,10 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &path,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
+    std::optional<Credentials> requestCredentials(const CredentialsRequest &request) override;
+    std::optional<int> chooseFromList(const QString &prompt, const QString &title,
+                                      const QStringList &items, int preselected) override;
+    std::optional<QColor> chooseColour(const QString &title, const QColor &initial) override;
     void progressBegin(const QString &caption, bool cancellable) override;
     void progressUpdate(int percent, const QString &text) override;
     bool progressCancelRequested() override;

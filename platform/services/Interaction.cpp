@@ -24,6 +24,12 @@ public:
     QStringList chooseOpenFiles(const QString &, const QString &, const QString &, bool) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<Credentials> requestCredentials(const CredentialsRequest &) override { return std::nullopt; }
+    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &, int) override
+    {
+        return std::nullopt;
+    }
+    std::optional<QColor> chooseColour(const QString &, const QColor &) override { return std::nullopt; }
     void progressBegin(const QString &, bool) override {}
     void progressUpdate(int, const QString &) override {}
     bool progressCancelRequested() override { return false; }

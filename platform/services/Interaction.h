@@ -5,6 +5,7 @@
 // test installs a scripted one; a process with neither gets the headless one,
 // which answers every box with its default button and never blocks.
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -53,6 +54,29 @@ QList<int> buttonsOf(int style);
 // The answer of a box whose default button is pressed (Enter).
 int defaultAnswerOf(int style);
 
+// What a request for a name and password asks for.
+enum class CredentialsKind {
+    Login,          // a name and a password
+    NewPassword,    // a name and a new password, typed twice
+    ChangePassword, // the old password and a new one, typed twice
+};
+
+struct CredentialsRequest {
+    CredentialsKind kind = CredentialsKind::Login;
+    QString title;
+    QString prompt;
+    QString name;            // proposed or filled-in name
+    bool nameEditable = true;
+};
+
+// A new password comes back once, after the window has checked that both
+// typings agree.
+struct Credentials {
+    QString name;
+    QString password;
+    QString oldPassword; // ChangePassword only
+};
+
 class Interaction {
 public:
     virtual ~Interaction() = default;
@@ -69,6 +93,15 @@ public:
     virtual QString chooseSaveFile(const QString &caption, const QString &path,
                                    const QString &filter) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
+
+    // A name and password; std::nullopt when the person cancels.
+    virtual std::optional<Credentials> requestCredentials(const CredentialsRequest &request) = 0;
+    // One entry of a list, as its index; `preselected` (or -1) is offered
+    // first; std::nullopt when the person cancels.
+    virtual std::optional<int> chooseFromList(const QString &prompt, const QString &title,
+                                              const QStringList &items, int preselected) = 0;
+    // A colour, starting from `initial`; std::nullopt when the person cancels.
+    virtual std::optional<QColor> chooseColour(const QString &title, const QColor &initial) = 0;
 
     // Progress of long work: begin, any number of updates, end. The worker
     // asks cancelRequested() between steps.

@@ -40,10 +40,11 @@ void ScriptedInteraction::clear()
     m_updates = 0;
 }
 
-void ScriptedInteraction::record(const QString &kind, const QString &prompt, const QString &title, int style)
+void ScriptedInteraction::record(const QString &kind, const QString &prompt, const QString &title, int style,
+                                 const QVariant &offered)
 {
     std::lock_guard lock(m_mutex);
-    m_shown.append({kind, prompt, title, style});
+    m_shown.append({kind, prompt, title, style, offered});
 }
 
 std::optional<QVariant> ScriptedInteraction::next()
@@ -100,6 +101,39 @@ QString ScriptedInteraction::chooseFolder(const QString &caption, const QString 
     return v && v->isValid() ? v->toString() : QString();
 }
 
+std::optional<Credentials> ScriptedInteraction::requestCredentials(const CredentialsRequest &request)
+{
+    record("credentials", request.prompt, request.title, static_cast<int>(request.kind), request.name);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return std::nullopt;
+    const QStringList parts = v->toStringList();
+    return Credentials{parts.value(0), parts.value(1), parts.value(2)};
+}
+
+std::optional<int> ScriptedInteraction::chooseFromList(const QString &prompt, const QString &title,
+                                                       const QStringList &items, int preselected)
+{
+    record("list", prompt, title, preselected, items);
+    const std::optional<QVariant> v = next();
+    if (!v)
+        return preselected >= 0 && preselected < items.size() ? std::optional<int>(preselected) : std::nullopt;
+    if (!v->isValid())
+        return std::nullopt;
+    const int index = v->typeId() == QMetaType::QString ? int(items.indexOf(v->toString())) : v->toInt();
+    return index >= 0 && index < items.size() ? std::optional<int>(index) : std::nullopt;
+}
+
+std::optional<QColor> ScriptedInteraction::chooseColour(const QString &title, const QColor &initial)
+{
+    record("colour", {}, title, 0, initial);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return std::nullopt;
+    const QColor colour = v->value<QColor>();
+    return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
 void ScriptedInteraction::progressBegin(const QString &caption, bool)
 {
     record("progress", caption, {}, 0);
@@ -109,7 +143,7 @@ void ScriptedInteraction::progressUpdate(int percent, const QString &text)
 {
     std::lock_guard lock(m_mutex);
     ++m_updates;
-    m_shown.append({"progress", text, {}, percent});
+    m_shown.append({"progress", text, {}, percent, {}});
 }
 
 bool ScriptedInteraction::progressCancelRequested()

@@ -13,17 +13,24 @@
 namespace services {
 
 struct ShownInteraction {
-    QString kind;   // "msgbox", "input", "open", "save", "folder", "progress"
+    QString kind;   // "msgbox", "input", "open", "save", "folder", "progress",
+                    // "credentials", "list", "colour"
     QString prompt; // prompt, caption or progress text
     QString title;
-    int style = 0;  // message box style, or progress percent
+    int style = 0;  // message box style, progress percent, credentials kind
+                    // or the preselected list entry
+    QVariant offered; // the name filled in, the list's entries, the starting colour
 };
 
 class ScriptedInteraction : public Interaction {
 public:
     // Next answers, taken in order whatever the kind of question: an int for a
     // message box, a QString for input or a file or folder chooser, a
-    // QStringList for several files; an invalid QVariant means cancel.
+    // QStringList for several files; a QStringList {name, password} or
+    // {name, password, old password} for credentials; an int index or the
+    // entry's text for a list choice; a QColor for a colour; an invalid
+    // QVariant means cancel. Credentials and colours asked for after the
+    // script ran out are cancelled; a list choice takes its preselected entry.
     void answer(const QVariant &next);
     // Ask for the progress window's cancel after `updates` updates (-1 never).
     void cancelProgressAfter(int updates);
@@ -40,6 +47,10 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &path,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
+    std::optional<Credentials> requestCredentials(const CredentialsRequest &request) override;
+    std::optional<int> chooseFromList(const QString &prompt, const QString &title,
+                                      const QStringList &items, int preselected) override;
+    std::optional<QColor> chooseColour(const QString &title, const QColor &initial) override;
     void progressBegin(const QString &caption, bool cancellable) override;
     void progressUpdate(int percent, const QString &text) override;
     bool progressCancelRequested() override;
@@ -48,7 +59,8 @@ public:
     void setMousePointer(int pointer) override;
 
 private:
-    void record(const QString &kind, const QString &prompt, const QString &title, int style);
+    void record(const QString &kind, const QString &prompt, const QString &title, int style,
+                const QVariant &offered = {});
     std::optional<QVariant> next();
 
     mutable std::mutex m_mutex;

@@ -1,6 +1,11 @@
+#include "services/CredentialsDialog.h"
 #include "services/GuiInteraction.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -51,4 +56,61 @@ TEST(GuiInteraction, MessageBoxesAnswerWithTheButtonPressed)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     gui.setMousePointer(vbDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(GuiInteraction, ANewPasswordMustBeTypedTheSameTwice)
+{
+    GuiInteraction gui;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<CredentialsDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "First administrator");
+        EXPECT_EQ(dialog->findChild<QLineEdit *>("name")->text(), "ann");
+        auto *password = dialog->findChild<QLineEdit *>("password");
+        auto *confirm = dialog->findChild<QLineEdit *>("confirm");
+        auto *problem = dialog->findChild<QLabel *>("problem");
+        dialog->accept(); // nothing typed
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(problem->text(), "A password cannot be empty.");
+        password->setText("one");
+        confirm->setText("two");
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(problem->text(), "The two passwords you typed do not match.");
+        EXPECT_TRUE(confirm->text().isEmpty());
+        password->setText("same");
+        confirm->setText("same");
+        dialog->accept();
+    });
+    const std::optional<Credentials> answer =
+        gui.requestCredentials({CredentialsKind::NewPassword, "First administrator", {}, "ann", true});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->name, "ann");
+    EXPECT_EQ(answer->password, "same");
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(gui.requestCredentials({CredentialsKind::Login, "Login", {}, "ann", true}));
+}
+
+TEST(GuiInteraction, ListAndColourChoices)
+{
+    GuiInteraction gui;
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->textValue(), "Archive"); // the preselected entry
+        dialog->accept();
+    });
+    EXPECT_EQ(gui.chooseFromList("Which database?", "Databases", {"Kelvane", "Archive"}, 1), 1);
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->currentColor(), QColor(Qt::blue));
+        dialog->setCurrentColor(Qt::green);
+        dialog->accept();
+    });
+    EXPECT_EQ(gui.chooseColour("Canvas colour", Qt::blue), QColor(Qt::green));
+    QTimer::singleShot(0, [] { qobject_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_FALSE(gui.chooseColour("Canvas colour", Qt::blue));
 }

@@ -43,6 +43,54 @@ TEST(ScriptedInteraction, AnswersFromTheScriptThenWithDefaults)
     installInteraction(previous);
 }
 
+TEST(ScriptedInteraction, CredentialsListsAndColours)
+{
+    ScriptedInteraction scripted;
+    scripted.answer(QStringList{"ann", "secret"});
+    scripted.answer(QVariant());
+    scripted.answer(QString("Archive"));
+    scripted.answer(7);
+    scripted.answer(QColor(Qt::red));
+    scripted.answer(QVariant());
+
+    const std::optional<Credentials> login =
+        scripted.requestCredentials({CredentialsKind::Login, "Login", "Who are you?", "ann", true});
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->name, "ann");
+    EXPECT_EQ(login->password, "secret");
+    EXPECT_TRUE(login->oldPassword.isEmpty());
+    EXPECT_FALSE(scripted.requestCredentials({CredentialsKind::NewPassword, "New", {}, {}, true}));
+
+    const QStringList databases{"Kelvane", "Archive"};
+    EXPECT_EQ(scripted.chooseFromList("Which?", "Databases", databases, 0), 1); // by its text
+    EXPECT_FALSE(scripted.chooseFromList("Which?", "Databases", databases, 0));   // index out of range
+    EXPECT_EQ(scripted.chooseColour("Canvas", Qt::white), QColor(Qt::red));
+    EXPECT_FALSE(scripted.chooseColour("Canvas", Qt::white));
+
+    // Script used up: a list takes its preselected entry, credentials and
+    // colours are cancelled (a login asked again must not loop for ever).
+    EXPECT_EQ(scripted.chooseFromList("Which?", "Databases", databases, 1), 1);
+    EXPECT_FALSE(scripted.chooseFromList("Which?", "Databases", databases, -1));
+    EXPECT_FALSE(scripted.requestCredentials({}));
+    EXPECT_FALSE(scripted.chooseColour("Canvas", Qt::white));
+
+    const auto asked = scripted.shown("credentials");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[0].offered.toString(), "ann");
+    EXPECT_EQ(asked[1].style, int(CredentialsKind::NewPassword));
+    EXPECT_EQ(scripted.shown("list").first().offered.toStringList(), databases);
+    EXPECT_EQ(scripted.shown("colour").first().offered.value<QColor>(), QColor(Qt::white));
+}
+
+TEST(Interaction, TheHeadlessAnswererCancelsEveryChoice)
+{
+    auto previous = installInteraction(nullptr);
+    EXPECT_FALSE(interaction().requestCredentials({}));
+    EXPECT_FALSE(interaction().chooseFromList("Which?", {}, {"one"}, 0));
+    EXPECT_FALSE(interaction().chooseColour({}, Qt::white));
+    installInteraction(previous);
+}
+
 TEST(Interaction, ButtonsAndDefaults)
 {
     EXPECT_EQ(buttonsOf(vbYesNoCancel), (QList<int>{vbYes, vbNo, vbCancel}));

@@ -1,0 +1,34 @@
+#pragma once
+// The window behind a credentials request: a name and a password, or a new
+// password typed twice (with the old one for a change). A new password is
+// only given back when both typings agree and it is not empty; the window
+// says what is wrong and stays open otherwise.
+
+#include "Interaction.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace services {
+
+class CredentialsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit CredentialsDialog(const CredentialsRequest &request, QWidget *parent = nullptr);
+
+    Credentials credentials() const;
+
+    void accept() override;
+
+private:
+    CredentialsKind m_kind;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_oldPassword = nullptr;
+    QLineEdit *m_password = nullptr;
+    QLineEdit *m_confirm = nullptr;
+    QLabel *m_problem = nullptr;
+};
+
+} // namespace services
