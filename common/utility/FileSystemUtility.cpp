@@ -1,5 +1,6 @@
 #include "FileSystemUtility.h"
 
+#include "services/ConfigRoot.h"
 #include "services/Interaction.h"
 
 #include <QCoreApplication>
@@ -143,8 +144,13 @@ QString FileSystemUtility::RemoveExtension(const QString &path) const
     return dot < 0 ? path : path.left(path.size() - (name.size() - dot));
 }
 
-QString FileSystemUtility::SpecialFolder(int) const
+QString FileSystemUtility::SpecialFolder(int folderNumber) const
 {
+    // The common application data folder is the machine scope's folder, so
+    // what is kept there (profile folders, their Settings.ini) is shared by
+    // everyone on the workstation, as the registry's machine scope is.
+    if (folderNumber == kCommonAppDataFolder)
+        return services::machineConfigFolder();
     return QDir::rootPath();
 }
 

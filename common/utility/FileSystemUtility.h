@@ -39,7 +39,10 @@ public:
     QString FolderPart(const QString &path, int flags = 0) const; // "" when none
     QString RemoveExtension(const QString &path) const;
 
-    // Folder numbers kept from the design: 36 is the system folder ("/").
+    // Folder numbers kept from the design: 35 is the common application data
+    // folder (the machine scope's configuration folder); the others, such as
+    // 36, the system folder ("/").
+    static constexpr int kCommonAppDataFolder = 35;
     QString SpecialFolder(int folderNumber) const;
     FileTime FileWriteTime(const QString &path) const;
 

@@ -21,7 +21,7 @@
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cTwitterRSSFeed.h"
 #include "newscore/newsdb/HostApplication.h"
-#include "newscore/newsdb/IDuzoRazCallback.h"
+#include "audiostore/IDuzoRazCallback.h"
 #include "newscore/storage/ListQuery.h"
 
 #include <QObject>
@@ -83,8 +83,8 @@ public:
 
     cNewsDBSettings *Settings() const { return m_settings.get(); }
     // The host's callback; without one the open and close notices go nowhere.
-    std::shared_ptr<IDuzoRazCallback> Callback() const { return m_callback; }
-    void setCallback(const std::shared_ptr<IDuzoRazCallback> &callback) { m_callback = callback; }
+    std::shared_ptr<audiostore::IDuzoRazCallback> Callback() const { return m_callback; }
+    void setCallback(const std::shared_ptr<audiostore::IDuzoRazCallback> &callback) { m_callback = callback; }
     // What is known of the open database; null while none is open.
     std::shared_ptr<newscore::DatabaseInfo> DatabaseInfo() const { return m_databaseInfo; }
 
@@ -575,7 +575,7 @@ private:
     std::shared_ptr<audiostore::DuzoRazAudio> m_playout;
     // Whether this object's callback is registered with m_playout.
     bool m_playoutRegistered = false;
-    std::shared_ptr<IDuzoRazCallback> m_callback;
+    std::shared_ptr<audiostore::IDuzoRazCallback> m_callback;
     bool m_houseKeeping = false;
     QString m_windowsUserName;
     QString m_computerName;

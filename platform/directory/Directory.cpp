@@ -31,7 +31,8 @@ Directory::Directory(std::shared_ptr<database::Connection> connection)
     : m_connection(std::move(connection)),
       m_users(std::make_unique<UserStore>(m_connection)),
       m_websites(std::make_unique<WebsiteStore>(m_connection)),
-      m_preferences(std::make_shared<PreferenceStore>(m_connection))
+      m_preferences(std::make_shared<PreferenceStore>(m_connection)),
+      m_eventLog(std::make_unique<directory::EventLog>(m_connection, this))
 {
 }
 
@@ -245,30 +246,43 @@ LoginResult Directory::LoginUser(const QString &loginName, int32_t application, 
     return LoginResult::LoggedIn;
 }
 
-LoginResult Directory::LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
-                                         const QString &productName)
+LoginResult Directory::verifyPassword(const QString &loginName, const QString &password, UserRecord *record)
 {
     m_lastError.clear();
-    UserRecord record;
     bool found = false;
-    if (!m_users->find(loginName.trimmed(), &record, &found))
+    if (!m_users->find(loginName.trimmed(), record, &found))
         return failed(m_users->lastError());
     QString hash;
-    if (found && !m_users->passwordHash(record.UserNumber, &hash))
+    if (found && !m_users->passwordHash(record->UserNumber, &hash))
         return failed(m_users->lastError());
     const bool hasPassword = found && !hash.isEmpty();
     const bool verified = PasswordHash::Verify(hasPassword ? hash : unknownUserHash(), password) && hasPassword;
-    if (!verified || record.Disabled)
+    if (!verified || record->Disabled)
         return LoginResult::Refused;
     // A hash made with weaker settings than today's is replaced while the
     // password is at hand; the old one keeps working if that fails.
     if (PasswordHash::NeedsRehash(hash)) {
         const QString stronger = PasswordHash::Hash(password);
         if (!stronger.isEmpty())
-            m_users->setPasswordHash(record.UserNumber, stronger);
+            m_users->setPasswordHash(record->UserNumber, stronger);
     }
-    becomeCurrent(record, application, productName);
     return LoginResult::LoggedIn;
+}
+
+LoginResult Directory::LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
+                                         const QString &productName)
+{
+    UserRecord record;
+    const LoginResult result = verifyPassword(loginName, password, &record);
+    if (result == LoginResult::LoggedIn)
+        becomeCurrent(record, application, productName);
+    return result;
+}
+
+LoginResult Directory::CheckPassword(const QString &loginName, const QString &password)
+{
+    UserRecord record;
+    return verifyPassword(loginName, password, &record);
 }
 
 void Directory::becomeCurrent(const UserRecord &record, int32_t application, const QString &productName)

@@ -15,6 +15,7 @@
 // anything: failures come back as results, with LastError() saying why.
 
 #include "DirectoryUser.h"
+#include "EventLog.h"
 #include "Website.h"
 
 #include "database/DatabaseAddress.h"
@@ -71,6 +72,11 @@ public:
     LoginResult LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
                                   const QString &productName);
     void LogoutUser();
+    // Whether the password is the user's: LoggedIn when it is (nobody is
+    // logged in by the check, and no event is raised), Refused when it is not
+    // or the user is unknown or disabled, Failed when the directory could
+    // not be read.
+    LoginResult CheckPassword(const QString &loginName, const QString &password);
     bool IsLoggedIn() const { return m_currentUser != nullptr; }
     std::shared_ptr<DirectoryUser> CurrentUser() const { return m_currentUser; }
     // The program and product of the current login; 0 and "" when nobody is.
@@ -86,6 +92,9 @@ public:
     bool FindWebsite(Website &site);
     bool SaveWebsite(Website &site);
 
+    // The event log of this directory.
+    directory::EventLog &EventLog() { return *m_eventLog; }
+
     QString LastError() const { return m_lastError; }
 
 signals:
@@ -97,12 +106,14 @@ private:
     std::shared_ptr<DirectoryUser> makeUser(const UserRecord &record);
     std::shared_ptr<DirectoryUser> findRecord(bool byName, const QString &loginName, int32_t userNumber);
     void becomeCurrent(const UserRecord &record, int32_t application, const QString &productName);
+    LoginResult verifyPassword(const QString &loginName, const QString &password, UserRecord *record);
     LoginResult failed(const QString &error);
 
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<UserStore> m_users;
     std::unique_ptr<WebsiteStore> m_websites;
     std::shared_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<directory::EventLog> m_eventLog;
     std::shared_ptr<DirectoryUser> m_currentUser;
     int32_t m_loginApplication = 0;
     QString m_loginProduct;

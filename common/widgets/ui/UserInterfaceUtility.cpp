@@ -1,6 +1,10 @@
 #include "UserInterfaceUtility.h"
 
+#include "config/RegistryUtility.h"
+
 #include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -42,6 +46,67 @@ UserInterfaceUtility &userInterfaceUtility()
 {
     static UserInterfaceUtility o;
     return o;
+}
+
+namespace {
+
+QString positionValue(const QWidget *window, const char *what)
+{
+    const QString name = window->objectName().isEmpty() ? QStringLiteral("Window") : window->objectName();
+    return name + QLatin1Char('.') + QLatin1String(what);
+}
+
+} // namespace
+
+bool UserInterfaceUtility::SaveWindowPosition(const QWidget *window, const QString &key) const
+{
+    if (!window || key.isEmpty())
+        return false;
+    // The size the window has when it is neither maximised nor minimised, so
+    // a restore of a maximised window comes back to a sensible normal size.
+    const QRect r = window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
+    const int state = window->isMaximized() ? 2 : 0;
+    config::RegistryUtility registry;
+    const auto root = config::RegistryRoot::CurrentUser;
+    return registry.WriteNumber(root, key, positionValue(window, "Left"), r.left()) &&
+           registry.WriteNumber(root, key, positionValue(window, "Top"), r.top()) &&
+           registry.WriteNumber(root, key, positionValue(window, "Width"), r.width()) &&
+           registry.WriteNumber(root, key, positionValue(window, "Height"), r.height()) &&
+           registry.WriteNumber(root, key, positionValue(window, "State"), state);
+}
+
+bool UserInterfaceUtility::RestoreWindowPosition(QWidget *window, const QString &key) const
+{
+    if (!window || key.isEmpty())
+        return false;
+    config::RegistryUtility registry;
+    const auto root = config::RegistryRoot::CurrentUser;
+    if (!registry.ValueExists(root, key, positionValue(window, "Width")))
+        return false;
+    QRect r(registry.ReadNumber(root, key, positionValue(window, "Left"), 0),
+            registry.ReadNumber(root, key, positionValue(window, "Top"), 0),
+            registry.ReadNumber(root, key, positionValue(window, "Width"), 0),
+            registry.ReadNumber(root, key, positionValue(window, "Height"), 0));
+    if (r.width() <= 0 || r.height() <= 0)
+        return false;
+    // A position on a screen that is no longer there (a second monitor
+    // unplugged) would leave the window out of sight: it is moved onto the
+    // screen the window would open on, and made to fit it.
+    bool onScreen = false;
+    for (const QScreen *screen : QGuiApplication::screens())
+        onScreen = onScreen || screen->availableGeometry().intersects(r);
+    if (!onScreen) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect available = screen->availableGeometry();
+            r.setSize(r.size().boundedTo(available.size()));
+            r.moveCenter(available.center());
+        }
+    }
+    r.setSize(r.size().expandedTo(window->minimumSize()));
+    window->setGeometry(r);
+    if (registry.ReadNumber(root, key, positionValue(window, "State"), 0) == 2)
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return true;
 }
 
 } // namespace ql

@@ -2,6 +2,7 @@
 // Window chores shared by the windows. Only windows include this file; the
 // data layers never do.
 
+#include <QString>
 #include <QVariant>
 
 class QWidget;
@@ -19,6 +20,13 @@ public:
     // Makes the row at vertical position y (the view's coordinates) current
     // and reports it as a click would; false when no row lies there.
     bool SelectGridRowAtY(QAbstractItemView *grid, int y, bool asClick = true) const;
+
+    // A window's position, size and state, stored under a key of the user
+    // scope ("Software\Quenlow\Orvella News v4") with the window's object
+    // name in the value names. Restoring keeps the window on a screen that
+    // exists now and changes nothing when no position is stored (false).
+    bool SaveWindowPosition(const QWidget *window, const QString &key) const;
+    bool RestoreWindowPosition(QWidget *window, const QString &key) const;
 };
 
 UserInterfaceUtility &userInterfaceUtility();

@@ -81,4 +81,26 @@ inline constexpr Identifier MainIndex{"Websites$Main"};
 inline constexpr Identifier AddressKeyIndex{"Websites$AddressKey"};
 } // namespace Websites
 
+inline constexpr int32_t kEventActionSize = 128;
+inline constexpr int32_t kEventComputerSize = 64;
+inline constexpr int32_t kEventNotesSize = 1024;
+
+// The event log: what the station's programs did, for whom, where and when.
+namespace Events {
+inline constexpr Identifier Table{"Events"};
+inline constexpr Identifier EntryNumber{"EntryNumber"};
+inline constexpr Identifier EventTime{"EventTime"}; // UTC
+inline constexpr Identifier ApplicationCode{"ApplicationCode"};
+inline constexpr Identifier ActionNumber{"ActionNumber"};
+inline constexpr Identifier ActionText{"ActionText"};
+inline constexpr Identifier LoginName{"LoginName"};
+inline constexpr Identifier ComputerName{"ComputerName"};
+inline constexpr Identifier SystemLogin{"SystemLogin"};
+inline constexpr Identifier Notes{"Notes"};
+inline constexpr Identifier Result{"Result"};
+inline constexpr Identifier SystemEvent{"SystemEvent"};
+inline constexpr Identifier MainIndex{"Events$Main"};
+inline constexpr Identifier TimeIndex{"Events$EventTime"};
+} // namespace Events
+
 } // namespace directory::schema

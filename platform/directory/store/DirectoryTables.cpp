@@ -77,10 +77,30 @@ TableDefinition WebsitesTableDefinition()
     return table;
 }
 
+TableDefinition EventsTableDefinition()
+{
+    namespace E = schema::Events;
+    TableDefinition table = database::KeyedTable(E::Table, true);
+    AddTableField(table, E::EntryNumber, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, E::EventTime, FieldType::DateTime, 0, kNotNull);
+    AddTableField(table, E::ApplicationCode, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, E::ActionNumber, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, E::ActionText, FieldType::NVarChar, schema::kEventActionSize, kNull);
+    AddTableField(table, E::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNull);
+    AddTableField(table, E::ComputerName, FieldType::NVarChar, schema::kEventComputerSize, kNull);
+    AddTableField(table, E::SystemLogin, FieldType::NVarChar, schema::kAccountSize, kNull);
+    AddTableField(table, E::Notes, FieldType::NVarChar, schema::kEventNotesSize, kNull);
+    AddTableField(table, E::Result, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, E::SystemEvent, FieldType::Boolean, 0, kNotNull);
+    AddTableIndex(table, E::MainIndex, {E::EntryNumber});
+    AddTableIndex(table, E::TimeIndex, {E::EventTime});
+    return table;
+}
+
 QList<TableDefinition> DirectoryTableDefinitions()
 {
     return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition(),
-            WebsitesTableDefinition()};
+            WebsitesTableDefinition(), EventsTableDefinition()};
 }
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)

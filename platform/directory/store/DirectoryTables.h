@@ -20,6 +20,7 @@ database::TableDefinition UsersTableDefinition();
 database::TableDefinition UserPreferencesTableDefinition();
 database::TableDefinition UserReadStoriesTableDefinition();
 database::TableDefinition WebsitesTableDefinition();
+database::TableDefinition EventsTableDefinition();
 
 // Every table, in the order they are built.
 QList<database::TableDefinition> DirectoryTableDefinitions();

@@ -1,0 +1,73 @@
+#include "DuzoRazGeneral.h"
+
+#include "database/ServerParameters.h"
+
+#include <QDir>
+
+namespace audiostore {
+
+DuzoRazGeneral::DuzoRazGeneral() : m_audio(std::make_shared<audiostore::DuzoRazAudio>()) {}
+
+DuzoRazGeneral::~DuzoRazGeneral() = default;
+
+void DuzoRazGeneral::setAudioSettings(std::shared_ptr<RunAudioSettings> settings)
+{
+    m_settings = std::move(settings);
+    if (m_settings && m_audio->IsOpen())
+        m_settings->setStoreSettings(m_audio->AudioSettings(m_profile));
+}
+
+bool DuzoRazGeneral::fail(const QString &text)
+{
+    m_lastError = text;
+    return false;
+}
+
+bool DuzoRazGeneral::OpenProfile(const QString &profile, bool, bool, bool)
+{
+    m_lastError.clear();
+    if (config::ProfileKey(profile).isEmpty())
+        return fail(QStringLiteral("'%1' is not a profile name").arg(profile));
+    // The news databases' server settings are checked here, once, so a
+    // password or a malformed text stops the start rather than a later open.
+    // The text itself is never repeated in the message: it may hold secrets.
+    const QString server = config::ProfileLocation(profile, config::plNewsDatabaseConnection);
+    QString why;
+    if (!server.isEmpty() && !database::ServerParameters::parse(server, &why))
+        return fail(QStringLiteral("The news database server settings of profile '%1' cannot be used: %2")
+                        .arg(profile, why));
+    const QString storeFolder = config::ProfileLocation(profile, config::plAudioStoreFolder);
+    if (storeFolder.isEmpty())
+        return fail(QStringLiteral("Profile '%1' has no audio store folder").arg(profile));
+    if (!m_audio->Open(storeFolder))
+        return fail(m_audio->LastError());
+    m_profile = profile;
+    if (m_settings)
+        m_settings->setStoreSettings(m_audio->AudioSettings(profile));
+    return true;
+}
+
+bool DuzoRazGeneral::SetApplication(const QString &applicationName, bool)
+{
+    if (m_profile.isEmpty())
+        return fail(QStringLiteral("No profile is open"));
+    m_application = applicationName;
+    return true;
+}
+
+bool DuzoRazGeneral::Close()
+{
+    const bool wasOpen = m_audio->IsOpen();
+    m_audio->Close();
+    if (m_settings)
+        m_settings->setStoreSettings(nullptr);
+    m_profile.clear();
+    return wasOpen;
+}
+
+QString DuzoRazGeneral::GetLocation(int32_t kind) const
+{
+    return config::ProfileLocation(m_profile, kind);
+}
+
+} // namespace audiostore

@@ -1,0 +1,70 @@
+#pragma once
+// The general playout object of a run: the playout profile's locations
+// (config/ProfileLocations.h), the audio store opened on the profile's audio
+// store folder (location 256) and the host's callback. The program opens the
+// profile on it once at start-up and closes it at the end.
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/IDuzoRazCallback.h"
+#include "audiostore/RunAudioSettings.h"
+
+#include "config/ProfileLocations.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace audiostore {
+
+class DuzoRazGeneral {
+public:
+    DuzoRazGeneral();
+    ~DuzoRazGeneral();
+    DuzoRazGeneral(const DuzoRazGeneral &) = delete;
+    DuzoRazGeneral &operator=(const DuzoRazGeneral &) = delete;
+
+    int32_t DebugMode() const { return m_debugMode; }
+    void setDebugMode(int32_t level) { m_debugMode = level; }
+
+    // The playout audio object: the audio store of carts, open once the
+    // profile is open.
+    std::shared_ptr<audiostore::DuzoRazAudio> DuzoRazAudio() const { return m_audio; }
+    // The run's audio settings, handed on to the store's settings when the
+    // store opens.
+    std::shared_ptr<RunAudioSettings> AudioSettings() const { return m_settings; }
+    void setAudioSettings(std::shared_ptr<RunAudioSettings> settings);
+
+    // Opens the profile: its locations, and the audio store in the audio
+    // store folder (made when missing). The three flags are the callers'
+    // and change nothing here. False, with LastError, for an invalid profile
+    // name, no audio store folder or a store that does not open.
+    bool OpenProfile(const QString &profile, bool a = true, bool b = true, bool c = true);
+    QString Profile() const { return m_profile; }
+    // Takes the host program's name; false when the profile is not open.
+    bool SetApplication(const QString &applicationName, bool flag = true);
+    QString ApplicationName() const { return m_application; }
+    // Closes the store; true when it was open.
+    bool Close();
+
+    // The profile's location of a kind (ProfileLocationKind); "" when none.
+    QString GetLocation(int32_t kind) const;
+
+    // The host's callback; the object does not own it.
+    void RegisterCallback(IDuzoRazCallback *callback) { m_callback = callback; }
+    IDuzoRazCallback *Callback() const { return m_callback; }
+
+    QString LastError() const { return m_lastError; }
+
+private:
+    bool fail(const QString &text);
+
+    int32_t m_debugMode = 0;
+    QString m_profile;
+    QString m_application;
+    std::shared_ptr<audiostore::DuzoRazAudio> m_audio;
+    std::shared_ptr<RunAudioSettings> m_settings;
+    IDuzoRazCallback *m_callback = nullptr;
+    QString m_lastError;
+};
+
+} // namespace audiostore

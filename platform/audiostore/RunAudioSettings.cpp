@@ -1,0 +1,56 @@
+#include "RunAudioSettings.h"
+
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+
+#include <QStandardPaths>
+
+namespace audiostore {
+
+namespace {
+
+const QString kNumberPlayers = QStringLiteral("NumberPlayers");
+const QString kExternalEditor = QStringLiteral("ExternalEditor");
+
+} // namespace
+
+bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
+{
+    const QString key = config::ProfileKey(profile);
+    if (key.isEmpty())
+        return false;
+    m_profile = profile;
+    config::RegistryUtility registry;
+    const int32_t count = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, 0);
+    m_numberPlayers = static_cast<int16_t>(qBound(0, count, 32767));
+    m_externalEditor = registry.ReadString(config::RegistryRoot::LocalMachine, key, kExternalEditor).trimmed();
+    return true;
+}
+
+bool RunAudioSettings::SaveProfile(const QString &profile)
+{
+    const QString key = config::ProfileKey(profile);
+    if (key.isEmpty())
+        return false;
+    config::RegistryUtility registry;
+    return registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, m_numberPlayers) &&
+           registry.WriteString(config::RegistryRoot::LocalMachine, key, kExternalEditor, m_externalEditor);
+}
+
+QStringList RunAudioSettings::KnownExternalEditors()
+{
+    return {QStringLiteral("audacity"), QStringLiteral("tenacity"), QStringLiteral("ocenaudio"),
+            QStringLiteral("mhwaveedit")};
+}
+
+QString RunAudioSettings::FindExternalEditor() const
+{
+    for (const QString &editor : KnownExternalEditors()) {
+        const QString path = QStandardPaths::findExecutable(editor);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+} // namespace audiostore

@@ -1,0 +1,61 @@
+#pragma once
+// The audio settings of a program's run: the store's audio settings of the
+// playout profile (AudioSettings.h, shared by every workstation of the
+// profile through the store database) plus this workstation's players'
+// values, kept in the machine scope under the profile's key: the number of
+// players ("NumberPlayers") and the external audio editor ("ExternalEditor").
+//
+// The program makes it and loads the profile before the store is open; the
+// general playout object hands it the store's settings once it has opened
+// the store (DuzoRazGeneral::OpenProfile).
+
+#include "audiostore/AudioSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+namespace audiostore {
+
+class RunAudioSettings {
+public:
+    int32_t DebugMode() const { return m_debugMode; }
+    void setDebugMode(int32_t level) { m_debugMode = level; }
+
+    // Reads the players' values of the profile. `useDefaults` and `parts`
+    // are the callers' further arguments and change nothing here. False for
+    // an invalid profile name.
+    bool LoadProfile(const QString &profile, bool useDefaults = false, int16_t parts = 12);
+    QString Profile() const { return m_profile; }
+
+    // The number of players of this workstation (0 when none is configured).
+    // setNumberPlayers changes the run only; SaveProfile stores it.
+    int16_t NumberPlayers() const { return m_numberPlayers; }
+    void setNumberPlayers(int16_t count) { m_numberPlayers = count; }
+
+    // The external audio editor program; "" for none.
+    QString ExternalEditor() const { return m_externalEditor; }
+    void setExternalEditor(const QString &program) { m_externalEditor = program; }
+    // The first of the known audio editors that this computer has on its
+    // PATH (full path); "" when it has none.
+    QString FindExternalEditor() const;
+    // The editors FindExternalEditor looks for, in order.
+    static QStringList KnownExternalEditors();
+
+    // Stores the players' values under the profile's key.
+    bool SaveProfile(const QString &profile);
+
+    // The store's settings of the profile; empty until the store is open.
+    std::shared_ptr<AudioSettings> StoreSettings() const { return m_store; }
+    void setStoreSettings(std::shared_ptr<AudioSettings> settings) { m_store = std::move(settings); }
+
+private:
+    int32_t m_debugMode = 0;
+    QString m_profile;
+    int16_t m_numberPlayers = 0;
+    QString m_externalEditor;
+    std::shared_ptr<AudioSettings> m_store;
+};
+
+} // namespace audiostore

@@ -1,0 +1,48 @@
+#include "ProfileLocations.h"
+
+#include "ProfileLibrary.h"
+#include "RegistryUtility.h"
+
+namespace config {
+
+namespace {
+
+QString valueName(int32_t kind)
+{
+    return QStringLiteral("Location%1").arg(kind);
+}
+
+} // namespace
+
+QString ProfilesKey()
+{
+    return QStringLiteral("SOFTWARE\\Quenlow\\Orvella v3\\Profiles");
+}
+
+QString ProfileKey(const QString &profile)
+{
+    if (!ProfileLibrary::IsValidProfileName(profile))
+        return {};
+    return ProfilesKey() + QLatin1Char('\\') + profile;
+}
+
+QString ProfileLocation(const QString &profile, int32_t kind)
+{
+    const QString key = ProfileKey(profile);
+    if (key.isEmpty())
+        return {};
+    return RegistryUtility().ReadString(RegistryRoot::LocalMachine, key, valueName(kind)).trimmed();
+}
+
+bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value)
+{
+    const QString key = ProfileKey(profile);
+    if (key.isEmpty())
+        return false;
+    RegistryUtility registry;
+    if (value.trimmed().isEmpty())
+        return registry.DeleteValue(RegistryRoot::LocalMachine, key, valueName(kind));
+    return registry.WriteString(RegistryRoot::LocalMachine, key, valueName(kind), value.trimmed());
+}
+
+} // namespace config

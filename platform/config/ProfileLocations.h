@@ -1,0 +1,38 @@
+#pragma once
+// The locations of a playout profile, kept in the machine scope under the
+// profile's key, "SOFTWARE\Quenlow\Orvella v3\Profiles\<profile>", one value
+// "Location<kind>" per kind. The playout objects, the directory and the setup
+// read and write them here, so every program of the workstation that runs
+// the profile finds the same folders and servers.
+//
+// A connection kind holds PostgreSQL server settings (database/
+// ServerParameters.h, never a password); empty means the embedded SQLite
+// default in the matching folder.
+
+#include <QString>
+#include <cstdint>
+
+namespace config {
+
+enum ProfileLocationKind : int32_t {
+    plDataFolder = 1,                // the profile's data folder
+    plDirectoryFolder = 2,           // the directory database's folder
+    plDirectoryConnection = 3,       // the directory's server; empty: a SQLite file in the folder
+    plNewsDatabaseConnection = 8,    // the news databases' server; empty: SQLite files
+    plNewsDatabaseLocation = 11,     // the folder holding one folder per news database
+    plAudioStoreFolder = 256,        // the audio store of carts
+};
+
+// "SOFTWARE\Quenlow\Orvella v3\Profiles"
+QString ProfilesKey();
+// The profile's key under ProfilesKey(); "" for a name that is no valid
+// profile name (ProfileLibrary::IsValidProfileName).
+QString ProfileKey(const QString &profile);
+
+// The location of a kind for the profile; "" when none is stored.
+QString ProfileLocation(const QString &profile, int32_t kind);
+// Stores it (an empty value removes it); false when refused (reported
+// through the interaction service by the registry) or the name is invalid.
+bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value);
+
+} // namespace config

@@ -1,0 +1,54 @@
+#pragma once
+// The directory's event log: the actions of the station's programs, with the
+// user logged in, the computer and the operating-system account, and the
+// start and end of each program as system events. Values go to the database
+// as bound values; texts are cut to their stored sizes.
+
+#include "DirectoryEvent.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace database {
+class Connection;
+}
+
+namespace directory {
+
+class Directory;
+
+// The action numbers of the programs' own system events.
+inline constexpr int32_t kProgramStartAction = 1;
+inline constexpr int32_t kProgramEndAction = 2;
+
+class EventLog {
+public:
+    EventLog(std::shared_ptr<database::Connection> connection, const Directory *directory);
+
+    // Writes an entry for the current user (none: an empty login name):
+    // application, action reference, action, notes, success (1 or 0) and
+    // flags (1: a system event). Answers the new entry's number, 0 when it
+    // was not written (LastError).
+    int32_t WriteEntry(int32_t application, int32_t actionReference, const QString &action,
+                       const QString &notes, int32_t success, int32_t flags = 0);
+    // The start and end of a program, as system events.
+    int32_t LogProgramStart(int32_t application, const QString &productName);
+    int32_t LogProgramEnd(int32_t application, const QString &productName);
+
+    // The entries from `from` to `to` (both included) of one application,
+    // 0 for all, oldest first; false when they could not be read.
+    bool ReadEvents(const QDateTime &from, const QDateTime &to, int32_t application,
+                    QList<DirectoryEvent> *events);
+
+    QString LastError() const { return m_lastError; }
+
+private:
+    std::shared_ptr<database::Connection> m_connection;
+    const Directory *m_directory;
+    QString m_lastError;
+};
+
+} // namespace directory
