@@ -1,0 +1,120 @@
+// The general playout object of a run over the profile's locations, and the
+// run's audio settings: the players' values of the workstation and the
+// store's settings once the store is open.
+
+#include "audiostore/DuzoRazGeneral.h"
+#include "audiostore/RunAudioSettings.h"
+
+#include "config/ProfileLocations.h"
+
+#include "ScopedConfigFolders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using audiostore::DuzoRazGeneral;
+using audiostore::RunAudioSettings;
+
+TEST(DuzoRazGeneral, OpensTheAudioStoreOfTheProfileAndGivesItsLocations)
+{
+    testsupport::ScopedConfigFolders folders;
+    const QString store = folders.path() + "/AudioStore";
+    ASSERT_TRUE(config::SetProfileLocation("Profile1", config::plAudioStoreFolder, store));
+    ASSERT_TRUE(config::SetProfileLocation("Profile1", config::plNewsDatabaseLocation, folders.path() + "/News"));
+
+    auto settings = std::make_shared<RunAudioSettings>();
+    ASSERT_TRUE(settings->LoadProfile("Profile1", false, 12));
+    DuzoRazGeneral general;
+    general.setAudioSettings(settings);
+    EXPECT_FALSE(settings->StoreSettings());
+    ASSERT_TRUE(general.OpenProfile("Profile1", true, true, true)) << general.LastError().toStdString();
+    EXPECT_TRUE(general.DuzoRazAudio()->IsOpen());
+    EXPECT_EQ(general.DuzoRazAudio()->AudioStoreFolder(), store);
+    EXPECT_TRUE(QFileInfo::exists(store + "/AudioStore.sqlite"));
+    ASSERT_TRUE(settings->StoreSettings());
+    EXPECT_EQ(settings->StoreSettings()->Profile(), "Profile1");
+    EXPECT_EQ(general.GetLocation(config::plNewsDatabaseLocation), folders.path() + "/News");
+    EXPECT_EQ(general.GetLocation(config::plNewsDatabaseConnection), ""); // the embedded default
+    EXPECT_TRUE(general.SetApplication("Kelvane", true));
+
+    EXPECT_TRUE(general.Close());
+    EXPECT_FALSE(general.DuzoRazAudio()->IsOpen());
+    EXPECT_FALSE(settings->StoreSettings());
+    EXPECT_FALSE(general.SetApplication("Kelvane", true)); // no profile open any more
+}
+
+TEST(DuzoRazGeneral, RefusesProfilesItCannotUse)
+{
+    testsupport::ScopedConfigFolders folders;
+    const QString file = folders.path() + "/plain-file";
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(config::SetProfileLocation("NoFolder", config::plDataFolder, folders.path()));
+    ASSERT_TRUE(config::SetProfileLocation("FileStore", config::plAudioStoreFolder, file));
+    ASSERT_TRUE(config::SetProfileLocation("Secret", config::plAudioStoreFolder, folders.path() + "/Store"));
+    ASSERT_TRUE(config::SetProfileLocation("Secret", config::plNewsDatabaseConnection,
+                                           "host=newsdb user=news password=hunter2"));
+    struct Case {
+        const char *profile;
+        const char *why;
+    };
+    for (const Case &c : {Case{"../etc", "not a profile"}, Case{"NoFolder", "no audio store folder"},
+                          Case{"FileStore", ""}, Case{"Secret", "server settings"}}) {
+        DuzoRazGeneral general;
+        EXPECT_FALSE(general.OpenProfile(c.profile)) << c.profile;
+        EXPECT_TRUE(general.LastError().contains(c.why)) << general.LastError().toStdString();
+        // A password is never repeated, not even in the reason.
+        EXPECT_FALSE(general.LastError().contains("hunter2"));
+        EXPECT_FALSE(general.DuzoRazAudio()->IsOpen());
+    }
+}
+
+TEST(RunAudioSettings, ThePlayersValuesOfTheWorkstationRoundTrip)
+{
+    testsupport::ScopedConfigFolders folders;
+    RunAudioSettings settings;
+    ASSERT_TRUE(settings.LoadProfile("Profile1"));
+    EXPECT_EQ(settings.NumberPlayers(), 0);
+    EXPECT_EQ(settings.ExternalEditor(), "");
+    settings.setNumberPlayers(3);
+    settings.setExternalEditor("/usr/bin/audacity");
+    ASSERT_TRUE(settings.SaveProfile("Profile1"));
+
+    RunAudioSettings again;
+    ASSERT_TRUE(again.LoadProfile("Profile1"));
+    EXPECT_EQ(again.NumberPlayers(), 3);
+    EXPECT_EQ(again.ExternalEditor(), "/usr/bin/audacity");
+    EXPECT_FALSE(again.LoadProfile("a/b"));
+    EXPECT_FALSE(again.SaveProfile(""));
+}
+
+TEST(RunAudioSettings, FindsTheFirstKnownEditorOnThePath)
+{
+    QTemporaryDir first, second;
+    auto makeProgram = [](const QString &path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    makeProgram(first.filePath("mhwaveedit"));
+    makeProgram(second.filePath("tenacity"));
+    const QByteArray oldPath = qgetenv("PATH");
+    RunAudioSettings settings;
+
+    // Order of the known editors wins over the order of the PATH.
+    qputenv("PATH", (first.path() + ":" + second.path()).toUtf8());
+    EXPECT_EQ(settings.FindExternalEditor(), second.filePath("tenacity"));
+    qputenv("PATH", first.path().toUtf8());
+    EXPECT_EQ(settings.FindExternalEditor(), first.filePath("mhwaveedit"));
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    EXPECT_EQ(settings.FindExternalEditor(), "");
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(RunAudioSettings::KnownExternalEditors(),
+              (QStringList{"audacity", "tenacity", "ocenaudio", "mhwaveedit"}));
+}
