@@ -7,7 +7,26 @@ StoryListImages::StoryListImages()
     , m_locked(QStringLiteral(":/storylist/locked.xpm"))
     , m_waveform(QStringLiteral(":/storylist/waveform.xpm"))
     , m_clipboard(QStringLiteral(":/storylist/clipboard.xpm"))
+    , m_clipboardClock(QStringLiteral(":/storylist/clipboardclock.xpm"))
 {
+}
+
+void StoryListImages::ClearCategoryIcons()
+{
+    imgCatIcons.Clear();
+    m_pic16 = QImage();
+    m_pic16Tag.clear();
+}
+
+QImage StoryListImages::namedPicture(const QString &name) const
+{
+    if (name == QLatin1String("Page"))
+        return m_page;
+    if (name == QLatin1String("Waveform"))
+        return m_waveform;
+    if (name == QLatin1String("ClipboardClock"))
+        return m_clipboardClock;
+    return {};
 }
 
 QImage StoryListImages::picture(RowPicture which) const

@@ -18,7 +18,14 @@ public:
 
     ql::ImageList imgCatIcons;
 
+    // Empties imgCatIcons before it is filled again, forgetting the last
+    // icon drawn with it.
+    void ClearCategoryIcons();
+
     QImage picture(RowPicture which) const;
+    // The pictures of the category tree's roots: "Page", "Waveform" and
+    // "ClipboardClock"; a null image for any other name.
+    QImage namedPicture(const QString &name) const;
     // What column 1 of a row shows: the category icon of its key when the
     // image list has it (through the one-entry cache), else its own picture.
     // An icon that cannot be drawn leaves the row's own picture.
@@ -27,7 +34,7 @@ public:
     const QString &pic16Tag() const { return m_pic16Tag; }
 
 private:
-    QImage m_page, m_locked, m_waveform, m_clipboard;
+    QImage m_page, m_locked, m_waveform, m_clipboard, m_clipboardClock;
     QImage m_pic16;
     QString m_pic16Tag;
 };

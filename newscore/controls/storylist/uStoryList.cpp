@@ -25,7 +25,6 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace newscore {
 
@@ -139,7 +137,6 @@ void uStoryList::buildChildren()
     prgUpdate = new QProgressBar(picFind);
     prgUpdate->setRange(0, 100);
     prgUpdate->setTextVisible(false);
-    prgUpdate->setMaximumHeight(5);
     prgUpdate->hide();
     lblWhenDesc = new QLabel(QStringLiteral("&When:"), picFind);
     comboDateRange = new QComboBox(picFind);
@@ -147,33 +144,12 @@ void uStoryList::buildChildren()
     lblInDesc = new QLabel(QStringLiteral("in:"), picFind);
     comboIn = new QComboBox(picFind);
 
-    auto *findGrid = new QGridLayout(picFind);
-    findGrid->setContentsMargins(0, 0, 0, 0);
-    findGrid->setHorizontalSpacing(4);
-    findGrid->setVerticalSpacing(2);
-    findGrid->addWidget(lblFindDesc, 0, 0);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setSpacing(2);
-    searchRow->addWidget(txtBasicSearch, 1);
-    searchRow->addWidget(cmdClearSearchFor);
-    findGrid->addLayout(searchRow, 0, 1, 1, 3);
-    findGrid->addWidget(prgUpdate, 1, 1, 1, 3);
-    findGrid->addWidget(lblWhenDesc, 2, 0);
-    findGrid->addWidget(comboDateRange, 2, 1);
-    findGrid->addWidget(lblInDesc, 2, 2);
-    findGrid->addWidget(comboIn, 2, 3);
-    findGrid->addWidget(hovFind, 0, 4, 3, 1);
-    findGrid->setColumnStretch(1, 1);
-    findGrid->setColumnStretch(3, 1);
-    auto *searchLayout = new QVBoxLayout(pnlSearch);
-    searchLayout->setContentsMargins(4, 4, 4, 4);
-    searchLayout->addWidget(picFind);
-
     treeCategories = new QTreeWidget(this);
+    treeCategories->setObjectName(QStringLiteral("treeCategories"));
     treeCategories->setHeaderHidden(true);
-    // The category tree is filled by UpdateCategories, still to come; until
-    // then it would only show an empty band.
-    treeCategories->hide();
+    treeCategories->setIconSize(QSize(16, 16));
+    treeCategories->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeCategories->installEventFilter(this);
 
     picItems = new QWidget(this);
     fraNewItems = new QFrame(picItems);
@@ -188,12 +164,6 @@ void uStoryList::buildChildren()
     hovImportNew->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     hovImportNew->setToolTip(QStringLiteral("Import a File into the database"));
     hovImportNew->hide();
-    auto *newItems = new QHBoxLayout(fraNewItems);
-    newItems->setContentsMargins(0, 0, 0, 0);
-    newItems->addWidget(hovNewItem);
-    newItems->addWidget(hovAddExisting);
-    newItems->addWidget(hovImportNew);
-    newItems->addStretch(1);
 
     grdItems = new QTableView(picItems);
     grdItems->setObjectName(QStringLiteral("grdItems"));
@@ -215,7 +185,6 @@ void uStoryList::buildChildren()
 
     imgPreviewSep = new QFrame(picItems);
     imgPreviewSep->setFrameShape(QFrame::HLine);
-    imgPreviewSep->setFixedHeight(3);
     imgPreviewSep->setCursor(Qt::SizeVerCursor);
     wbPreview = new QTextBrowser(picItems);
     imgPreviewSep->hide();
@@ -225,24 +194,6 @@ void uStoryList::buildChildren()
     lblNoItemsDesc = panelLabel(picNoItems, QStringLiteral("There are no matching items to display."));
     picLoading = new QFrame(picItems);
     lblLoading = panelLabel(picLoading, QStringLiteral("Loading Items..."));
-
-    auto *itemsLayout = new QVBoxLayout(picItems);
-    itemsLayout->setContentsMargins(0, 0, 0, 0);
-    itemsLayout->setSpacing(2);
-    itemsLayout->addWidget(fraNewItems);
-    itemsLayout->addWidget(grdItems, 1);
-    itemsLayout->addWidget(imgPreviewSep);
-    itemsLayout->addWidget(wbPreview);
-
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(treeCategories);
-    body->addWidget(picItems, 1);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(2);
-    root->addWidget(pnlSearch);
-    root->addLayout(body, 1);
 
     timerUpdateList = new QTimer(this);
 
@@ -257,12 +208,10 @@ void uStoryList::buildChildren()
     connect(grdItems->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &uStoryList::grdItems_EnterCell);
     connect(timerUpdateList, &QTimer::timeout, this, &uStoryList::timerUpdateList_Timer);
+    connect(treeCategories, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *node) { guarded("treeCategories_NodeClick", [&] { treeCategories_NodeClick(node); }); });
     setBusyPicture(false);
 }
-
-// The layout of the search bar, tree and item area follows the control's
-// size in the layout still to come; Qt's layouts hold it until then.
-void uStoryList::LayoutControl() {}
 
 // --- Properties ---
 
@@ -359,7 +308,7 @@ void uStoryList::setDisplayPreview(bool on)
     imgPreviewSep->setVisible(on);
     emit PropertyChanged(QStringLiteral("DisplayPreview"));
     if (bInitialised) {
-        LayoutControl();
+        picItems_Resize();
         grdItems_EnterCell();
     }
 }
@@ -386,7 +335,7 @@ void uStoryList::setDisplayNewItemButton(bool on)
     m_displayNewItemButton = on;
     fraNewItems->setVisible(on);
     if (bInitialised)
-        LayoutControl();
+        picItems_Resize();
     emit PropertyChanged(QStringLiteral("DisplayNewItemButton"));
 }
 
@@ -444,7 +393,7 @@ void uStoryList::setNewsDatabase(cNewsDB *database)
                          m_connections.clear();
                      });
 
-    m_images->imgCatIcons.Clear();
+    m_images->ClearCategoryIcons();
     CopyCategoryIcons(database, &m_images->imgCatIcons);
 
     const std::shared_ptr<directory::DirectoryUser> user = database->CurrentUser();
@@ -459,44 +408,6 @@ void uStoryList::setNewsDatabase(cNewsDB *database)
     // top of the story tree; until then the list chooses it here.
     UpdateCategories();
     SetCategory(nitStory, 0, true);
-}
-
-void uStoryList::UpdateCategories()
-{
-    // The category tree is built by the tree still to come.
-}
-
-bool uStoryList::SetCategory(enNewsItemType CategoryType, int16_t CategoryRef, bool UpdateDisplay)
-{
-    if (!mclsDatabase)
-        return false;
-    std::shared_ptr<directory::DirectoryTree> tree;
-    switch (CategoryType) {
-    case nitStory:
-        tree = mclsDatabase->StoryCategories();
-        break;
-    case nitAudio:
-        tree = mclsDatabase->AudioCategories();
-        break;
-    case nitBulletin:
-        tree = mclsDatabase->BulletinCategories();
-        break;
-    default:
-        return false;
-    }
-    if (!tree)
-        return false;
-    const directory::DirectoryTree::Ptr item = CategoryRef == 0 ? tree : tree->FindItem(CategoryRef);
-    if (!item)
-        return false;
-    m_selectedCategoryType = CategoryType;
-    m_selectedCategory = CategoryRef;
-    bShowAllItems = CategoryRef != 0 && item->UserLong() == 1;
-    hovAddExisting->setVisible(CategoryType == nitAudio);
-    hovImportNew->setVisible(CategoryType == nitAudio);
-    if (UpdateDisplay)
-        this->UpdateDisplay();
-    return true;
 }
 
 // --- New-item buttons ---

@@ -10,15 +10,17 @@
 //   list.setNewsDatabase(&newsDB);    // icons, events, first category, fill
 //   connect(&list, &uStoryList::OpenItem, window, ...);
 //
-// Still to come: the layout and the category tree (UpdateCategories, and
-// SetCategory's node selection), the preview and the preference reload, the
-// context menus, the item commands behind the open hook and the drag behind
-// the drag hook.
+// The layout is in uStoryListLayout.cpp (worked out by StoryListLayout), the
+// category tree in uStoryListTree.cpp.
+//
+// Still to come: the preview and the preference reload, the context menus,
+// the item commands behind the open hook and the drag behind the drag hook.
 
 #include "StoryListRow.h"
 #include "newscore/items/NewsItemTypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -35,8 +37,10 @@ class QTextBrowser;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace directory {
+class DirectoryTree;
 class DirectoryUser;
 }
 
@@ -57,6 +61,9 @@ class uStoryList : public QWidget {
 public:
     explicit uStoryList(QWidget *parent = nullptr);
     ~uStoryList() override;
+
+    // The data role of a category node's key ("s12", "a0", "b1").
+    static constexpr int kNodeKeyRole = Qt::UserRole;
 
     // --- Properties kept in the host's bag ---
     void InitProperties();
@@ -171,6 +178,7 @@ protected:
     // The drag of the selected row; a hook until drag and drop exists.
     virtual void StartItemDrag();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void txtBasicSearch_Change();
@@ -190,7 +198,21 @@ private slots:
 
 private:
     void buildChildren();
+    // The whole control (on resize and after the properties that change its
+    // arrangement), the item area, and the new-item buttons in their frame.
     void LayoutControl();
+    void picItems_Resize();
+    void PlaceNewItemButtons();
+
+    // The category tree.
+    QTreeWidgetItem *AddCategoryNode(QTreeWidgetItem *parent, const QString &iconSuffix, QChar keyLetter,
+                                     const std::shared_ptr<directory::DirectoryTree> &item);
+    void treeCategories_NodeClick(QTreeWidgetItem *node);
+    // A node reached with the keyboard is chosen as a click chooses it.
+    void treeCategories_KeyUp();
+    // Rebuilds the audio send-to entries of the context menus; a hook until
+    // the menus exist.
+    void UpdateSendToMenu();
     void txtBasicSearch_GotFocus();
     void txtBasicSearch_LostFocus();
     bool txtBasicSearch_KeyPress(int key);
@@ -242,6 +264,10 @@ private:
     float m_autoUpdateInterval = 60;
     double dLastStoryFiled = 0, dLastAudioFiled = 0, dLastBulletinFiled = 0;
     int32_t lLastStoryReference = 0, lLastAudioReference = 0, lLastBulletinReference = 0;
+    // The category nodes by key, as the last rebuild made them.
+    QHash<QString, QTreeWidgetItem *> m_nodes;
+    // The preview pane's own height in twips, which the layout keeps.
+    int32_t m_previewHeight = 1950;
     QPoint m_dragPress; // where the left button went down; null for none
     bool m_dragPending = false;
     bool m_dragInProgress = false;

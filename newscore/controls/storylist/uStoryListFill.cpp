@@ -234,7 +234,6 @@ void uStoryList::fillOnce()
     lListSortOrder = query.listSortOrder;
     txtBasicSearch_Change();
     if (query.showLoading) {
-        picLoading->setGeometry(grdItems->geometry());
         picLoading->show();
         picLoading->raise();
         picLoading->repaint();
@@ -358,7 +357,6 @@ void uStoryList::finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProg
     picLoading->hide();
     grdItems->raise();
     if (rowsRead < 1) {
-        picNoItems->setGeometry(grdItems->geometry().adjusted(0, grdItems->horizontalHeader()->height(), 0, 0));
         picNoItems->show();
         picNoItems->raise();
     } else {

@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace newscore {
 
@@ -261,18 +262,23 @@ bool uStoryList::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (watched == treeCategories) {
+        if (event->type() == QEvent::KeyRelease)
+            guarded("treeCategories_KeyUp", [this] { treeCategories_KeyUp(); });
+        return false;
+    }
     if (watched == grdItems) {
         if (event->type() == QEvent::KeyPress && grdItems_KeyDown(static_cast<QKeyEvent *>(event)->key()))
             return true;
-        if (event->type() == QEvent::Resize) {
-            SetColumnWidths();
-            picNoItems->setGeometry(grdItems->geometry().adjusted(0, grdItems->horizontalHeader()->height(), 0, 0));
-            picLoading->setGeometry(grdItems->geometry());
-        }
         return false;
     }
     if (watched == grdItems->viewport()) {
         switch (event->type()) {
+        case QEvent::Resize:
+            // The title column takes what the viewport leaves; the viewport
+            // has its new size only now, after the grid's own resize.
+            SetColumnWidths();
+            break;
         case QEvent::MouseButtonPress: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             guarded("grdItems_MouseDown",

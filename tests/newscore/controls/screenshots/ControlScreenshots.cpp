@@ -1,11 +1,13 @@
 // Shows the story list filled from a small SQLite news database on a real X
-// server (Xvfb) and saves it as <folder>/uStoryList-grid.png, for a person to
+// server (Xvfb) and saves it as <folder>/uStoryList-grid.png and, the whole
+// control with its category tree, <folder>/uStoryList.png, for a person to
 // look at.
 //   xvfb-run -a newscore_control_screenshots <folder>
 
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
 
+#include "newscore/categories/DefaultCategories.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/database/NewsDatabaseStructure.h"
@@ -76,6 +78,22 @@ int main(int argc, char **argv)
     newscore::cNewsDB newsDB;
     newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
     newsDB.UpdateCategoryTree();
+    // Categories with colours of their own for the tree's captions.
+    namespace C = newscore::schema::CategoryTables;
+    const struct {
+        int32_t number, parent;
+        const char *caption;
+        int32_t back, fore;
+    } coloured[] = {{100, 0, "Local Stories", 0xE8F4E8, 0x006000},
+                    {101, 100, "Courts", 0xE8E8F8, 0x0000B0},
+                    {102, 100, "Council", 0xE8F4E8, 0x007000},
+                    {103, 100, "Health", 0xF8ECE4, 0xB00000},
+                    {204, 200, "Sport", 0xE4F0FC, 0x0060C0}};
+    for (const auto &c : coloured)
+        if (!newscore::AddDefaultCategory(connection.get(), C::StoryCategories, c.number, c.parent,
+                                          QString::fromUtf8(c.caption), 0, c.back, c.fore, 0, QString()))
+            ++g_failures;
+    newsDB.UpdateCategoryTree();
     newsDB.UpdatePriorityTree();
 
     auto directory = directory::Directory::Open({place.path(), QString(), QStringLiteral("Directory")}, &error);
@@ -135,6 +153,27 @@ int main(int argc, char **argv)
             user->Preferences().MarkStoryRead(story->Reference());
         references << story->Reference();
     }
+    // More local stories of the last days, so the local category fills the list.
+    const char *local[] = {"Residents meet over parking plans", "Village hall roof repaired",
+                           "Coastguard rescues two walkers", "New bakery opens on the high street",
+                           "Primary school extension approved", "Allotment waiting list grows",
+                           "Lifeboat crew honoured", "Museum gets lottery grant", "Ring road speed limit cut",
+                           "Care home rated outstanding", "Footpath reopens after landslip",
+                           "Record crowd at the county show", "Scout hut destroyed by fire",
+                           "Town twinning visit postponed", "Street lights switched to LED",
+                           "Reservoir levels back to normal", "Market square to be pedestrianised"};
+    int hour = 12;
+    for (const char *title : local) {
+        clock->setNowUtc(now.addSecs(-3600LL * hour));
+        hour += 7;
+        auto story = newsDB.GetNewStory();
+        story->setTitle(QString::fromUtf8(title));
+        story->setBody(QStringLiteral("<p>Text</p>"));
+        story->setCategory(static_cast<int16_t>(101 + hour % 3));
+        if (!newsDB.SaveStory(story))
+            ++g_failures;
+        user->Preferences().MarkStoryRead(story->Reference());
+    }
     clock->setNowUtc(now);
     // Carts joined to a few stories: one, one quoted, three.
     const QList<QPair<int, QStringList>> carts = {{1, {"4021"}}, {3, {"\"5120\""}}, {6, {"6001", "6002", "6003"}}};
@@ -158,5 +197,18 @@ int main(int argc, char **argv)
 
     list.setDoubleHeightRows(true);
     save(&list, folder, QStringLiteral("uStoryList-double-height"));
+
+    // The whole control in wide mode: the open category tree beside the
+    // local stories.
+    newscore::uStoryList whole;
+    whole.InitProperties();
+    whole.setWindowTitle(QStringLiteral("Story list"));
+    whole.resize(900, 600);
+    whole.comboDateRange->setCurrentIndex(2);
+    whole.show();
+    whole.setNewsDatabase(&newsDB);
+    if (!whole.SetCategory(newscore::nitStory, 100, true))
+        ++g_failures;
+    save(&whole, folder, QStringLiteral("uStoryList"));
     return g_failures == 0 ? 0 : 1;
 }

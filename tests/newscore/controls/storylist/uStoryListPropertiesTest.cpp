@@ -74,6 +74,7 @@ class uStoryListInputTest : public StoryListFixture {};
 TEST_P(uStoryListInputTest, NewItemMakesAnItemOfTheCategoryOrTheDatabasesDefault)
 {
     list->setNewsDatabase(&newsDB());
+    list->show(); // laid out, so the buttons have their places
     std::shared_ptr<newscore::iNewsItem> handed;
     QObject::connect(list.get(), &newscore::uStoryList::NewItem,
                      [&](std::shared_ptr<newscore::iNewsItem> &item) { handed = item; });
