@@ -1,0 +1,273 @@
+#include "MainMenus.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace desk {
+
+namespace {
+
+enum Flags { Visible = 0, Hidden = 1, Disabled = 2 };
+
+struct MenuRow {
+    int depth; // 0: on the menu bar
+    const char *name;
+    const char *caption; // "-" makes a separator
+    const char *shortcut;
+    int flags;
+};
+
+// The menu bar, in order. The pop-up menus named after themselves, and the
+// story edit menu, live on the bar hidden.
+const MenuRow kMenuBar[] = {
+    {0, "mnuFile", "&File", "", Visible},
+    {1, "mnuFileNew", "&New", "", Visible},
+    {2, "mnuNewStory", "New Story", "", Visible},
+    {2, "mnuNewAudio", "New &Audio", "", Visible},
+    {2, "mnuNewBulletin", "New &Bulletin", "", Visible},
+    {2, "mnuNewContact", "New &Contact", "", Visible},
+    {2, "mnuNewWebsite", "New &Website", "", Visible},
+    {2, "mnuNewItemSep", "-", "", Visible},
+    {2, "mnuNewItem", "&New Item", "Ctrl+N", Visible},
+    {1, "mnuFileSave", "&Save", "Ctrl+S", Hidden | Disabled},
+    {1, "mnuFileClose", "&Close", "Ctrl+F4", Hidden | Disabled},
+    {1, "mnuPrintSep", "-", "", Visible},
+    {1, "mnuFilePrint", "&Print", "", Hidden | Disabled},
+    {1, "mnuPrintSetup", "P&rint Setup", "", Visible},
+    {1, "mnuChangeDbSep", "-", "", Visible},
+    {1, "mnuChangeDB", "Change News &Database", "", Visible},
+    {1, "mnuMRUSep", "-", "", Visible},
+    {1, "mnuRecentStories", "Recent S&tories", "", Visible},
+    {1, "mnuRecentAudio", "Recent &Audio", "", Visible},
+    {1, "mnuRecentContacts", "Recent &Contacts", "", Visible},
+    {1, "mnuRecentWebsites", "Recent &Websites", "", Visible},
+    {1, "mnuRecentBulletins", "Recent &Bulletins", "", Hidden},
+    {1, "mnuLoginSep", "-", "", Visible},
+    {1, "mnuLogin", "&Login as a different user", "", Visible},
+    {1, "mnuExitSep", "-", "", Visible},
+    {1, "mnuFileExit", "E&xit", "", Visible},
+    {0, "mnuStoryEdit", "&Edit", "", Hidden},
+    {1, "mnuStoryUndo", "&Undo", "", Visible},
+    {1, "mnuStoryUndoSep", "-", "", Visible},
+    {1, "mnuStoryCut", "Cut", "", Visible},
+    {1, "mnuStoryCopy", "&Copy", "", Visible},
+    {1, "mnuStoryPaste", "&Paste", "", Visible},
+    {1, "mnuStoryDelete", "De&lete", "Del", Visible},
+    {1, "mnuEditDeleteSep", "-", "", Visible},
+    {1, "mnuStorySelectAll", "Select &All", "", Visible},
+    {1, "mnuStoryInsAudioSep", "-", "", Visible},
+    {1, "mnuStoryInsAudioTag", "Insert Audio Tag", "", Visible},
+    {0, "mnuView", "&View", "", Visible},
+    {1, "mnuBulletin", "Display &Bulletin", "Ctrl+F3", Visible},
+    {1, "mnuBulletinManager", "Display B&ulletin Manager", "Shift+Ctrl+F3", Visible},
+    {1, "mnuCartBrowserSep", "-", "", Visible},
+    {1, "mnuCartBrowser", "&Audio Browser", "Ctrl+F1", Visible},
+    {1, "mnuPad", "Display &Pad", "Ctrl+F2", Visible},
+    {1, "mnuCartReportSep", "-", "", Visible},
+    {1, "mnuAudioReport", "&Run an Audio Report", "Ctrl+R", Visible},
+    {1, "mnuStatisticsSep", "-", "", Visible},
+    {1, "mnuStatistics", "&System Statistics", "", Visible},
+    {1, "mnuRefreshSep", "-", "", Visible},
+    {1, "mnuViewRefresh", "&Refresh", "", Visible},
+    {0, "mnuTools", "&Tools", "", Visible},
+    {1, "mnuCustomise", "&Customise Orvella News", "", Visible},
+    {1, "mnuChangePassword", "Change &Password", "", Visible},
+    {1, "mnuDBToolsSep", "-", "", Visible},
+    {1, "mnuAudioTools", "&Audio Tools", "", Visible},
+    {2, "mnuUpdateAllAudioFromCarts", "Update all 'Audio' items from Carts", "", Visible},
+    {1, "mnuDatabaseTools", "&Database Tools", "", Visible},
+    {2, "mnuValidate", "Check the database structure is &Valid", "", Visible},
+    {2, "mnuRedateSep", "-", "", Visible},
+    {2, "mnuRedateStories", "Quenlow: Re-date all stories to be 'recent'", "", Visible},
+    {1, "mnuImportAudioSep", "-", "", Visible},
+    {1, "mnuImportAudio", "Import Audio", "Ctrl+I", Visible},
+    {1, "mnuRecordingSep", "-", "", Visible},
+    {1, "mnuQuickRecord", "&Quick Record Cart", "Ctrl+Ins", Visible},
+    {1, "mnuStopRecording", "Stop &Recording", "Shift+Ctrl+F12", Disabled},
+    {1, "mnuEditHistorySep", "-", "", Visible},
+    {1, "mnuEditHistory", "Display News Item &Edit History", "", Visible},
+    {1, "mnuDirectoryHistorySep", "-", "", Visible},
+    {1, "mnuDirectoryLog", "Display Directory &History Log", "", Visible},
+    {0, "mnuSettings", "Settin&gs", "", Visible},
+    {1, "mnuDatabaseSettings", "&News Database Settings", "", Visible},
+    {1, "mnuAudioSep", "-", "", Visible},
+    {1, "mnuAudioSettings", "&Audio Settings", "", Visible},
+    {1, "mnuDarirArerSettingsSep", "-", "", Visible},
+    {1, "mnuGlobalDarirarerSettings", "Vedovidav &Settings (Global)", "", Visible},
+    {1, "mnuFileLocationsSep", "-", "", Visible},
+    {1, "mnuOrvellaLocations", "Orvella &File Locations", "", Visible},
+    {1, "mnuNewsSettings", "Orvella News &Program Settings", "", Visible},
+    {1, "mnuDirectorySettingsSep", "-", "", Visible},
+    {1, "mnuDirectorySettings", "Quenlow D&irectory Settings", "", Visible},
+    {0, "mnuWindow", "&Window", "", Visible},
+    {0, "mnuHelp", "&Help", "", Visible},
+    {1, "mnuHelpContents", "&Contents", "", Visible},
+    {1, "mnuHelpSearch", "&Search For Help On...", "", Visible},
+    {1, "mnuHelpBarSearchSep", "-", "", Visible},
+    {1, "mnuCreateSupportFile", "Create &Quenlow Support File", "", Visible},
+    {1, "mnuCreateSupportFileSep", "-", "", Visible},
+    {1, "mnuUpdateInfo", "&Update Information", "", Visible},
+    {1, "mnuHelpBar1", "-", "", Visible},
+    {1, "mnuQuenlow", "Quenlow On the Web", "", Visible},
+    {2, "mnuForum", "Quenlow &Forum", "", Visible},
+    {2, "mnuQuenlowSupportWebsite", "Online Technical &Support ", "", Visible},
+    {2, "mnuQuenlowWebsiteSep", "-", "", Visible},
+    {2, "mnuQuenlowWebsite", "Quenlow &Home Page", "", Visible},
+    {1, "mnuAboutSep", "-", "", Visible},
+    {1, "mnuHelpAbout", "&About Orvella News...", "", Visible},
+    {0, "mnuPopupOptions", "mnuPopupOptions", "", Hidden},
+    {1, "mnuPopupOptionsOption", "", "", Visible},
+    {0, "mnuInstantCartsPopup", "mnuInstantCartsPopup", "", Hidden},
+    {1, "mnuICAddSet", "&Add Set", "", Visible},
+    {1, "mnuICRenameSet", "&Rename Set", "", Visible},
+    {1, "mnuICDeleteSet", "&Delete Set", "", Visible},
+    {0, "mnuPopupWindows", "mnuPopupWindows", "", Hidden},
+    {1, "mnuPopupWindowsCenter", "Center &Full Size", "", Visible},
+    {1, "mnuPopupWindowsSep1", "-", "", Visible},
+    {1, "mnuPopupWindowsRestore", "&Restore", "", Visible},
+    {1, "mnuPopupWindowsMinimise", "Mi&nimise", "", Visible},
+    {1, "mnuPopupWindowsMaximise", "Ma&ximise", "", Visible},
+    {1, "mnuPopupWindowsSep2", "-", "", Visible},
+    {1, "mnuPopupWindowsClose", "Close Window", "", Visible},
+    {0, "mnuPopupCart", "mnuPopupCart", "", Hidden},
+    {1, "mnuCartEditExternal", "Edit with the External Editor", "", Hidden},
+    {1, "mnuCartSendToMenuSep", "-", "", Hidden},
+    {1, "mnuCartSendToMenu", "&Send-To", "", Hidden},
+    {2, "mnuCartSendTo", "", "", Hidden},
+};
+
+// Submenus: the rows whose next row is one level deeper.
+bool opensSubmenu(size_t row)
+{
+    const size_t count = sizeof(kMenuBar) / sizeof(kMenuBar[0]);
+    return row + 1 < count && kMenuBar[row + 1].depth > kMenuBar[row].depth;
+}
+
+struct ToolRow {
+    const char *key;
+    bool separator;
+    const char *tooltip;
+    const char *picture;
+    QStyle::StandardPixmap icon;
+};
+
+const ToolRow kToolbar[] = {
+    {"new", false, "Create a new item", "new", QStyle::SP_FileIcon},
+    {"newsep", true, "", "", QStyle::SP_CustomBase},
+    {"print", false, "Print", "Print", QStyle::SP_DialogSaveButton},
+    {"tabssep", true, "", "", QStyle::SP_CustomBase},
+    {"tabs", false, "Display the Main Tab pane", "tabs", QStyle::SP_FileDialogListView},
+    {"bulletinsep", true, "", "", QStyle::SP_CustomBase},
+    {"bulletin", false, "Open the Bulletin Window", "ClipboardClock", QStyle::SP_FileDialogDetailedView},
+    {"cartbrowsersep", true, "", "", QStyle::SP_CustomBase},
+    {"cartbrowser", false, "Displays Cart Browser", "speaker2", QStyle::SP_MediaVolume},
+    {"pad", false, "Displays the Pad", "notepad", QStyle::SP_FileDialogContentsView},
+    {"twittersep", true, "", "", QStyle::SP_CustomBase},
+    {"twitter", false, "Post a Tweet", "twitter", QStyle::SP_ArrowUp},
+    {"flashsep", true, "", "", QStyle::SP_CustomBase},
+    {"flash", false, "Send a Newsflash", "flash", QStyle::SP_MessageBoxWarning},
+    {"", true, "", "", QStyle::SP_CustomBase},
+    {"help", false, "Help!", "Help", QStyle::SP_DialogHelpButton},
+    {"tickersep", true, "", "", QStyle::SP_CustomBase},
+};
+
+struct DropRow {
+    const char *button;
+    const char *caption;
+    const char *key;
+};
+
+const DropRow kDropDowns[] = {
+    {"new", "New Story", "newstory"},     {"new", "New Audio", "newaudio"},
+    {"new", "New Bulletin", "newbulletin"}, {"new", "New Contact", "newcontact"},
+    {"new", "New Website", "newwebsite"}, {"tabs", "Toggle 'Wide' Panes", "widetabs"},
+};
+
+} // namespace
+
+QString PlainCaption(const QString &caption)
+{
+    QString plain = caption;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return plain.trimmed();
+}
+
+MainMenus BuildMainMenus(QMainWindow &window)
+{
+    MainMenus built;
+    QMenuBar *bar = window.menuBar();
+    QList<QMenu *> open; // open[depth] is the menu rows of depth+1 go into
+    const size_t count = sizeof(kMenuBar) / sizeof(kMenuBar[0]);
+    for (size_t i = 0; i < count; ++i) {
+        const MenuRow &row = kMenuBar[i];
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        while (open.size() > row.depth)
+            open.removeLast();
+        QAction *action = nullptr;
+        if (opensSubmenu(i) || row.depth == 0) {
+            QMenu *menu = row.depth == 0 ? bar->addMenu(caption) : open.last()->addMenu(caption);
+            menu->setObjectName(name);
+            built.menus.insert(name, menu);
+            action = menu->menuAction();
+            open.append(menu);
+        } else if (caption == QLatin1String("-")) {
+            action = open.last()->addSeparator();
+        } else {
+            action = open.last()->addAction(caption);
+            if (*row.shortcut)
+                action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        }
+        action->setObjectName(name);
+        action->setVisible(!(row.flags & Hidden));
+        action->setEnabled(!(row.flags & Disabled));
+        built.items.insert(name, action);
+    }
+
+    auto *toolbar = new QToolBar(QStringLiteral("toolbarMain"), &window);
+    toolbar->setObjectName(QStringLiteral("toolbarMain"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window.addToolBar(Qt::TopToolBarArea, toolbar);
+    built.toolbar = toolbar;
+    QStyle *style = QApplication::style();
+    for (const ToolRow &row : kToolbar) {
+        const QString key = QString::fromLatin1(row.key);
+        QAction *action = nullptr;
+        if (row.separator) {
+            action = toolbar->addSeparator();
+        } else {
+            action = toolbar->addAction(style->standardIcon(row.icon), QString::fromUtf8(row.tooltip));
+            action->setToolTip(QString::fromUtf8(row.tooltip));
+            action->setData(QString::fromLatin1(row.picture));
+        }
+        action->setObjectName(key.isEmpty() ? QStringLiteral("toolbarSep") : key);
+        if (!key.isEmpty())
+            built.toolbarButtons.insert(key, action);
+    }
+    for (const DropRow &row : kDropDowns) {
+        QAction *button = built.toolbarButtons.value(QString::fromLatin1(row.button));
+        if (!button->menu()) {
+            auto *menu = new QMenu(toolbar);
+            button->setMenu(menu);
+            if (auto *toolButton = qobject_cast<QToolButton *>(toolbar->widgetForAction(button)))
+                toolButton->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        QAction *item = button->menu()->addAction(QString::fromUtf8(row.caption));
+        item->setObjectName(QString::fromLatin1(row.key));
+        item->setData(QString::fromLatin1(row.key));
+        built.toolbarItems.insert(QString::fromLatin1(row.key), item);
+    }
+    return built;
+}
+
+} // namespace desk

@@ -1,0 +1,192 @@
+#pragma once
+// The main window: the program's start-up object. Its Load runs the whole
+// start-up (MDIForm_Load), its unload the whole shut-down (MDIForm_QueryUnload
+// then MDIForm_Unload). Between the two it logs a user in, opens and closes
+// the news database and carries the menus, the toolbar and the areas that
+// later windows and panes fill.
+//
+// Members of windows and panes that have not landed are declared here as
+// plain widgets at their design sizes; their commands follow the program's
+// not-available rule.
+#include "forms/Form.h"
+#include "frmMain/MainMenus.h"
+
+#include "audiostore/IAudioCallback.h"
+#include "audiostore/IDuzoRazCallback.h"
+#include "widgets/windows/MainWindowServices.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace directory {
+class DirectoryUser;
+}
+
+namespace desk {
+
+class frmMain : public QMainWindow,
+                public Form,
+                public ql::MainWindowServices,
+                public audiostore::IDuzoRazCallback {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // --- Start-up (frmMainLoad.cpp) ---
+    void MDIForm_Initialize();
+    void MDIForm_Load();
+    // Creation runs Initialize; Load runs the start-up. False when the
+    // start-up stopped (the window is then unloaded).
+    bool Load();
+
+    // --- Login (frmMainLogin.cpp) ---
+    bool LoadSettings();
+    void PreferencesChanged(int32_t applicationMask, const QString &name);
+    void mnuLogin_Click();
+    void mnuChangePassword_Click();
+
+    // --- News database (frmMainDatabase.cpp) ---
+    bool OpenNewsDatabase(const QString &Name, bool PromptForDB);
+    void HideDatabaseControls();
+    bool CloseDBWindows();
+    void mnuChangeDB_Click();
+
+    // --- Shut-down (frmMainUnload.cpp) ---
+    void mnuFileExit_Click();
+
+    // --- Commands ---
+    void ProcessButton(const QString &key);
+
+    // --- Main window services (frmMainServices.cpp) ---
+    QWidget *MainForm() const override;
+    void WindowOpened(const QString &Caption, QWidget *Form) override;
+    void WindowClosed(QWidget *Form) override;
+    void UpdateWindowCaption(const QString &Caption, QWidget *Form) override;
+    int16_t ProcessGlobalKey(int16_t KeyCode, int16_t Shift, const QString &Cart, bool AllowInstantCarts,
+                             bool Flag) override;
+    void AddToMRUWebsites(int32_t &Reference) override;
+    bool CopyCategoryIcons(ql::ImageList &target) const override;
+    std::shared_ptr<directory::Directory> Directory() const override;
+    std::shared_ptr<audiostore::DuzoRazAudio> DuzoRazAudio() const override;
+    // The playout system's and the news database's log requests.
+    void LogAction(int32_t &ApplicationCode, int32_t &ActionReference, QString &Action, QString &Notes,
+                   int32_t &Success) override;
+    // Item endings are the players' concern; the main window keeps no log of them.
+    void LogItemEndingChanged(QString &Reference, int32_t &SecondReference, int32_t &NewEnding) override;
+
+    // --- State other windows and Parts read ---
+    bool bUnloading = false;
+    bool bUnloadCancelled = false;
+    bool mbSuperMaximised = false;
+    bool FloatingTicker = false;
+    QPointer<QWidget> CurrentWindow;
+    bool LoadComplete() const { return mbLoadComplete; }
+    int32_t ActivePane() const { return mlActivePane; }
+    bool MainTabsVisible() const { return mbMainTabsVisible; }
+    void setMainTabsVisible(bool visible);
+    bool WidePanesMode() const { return mbWidePanesMode; }
+    void setWidePanesMode(bool wide);
+    void SetActivePane(int32_t pane);
+    // The exit code main() returns: 0 after a normal shut-down, 1 when the
+    // start-up stopped.
+    int ExitCode() const { return m_exitCode; }
+
+    const MainMenus &Menus() const { return m_menus; }
+    QAction *mnu(const QString &name) const { return m_menus.item(name); }
+    QMdiArea *MdiArea() const { return mdiArea; }
+    std::shared_ptr<directory::DirectoryUser> CurrentUser() const { return mclsCurrentUser; }
+
+    // Controls of the main window, named as the design names them.
+    QMdiArea *mdiArea = nullptr;
+    QWidget *picMainTabs = nullptr;
+    QWidget *picPanes = nullptr;
+    QWidget *imgMainTabsSep = nullptr;
+    QWidget *StoryList = nullptr; // the story list control is placed by the main window layout
+    QWidget *picCartBrowser = nullptr;
+    QWidget *CartBrowser = nullptr;
+    QPushButton *cmdNewCart = nullptr;
+    QPushButton *cmdImportFile = nullptr;
+    QPushButton *cmdImportFiles = nullptr;
+    QWidget *DirectoryContactsList = nullptr;
+    QWidget *DirectoryWebSitesList = nullptr;
+    QWidget *picPaneButtons = nullptr;
+    QPushButton *hovDatabasePane = nullptr;
+    QPushButton *hovCartsPane = nullptr;
+    QPushButton *hovContactsPane = nullptr;
+    QPushButton *hovWebsitesPane = nullptr;
+    QWidget *pnlClock = nullptr;
+    QLabel *pnlClockInner = nullptr;
+    QWidget *picOpenItems = nullptr;
+    QWidget *pnlLatestAudioOuter = nullptr;
+    QLabel *pnlLatestAudioInner = nullptr;
+    QWidget *picAudioBar = nullptr;
+    QWidget *picRecorder = nullptr;
+    QWidget *picPlayers = nullptr;
+    QPushButton *hovTweet = nullptr;
+    QPushButton *cmdTickerCaption = nullptr;
+    QLabel *StoryTicker = nullptr;
+    QTimer *tmrClock = nullptr;
+    QTimer *tmrHousekeeping = nullptr;
+    QTimer *tmrCheckCapturedAudio = nullptr;
+    QTimer *tmrFlashLatestAudio = nullptr;
+    QTimer *tmrRecording = nullptr;
+    // The cart menu's send-to items, a control array that only grows.
+    QList<QAction *> mnuCartSendTo;
+
+protected:
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+    bool deleteOnUnload() const override { return false; }
+
+private:
+    void buildAreas();
+    void connectCommands();
+    void applyAreaHeights();
+    // Start-up pieces.
+    // Unloads the window and traces the exit line (before the unload for a
+    // failed login, after it otherwise); always false.
+    bool stop(const QString &exitLine, bool traceBeforeUnload = false);
+    bool screenTooSmall() const;
+    void PersonalEditAreaCheck();
+    // Login pieces.
+    bool LoginUser(int32_t AutoLogin, const std::shared_ptr<directory::DirectoryUser> &User);
+    bool interactiveLogin(const QString &proposedName);
+    bool createFirstAdministrator();
+    void ContactLogin();
+    void ContactLogout();
+    void applyRights(const directory::DirectoryUser &user);
+    // Database pieces.
+    void ShowDatabaseControls();
+    QString caption() const;
+    void copyMissingTemplates();
+    // Shut-down pieces.
+    void MDIForm_QueryUnload(bool &Cancel, int UnloadMode);
+    void MDIForm_Unload();
+    void notAvailable(QAction *action);
+
+    MainMenus m_menus;
+    bool mbLoadComplete = false;
+    bool mbDisplayStoryTicker = false;
+    bool mbMainTabsVisible = false;
+    bool mbWidePanesMode = true;
+    int32_t mlActivePane = 0;
+    bool mbDeviceDetection = true;
+    int m_exitCode = 0;
+    std::shared_ptr<directory::Directory> mclsOsteryLocal;
+    std::shared_ptr<directory::DirectoryUser> mclsCurrentUser;
+    QMetaObject::Connection m_preferencesLink;
+    QList<QMetaObject::Connection> m_directoryLinks;
+};
+
+} // namespace desk

@@ -1,0 +1,214 @@
+// Opening, changing and closing the news database, and the window's two
+// states: database open and no database.
+#include "frmMain.h"
+
+#include "forms/Forms.h"
+#include "startup/NewsProgram.h"
+
+#include "run/ProgramObjects.h"
+
+#include "files/ShippedFiles.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+
+#include "audiostore/DuzoRazGeneral.h"
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+#include "directory/Directory.h"
+#include "newscore/database/DatabaseManager.h"
+#include "newscore/database/DatabaseServer.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cNewsWKX.h"
+#include "services/Interaction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
+
+using qlGeneral::WriteTrace;
+
+namespace desk {
+
+namespace {
+const char *const kDatabaseMenus[] = {"mnuFileNew",     "mnuRecentAudio", "mnuRecentBulletins", "mnuRecentContacts",
+                                      "mnuRecentStories", "mnuRecentWebsites", "mnuView",         "mnuTools",
+                                      "mnuCustomise",   "mnuChangePassword", "mnuValidate",       "mnuDatabaseSettings"};
+const QString kLastDatabase = QStringLiteral("LastV4Database");
+} // namespace
+
+QString frmMain::caption() const
+{
+    QString text = QStringLiteral("Quenlow Orvella News");
+    const auto &db = newsProgram().NewsDB;
+    const bool open = db && db->DatabaseInfo();
+    if (open)
+        text += QStringLiteral(" - ") + db->DatabaseInfo()->StationName();
+    const auto user = open ? (mclsOsteryLocal ? mclsOsteryLocal->CurrentUser() : nullptr) : mclsCurrentUser;
+    if (user)
+        text += QStringLiteral(" - ") + user->Name() + QStringLiteral(" Logged on");
+    return text;
+}
+
+void frmMain::ShowDatabaseControls()
+{
+    const auto &db = newsProgram().NewsDB;
+    if (!db || !db->DatabaseInfo())
+        return;
+    setWindowTitle(caption());
+    for (const char *name : kDatabaseMenus)
+        mnu(QString::fromLatin1(name))->setEnabled(true);
+    mnu(QStringLiteral("mnuCreateSupportFile"))->setEnabled(true);
+    setMainTabsVisible(true);
+    m_menus.toolbar->show();
+    picOpenItems->show();
+    picAudioBar->show();
+    tmrHousekeeping->stop();
+    tmrHousekeeping->start();
+}
+
+void frmMain::HideDatabaseControls()
+{
+    setWindowTitle(caption());
+    for (const char *name : kDatabaseMenus)
+        mnu(QString::fromLatin1(name))->setEnabled(false);
+    mnu(QStringLiteral("mnuCreateSupportFile"))->setEnabled(true);
+    picOpenItems->hide();
+    picAudioBar->hide();
+    picMainTabs->hide();
+    m_menus.toolbar->hide();
+    tmrHousekeeping->stop();
+}
+
+bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
+{
+    QString Name = requestedName;
+    WriteTrace(QStringLiteral("Start OpenNewsDatabase Database:'") + Name + QStringLiteral("', ") +
+                   (PromptForDB ? QStringLiteral("Prompt") : QStringLiteral("NoPrompt")),
+               qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
+    const auto finish = [&Name](bool result) {
+        WriteTrace(QStringLiteral("Finish OpenNewsDatabase DB:'") + Name + QStringLiteral("'"), qlGeneral::kTraceStepLevel,
+                   qlGeneral::tiOutdent);
+        return result;
+    };
+    const auto &db = newsProgram().NewsDB;
+    const auto &general = programObjects().DuzoRazGeneral;
+    if (!db || !general)
+        return finish(false);
+    db->CloseNewsDatabase();
+    HideDatabaseControls();
+
+    // An empty connection is the embedded SQLite default, which every
+    // database object here accepts.
+    const QString location = general->GetLocation(config::plNewsDatabaseLocation);
+    const QString connection = general->GetLocation(config::plNewsDatabaseConnection);
+    WriteTrace(QStringLiteral("Create Databases Object"));
+    newscore::DatabaseManager manager;
+    const auto server = manager.Server(location, connection);
+    const bool MayChoose = mclsOsteryLocal && mclsOsteryLocal->CurrentUser() &&
+                           mclsOsteryLocal->CurrentUser()->Rights().NewsAdministration();
+
+    if (!Name.isEmpty()) {
+        if (Name.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive))
+            Name.chop(int(QStringLiteral(".sqlite").size()));
+        WriteTrace(QStringLiteral("Check Database Exists"));
+        if (!server->GetDatabaseInfo(Name)) {
+            WriteTrace(QStringLiteral("Database is missing"));
+            if (!PromptForDB) {
+                WriteTrace(QStringLiteral("Exit OpenNewsDatabase as cannot be found"), qlGeneral::kTraceStepLevel,
+                           qlGeneral::tiOutdent);
+                return false;
+            }
+            Name.clear();
+        }
+    }
+    int32_t Count = 0;
+    if (Name.isEmpty()) {
+        WriteTrace(QStringLiteral("Get Number Databases in '") + location + QStringLiteral("'"));
+        QString OnlyName;
+        Count = server->CountDatabases(&OnlyName);
+        if (Count == 0) {
+            WriteTrace(QStringLiteral("No Databases, prompt for auto-create"));
+            if (services::msgBox(QStringLiteral("Do you want a new News Database to be automatically created for you?"),
+                                 services::vbQuestion | services::vbYesNo) != services::vbYes) {
+                WriteTrace(QStringLiteral("No database selected so jump to end of function"));
+                return finish(false);
+            }
+            WriteTrace(QStringLiteral("Call to Validate new DB 'Desk4'"));
+            if (server->CreateDatabase(QStringLiteral("Kelvane"), QStringLiteral("Orvella v4 News Database"), -1) == 0)
+                Name = QStringLiteral("Kelvane");
+            else
+                services::msgBox(QStringLiteral("The news database could not be created: ") + server->LastError(),
+                                 services::vbCritical);
+        } else if (Count == 1 && !OnlyName.trimmed().isEmpty() && !MayChoose) {
+            Name = OnlyName.trimmed();
+        }
+    }
+    if (Name.isEmpty()) {
+        if (Count > 0) {
+            WriteTrace(QStringLiteral("Displaying Choose Database Dialog"));
+            const QString last = ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser,
+                                                                  QString::fromLatin1(kNewsKey), kLastDatabase);
+            Name = manager.ChooseDatabase(newscore::kNewsDatabaseKind, location, connection, MayChoose, last);
+        }
+        if (Name.isEmpty()) {
+            WriteTrace(QStringLiteral("No database selected so jump to end of function"));
+            return finish(false);
+        }
+    }
+    WriteTrace(QStringLiteral("Prevalidate database"));
+    const int32_t opened = db->OpenNewsDatabase(server->DatabaseFolder(Name), connection, Name, newscore::natEdit);
+    if (opened != 0)
+        return finish(false);
+    ql::registryUtility().WriteString(config::RegistryRoot::CurrentUser, QString::fromLatin1(kNewsKey), kLastDatabase,
+                                      db->DatabaseInfo()->DatabaseName());
+    copyMissingTemplates();
+    ShowDatabaseControls();
+    LoadSettings();
+    return finish(true);
+}
+
+void frmMain::copyMissingTemplates()
+{
+    const QString source = ql::ShippedFilesFolder() + QStringLiteral("/HTMLDocs");
+    const auto *wkx = newsProgram().NewsDB->WKX();
+    if (!QFileInfo(source).isDir() || !wkx || wkx->TemplatePath().isEmpty())
+        return;
+    const QString target = wkx->TemplatePath();
+    QDir().mkpath(target);
+    for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString copy = target + QLatin1Char('/') + file.fileName();
+        // A template already there, even changed by the station, stays.
+        if (QFileInfo(copy).exists())
+            continue;
+        QFile::copy(file.filePath(), copy);
+    }
+}
+
+bool frmMain::CloseDBWindows()
+{
+    const auto isItemWindow = [this](Form *form) {
+        const QString name = form->Name();
+        return form != this && name != QLatin1String("frmPlayers") && name != QLatin1String("frmPad") &&
+               qobject_cast<QMdiSubWindow *>(form->window().parentWidget());
+    };
+    for (Form *form : Forms::All())
+        if (isItemWindow(form))
+            form->Unload(vbFormCode);
+    for (Form *form : Forms::All())
+        if (isItemWindow(form))
+            return false;
+    return true;
+}
+
+void frmMain::mnuChangeDB_Click()
+{
+    if (!CloseDBWindows())
+        return;
+    OpenNewsDatabase(QString(), true);
+}
+
+} // namespace desk

@@ -1,0 +1,53 @@
+// What the other windows ask of the main window, and the log requests of the
+// playout system and the news database.
+#include "frmMain.h"
+
+#include "startup/Desk4_Common_API.h"
+#include "startup/NewsProgram.h"
+
+#include "run/ProgramObjects.h"
+
+#include "newscore/newsdb/CopyCategoryIcons.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+namespace desk {
+
+QWidget *frmMain::MainForm() const { return Loaded() ? const_cast<frmMain *>(this) : nullptr; }
+
+// The open-items bar comes with its own issue; until then windows open and
+// close without a button there.
+void frmMain::WindowOpened(const QString &, QWidget *) {}
+void frmMain::WindowClosed(QWidget *) {}
+void frmMain::UpdateWindowCaption(const QString &, QWidget *) {}
+
+// No players or instant carts yet: every key is left for the window.
+int16_t frmMain::ProcessGlobalKey(int16_t KeyCode, int16_t, const QString &, bool, bool) { return KeyCode; }
+
+void frmMain::AddToMRUWebsites(int32_t &) {}
+
+bool frmMain::CopyCategoryIcons(ql::ImageList &target) const
+{
+    const auto &db = newsProgram().NewsDB;
+    if (!db)
+        return true;
+    try {
+        newscore::CopyCategoryIcons(db.get(), &target);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<directory::Directory> frmMain::Directory() const { return programObjects().Directory; }
+
+std::shared_ptr<audiostore::DuzoRazAudio> frmMain::DuzoRazAudio() const { return programObjects().DuzoRazAudio; }
+
+void frmMain::LogAction(int32_t &ApplicationCode, int32_t &ActionReference, QString &Action, QString &Notes,
+                        int32_t &Success)
+{
+    Desk4_Common_API::LogAction(ApplicationCode, ActionReference, Action, Notes, Success);
+}
+
+void frmMain::LogItemEndingChanged(QString &, int32_t &, int32_t &) {}
+
+} // namespace desk

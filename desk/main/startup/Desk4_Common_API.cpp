@@ -1,0 +1,214 @@
+#include "Desk4_Common_API.h"
+
+#include "CommandLine.h"
+#include "NewsProgram.h"
+#include "SingleInstance.h"
+
+#include "run/ProgramObjects.h"
+#include "setup/NewsProfileFolder.h"
+#include "setup/frmSetupWizard.h"
+
+#include "localisation/Localisation.h"
+#include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
+#include "vb/VbMath.h"
+
+#include "audiostore/DuzoRazGeneral.h"
+#include "audiostore/RunAudioSettings.h"
+#include "config/ProfileLibrary.h"
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+#include "directory/Applications.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryConfiguration.h"
+#include "services/Interaction.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QVariant>
+
+using qlGeneral::WriteTrace;
+
+namespace desk::Desk4_Common_API {
+
+namespace {
+
+SingleInstance &instanceLock()
+{
+    static SingleInstance lock;
+    return lock;
+}
+
+const QString kNewsSubKey = QStringLiteral("Software\\Quenlow\\Orvella News v4\\News");
+
+bool exitWith(const QString &line)
+{
+    WriteTrace(line, qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
+    return false;
+}
+
+QString chooseProfile(const QString &ForcedProfile)
+{
+    const QString fromCommandLine = commandLine().Value(QStringLiteral("/Profile"));
+    if (!fromCommandLine.isEmpty()) {
+        WriteTrace(QStringLiteral("Command line forcing Profile '") + fromCommandLine + QStringLiteral("', dbmNormal, qlNone"), -1);
+        return fromCommandLine;
+    }
+    if (!ForcedProfile.isEmpty()) {
+        WriteTrace(QStringLiteral("Forcing Profile (not via Command Line) '") + ForcedProfile + QStringLiteral("', dbmNormal, qlNone"), -1);
+        return ForcedProfile;
+    }
+    WriteTrace(QStringLiteral("Creating Profile Library"));
+    config::ProfileLibrary library;
+    auto &registry = ql::registryUtility();
+    const QString suggested = registry.ReadString(config::RegistryRoot::CurrentUser, kNewsSubKey,
+                                                  QStringLiteral("LastProfile"), QStringLiteral("Profile1"));
+    library.setSuggestedProfile(suggested);
+    WriteTrace(QStringLiteral("Getting Profile Name") +
+               (suggested.isEmpty() ? QString() : QStringLiteral(" (Suggesting '") + suggested + QStringLiteral("')")));
+    const QString profile = library.ChooseProfile(config::ProfilesKey());
+    if (!profile.isEmpty())
+        registry.WriteString(config::RegistryRoot::CurrentUser, kNewsSubKey, QStringLiteral("LastProfile"), profile);
+    return profile;
+}
+
+bool setupWizardNeeded(const QString &profile)
+{
+    const QString version = ql::registryUtility().ReadIniValue(setup::kSetupWizardSection, setup::kSetupWizardVersionKey,
+                                                               QStringLiteral("0"), setup::SettingsFile(profile));
+    return float(ql::vbVal(version)) < 4.01f || commandLine().Has(QStringLiteral("/SETUPWIZARD"));
+}
+
+} // namespace
+
+bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
+{
+    Q_UNUSED(ShowSplash) // the splash window comes with its own issue
+    ProgramObjects &run = programObjects();
+    qlGeneral::InitialiseDebugMode(commandLine().AsTyped());
+    WriteTrace(QStringLiteral("Started InitialiseNews"), qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
+
+    if (!commandLine().Has(QStringLiteral("/NOPREVCHECK"))) {
+        WriteTrace(QStringLiteral("Check if already running"), -1);
+        if (instanceLock().AnotherIsRunning())
+            return exitWith(QStringLiteral("Exit as App already running"));
+    }
+    // The data-access components: Qt's drivers of both engines.
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ||
+        !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        services::msgBox(QStringLiteral("The database drivers of Qt (SQLite and PostgreSQL) are not installed.\n\n"
+                                        "Install the packages libqt6sql6-sqlite and libqt6sql6-psql."),
+                         services::vbCritical);
+        return exitWith(QStringLiteral("Exit as No MDAC Installed"));
+    }
+    // The web-browser components are part of this build, so that check passes.
+    run.SilentStart = commandLine().Has(QStringLiteral("/SILENT"));
+    WriteTrace(QStringLiteral("Read StartupOptions :") + commandLine().Stored());
+    WriteTrace(QStringLiteral("Initalising Localisation"));
+    ql::localisation().InitialiseLocalisation(true);
+
+    run.CurrentProfile = chooseProfile(ForcedProfile);
+    if (run.CurrentProfile.isEmpty()) {
+        WriteTrace(QStringLiteral("No Profile chosen so finished, dbmNormal, qlOutdent"), -1, qlGeneral::tiOutdent);
+        return false;
+    }
+    WriteTrace(QStringLiteral("Profile Chosen: '") + run.CurrentProfile + QStringLiteral("'"));
+
+    // A profile name becomes a folder name: the folders refuse a name that
+    // would reach outside them.
+    run.NewsProfileFolder = setup::NewsProfileFolder(run.CurrentProfile);
+    const QString playoutFolder = setup::PlayoutProfileFolder(run.CurrentProfile);
+    if (run.NewsProfileFolder.isEmpty() || playoutFolder.isEmpty()) {
+        services::msgBox(QStringLiteral("'") + run.CurrentProfile + QStringLiteral("' cannot be the name of a profile."),
+                         services::vbExclamation);
+        return exitWith(QStringLiteral("Exit as the profile name is not valid"));
+    }
+    QDir().mkpath(playoutFolder);
+    QDir().mkpath(run.NewsProfileFolder);
+
+    if (setupWizardNeeded(run.CurrentProfile) &&
+        !setup::frmSetupWizard::DisplaySetupWizard(true, run.CurrentProfile))
+        return false;
+
+    WriteTrace(QStringLiteral("Creating Quenlow Directory Interface"));
+    WriteTrace(QStringLiteral("Setting Ostery DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
+    WriteTrace(QStringLiteral("Opening Default Directory"));
+    QString error;
+    run.Directory = directory::DirectoryConfiguration::ForProfile(run.CurrentProfile).OpenDefault(&error);
+    if (!run.Directory) {
+        WriteTrace(QStringLiteral("Directory not opened: ") + error);
+        return exitWith(QStringLiteral("Failed so finished"));
+    }
+    run.Directory->EventLog().LogProgramStart(directory::kNewsApplication, QString::fromLatin1(kProductName));
+
+    WriteTrace(QStringLiteral("Creating Audio Settings Interface"));
+    run.AudioSettings = std::make_shared<audiostore::RunAudioSettings>();
+    WriteTrace(QStringLiteral("Setting AudioSettings DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
+    run.AudioSettings->setDebugMode(ql::globalUtility().TraceLevel());
+    WriteTrace(QStringLiteral("Loading Profile '") + run.CurrentProfile + QStringLiteral("' into Audio Settings Interface"));
+    run.AudioSettings->LoadProfile(run.CurrentProfile, false, 12);
+
+    const auto players = int16_t(ql::vbVal(commandLine().Value(QStringLiteral("/PLAYERS"))));
+    if (players > 0 && players != run.AudioSettings->NumberPlayers()) {
+        WriteTrace(QStringLiteral("Overriding NumberPlayers to %1").arg(players));
+        run.AudioSettings->setNumberPlayers(players);
+    }
+
+    WriteTrace(QStringLiteral("Creating Playout Interface (General)"));
+    run.DuzoRazGeneral = std::make_shared<audiostore::DuzoRazGeneral>();
+    WriteTrace(QStringLiteral("Setting DuzoRazGeneral DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
+    run.DuzoRazGeneral->setDebugMode(ql::globalUtility().TraceLevel());
+    run.DuzoRazGeneral->setAudioSettings(run.AudioSettings);
+    if (!run.DuzoRazGeneral->OpenProfile(run.CurrentProfile, true, true, true) ||
+        !run.DuzoRazGeneral->SetApplication(QString::fromLatin1(kProductName), true)) {
+        WriteTrace(QStringLiteral("Playout profile not opened: ") + run.DuzoRazGeneral->LastError());
+        return false;
+    }
+    const QString newsLocation = run.DuzoRazGeneral->GetLocation(config::plNewsDatabaseLocation);
+    if (newsLocation.isEmpty() || !QDir().mkpath(newsLocation))
+        return false;
+
+    WriteTrace(QStringLiteral("Creating Playout Interface (Audio)"));
+    run.DuzoRazAudio = run.DuzoRazGeneral->DuzoRazAudio();
+    WriteTrace(QStringLiteral("Finished OK"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
+    return true;
+}
+
+void TerminateNews()
+{
+    ProgramObjects &run = programObjects();
+    WriteTrace(QStringLiteral("Start Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+    run.DuzoRazAudio.reset();
+    if (run.DuzoRazGeneral) {
+        run.DuzoRazGeneral->Close();
+        run.DuzoRazGeneral.reset();
+    }
+    run.AudioSettings.reset();
+    if (run.Directory) {
+        run.Directory->LogoutUser();
+        run.Directory->EventLog().LogProgramEnd(directory::kNewsApplication, QString::fromLatin1(kProductName));
+        run.Directory.reset();
+    }
+    WriteTrace(QStringLiteral("Finish Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+}
+
+bool LogAction(int32_t applicationCode, int32_t actionReference, const QString &action, const QString &notes,
+               int32_t success)
+{
+    const auto &directory = programObjects().Directory;
+    if (!directory)
+        return false;
+    return directory->EventLog().WriteEntry(applicationCode, actionReference, action, notes, success, 0) != 0;
+}
+
+bool ConfirmCartMove(const QString &, QString &) { return false; }
+
+bool IsPlayerCommandBlocked(int16_t, int32_t &) { return false; }
+
+QString GetItemSpeechText(const QVariant &, bool) { return {}; }
+
+void HandleGrabbedMessage(intptr_t, int32_t, intptr_t, intptr_t, int32_t) {}
+
+void ReleaseInstanceLock() { instanceLock().Release(); }
+
+} // namespace desk::Desk4_Common_API

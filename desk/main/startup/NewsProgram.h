@@ -1,0 +1,29 @@
+#pragma once
+// The main program's own program-wide objects above the run's layers
+// (run/ProgramObjects.h): the one news database object and the program
+// settings of the profile. The start-up makes them, the shut-down releases
+// them.
+#include <memory>
+
+namespace newscore {
+class cNewsDB;
+}
+namespace setup {
+class cSettings;
+}
+
+namespace desk {
+
+struct NewsProgram {
+    std::shared_ptr<newscore::cNewsDB> NewsDB;
+    std::shared_ptr<setup::cSettings> ProgramSettings;
+};
+
+NewsProgram &newsProgram();
+
+// "Orvella News", the product name of messages and logins.
+inline constexpr const char *kProductName = "Orvella News";
+// The user-scope key of the main window's position and "LastV4Database".
+inline constexpr const char *kNewsKey = "Software\\Quenlow\\Orvella News v4";
+
+} // namespace desk

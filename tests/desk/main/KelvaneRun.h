@@ -1,0 +1,131 @@
+#pragma once
+// What the main program's tests share: a run of the main window in process,
+// with the configuration scopes, the data folders (XDG_DATA_HOME), the
+// runtime folder of the instance lock and the trace read from where this
+// run began, a screen and free space the test sets, and the scripted
+// answerer.
+#include "forms/Form.h"
+#include "forms/Forms.h"
+#include "frmMain/frmMain.h"
+#include "run/ProgramObjects.h"
+#include "startup/CommandLine.h"
+#include "startup/NewsProgram.h"
+#include "startup/StartupSeams.h"
+
+#include "TestEnvironment.h"
+#include "trace/Trace.h"
+#include "widgets/windows/MainWindowServices.h"
+
+#include "directory/Directory.h"
+#include "directory/DirectoryConfiguration.h"
+#include "services/ConfigRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kelvanetest {
+
+inline const QString kAdmin = QStringLiteral("anna");
+inline const QString kPassword = QStringLiteral("Gr33n-Studio");
+
+class KelvaneRun {
+public:
+    KelvaneRun()
+    {
+        const QString root = m_dir.path();
+        for (const char *folder : {"machine", "user", "data", "runtime"})
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
+        services::setConfigFolders(root + QStringLiteral("/machine"), root + QStringLiteral("/user"));
+        qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("/runtime")).toUtf8());
+        desk::startupSeams().checkAppDiskSpace = [this](double bytes, bool) { return double(freeBytes) > bytes; };
+        desk::startupSeams().screenSize = [this] { return screen; };
+        testsupport::freshAnswerer();
+    }
+    ~KelvaneRun()
+    {
+        stop();
+        desk::programObjects() = desk::ProgramObjects();
+        desk::newsProgram() = desk::NewsProgram();
+    }
+
+    services::ScriptedInteraction &answerer() { return testsupport::TestEnvironment::instance().answerer(); }
+
+    // Starts a main window with these switches (tracing at its most); true
+    // when the start-up went through.
+    bool start(QStringList switches = {})
+    {
+        stop();
+        switches.prepend(QStringLiteral("/DEBUG=MAX"));
+        desk::setCommandLine(desk::CommandLine(switches));
+        m_traceFrom = traceSize();
+        window = std::make_unique<desk::frmMain>();
+        ql::installMainWindowServices(std::shared_ptr<ql::MainWindowServices>(window.get(), [](auto *) {}));
+        return window->Load();
+    }
+    // Ends the run the way E&xit does.
+    void stop()
+    {
+        if (window && window->Loaded())
+            window->Unload(desk::vbFormCode);
+        ql::installMainWindowServices(nullptr);
+        window.reset();
+    }
+
+    // A first start answered as a person would: the administrator, Yes to
+    // creating the database, the station name, Yes to the edit area.
+    bool firstRun(QStringList switches = {})
+    {
+        answerer().answer(QStringList{kAdmin, kPassword});
+        answerer().answer(int(services::vbYes));
+        answerer().answer(QStringLiteral("Test FM"));
+        answerer().answer(int(services::vbYes));
+        return start(switches);
+    }
+
+    // The trace written since the last start.
+    QString trace() const
+    {
+        QFile file(qlGeneral::CurrentTraceFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        file.seek(m_traceFrom);
+        return QString::fromUtf8(file.readAll());
+    }
+    // The lines appear in this order.
+    ::testing::AssertionResult traceHoldsInOrder(const QStringList &lines) const
+    {
+        const QString text = trace();
+        qsizetype at = 0;
+        for (const QString &line : lines) {
+            const qsizetype found = text.indexOf(line, at);
+            if (found < 0)
+                return ::testing::AssertionFailure() << "missing after position " << at << ": " << line.toStdString();
+            at = found + line.size();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    std::shared_ptr<directory::Directory> openDirectory() const
+    {
+        QString error;
+        return directory::DirectoryConfiguration::ForProfile(QStringLiteral("Profile1")).OpenDefault(&error);
+    }
+
+    QString root() const { return m_dir.path(); }
+
+    int64_t freeBytes = 4'000'000'000;
+    QSize screen{1280, 1024};
+    std::unique_ptr<desk::frmMain> window;
+
+private:
+    qint64 traceSize() const { return QFileInfo(qlGeneral::CurrentTraceFile()).size(); }
+
+    QTemporaryDir m_dir;
+    qint64 m_traceFrom = 0;
+};
+
+} // namespace kelvanetest

@@ -1,0 +1,158 @@
+// Opening the news database through the main window, on both engines: the
+// profile's news database location is the test's folder, and its connection
+// the test server's settings on PostgreSQL (empty: SQLite files).
+#include "../KelvaneRun.h"
+
+#include "DatabaseFixture.h"
+
+#include "files/ShippedFiles.h"
+#include "utility/UtilityObjects.h"
+
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+#include "newscore/database/DatabaseInfo.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cNewsWKX.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace kelvanetest;
+
+namespace {
+
+class frmMainDatabase : public testdb::DatabaseFixture {
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        run = std::make_unique<KelvaneRun>();
+        // The server database the window creates is dropped after the test.
+        const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
+        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
+        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation, folder() + QStringLiteral("/news"));
+    }
+    void TearDown() override
+    {
+        run.reset();
+        DatabaseFixture::TearDown();
+    }
+    // The first run without the database: the administrator, then No.
+    void firstRunWithoutDatabase()
+    {
+        run->answerer().answer(QStringList{kAdmin, kPassword});
+        run->answerer().answer(int(services::vbNo));
+        ASSERT_TRUE(run->start()) << run->trace().toStdString();
+    }
+    void restartAs(const QString &user, const QString &password, const QString &lastDatabase,
+                   const QVariantList &moreAnswers = {})
+    {
+        run->stop();
+        ql::registryUtility().WriteString(config::RegistryRoot::CurrentUser, QString::fromLatin1(desk::kNewsKey),
+                                          QStringLiteral("LastV4Database"), lastDatabase);
+        run->answerer().clear();
+        run->answerer().answer(QStringList{user, password});
+        for (const QVariant &answer : moreAnswers)
+            run->answerer().answer(answer);
+        ASSERT_TRUE(run->start()) << run->trace().toStdString();
+    }
+    QString openName() const
+    {
+        const auto info = desk::newsProgram().NewsDB->DatabaseInfo();
+        return info ? info->DatabaseName() : QString();
+    }
+    void addReporter()
+    {
+        auto directory = run->openDirectory();
+        auto user = directory->CreateUser(QStringLiteral("reporter"));
+        user->Rights().setCreateStories(true);
+        ASSERT_TRUE(directory->SaveUser(*user) && directory->SetPassword(*user, QStringLiteral("pw")));
+    }
+
+    std::unique_ptr<KelvaneRun> run;
+};
+
+} // namespace
+
+TEST_P(frmMainDatabase, NoDatabaseAndNoLeavesTheWindowWithoutOne)
+{
+    firstRunWithoutDatabase();
+    EXPECT_TRUE(openName().isEmpty());
+    EXPECT_EQ(run->window->windowTitle(), QStringLiteral("Quenlow Orvella News - ") + kAdmin + QStringLiteral(" Logged on"));
+    EXPECT_FALSE(run->window->mnu(QStringLiteral("mnuView"))->isEnabled());
+    EXPECT_TRUE(run->window->mnu(QStringLiteral("mnuFile"))->isEnabled());
+    EXPECT_FALSE(QDir(folder() + QStringLiteral("/news/Kelvane")).exists());
+}
+
+TEST_P(frmMainDatabase, YesCreatesAndOpensKelvane)
+{
+    ASSERT_TRUE(run->firstRun());
+    EXPECT_EQ(openName(), QStringLiteral("Kelvane"));
+    EXPECT_EQ(desk::newsProgram().NewsDB->DatabaseInfo()->IsSQLServer(), isServer());
+    EXPECT_EQ(desk::newsProgram().NewsDB->DatabaseInfo()->DatabaseLocation(), folder() + QStringLiteral("/news/Kelvane"));
+    EXPECT_TRUE(run->window->mnu(QStringLiteral("mnuView"))->isEnabled());
+}
+
+TEST_P(frmMainDatabase, OneDatabaseOpensAtOnceUnlessTheUserMayChoose)
+{
+    ASSERT_TRUE(run->firstRun());
+    addReporter();
+    // Without the news administration right: opened without a question.
+    restartAs(QStringLiteral("reporter"), QStringLiteral("pw"), QString());
+    EXPECT_EQ(openName(), QStringLiteral("Kelvane"));
+    EXPECT_TRUE(run->answerer().shown(QStringLiteral("list")).isEmpty());
+    // With it: the choice, the database offered.
+    restartAs(kAdmin, kPassword, QString(), {QStringLiteral("Kelvane")});
+    const auto lists = run->answerer().shown(QStringLiteral("list"));
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists.first().offered.toStringList(), QStringList{QStringLiteral("Kelvane")});
+    EXPECT_EQ(openName(), QStringLiteral("Kelvane"));
+}
+
+TEST_P(frmMainDatabase, TheFileExtensionIsStrippedInAnyLetterCase)
+{
+    ASSERT_TRUE(run->firstRun());
+    restartAs(kAdmin, kPassword, QStringLiteral("Kelvane.SQLITE"));
+    EXPECT_EQ(openName(), QStringLiteral("Kelvane"));
+    EXPECT_TRUE(run->answerer().shown(QStringLiteral("list")).isEmpty());
+}
+
+TEST_P(frmMainDatabase, AMissingLastDatabaseOffersTheChoice)
+{
+    ASSERT_TRUE(run->firstRun());
+    restartAs(kAdmin, kPassword, QStringLiteral("Gone"), {QStringLiteral("Kelvane")});
+    EXPECT_EQ(run->answerer().shown(QStringLiteral("list")).size(), 1);
+    EXPECT_TRUE(run->trace().contains(QStringLiteral("Database is missing")));
+    EXPECT_EQ(openName(), QStringLiteral("Kelvane"));
+    EXPECT_EQ(ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser, QString::fromLatin1(desk::kNewsKey),
+                                               QStringLiteral("LastV4Database")),
+              QStringLiteral("Kelvane"));
+}
+
+TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissing)
+{
+    const QString shipped = ql::ShippedFilesFolder() + QStringLiteral("/HTMLDocs");
+    if (QDir(shipped).exists())
+        GTEST_SKIP() << "this build ships templates of its own";
+    ASSERT_TRUE(QDir().mkpath(shipped));
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    ASSERT_TRUE(write(shipped + QStringLiteral("/printstory.htm"), "shipped print"));
+    ASSERT_TRUE(write(shipped + QStringLiteral("/story.htm"), "shipped story"));
+    ASSERT_TRUE(run->firstRun());
+    const QString templates = desk::newsProgram().NewsDB->WKX()->TemplatePath();
+    ASSERT_FALSE(templates.isEmpty());
+    ASSERT_TRUE(write(templates + QStringLiteral("/story.htm"), "the station's own"));
+    QFile::remove(templates + QStringLiteral("/printstory.htm"));
+    restartAs(kAdmin, kPassword, QStringLiteral("Kelvane"));
+    QDir(shipped).removeRecursively();
+    QFile print(templates + QStringLiteral("/printstory.htm"));
+    QFile story(templates + QStringLiteral("/story.htm"));
+    ASSERT_TRUE(print.open(QIODevice::ReadOnly) && story.open(QIODevice::ReadOnly));
+    EXPECT_EQ(print.readAll(), QByteArray("shipped print"));
+    EXPECT_EQ(story.readAll(), QByteArray("the station's own"));
+}
+
+NEWSROOM_ON_BOTH_ENGINES(frmMainDatabase);
