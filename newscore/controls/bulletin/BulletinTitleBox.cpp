@@ -10,6 +10,8 @@ BulletinTitleBox::BulletinTitleBox(QWidget *parent)
     setEditable(true);
     // A typed title renames the bulletin; it never becomes an entry of the list.
     setInsertPolicy(QComboBox::NoInsert);
+    // Nor is it completed to another bulletin's title while being typed.
+    setCompleter(nullptr);
     setObjectName(QStringLiteral("comboTitle"));
 }
 
