@@ -3,6 +3,7 @@
 #include "PasswordHash.h"
 #include "SystemAccount.h"
 #include "store/DirectorySchema.h"
+#include "store/ContactCategoryStore.h"
 #include "store/DirectoryTables.h"
 #include "store/PreferenceStore.h"
 #include "store/UserStore.h"
@@ -31,6 +32,7 @@ Directory::Directory(std::shared_ptr<database::Connection> connection)
     : m_connection(std::move(connection)),
       m_users(std::make_unique<UserStore>(m_connection)),
       m_websites(std::make_unique<WebsiteStore>(m_connection)),
+      m_categories(std::make_unique<ContactCategoryStore>(m_connection)),
       m_preferences(std::make_shared<PreferenceStore>(m_connection)),
       m_eventLog(std::make_unique<directory::EventLog>(m_connection, this))
 {
@@ -137,17 +139,124 @@ QList<std::shared_ptr<DirectoryUser>> Directory::Users()
     return users;
 }
 
-bool Directory::SaveUser(const DirectoryUser &user)
+namespace {
+
+void trimTo(QString &text, int32_t size)
 {
-    m_lastError.clear();
-    UserRecord record = user.record();
-    record.FullName = record.FullName.trimmed().left(schema::kFullNameSize);
-    if (record.SystemAccount.size() > schema::kAccountSize) {
+    text = text.trimmed().left(size);
+}
+
+} // namespace
+
+bool Directory::checkedRecord(const DirectoryUser &entry, UserRecord *record)
+{
+    *record = entry.record();
+    if (!entry.Complete()) {
+        m_lastError = QStringLiteral("The entry was looked up without all its details and cannot be saved.");
+        return false;
+    }
+    if (record->SystemAccount.size() > schema::kAccountSize) {
         m_lastError = QStringLiteral("An account name has at most %1 characters.").arg(schema::kAccountSize);
         return false;
     }
+    trimTo(record->FullName, schema::kFullNameSize);
+    ContactDetails &d = record->Contact;
+    for (QString *text : {&d.JobTitle, &d.Company, &d.EMail1, &d.EMail2, &d.EMail3})
+        trimTo(*text, schema::kContactTextSize);
+    for (QString *number : {&d.Telephone1, &d.Telephone2, &d.Fax, &d.Mobile})
+        trimTo(*number, schema::kContactNumberSize);
+    for (QString *site : {&d.Website1, &d.Website2})
+        trimTo(*site, schema::kWebsiteAddressSize);
+    trimTo(d.Address, schema::kContactAddressSize);
+    return true;
+}
+
+bool Directory::SaveUser(const DirectoryUser &user)
+{
+    m_lastError.clear();
+    UserRecord record;
+    if (!checkedRecord(user, &record))
+        return false;
     if (!m_users->update(record)) {
         m_lastError = m_users->lastError();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<DirectoryUser> Directory::NewEntry(int32_t kind)
+{
+    m_lastError.clear();
+    if (kind != 0) {
+        m_lastError = QStringLiteral("The Directory has no entries of kind %1.").arg(kind);
+        return nullptr;
+    }
+    return makeUser(UserRecord{});
+}
+
+std::shared_ptr<DirectoryUser> Directory::Entry(int32_t reference, bool withDetails, bool withLogin)
+{
+    m_lastError.clear();
+    UserRecord record;
+    bool found = false;
+    const int parts = (withDetails ? kReadDetails : 0) | (withLogin ? kReadLogin : 0);
+    if (!m_users->find(reference, &record, &found, parts)) {
+        m_lastError = m_users->lastError();
+        return nullptr;
+    }
+    return found ? makeUser(record) : nullptr;
+}
+
+bool Directory::SaveContact(DirectoryUser &contact)
+{
+    m_lastError.clear();
+    UserRecord record;
+    if (!checkedRecord(contact, &record))
+        return false;
+    if (record.LoginName.size() > schema::kLoginNameSize) {
+        m_lastError = QStringLiteral("A login name has 1 to %1 characters.").arg(schema::kLoginNameSize);
+        return false;
+    }
+    if (!record.LoginName.isEmpty()) {
+        UserRecord existing;
+        bool found = false;
+        if (!m_users->find(record.LoginName, &existing, &found)) {
+            m_lastError = m_users->lastError();
+            return false;
+        }
+        if (found && existing.UserNumber != record.UserNumber) {
+            m_lastError = QStringLiteral("There is already a user with the login name '%1'.").arg(existing.LoginName);
+            return false;
+        }
+    }
+    if (record.UserNumber == 0) {
+        record.UserNumber = m_users->insert(record);
+        if (record.UserNumber <= 0) {
+            m_lastError = m_users->lastError();
+            return false;
+        }
+    } else if (!m_users->updateWithLoginName(record)) {
+        m_lastError = m_users->lastError();
+        return false;
+    }
+    contact.m_record = record;
+    return true;
+}
+
+DirectoryTree::Ptr Directory::ContactCategories()
+{
+    m_lastError.clear();
+    DirectoryTree::Ptr root;
+    if (!m_categories->load(&root))
+        m_lastError = m_categories->lastError();
+    return root;
+}
+
+bool Directory::SaveContactCategories(const DirectoryTree &root)
+{
+    m_lastError.clear();
+    if (!m_categories->save(root)) {
+        m_lastError = m_categories->lastError();
         return false;
     }
     return true;
@@ -177,6 +286,23 @@ bool Directory::FindWebsite(Website &site)
     WebsiteRecord record;
     bool found = false;
     if (!m_websites->findByKey(Website::AddressKey(site.Address()), &record, &found)) {
+        m_lastError = m_websites->lastError();
+        return false;
+    }
+    if (!found)
+        return false;
+    site.m_reference = record.Reference;
+    site.m_title = record.Title;
+    site.m_address = record.Address;
+    return true;
+}
+
+bool Directory::FindWebsite(int32_t reference, Website &site)
+{
+    m_lastError.clear();
+    WebsiteRecord record;
+    bool found = false;
+    if (!m_websites->findByReference(reference, &record, &found)) {
         m_lastError = m_websites->lastError();
         return false;
     }

@@ -14,6 +14,7 @@
 // It runs on the user-interface thread and neither traces nor shows
 // anything: failures come back as results, with LastError() saying why.
 
+#include "DirectoryTree.h"
 #include "DirectoryUser.h"
 #include "EventLog.h"
 #include "Website.h"
@@ -32,6 +33,7 @@ class Connection;
 
 namespace directory {
 
+class ContactCategoryStore;
 class PreferenceStore;
 class UserStore;
 class WebsiteStore;
@@ -67,6 +69,32 @@ public:
     // only a direct login remains for that user.
     bool SetPassword(const DirectoryUser &user, const QString &password);
 
+    // Entries. Every user is a contact; a contact is a user when it has a
+    // login name.
+    //
+    // A new entry of a kind, not stored until it is saved (reference 0).
+    // Kind 0 is a contact; no other kind is known, so it gives nothing.
+    std::shared_ptr<DirectoryUser> NewEntry(int32_t kind);
+    // The entry with that reference, or nothing (LastError empty when there
+    // is none, set when the look-up failed). Every look-up brings the
+    // reference, the names, the category and the owner, enough for a list
+    // or a menu; `withDetails` also brings the contact's details, and
+    // `withLogin` the account, flags, rights and personal edit area. An entry
+    // without both cannot be saved: a window that edits it asks for both.
+    std::shared_ptr<DirectoryUser> Entry(int32_t reference, bool withDetails, bool withLogin);
+    // Stores a contact: adds it when its reference is 0 (and gives it its
+    // reference), else writes it, login name included. Refused: an entry
+    // looked up without all its parts, a login name another entry has or
+    // longer than 64 characters, and an entry no longer in the directory.
+    // Texts are trimmed and cut to their stored sizes.
+    bool SaveContact(DirectoryUser &contact);
+    // The contact categories, as a tree under a root of item number 0 (an
+    // empty root when there are none, or on failure with LastError set).
+    DirectoryTree::Ptr ContactCategories();
+    // Replaces the stored contact categories by the tree under `root`; each
+    // item needs an item number of its own above 0.
+    bool SaveContactCategories(const DirectoryTree &root);
+
     // Direct login of a named user, without a password (see above).
     LoginResult LoginUser(const QString &loginName, int32_t application, const QString &productName);
     LoginResult LoginWithPassword(const QString &loginName, const QString &password, int32_t application,
@@ -90,6 +118,9 @@ public:
     // and gives it its reference, or writes the stored one; the address must
     // not be empty, and the title is cut to the stored size.
     bool FindWebsite(Website &site);
+    // The web site with that reference into `site`; false when there is none
+    // (LastError empty) or the look-up failed (LastError set).
+    bool FindWebsite(int32_t reference, Website &site);
     bool SaveWebsite(Website &site);
 
     // The event log of this directory.
@@ -108,10 +139,12 @@ private:
     void becomeCurrent(const UserRecord &record, int32_t application, const QString &productName);
     LoginResult verifyPassword(const QString &loginName, const QString &password, UserRecord *record);
     LoginResult failed(const QString &error);
+    bool checkedRecord(const DirectoryUser &entry, UserRecord *record);
 
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<UserStore> m_users;
     std::unique_ptr<WebsiteStore> m_websites;
+    std::unique_ptr<ContactCategoryStore> m_categories;
     std::shared_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<directory::EventLog> m_eventLog;
     std::shared_ptr<DirectoryUser> m_currentUser;

@@ -6,7 +6,10 @@
 namespace directory {
 
 DirectoryUser::DirectoryUser(UserRecord record, std::shared_ptr<PreferenceStore> store)
-    : m_record(std::move(record)), m_store(store), m_preferences(*this, store, kNewsApplication)
+    : m_record(std::move(record)),
+      m_store(store),
+      m_preferences(*this, store, kNewsApplication),
+      m_audioWallPreferences(*this, store, kAudioWallApplication)
 {
 }
 
@@ -25,6 +28,7 @@ bool DirectoryUser::ResetPreferences(int32_t applicationMask)
         return false;
     }
     m_preferences.Reload();
+    m_audioWallPreferences.Reload();
     if (!m_updateInProgress)
         AnnounceChange(applicationMask, QString());
     return true;

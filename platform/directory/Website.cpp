@@ -12,4 +12,13 @@ QString Website::AddressKey(const QString &address)
     return key;
 }
 
+QString Website::NormalisedAddress(const QString &address)
+{
+    QString normalised = address.toLower();
+    normalised.remove(QLatin1String("http://"));
+    if (!normalised.endsWith(QLatin1Char('/')))
+        normalised += QLatin1Char('/');
+    return normalised;
+}
+
 } // namespace directory

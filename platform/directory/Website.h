@@ -23,6 +23,10 @@ public:
     // The address in lower case, trimmed, without a leading "http://" and
     // ending in "/".
     static QString AddressKey(const QString &address);
+    // The form in which the address of an open web-site window is compared
+    // with a site to open: lower case, every "http://" in it removed, ending
+    // in "/". Any other scheme stays, so "https://" matches only "https://".
+    static QString NormalisedAddress(const QString &address);
 
 private:
     friend class Directory;

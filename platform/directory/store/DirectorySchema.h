@@ -22,8 +22,14 @@ inline constexpr int32_t kPasswordHashSize = 255;
 inline constexpr int32_t kPreferenceNameSize = 128;
 inline constexpr int32_t kWebsiteTitleSize = 254;
 inline constexpr int32_t kWebsiteAddressSize = 2048;
+inline constexpr int32_t kContactTextSize = 254;
+inline constexpr int32_t kContactNumberSize = 64;
+inline constexpr int32_t kContactAddressSize = 1024;
+inline constexpr int32_t kCategoryDescriptionSize = 254;
 
-// One row per user: identity, login, rights and the personal edit area.
+// One row per directory entry: a contact, who is also a user when the row
+// has a login name (NULL for a contact who cannot log in), with the user's
+// login, rights and personal edit area, and the contact's details.
 namespace Users {
 inline constexpr Identifier Table{"Users"};
 inline constexpr Identifier UserNumber{"UserNumber"};
@@ -46,6 +52,21 @@ inline constexpr Identifier CreateBulletins{"CreateBulletins"};
 inline constexpr Identifier EditStories{"EditStories"};
 inline constexpr Identifier EditBulletins{"EditBulletins"};
 inline constexpr Identifier AudioRights{"AudioRights"};
+inline constexpr Identifier JobTitle{"JobTitle"};
+inline constexpr Identifier Company{"Company"};
+inline constexpr Identifier Category{"Category"}; // a contact category's item number, 0 for none
+inline constexpr Identifier Address{"Address"};
+inline constexpr Identifier Telephone1{"Telephone1"};
+inline constexpr Identifier Telephone2{"Telephone2"};
+inline constexpr Identifier Fax{"Fax"};
+inline constexpr Identifier Mobile{"Mobile"};
+inline constexpr Identifier EMail1{"EMail1"};
+inline constexpr Identifier EMail2{"EMail2"};
+inline constexpr Identifier EMail3{"EMail3"};
+inline constexpr Identifier Website1{"Website1"};
+inline constexpr Identifier Website2{"Website2"};
+// The user whose personal contact this is; 0 for a contact of nobody's.
+inline constexpr Identifier OwnerReference{"OwnerReference"};
 inline constexpr Identifier MainIndex{"Users$Main"};
 inline constexpr Identifier LoginNameIndex{"Users$LoginName"};
 } // namespace Users
@@ -80,6 +101,17 @@ inline constexpr Identifier AddressKey{"AddressKey"};
 inline constexpr Identifier MainIndex{"Websites$Main"};
 inline constexpr Identifier AddressKeyIndex{"Websites$AddressKey"};
 } // namespace Websites
+
+// The tree of contact categories, one row per item; the root (item 0) has
+// no row.
+namespace ContactCategories {
+inline constexpr Identifier Table{"ContactCategories"};
+inline constexpr Identifier ItemNumber{"ItemNumber"};
+inline constexpr Identifier Description{"Description"};
+inline constexpr Identifier ParentItemNumber{"ParentItemNumber"};
+inline constexpr Identifier SortKey{"SortKey"};
+inline constexpr Identifier MainIndex{"ContactCategories$Main"};
+} // namespace ContactCategories
 
 inline constexpr int32_t kEventActionSize = 128;
 inline constexpr int32_t kEventComputerSize = 64;

@@ -24,7 +24,9 @@ TableDefinition UsersTableDefinition()
     namespace U = schema::Users;
     TableDefinition table = database::KeyedTable(U::Table, true);
     AddTableField(table, U::UserNumber, FieldType::Integer, 0, kNotNull);
-    AddTableField(table, U::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNotNull);
+    // NULL for a contact who cannot log in; several such rows share the
+    // unique index, as both engines let NULLs do.
+    AddTableField(table, U::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNull);
     AddTableField(table, U::FullName, FieldType::NVarChar, schema::kFullNameSize, kNull);
     AddTableField(table, U::PasswordHash, FieldType::NVarChar, schema::kPasswordHashSize, kNull);
     AddTableField(table, U::SystemAccount, FieldType::NVarChar, schema::kAccountSize, kNull);
@@ -37,6 +39,17 @@ TableDefinition UsersTableDefinition()
                                               U::EditStories, U::EditBulletins})
         AddTableField(table, right, FieldType::Boolean, 0, kNotNull);
     AddTableField(table, U::AudioRights, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, U::JobTitle, FieldType::NVarChar, schema::kContactTextSize, kNull);
+    AddTableField(table, U::Company, FieldType::NVarChar, schema::kContactTextSize, kNull);
+    AddTableField(table, U::Category, FieldType::SmallInt, 0, kNull);
+    AddTableField(table, U::Address, FieldType::NVarChar, schema::kContactAddressSize, kNull);
+    for (const database::Identifier &number : {U::Telephone1, U::Telephone2, U::Fax, U::Mobile})
+        AddTableField(table, number, FieldType::NVarChar, schema::kContactNumberSize, kNull);
+    for (const database::Identifier &mail : {U::EMail1, U::EMail2, U::EMail3})
+        AddTableField(table, mail, FieldType::NVarChar, schema::kContactTextSize, kNull);
+    for (const database::Identifier &site : {U::Website1, U::Website2})
+        AddTableField(table, site, FieldType::NVarChar, schema::kWebsiteAddressSize, kNull);
+    AddTableField(table, U::OwnerReference, FieldType::Integer, 0, kNull);
     AddTableIndex(table, U::MainIndex, {U::UserNumber});
     AddTableIndexEx(table, U::LoginNameIndex, true, {U::LoginName});
     return table;
@@ -77,6 +90,18 @@ TableDefinition WebsitesTableDefinition()
     return table;
 }
 
+TableDefinition ContactCategoriesTableDefinition()
+{
+    namespace C = schema::ContactCategories;
+    TableDefinition table = database::KeyedTable(C::Table, false);
+    AddTableField(table, C::ItemNumber, FieldType::SmallInt, 0, kNotNull);
+    AddTableField(table, C::Description, FieldType::NVarChar, schema::kCategoryDescriptionSize, kNull);
+    AddTableField(table, C::ParentItemNumber, FieldType::SmallInt, 0, kNotNull);
+    AddTableField(table, C::SortKey, FieldType::SmallInt, 0, kNotNull);
+    AddTableIndex(table, C::MainIndex, {C::ItemNumber});
+    return table;
+}
+
 TableDefinition EventsTableDefinition()
 {
     namespace E = schema::Events;
@@ -100,7 +125,7 @@ TableDefinition EventsTableDefinition()
 QList<TableDefinition> DirectoryTableDefinitions()
 {
     return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition(),
-            WebsitesTableDefinition(), EventsTableDefinition()};
+            WebsitesTableDefinition(), EventsTableDefinition(), ContactCategoriesTableDefinition()};
 }
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)

@@ -21,6 +21,7 @@ database::TableDefinition UserPreferencesTableDefinition();
 database::TableDefinition UserReadStoriesTableDefinition();
 database::TableDefinition WebsitesTableDefinition();
 database::TableDefinition EventsTableDefinition();
+database::TableDefinition ContactCategoriesTableDefinition();
 
 // Every table, in the order they are built.
 QList<database::TableDefinition> DirectoryTableDefinitions();

@@ -12,12 +12,17 @@ using database::Identifier;
 
 namespace {
 
-// The columns every statement reads and writes after the number and the login
-// name, in one order.
-const QList<Identifier> &detailColumns()
+// The columns every read brings after the number and the login name.
+const QList<Identifier> &nameColumns()
 {
-    static const QList<Identifier> columns{U::FullName,
-                                           U::SystemAccount,
+    static const QList<Identifier> columns{U::FullName, U::Category, U::OwnerReference};
+    return columns;
+}
+
+// The login side of an entry, in one order.
+const QList<Identifier> &loginColumns()
+{
+    static const QList<Identifier> columns{U::SystemAccount,
                                            U::Disabled,
                                            U::CartRightsExempt,
                                            U::PersonalAreaFirstCart,
@@ -34,6 +39,21 @@ const QList<Identifier> &detailColumns()
     return columns;
 }
 
+// The contact's details, in one order.
+const QList<Identifier> &contactColumns()
+{
+    static const QList<Identifier> columns{U::JobTitle, U::Company,  U::Address, U::Telephone1, U::Telephone2,
+                                           U::Fax,      U::Mobile,   U::EMail1,  U::EMail2,     U::EMail3,
+                                           U::Website1, U::Website2};
+    return columns;
+}
+
+// What every write stores after the number and the login name.
+QList<Identifier> writtenColumns()
+{
+    return nameColumns() + loginColumns() + contactColumns();
+}
+
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
@@ -44,10 +64,13 @@ QVariant cartOrNull(int32_t cart)
     return cart == 0 ? QVariant(QMetaType::fromType<int>()) : QVariant(cart);
 }
 
-QVariantList detailValues(const UserRecord &r)
+QVariantList writtenValues(const UserRecord &r)
 {
     const UserRights &g = r.Rights;
+    const ContactDetails &d = r.Contact;
     return {textOrNull(r.FullName),
+            int(d.Category),
+            d.OwnerReference,
             textOrNull(r.SystemAccount),
             r.Disabled,
             r.CartRightsExempt,
@@ -61,31 +84,64 @@ QVariantList detailValues(const UserRecord &r)
             g.CreateBulletins(),
             g.EditStories(),
             g.EditBulletins(),
-            g.AudioRights()};
+            g.AudioRights(),
+            textOrNull(d.JobTitle),
+            textOrNull(d.Company),
+            textOrNull(d.Address),
+            textOrNull(d.Telephone1),
+            textOrNull(d.Telephone2),
+            textOrNull(d.Fax),
+            textOrNull(d.Mobile),
+            textOrNull(d.EMail1),
+            textOrNull(d.EMail2),
+            textOrNull(d.EMail3),
+            textOrNull(d.Website1),
+            textOrNull(d.Website2)};
 }
 
-UserRecord readRecord(const database::Query &q)
+QList<Identifier> readColumns(int parts)
+{
+    QList<Identifier> columns = QList<Identifier>{U::UserNumber, U::LoginName} + nameColumns();
+    if (parts & kReadLogin)
+        columns += loginColumns();
+    if (parts & kReadDetails)
+        columns += contactColumns();
+    return columns;
+}
+
+UserRecord readRecord(const database::Query &q, int parts)
 {
     UserRecord r;
+    r.Parts = parts;
     int c = 0;
     r.UserNumber = q.value(c++).toInt();
     r.LoginName = q.value(c++).toString();
     r.FullName = q.value(c++).toString();
-    r.SystemAccount = q.value(c++).toString();
-    r.Disabled = q.value(c++).toBool();
-    r.CartRightsExempt = q.value(c++).toBool();
-    const int32_t first = q.value(c++).toInt();
-    const int32_t last = q.value(c++).toInt();
-    r.CartRights.setPersonalArea(first, last);
-    r.Rights.setDirectoryAdministration(q.value(c++).toBool());
-    r.Rights.setCreateContacts(q.value(c++).toBool());
-    r.Rights.setCreateWebSites(q.value(c++).toBool());
-    r.Rights.setNewsAdministration(q.value(c++).toBool());
-    r.Rights.setCreateStories(q.value(c++).toBool());
-    r.Rights.setCreateBulletins(q.value(c++).toBool());
-    r.Rights.setEditStories(q.value(c++).toBool());
-    r.Rights.setEditBulletins(q.value(c++).toBool());
-    r.Rights.setAudioRights(q.value(c++).toInt());
+    r.Contact.Category = static_cast<int16_t>(q.value(c++).toInt());
+    r.Contact.OwnerReference = q.value(c++).toInt();
+    if (parts & kReadLogin) {
+        r.SystemAccount = q.value(c++).toString();
+        r.Disabled = q.value(c++).toBool();
+        r.CartRightsExempt = q.value(c++).toBool();
+        const int32_t first = q.value(c++).toInt();
+        const int32_t last = q.value(c++).toInt();
+        r.CartRights.setPersonalArea(first, last);
+        r.Rights.setDirectoryAdministration(q.value(c++).toBool());
+        r.Rights.setCreateContacts(q.value(c++).toBool());
+        r.Rights.setCreateWebSites(q.value(c++).toBool());
+        r.Rights.setNewsAdministration(q.value(c++).toBool());
+        r.Rights.setCreateStories(q.value(c++).toBool());
+        r.Rights.setCreateBulletins(q.value(c++).toBool());
+        r.Rights.setEditStories(q.value(c++).toBool());
+        r.Rights.setEditBulletins(q.value(c++).toBool());
+        r.Rights.setAudioRights(q.value(c++).toInt());
+    }
+    if (parts & kReadDetails) {
+        ContactDetails &d = r.Contact;
+        for (QString *text : {&d.JobTitle, &d.Company, &d.Address, &d.Telephone1, &d.Telephone2, &d.Fax, &d.Mobile,
+                              &d.EMail1, &d.EMail2, &d.EMail3, &d.Website1, &d.Website2})
+            *text = q.value(c++).toString();
+    }
     return r;
 }
 
@@ -106,7 +162,7 @@ UserStore::UserStore(std::shared_ptr<database::Connection> connection)
 
 int32_t UserStore::insert(const UserRecord &record)
 {
-    const QStringList columns = QStringList{Connection::quote(U::LoginName)} + quoted(detailColumns());
+    const QStringList columns = QStringList{Connection::quote(U::LoginName)} + quoted(writtenColumns());
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
@@ -114,17 +170,16 @@ int32_t UserStore::insert(const UserRecord &record)
                                                 .arg(Connection::quote(U::Table), columns.join(QStringLiteral(", ")),
                                                      marks.join(QStringLiteral(", ")),
                                                      Connection::quote(U::UserNumber)),
-                                            QVariantList{record.LoginName} + detailValues(record));
+                                            QVariantList{textOrNull(record.LoginName)} + writtenValues(record));
     if (!q.isOk() || !q.next())
         return 0;
     return q.value(0).toInt();
 }
 
-bool UserStore::select(const QString &where, const QVariantList &values, QList<UserRecord> *records)
+bool UserStore::select(const QString &where, const QVariantList &values, QList<UserRecord> *records, int parts)
 {
     records->clear();
-    const QStringList columns =
-        QStringList{Connection::quote(U::UserNumber), Connection::quote(U::LoginName)} + quoted(detailColumns());
+    const QStringList columns = quoted(readColumns(parts));
     database::Query q = m_connection->query(QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY %4")
                                                 .arg(columns.join(QStringLiteral(", ")), Connection::quote(U::Table),
                                                      where, Connection::quote(U::LoginName)),
@@ -132,7 +187,7 @@ bool UserStore::select(const QString &where, const QVariantList &values, QList<U
     if (!q.isOk())
         return false;
     while (q.next())
-        records->append(readRecord(q));
+        records->append(readRecord(q, parts));
     return true;
 }
 
@@ -149,11 +204,12 @@ bool UserStore::find(const QString &loginName, UserRecord *record, bool *found)
     return true;
 }
 
-bool UserStore::find(int32_t userNumber, UserRecord *record, bool *found)
+bool UserStore::find(int32_t userNumber, UserRecord *record, bool *found, int parts)
 {
     QList<UserRecord> records;
     *found = false;
-    if (!select(QStringLiteral("WHERE %1 = ?").arg(Connection::quote(U::UserNumber)), {userNumber}, &records))
+    if (!select(QStringLiteral("WHERE %1 = ?").arg(Connection::quote(U::UserNumber)), {userNumber}, &records,
+                parts))
         return false;
     if (!records.isEmpty()) {
         *record = records.first();
@@ -164,19 +220,35 @@ bool UserStore::find(int32_t userNumber, UserRecord *record, bool *found)
 
 bool UserStore::list(QList<UserRecord> *records)
 {
-    return select(QString(), {}, records);
+    return select(QStringLiteral("WHERE %1 IS NOT NULL").arg(Connection::quote(U::LoginName)), {}, records);
 }
 
 bool UserStore::update(const UserRecord &record)
 {
+    return write(record, false);
+}
+
+bool UserStore::updateWithLoginName(const UserRecord &record)
+{
+    return write(record, true);
+}
+
+bool UserStore::write(const UserRecord &record, bool withLoginName)
+{
+    QList<Identifier> columns = writtenColumns();
+    QVariantList values = writtenValues(record);
+    if (withLoginName) {
+        columns.prepend(U::LoginName);
+        values.prepend(textOrNull(record.LoginName));
+    }
     QStringList assignments;
-    for (const QString &column : quoted(detailColumns()))
+    for (const QString &column : quoted(columns))
         assignments << column + QStringLiteral(" = ?");
     int rows = 0;
     if (!m_connection->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                 .arg(Connection::quote(U::Table), assignments.join(QStringLiteral(", ")),
                                      Connection::quote(U::UserNumber)),
-                            detailValues(record) + QVariantList{record.UserNumber}, &rows))
+                            values + QVariantList{record.UserNumber}, &rows))
         return false;
     if (rows == 0) {
         m_connection->setLastError(QStringLiteral("The user is no longer in the Directory."));

@@ -1,8 +1,8 @@
 #pragma once
-// The rows behind the directory's users: who they are, their rights, their
-// personal edit area and their password hashes. Values travel as bound
-// values; login names match whatever their letter case. Each call answers
-// success or failure; lastError() says why.
+// The rows behind the directory's entries: who they are, their contact
+// details, and for users their rights, personal edit area and password
+// hashes. Values travel as bound values; login names match whatever their
+// letter case. Each call answers success or failure; lastError() says why.
 
 #include "directory/UserCartRights.h"
 #include "directory/UserRights.h"
@@ -18,7 +18,36 @@ class Connection;
 
 namespace directory {
 
-// A user as stored, without the password hash.
+// How to reach a contact, and where the contact belongs.
+struct ContactDetails {
+    QString JobTitle;
+    QString Company;
+    int16_t Category = 0; // a contact category's item number; 0 or less: none
+    QString Address;
+    QString Telephone1;
+    QString Telephone2;
+    QString Fax;
+    QString Mobile;
+    QString EMail1;
+    QString EMail2;
+    QString EMail3;
+    QString Website1;
+    QString Website2;
+    int32_t OwnerReference = 0; // the user whose personal contact it is; 0 for nobody's
+
+    bool operator==(const ContactDetails &) const = default;
+};
+
+// What a read brings besides the number, the names, the category and the
+// owner, which every read brings.
+enum UserReadPart : int {
+    kReadDetails = 1, // the contact's details
+    kReadLogin = 2,   // the account, flags, rights and personal edit area
+    kReadAll = kReadDetails | kReadLogin,
+};
+
+// An entry as stored, without the password hash. An empty login name is a
+// contact who cannot log in.
 struct UserRecord {
     int32_t UserNumber = 0;
     QString LoginName;
@@ -28,21 +57,28 @@ struct UserRecord {
     bool CartRightsExempt = false;
     UserRights Rights;
     UserCartRights CartRights;
+    ContactDetails Contact;
+    // The UserReadPart bits this record was read with; the parts not read
+    // hold their defaults.
+    int Parts = kReadAll;
 };
 
 class UserStore {
 public:
     explicit UserStore(std::shared_ptr<database::Connection> connection);
 
-    // Adds the user; its new number, or 0 on failure.
+    // Adds the entry; its new number, or 0 on failure.
     int32_t insert(const UserRecord &record);
-    // `found` says whether there is such a user.
+    // `found` says whether there is such an entry; `parts` (UserReadPart)
+    // what is read beyond the names.
     bool find(const QString &loginName, UserRecord *record, bool *found);
-    bool find(int32_t userNumber, UserRecord *record, bool *found);
-    // Every user, by login name.
+    bool find(int32_t userNumber, UserRecord *record, bool *found, int parts = kReadAll);
+    // Every user (entry with a login name), by login name.
     bool list(QList<UserRecord> *records);
     // Writes everything but the number, the login name and the password.
     bool update(const UserRecord &record);
+    // Writes the login name too.
+    bool updateWithLoginName(const UserRecord &record);
 
     // The stored hash; "" when the user has no password.
     bool passwordHash(int32_t userNumber, QString *hash);
@@ -52,7 +88,8 @@ public:
     QString lastError() const;
 
 private:
-    bool select(const QString &where, const QVariantList &values, QList<UserRecord> *records);
+    bool select(const QString &where, const QVariantList &values, QList<UserRecord> *records, int parts = kReadAll);
+    bool write(const UserRecord &record, bool withLoginName);
 
     std::shared_ptr<database::Connection> m_connection;
 };

@@ -40,12 +40,23 @@ bool WebsiteStore::update(const WebsiteRecord &record, const QString &addressKey
 
 bool WebsiteStore::findByKey(const QString &addressKey, WebsiteRecord *record, bool *found)
 {
+    return findWhere(W::AddressKey, addressKey, record, found);
+}
+
+bool WebsiteStore::findByReference(int32_t reference, WebsiteRecord *record, bool *found)
+{
+    return findWhere(W::Reference, reference, record, found);
+}
+
+bool WebsiteStore::findWhere(const database::Identifier &column, const QVariant &value, WebsiteRecord *record,
+                             bool *found)
+{
     *found = false;
     database::Query q = m_connection->query(
         QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %1")
             .arg(Connection::quote(W::Reference), Connection::quote(W::Title), Connection::quote(W::Address),
-                 Connection::quote(W::Table), Connection::quote(W::AddressKey)),
-        {addressKey});
+                 Connection::quote(W::Table), Connection::quote(column)),
+        {value});
     if (!q.isOk())
         return false;
     if (q.next()) {

@@ -2,7 +2,10 @@
 // The rows behind the directory's web sites. Values travel as bound values.
 // Each call answers success or failure; lastError() says why.
 
+#include "database/Identifier.h"
+
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 
@@ -30,10 +33,13 @@ public:
     // The first stored site (lowest reference) under the address key;
     // `found` says whether there is one.
     bool findByKey(const QString &addressKey, WebsiteRecord *record, bool *found);
+    bool findByReference(int32_t reference, WebsiteRecord *record, bool *found);
 
     QString lastError() const;
 
 private:
+    bool findWhere(const database::Identifier &column, const QVariant &value, WebsiteRecord *record, bool *found);
+
     std::shared_ptr<database::Connection> m_connection;
 };
 
