@@ -3,6 +3,7 @@
 #include "run/ProgramObjects.h"
 #include "vb/VbMath.h"
 
+#include "audiostore/DuzoRazAudio.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "services/Interaction.h"
@@ -35,6 +36,23 @@ bool CanUserEditCart(const directory::DirectoryUser *user, const QString &Cart, 
     if (!allowed && ShowMessage)
         services::msgBox(QStringLiteral("You are not allowed to edit cart ") + Cart, services::vbExclamation);
     return allowed;
+}
+
+QString GetNextFreePersonalCart()
+{
+    const desk::ProgramObjects &run = desk::programObjects();
+    const std::shared_ptr<directory::DirectoryUser> user = run.Directory ? run.Directory->CurrentUser() : nullptr;
+    if (!user || !run.DuzoRazAudio)
+        return QString();
+    const QString first = QString::number(user->CartRights().PersonalAreaFirst());
+    const QString candidate = run.DuzoRazAudio->GetNextEmptyCart(first, 0);
+    const QString last = QString::number(user->CartRights().PersonalAreaLast());
+    if (!candidate.isEmpty() && run.DuzoRazAudio->IsHDReferenceInRange(candidate, first, last))
+        return candidate;
+    services::msgBox(QStringLiteral("There are no free carts left inside your personal edit area. You should manually "
+                                    "select a cart from another area on the DarirArer"),
+                     services::vbInformation);
+    return QString();
 }
 
 } // namespace AudioManipulation_FN

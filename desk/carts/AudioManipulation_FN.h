@@ -1,15 +1,24 @@
 #pragma once
-// Cart routines of the main program: whether a user may edit a cart of the
-// audio store. A user may edit the carts of the personal edit area
-// (directory::UserCartRights), or every cart when exempt from cart rights.
+// Cart routines of the main program over the run's directory and audio
+// store (desk::programObjects()): whether a user may edit a cart, the next
+// free cart of the user's personal edit area, and importing an audio or
+// transport file into a cart. A user may edit the carts of the personal edit
+// area (directory::UserCartRights), or every cart when exempt from cart
+// rights. The routines keep no state between calls.
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace directory {
 class Directory;
 class DirectoryUser;
 } // namespace directory
+
+namespace zipfile {
+class ZipReader;
+}
 
 namespace AudioManipulation_FN {
 
@@ -22,5 +31,32 @@ bool CanEditCartInDirectory(const directory::Directory *directory, const QString
 // tested against the user's rights. A refusal with ShowMessage shows
 // "You are not allowed to edit cart " and the cart text as given.
 bool CanUserEditCart(const directory::DirectoryUser *user, const QString &Cart, bool ShowMessage);
+
+// The first empty cart from the start of the logged-on user's personal edit
+// area, when it lies inside the area; otherwise "" after telling the person
+// there is no free cart left there. "" without a message when there is no
+// directory, nobody logged in or no audio store.
+QString GetNextFreePersonalCart();
+
+// Whether the caller's players are playing audio; empty when the caller has
+// no players to ask.
+using AudioPlayingQuery = std::function<bool()>;
+
+// Imports an audio or transport (zip) file into the cart of the run's audio
+// store; the cart comes back in the store's one form. An empty FileName lets
+// the person choose the file (the last folder is remembered for the person).
+// A transport file is unpacked with `Unzipper`, whose progress the caller
+// follows, or, when none is given, with a reader of its own under the zip
+// status window. `ImportOption` applies `Metadata` (name=value pairs
+// separated by blanks) to the cart. 1 when imported, 0 when nothing was: the
+// chooser cancelled, a format that cannot be imported (with a warning), a
+// missing or empty file, the compressed-file question answered No, or a
+// failed import (with its reason).
+int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPlayingQuery &AudioPlaying,
+                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata);
+
+// The item data a file imported as a new audio item gets: content type 18
+// in the category.
+QString NewAudioItemData(int16_t Category);
 
 } // namespace AudioManipulation_FN
