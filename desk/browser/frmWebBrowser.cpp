@@ -8,6 +8,7 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QWebEngineView>
 
@@ -20,7 +21,7 @@ constexpr int kMinimumHeight = 6000;
 
 } // namespace
 
-frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window)
+frmWebBrowser::frmWebBrowser(QWidget *parent) : QWidget(parent, Qt::Window), Form(static_cast<QWidget &>(*this))
 {
     setObjectName(QStringLiteral("frmWebBrowser"));
     setWindowTitle(QStringLiteral("Web Browser"));
@@ -48,10 +49,41 @@ frmWebBrowser::~frmWebBrowser()
     // must not reach this part of the window.
     ctlWebsite1->disconnect(this);
     ctlWebsite1->view()->disconnect(this);
-    Unload();
+    leaveOpenItemsBar();
 }
 
-void frmWebBrowser::Unload()
+QString frmWebBrowser::CurrentURL() const
+{
+    return ctlWebsite1->CurrentURL();
+}
+
+void frmWebBrowser::ShowWebsite(const directory::Website &site)
+{
+    ctlWebsite1->ShowWebsite(site);
+}
+
+void frmWebBrowser::Navigate(const QString &address)
+{
+    ctlWebsite1->Navigate(address);
+}
+
+void frmWebBrowser::Form_Unload(bool &)
+{
+    // The close box's close is still running when this comes, so the close
+    // the unload asks for is not delivered again: leave the bar here.
+    leaveOpenItemsBar();
+    // In the main window's client area the sub-window holds this window and
+    // goes with it, taking it along.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->deleteLater();
+}
+
+bool frmWebBrowser::deleteOnUnload() const
+{
+    return !qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void frmWebBrowser::leaveOpenItemsBar()
 {
     if (!m_registered)
         return;
@@ -62,7 +94,7 @@ void frmWebBrowser::Unload()
 
 void frmWebBrowser::closeEvent(QCloseEvent *event)
 {
-    Unload();
+    leaveOpenItemsBar();
     QWidget::closeEvent(event);
 }
 

@@ -6,7 +6,11 @@
 // passes keys to the main window's global key handler.
 //
 // It registers with the open-items bar when made and leaves it when closed;
-// it closes without asking.
+// it closes without asking. As a loaded window (Form) it is one of Forms
+// while open; in the main window's client area its sub-window goes with it.
+
+#include "forms/Form.h"
+#include "interfaces/IfrmWebBrowser.h"
 
 #include <QWidget>
 
@@ -18,13 +22,18 @@ namespace desk {
 
 class GlobalKeyForwarder;
 
-class frmWebBrowser : public QWidget {
+class frmWebBrowser : public QWidget, public Form, public IfrmWebBrowser {
     Q_OBJECT
 public:
     explicit frmWebBrowser(QWidget *parent = nullptr);
     ~frmWebBrowser() override;
 
     controls::ctlWebsite *ctlWebsite1;
+
+    // IfrmWebBrowser, through ctlWebsite1.
+    QString CurrentURL() const override;
+    void ShowWebsite(const directory::Website &site) override;
+    void Navigate(const QString &address) override;
 
     // The control's two events.
     void ctlWebsite1_SiteVisited(const QString &address, const QString &title);
@@ -33,9 +42,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void Form_Unload(bool &Cancel) override;
+    bool deleteOnUnload() const override;
 
 private:
-    void Unload();
+    void leaveOpenItemsBar();
 
     GlobalKeyForwarder *m_keys;
     bool m_registered = false;

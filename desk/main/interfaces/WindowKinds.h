@@ -24,4 +24,5 @@ inline constexpr const char *frmVelourEdit = "frmVelourEdit";
 inline constexpr const char *frmImportAudio = "frmImportAudio";
 inline constexpr const char *frmContact = "frmContact";
 inline constexpr const char *frmAudioReport = "frmAudioReport";
+inline constexpr const char *frmWebBrowser = "frmWebBrowser";
 } // namespace desk::WindowKinds

@@ -1,6 +1,7 @@
 // The main program. Everything it does is in the desk/main library, so the
 // tests drive the same code.
 #include "Deliverable.h"
+#include "browser/BrowserWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 
@@ -15,6 +16,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return 2;
     }
+    // The web engine of the web-site windows shares the windows' OpenGL
+    // contexts; it must be told before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // The areas whose windows the main window opens through the catalogue.
+    desk::RegisterBrowserWindows();
     return desk::RunMainProgram(QApplication::arguments().mid(1));
 }

@@ -1,19 +1,31 @@
 // Shows the quick browser on a real X server (Xvfb) with a local artist page
 // in edit mode and saves a picture of it as <folder>/frmQuickWebBrowser.png,
-// for a person to look at.
+// then the web-site window, made through the window catalogue, in a client
+// area showing a directory site, as <folder>/frmWebBrowser.png, for a person
+// to look at.
 //   xvfb-run -a desk_browser_screenshots <folder>
 
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
 
+#include "browser/BrowserWindows.h"
 #include "browser/EditWatchPage.h"
 #include "browser/frmQuickWebBrowser.h"
+#include "browser/frmWebBrowser.h"
+#include "forms/WindowCatalogue.h"
+#include "interfaces/WindowKinds.h"
+#include "website/ctlWebsite.h"
+
+#include "directory/Website.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -67,5 +79,24 @@ int main(int argc, char **argv)
     const bool saved = testsupport::saveWindowPicture(&browser, folder, QStringLiteral("frmQuickWebBrowser"), 1500);
     // Leave without the save question: the edit belongs to the picture only.
     browser.setEditable(false);
-    return saved ? 0 : 1;
+    browser.hide();
+
+    // The web-site window as the main window's client area holds it.
+    desk::RegisterBrowserWindows();
+    QMdiArea area;
+    area.resize(1000, 720);
+    desk::Form *form = desk::windowCatalogue().Create(desk::WindowKinds::frmWebBrowser, &area);
+    auto *site = dynamic_cast<desk::frmWebBrowser *>(form);
+    if (!site)
+        return 1;
+    area.addSubWindow(site)->setGeometry(20, 20, 900, 640);
+    area.show();
+    QSignalSpy visits(site->ctlWebsite1, &controls::ctlWebsite::SiteVisited);
+    site->ShowWebsite(directory::Website(QUrl::fromLocalFile(path).toString(), QStringLiteral("The Lanterns")));
+    if (!visits.wait(60000)) {
+        std::fprintf(stderr, "the web site never loaded\n");
+        return 1;
+    }
+    const bool siteSaved = testsupport::saveWindowPicture(&area, folder, QStringLiteral("frmWebBrowser"), 1500);
+    return saved && siteSaved ? 0 : 1;
 }
