@@ -70,7 +70,8 @@ std::shared_ptr<directory::DirectoryUser> currentUser()
 // workstation's.
 QString lastFolder()
 {
-    QString folder = ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser, kAudioSettingsKey, kWizardPath);
+    QString folder =
+        ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser, kAudioSettingsKey, kWizardPath);
     if (const auto user = currentUser())
         folder = user->AudioWallPreferences().GetValue(kWizardPath, folder).toString();
     return folder;
@@ -150,10 +151,9 @@ int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPl
     QString file = FileName;
     const bool chosen = file.isEmpty();
     if (chosen) {
-        const QStringList picked =
-            services::interaction().chooseOpenFiles(QStringLiteral("Select the file to import into cart ") + Cart +
-                                                        QLatin1Char(':'),
-                                                    lastFolder(), chooserFilter(), false);
+        const QStringList picked = services::interaction().chooseOpenFiles(
+            QStringLiteral("Select the file to import into cart ") + Cart + QLatin1Char(':'), lastFolder(),
+            chooserFilter(), false);
         if (picked.isEmpty() || picked.first().trimmed().isEmpty())
             return 0;
         file = picked.first().trimmed();
@@ -201,8 +201,9 @@ int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPl
     if (!imported) {
         // The store says nothing itself; a failed import must not pass unseen.
         if (!error.isEmpty())
-            services::msgBox(QStringLiteral("'%1' could not be imported into cart %2: %3").arg(info.fileName(), Cart, error),
-                             services::vbExclamation);
+            services::msgBox(
+                QStringLiteral("'%1' could not be imported into cart %2: %3").arg(info.fileName(), Cart, error),
+                services::vbExclamation);
         return 0;
     }
     return 1;

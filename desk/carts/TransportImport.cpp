@@ -1,7 +1,7 @@
 #include "TransportImport.h"
 
-#include "zip/ZIPFunctions.h"
 #include "utility/UtilityObjects.h"
+#include "zip/ZIPFunctions.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/StoreFlags.h"
@@ -55,7 +55,8 @@ bool ImportTransportFile(audiostore::DuzoRazAudio &store, const QString &cart, c
 {
     QTemporaryDir folder;
     if (!folder.isValid()) {
-        *error = QStringLiteral("There is no temporary folder to unpack the Transport File in: ") + folder.errorString();
+        *error =
+            QStringLiteral("There is no temporary folder to unpack the Transport File in: ") + folder.errorString();
         return false;
     }
     if (ZIPFunctions::UnzipFiles(package, folder.path(), QStringLiteral("*.*"), unzipper) != 0) {
@@ -83,8 +84,8 @@ bool ImportTransportFile(audiostore::DuzoRazAudio &store, const QString &cart, c
         metadata = pairs.AppendPair(metadata, QStringLiteral("ContentTypeNumber"), description.contentType);
     if (!description.category.isEmpty())
         metadata = pairs.AppendPair(metadata, QStringLiteral("CategoryNumber"), description.category);
-    if (!store.ImportAudioFile(cart, audio.absoluteFilePath(), audiostore::cifReadDetails | audiostore::cifApplyMetadata,
-                               package, metadata)) {
+    if (!store.ImportAudioFile(cart, audio.absoluteFilePath(),
+                               audiostore::cifReadDetails | audiostore::cifApplyMetadata, package, metadata)) {
         *error = store.LastError();
         return false;
     }

@@ -6,8 +6,8 @@
 #include "database/Transaction.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 
 namespace directory {
 
@@ -87,14 +87,14 @@ bool ContactCategoryStore::save(const DirectoryTree &root)
         return false;
     if (!m_connection->exec(QStringLiteral("DELETE FROM %1").arg(Connection::quote(C::Table))))
         return false;
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-                               .arg(Connection::quote(C::Table), Connection::quote(C::ItemNumber),
-                                    Connection::quote(C::Description), Connection::quote(C::ParentItemNumber),
-                                    Connection::quote(C::SortKey));
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+            .arg(Connection::quote(C::Table), Connection::quote(C::ItemNumber), Connection::quote(C::Description),
+                 Connection::quote(C::ParentItemNumber), Connection::quote(C::SortKey));
     for (const auto &[item, parent] : std::as_const(rows)) {
-        if (!m_connection->exec(insert, {int(item->ItemNumber()),
-                                         item->Description().left(schema::kCategoryDescriptionSize), int(parent),
-                                         int(item->SortKey())}))
+        if (!m_connection->exec(insert,
+                                {int(item->ItemNumber()), item->Description().left(schema::kCategoryDescriptionSize),
+                                 int(parent), int(item->SortKey())}))
             return false;
     }
     return transaction.commit();

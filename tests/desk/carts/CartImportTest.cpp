@@ -164,11 +164,12 @@ TEST_F(CartImportTest, TheChooserRemembersTheFolderOfAChosenFileOnly)
     EXPECT_EQ(ImportFileIntoCart(cart, QString(), {}, nullptr, false, {}), 0);
     const auto choosers = answerer.shown("open");
     ASSERT_EQ(choosers.size(), 1);
-    EXPECT_EQ(choosers[0].prompt, QStringLiteral("Select the file to import into cart ") +
-                                      m_store->NormaliseCart("9001") + ":");
+    EXPECT_EQ(choosers[0].prompt,
+              QStringLiteral("Select the file to import into cart ") + m_store->NormaliseCart("9001") + ":");
     EXPECT_EQ(cart, m_store->NormaliseCart("9001")) << "the cart comes back in the store's form";
     EXPECT_EQ(rememberedFolder(), "/earlier");
-    EXPECT_EQ(m_directory->CurrentUser()->AudioWallPreferences().GetValue("ImportAudioWizardPath", "none").toString(), "none");
+    EXPECT_EQ(m_directory->CurrentUser()->AudioWallPreferences().GetValue("ImportAudioWizardPath", "none").toString(),
+              "none");
 
     // A chosen file's folder is remembered even when its import then fails
     // (the cart already holds audio and may not be replaced).
@@ -180,11 +181,12 @@ TEST_F(CartImportTest, TheChooserRemembersTheFolderOfAChosenFileOnly)
     EXPECT_EQ(ImportFileIntoCart(cart, QString(), {}, nullptr, false, {}), 0);
     const QString folder = m_folder.filePath("chosen");
     EXPECT_EQ(rememberedFolder(), folder);
-    EXPECT_EQ(m_directory->CurrentUser()->AudioWallPreferences().GetValue("ImportAudioWizardPath", "none").toString(), folder);
+    EXPECT_EQ(m_directory->CurrentUser()->AudioWallPreferences().GetValue("ImportAudioWizardPath", "none").toString(),
+              folder);
     const auto boxes = second.shown("msgbox");
     ASSERT_EQ(boxes.size(), 1) << "a failed import is reported";
-    EXPECT_TRUE(boxes[0].prompt.startsWith("'news.wav' could not be imported into cart ")) << boxes[0].prompt.toStdString();
-
+    EXPECT_TRUE(boxes[0].prompt.startsWith("'news.wav' could not be imported into cart "))
+        << boxes[0].prompt.toStdString();
 }
 
 TEST_F(CartImportTest, AWavFileBecomesANewAudioItemWithItsData)

@@ -207,12 +207,11 @@ TEST(WebsiteAddressTest, NormalisedAddressIgnoresCasePlainHttpAndAFinalSlash)
         const char *address;
         const char *normalised;
     };
-    for (const Case &c : {Case{"http://www.Example.org/News", "www.example.org/news/"},
-                          Case{"WWW.EXAMPLE.ORG/news/", "www.example.org/news/"},
-                          Case{"HTTP://www.example.org", "www.example.org/"},
-                          Case{"https://www.example.org", "https://www.example.org/"},
-                          Case{"https://a.example/?next=http://b.example/", "https://a.example/?next=b.example/"},
-                          Case{"", "/"}}) {
+    for (const Case &c :
+         {Case{"http://www.Example.org/News", "www.example.org/news/"},
+          Case{"WWW.EXAMPLE.ORG/news/", "www.example.org/news/"}, Case{"HTTP://www.example.org", "www.example.org/"},
+          Case{"https://www.example.org", "https://www.example.org/"},
+          Case{"https://a.example/?next=http://b.example/", "https://a.example/?next=b.example/"}, Case{"", "/"}}) {
         EXPECT_EQ(directory::Website::NormalisedAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.normalised))
             << c.address;
     }
