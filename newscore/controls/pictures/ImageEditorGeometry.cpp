@@ -65,8 +65,7 @@ Offsets offsetsAroundCentre(int32_t pictureWidth, int32_t pictureHeight, Offsets
     return {roundEven(centreX - pictureWidth * s2 / 2.0), roundEven(centreY - pictureHeight * s2 / 2.0)};
 }
 
-CropSelection cropSelection(double startX, double startY, double x, double y, int32_t outputWidth,
-                            int32_t outputHeight)
+CropSelection cropSelection(double startX, double startY, double x, double y, int32_t outputWidth, int32_t outputHeight)
 {
     CropSelection s;
     s.rect.left = roundEven(std::min(startX, x));

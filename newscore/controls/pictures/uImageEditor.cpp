@@ -1,9 +1,11 @@
 #include "uImageEditor.h"
 
 #include "EditorTrace.h"
+#include "ShiftState.h"
 
 #include "newscore/EngineError.h"
 
+#include "errors/ErrorReporting.h"
 #include "services/Clock.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
@@ -147,7 +149,14 @@ void uImageEditor::createControls()
     connect(cmdFitHeight, &QPushButton::clicked, this, [this] { FitToHeight(); });
     connect(cmdCrop, &QPushButton::clicked, this, [this] { cmdCrop_Click(); });
     connect(chkPreview, &QCheckBox::clicked, this, [this] { chkPreview_Click(); });
-    connect(cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] {
+        // The picture reloaded may have become unreadable since it was loaded.
+        try {
+            Reset();
+        } catch (const EngineError &error) {
+            qlGeneral::ReportProblem(QStringLiteral("in uImageEditor:cmdReset_Click"), error.Description(), false);
+        }
+    });
     // Tracking on: the thumb zooms live while it is dragged. Positions the
     // control sets itself are set with the signals blocked.
     connect(sliderZoom, &QSlider::valueChanged, this, [this](int position) { sliderZoom_Change(position); });
@@ -207,9 +216,7 @@ bool uImageEditor::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int b = static_cast<int>(event->type() == QEvent::MouseMove ? mouse->buttons() : mouse->button());
-        const int shift = (mouse->modifiers() & Qt::ShiftModifier ? 1 : 0) |
-                          (mouse->modifiers() & Qt::ControlModifier ? 2 : 0) |
-                          (mouse->modifiers() & Qt::AltModifier ? 4 : 0);
+        const int shift = shiftStateOf(mouse->modifiers());
         const QPointF at = mouse->position();
         if (event->type() == QEvent::MouseButtonPress)
             picPreview_MouseDown(b, shift, at.x(), at.y());
@@ -296,16 +303,15 @@ void uImageEditor::RenderImage(QPainter &painter, bool AutoCentre)
         auto centring = editorTrace("CentreRect");
         // The box starts 2 pixels inside the frame: a centred picture sits one
         // pixel right of the frame's centre.
-        m_imageRect = centreRect(m_imageRect, {m_canvasLeft + 2, m_canvasTop, m_canvasLeft + m_outputWidth,
-                                               m_canvasTop + m_outputHeight});
+        m_imageRect = centreRect(
+            m_imageRect, {m_canvasLeft + 2, m_canvasTop, m_canvasLeft + m_outputWidth, m_canvasTop + m_outputHeight});
         m_offsetX = m_imageRect.left - m_canvasLeft;
         m_offsetY = m_imageRect.top - m_canvasTop;
     }
     if (m_picture.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(m_imageRect.left, m_imageRect.top, m_imageRect.width(), m_imageRect.height()),
-                      m_picture);
+    painter.drawImage(QRect(m_imageRect.left, m_imageRect.top, m_imageRect.width(), m_imageRect.height()), m_picture);
 }
 
 void uImageEditor::DrawCanvas(QPainter &painter)
@@ -491,8 +497,9 @@ void uImageEditor::Save()
 {
     auto trace = editorTrace("Save");
     if (m_outputWidth <= 0 || m_outputHeight <= 0)
-        throw EngineError(kPathFileAccessError,
-                          QStringLiteral("The picture has no output size (%1 x %2)").arg(m_outputWidth).arg(m_outputHeight));
+        throw EngineError(
+            kPathFileAccessError,
+            QStringLiteral("The picture has no output size (%1 x %2)").arg(m_outputWidth).arg(m_outputHeight));
     m_saving = true;
     m_output = QImage(m_outputWidth, m_outputHeight, QImage::Format_RGB32);
     Redraw(false);

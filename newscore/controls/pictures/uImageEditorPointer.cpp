@@ -31,7 +31,6 @@ QCursor dropperCursor()
     return QCursor(QPixmap(QStringLiteral(":/pictures/dropper.xpm")), 0, 31);
 }
 
-
 } // namespace
 
 void uImageEditor::picPreview_MouseDown(int Button, int, double X, double Y)
@@ -163,8 +162,7 @@ void uImageEditor::SetColourPickingMode(bool on)
 {
     auto trace = editorTrace("SetColourPickingMode");
     m_colourPicking = on;
-    cmdPickColour->setStyleSheet(
-        QStringLiteral("background-color: %1").arg((on ? kArmed : m_canvasBackColour).name()));
+    cmdPickColour->setStyleSheet(QStringLiteral("background-color: %1").arg((on ? kArmed : m_canvasBackColour).name()));
     for (QWidget *control : {static_cast<QWidget *>(cmdSelectColour), static_cast<QWidget *>(cmdFitHeight),
                              static_cast<QWidget *>(cmdFitWidth), static_cast<QWidget *>(cmdCrop),
                              static_cast<QWidget *>(chkPreview), static_cast<QWidget *>(cmdReset)})

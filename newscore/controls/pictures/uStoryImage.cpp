@@ -1,5 +1,7 @@
 #include "uStoryImage.h"
 
+#include "ShiftState.h"
+
 #include "trace/Trace.h"
 #include "vb/Twips.h"
 
@@ -48,25 +50,18 @@ double dpiOf(const QWidget *widget)
 
 } // namespace
 
-int shiftStateOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 uStoryImage::uStoryImage(QWidget *parent)
     : QWidget(parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(false);
-    imgUp = new PictureButton(QStringLiteral("imgUp"), QStringLiteral(":/pictures/up.xpm"),
-                              QStringLiteral("Move up"), this, [this] { emit UpClicked(m_uiIndex, m_fileName); });
+    imgUp = new PictureButton(QStringLiteral("imgUp"), QStringLiteral(":/pictures/up.xpm"), QStringLiteral("Move up"),
+                              this, [this] { emit UpClicked(m_uiIndex, m_fileName); });
     imgDown = new PictureButton(QStringLiteral("imgDown"), QStringLiteral(":/pictures/down.xpm"),
-                                QStringLiteral("Move down"), this,
-                                [this] { emit DownClicked(m_uiIndex, m_fileName); });
-    imgRemove = new PictureButton(QStringLiteral("imgRemove"), QStringLiteral(":/pictures/remove.xpm"),
-                                  QStringLiteral("Remove"), this,
-                                  [this] { emit RemoveImageClick(m_uiIndex, m_fileName); });
+                                QStringLiteral("Move down"), this, [this] { emit DownClicked(m_uiIndex, m_fileName); });
+    imgRemove =
+        new PictureButton(QStringLiteral("imgRemove"), QStringLiteral(":/pictures/remove.xpm"),
+                          QStringLiteral("Remove"), this, [this] { emit RemoveImageClick(m_uiIndex, m_fileName); });
     placeButtons();
 }
 

@@ -85,8 +85,4 @@ private:
     QLabel *imgRemove = nullptr;
 };
 
-// The shift state of a pointer or key event as the controls' events give it:
-// 1 shift, 2 control, 4 alt.
-int shiftStateOf(Qt::KeyboardModifiers modifiers);
-
 } // namespace newscore

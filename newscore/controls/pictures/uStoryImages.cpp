@@ -217,6 +217,10 @@ bool uStoryImages::AddImage(const QString &Filepath)
     try {
         // Pending clicks and paints are handled before anything changes.
         QCoreApplication::processEvents();
+        // A strip sized while hidden gets its resize event only when shown;
+        // the cells take their width from the layout of the size it has now.
+        if (testAttribute(Qt::WA_PendingResizeEvent))
+            layOut();
         m_cells.back()->setIsLast(false);
         const int n = static_cast<int>(m_cells.size());
         const uStoryImage *templateCell = m_cells.front();
@@ -300,9 +304,9 @@ void uStoryImages::Redraw()
         cell->Redraw();
         if (cell->Selected()) {
             const int top = m_cellTops[static_cast<size_t>(i)];
-            const QRect frame(QPoint(px(kCellLeft) - kFrame, px(top) - kFrame),
-                              QPoint(px(kCellLeft + tw(cell->width())) + kFrame - 1,
-                                     px(top + tw(cell->height())) + kFrame - 1));
+            const QRect frame(
+                QPoint(px(kCellLeft) - kFrame, px(top) - kFrame),
+                QPoint(px(kCellLeft + tw(cell->width())) + kFrame - 1, px(top + tw(cell->height())) + kFrame - 1));
             painter.fillRect(frame, palette().color(QPalette::Highlight));
         }
     }
@@ -312,7 +316,8 @@ void uStoryImages::Redraw()
 void uStoryImages::paintImages(QWidget *target)
 {
     QPainter painter(target);
-    painter.fillRect(target->rect(), target == picImages ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
+    painter.fillRect(target->rect(),
+                     target == picImages ? palette().color(QPalette::Base) : palette().color(QPalette::Window));
     if (target == picImages && !m_imagesSurface.isNull())
         painter.drawImage(0, 0, m_imagesSurface);
 }

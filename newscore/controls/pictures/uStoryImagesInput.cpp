@@ -3,13 +3,14 @@
 
 #include "uStoryImages.h"
 
+#include "ShiftState.h"
 #include "uStoryImage.h"
 
+#include "vb/Twips.h"
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include "vb/Twips.h"
 
 #include <cmath>
 

@@ -208,6 +208,5 @@ TEST_F(uImageEditorTest, ColourChooserCancelledKeepsTheColourAndAnAnswerBecomesI
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].offered.value<QColor>(), QColor(1, 2, 3));
     EXPECT_EQ(asked[1].offered.value<QColor>(), QColor(1, 2, 3));
-    EXPECT_EQ(editor.PreviewImage().pixelColor(editor.CanvasLeft() + 1, editor.CanvasTop() + 1),
-              QColor(200, 100, 50));
+    EXPECT_EQ(editor.PreviewImage().pixelColor(editor.CanvasLeft() + 1, editor.CanvasTop() + 1), QColor(200, 100, 50));
 }

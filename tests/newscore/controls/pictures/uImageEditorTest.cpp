@@ -94,14 +94,13 @@ TEST_P(uImageEditorZoomTest, GivesTheZoom)
     EXPECT_EQ(editor.findChild<QSlider *>(QStringLiteral("sliderZoom"))->value(), qRound(c.zoom));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, uImageEditorZoomTest,
-    testing::Values(ZoomCase{"StartWidthDecides", 1600, 1200, 800, 600, ZoomCase::Start, 50},
-                    ZoomCase{"StartHeightDecides", 1000, 1000, 800, 600, ZoomCase::Start, 60},
-                    ZoomCase{"FitWidthRounds", 3000, 100, 800, 600, ZoomCase::FitWidth, 27},
-                    ZoomCase{"FitWidthHalfToEven", 128, 100, 304, 600, ZoomCase::FitWidth, 238},
-                    ZoomCase{"FitHeight", 100, 300, 800, 600, ZoomCase::FitHeight, 200}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pictures, uImageEditorZoomTest,
+                         testing::Values(ZoomCase{"StartWidthDecides", 1600, 1200, 800, 600, ZoomCase::Start, 50},
+                                         ZoomCase{"StartHeightDecides", 1000, 1000, 800, 600, ZoomCase::Start, 60},
+                                         ZoomCase{"FitWidthRounds", 3000, 100, 800, 600, ZoomCase::FitWidth, 27},
+                                         ZoomCase{"FitWidthHalfToEven", 128, 100, 304, 600, ZoomCase::FitWidth, 238},
+                                         ZoomCase{"FitHeight", 100, 300, 800, 600, ZoomCase::FitHeight, 200}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(uImageEditorTest, FrameCentredInThePreviewAndPictureOnePixelRightOfCentre)
 {

@@ -127,12 +127,11 @@ TEST_P(uStoryImageButtonTest, ShowsTheButtonsTheRuleAllows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rule, uStoryImageButtonTest,
-    testing::Values(ButtonCase{"Top", 1, false, false, false, true, true},
-                    ButtonCase{"Middle", 2, false, false, true, true, true},
-                    ButtonCase{"Bottom", 3, true, false, true, false, true},
-                    ButtonCase{"TopAndBottom", 1, true, false, false, false, true},
-                    ButtonCase{"Locked", 2, false, true, false, false, false},
-                    ButtonCase{"LockedBottom", 3, true, true, false, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rule, uStoryImageButtonTest,
+                         testing::Values(ButtonCase{"Top", 1, false, false, false, true, true},
+                                         ButtonCase{"Middle", 2, false, false, true, true, true},
+                                         ButtonCase{"Bottom", 3, true, false, true, false, true},
+                                         ButtonCase{"TopAndBottom", 1, true, false, false, false, true},
+                                         ButtonCase{"Locked", 2, false, true, false, false, false},
+                                         ButtonCase{"LockedBottom", 3, true, true, false, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -39,10 +39,7 @@ protected:
         strip.setAutoRedraw(true);
     }
     QWidget *child(const char *name) { return strip.findChild<QWidget *>(QLatin1String(name)); }
-    QWidget *button(int cell, const char *name)
-    {
-        return strip.Cell(cell)->findChild<QWidget *>(QLatin1String(name));
-    }
+    QWidget *button(int cell, const char *name) { return strip.Cell(cell)->findChild<QWidget *>(QLatin1String(name)); }
     QScrollBar *scrollBar() { return strip.findChild<QScrollBar *>(QStringLiteral("fsbMain")); }
     int selected()
     {
@@ -288,4 +285,21 @@ TEST_F(uStoryImagesTest, TheHostsDropEffectReachesTheDrag)
     QCoreApplication::sendEvent(images, &dropped);
     EXPECT_TRUE(dropped.isAccepted());
     EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
+}
+
+// The host may size and fill the strip before it shows it: the cells take the
+// width of the strip's size at once and stack without overlapping.
+TEST(uStoryImagesHiddenTest, FilledBeforeItIsShownStacksItsCells)
+{
+    QTemporaryDir folder;
+    const QString wide = writePicture(folder, QStringLiteral("wide.bmp"), 200, 100);
+    uStoryImages strip;
+    strip.resize(300, 500);
+    strip.AddImage(wide);
+    strip.AddImage(wide);
+    const int containerWidth = twipsOf(300) - 255 - 45 - 60;
+    EXPECT_EQ(twipsOf(strip.Cell(1)->width()), containerWidth - 195);
+    EXPECT_EQ(strip.CellTop(2), 120 + twipsOf(strip.Cell(1)->height()) + 120);
+    strip.show();
+    EXPECT_EQ(strip.CellTop(2), 120 + twipsOf(strip.Cell(1)->height()) + 120);
 }

@@ -25,8 +25,8 @@ namespace {
 
 // A landscape of sky, hills and a sun, so the thumbnails and the editor show
 // a real picture.
-QString paintPicture(const QTemporaryDir &place, const QString &name, QSize size, const QColor &sky,
-                     const QColor &land, bool sun)
+QString paintPicture(const QTemporaryDir &place, const QString &name, QSize size, const QColor &sky, const QColor &land,
+                     bool sun)
 {
     QImage picture(size, QImage::Format_RGB32);
     QPainter painter(&picture);
@@ -74,8 +74,8 @@ int main(int argc, char **argv)
     QTemporaryDir place;
     const QString harbour =
         paintPicture(place, QStringLiteral("harbour.jpg"), {640, 400}, QColor(70, 130, 200), QColor(40, 110, 60), true);
-    const QString council = paintPicture(place, QStringLiteral("council.bmp"), {480, 360}, QColor(200, 120, 70),
-                                         QColor(90, 70, 50), true);
+    const QString council =
+        paintPicture(place, QStringLiteral("council.bmp"), {480, 360}, QColor(200, 120, 70), QColor(90, 70, 50), true);
     const QString match =
         paintPicture(place, QStringLiteral("match.jpg"), {400, 300}, QColor(120, 120, 140), QColor(30, 140, 40), false);
 
