@@ -4,6 +4,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItemList.h"
+#include "audiostore/StoredCart.h"
 #include "text/HtmlToText.h"
 #include "utility/UtilityObjects.h"
 
@@ -59,10 +60,9 @@ float cNewsStory::GetAudioDuration(audiostore::DuzoRazAudio *clsPlayoutSysAudio)
         const auto entry = m_hdItems->Item(position);
         if (!entry)
             continue;
-        const auto current = clsPlayoutSysAudio->GetHDItem(entry->Reference(), audiostore::kLoadForReading);
-        // The store answers an unsaved blank item for a free cart number: that
-        // cart no longer exists.
-        if (!current || !current->Created().isValid())
+        // A cart the store no longer holds keeps its last known details.
+        const auto current = audiostore::GetStoredCart(clsPlayoutSysAudio, entry->Reference());
+        if (!current)
             continue;
         m_hdItems->Replace(position, current);
         const float extro = current->Extro();

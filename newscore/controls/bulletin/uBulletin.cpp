@@ -145,6 +145,7 @@ void uBulletin::buildChildren()
     lvwItems->header()->setSectionsMovable(false);
     lvwItems->header()->setMinimumSectionSize(1); // the layout keeps the title column wide enough
     lvwItems->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lvwItems->viewport()->setAcceptDrops(true); // its drag events reach eventFilter
     lvwItems->viewport()->installEventFilter(this);
     connect(lvwItems, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwItems_ItemClick(row); });
     connect(lvwItems, &QTreeWidget::currentItemChanged, this,
@@ -402,6 +403,8 @@ bool uBulletin::eventFilter(QObject *watched, QEvent *event)
     if (watched == comboTitle->lineEdit() && event->type() == QEvent::FocusIn) {
         comboTitle_GotFocus();
     } else if (watched == lvwItems->viewport()) {
+        if (lvwItems_DragEvent(event) || lvwItems_DragMouse(event))
+            return true;
         if (event->type() == QEvent::MouseButtonPress) {
             m_mouseDown = true;
         } else if (event->type() == QEvent::MouseButtonRelease) {

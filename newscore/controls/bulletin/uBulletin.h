@@ -14,7 +14,8 @@
 //
 // Members let their errors (EngineError included) reach the calling host;
 // the handlers of the control's own events report a fault once and leave the
-// bulletin as it was. Dragging into and within the running order comes later.
+// bulletin as it was. Stories, audio items, bulletins and carts are dragged
+// into the running order and rows within it (uBulletinDragDrop.cpp).
 
 #include "newscore/items/NewsItemTypes.h"
 
@@ -28,6 +29,7 @@
 
 class QAction;
 class QFrame;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -84,6 +86,23 @@ public:
 
     int32_t RandomBaseReference() const { return mlngRandomBaseReference; }
     bool IsLoadingBulletin() const { return bLoadingBulletin; }
+
+    // --- Drag and drop of the running order (uBulletinDragDrop.cpp) ---
+    // The list's drag events hand their data, modifiers and position (in the
+    // list's viewport) to these; effects are DropEffect values. The drop and
+    // the drag-over report a fault once and answer deNone.
+    // Fills `data` with the selected row's news-item text; the allowed
+    // effects, deNone when the row may not be dragged.
+    int32_t lvwItems_OLEStartDrag(QMimeData &data);
+    void lvwItems_OLECompleteDrag(int32_t effect);
+    // `state`: 0 enter, 1 leave, 2 over.
+    int32_t lvwItems_OLEDragOver(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position,
+                                 int state);
+    // Acts on the row highlighted when it happens, never on a new hit test.
+    int32_t lvwItems_OLEDragDrop(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position);
+    // The position of the row shown as the drop target, 0 for none.
+    int16_t DropHighlight() const { return m_dropHighlight; }
+    void setDropHighlight(int16_t position);
 
     // --- Child controls ---
     QFrame *picBulletinLength;
@@ -164,6 +183,21 @@ private:
     // Runs a handler of the control's own events: any error is reported once.
     void guarded(const char *routine, const std::function<void()> &handler);
 
+    // Drag and drop (uBulletinDragDrop.cpp).
+    bool lvwItems_DragEvent(QEvent *event);
+    bool lvwItems_DragMouse(QEvent *event);
+    void startRowDrag();
+    int32_t dragOver(const QMimeData *data, const QPoint &position, int state);
+    class DropScope;
+    int32_t dropText(const QString &text, DropScope &scope);
+    int32_t moveWithinBulletin(int16_t from, DropScope &scope);
+    int32_t dropNewsItem(int32_t itemType, int32_t reference, DropScope &scope);
+    int32_t dropBulletin(int32_t reference, DropScope &scope);
+    int32_t dropCart(const QString &cart, DropScope &scope);
+    // Puts a dropped story or audio item at the highlighted row or below the
+    // rows; deNone when a template refuses it there.
+    int32_t placeDroppedItem(const std::shared_ptr<iNewsItem> &item, bool fromCart, DropScope &scope);
+
     // --- State ---
     cNewsDB *mclsDatabase = nullptr;
     std::shared_ptr<cNewsBulletin> clsBulletin;
@@ -178,6 +212,9 @@ private:
     bool m_mouseDown = false; // a press in the list: its click handles the row
     int32_t mlngRandomBaseReference = 0;
     QMap<QString, QAction *> m_toolButtons;
+    int16_t m_dropHighlight = 0; // the drop target row's position
+    QPoint m_dragPress;          // where the left button went down in the list
+    bool m_dragPending = false;
 };
 
 } // namespace newscore
