@@ -3,10 +3,12 @@
 // limits, saving an exact BMP safely, and the redraw throttle of a pan.
 
 #include "ImageEditorTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "newscore/EngineError.h"
 
 #include "services/Clock.h"
+#include "services/ScriptedInteraction.h"
 
 #include <QFile>
 #include <QLabel>
@@ -70,6 +72,27 @@ TEST_F(uImageEditorTest, UnreadablePictureGoesToTheCallerAndKeepsThePicture)
     file.close();
     EXPECT_THROW(editor.LoadImage(broken), EngineError);
     EXPECT_EQ(editor.ImageFile(), kept);
+}
+
+// Reset reloads the picture from its file, which may have become unreadable
+// meanwhile: the person gets one report and the picture stays as it was.
+TEST_F(uImageEditorTest, ResetOfAPictureNoLongerReadableIsReportedOnceAndKeepsThePicture)
+{
+    services::ScriptedInteraction &answerer = testsupport::freshAnswerer();
+    show(800, 600, 400, 300);
+    const QString kept = load(QStringLiteral("kept.bmp"), 100, 50);
+    const QImage before = editor.PreviewImage();
+    QFile file(kept);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("BM but nothing more");
+    file.close();
+    click("cmdReset");
+    const auto reports = answerer.shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].prompt.contains(QStringLiteral("uImageEditor:cmdReset_Click")))
+        << reports[0].prompt.toStdString();
+    EXPECT_EQ(editor.ImageFile(), kept);
+    EXPECT_EQ(editor.PreviewImage(), before);
 }
 
 struct ZoomCase {
