@@ -400,7 +400,8 @@ void uBulletin::UpdateBulletinType()
 
 bool uBulletin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == comboTitle->lineEdit() && event->type() == QEvent::FocusIn) {
+    // The list's viewport is watched from before the title box is made.
+    if (comboTitle && watched == comboTitle->lineEdit() && event->type() == QEvent::FocusIn) {
         comboTitle_GotFocus();
     } else if (watched == lvwItems->viewport()) {
         if (lvwItems_DragEvent(event) || lvwItems_DragMouse(event))

@@ -105,24 +105,24 @@ public:
     void setDropHighlight(int16_t position);
 
     // --- Child controls ---
-    QFrame *picBulletinLength;
-    QLabel *lblBulletinLengthDesc;
-    QLabel *lblBulletinLength;
-    QToolBar *toolButtons;
+    QFrame *picBulletinLength = nullptr;
+    QLabel *lblBulletinLengthDesc = nullptr;
+    QLabel *lblBulletinLength = nullptr;
+    QToolBar *toolButtons = nullptr;
     ql::ImageList imgList16;
-    QTreeWidget *lvwItems;
-    QToolBar *toolTitle;
-    QToolButton *titleCaption; // the title bar's "titlecaption" placeholder
-    QAction *titleCaptionAction;
-    QWidget *picTitle;
-    QLabel *lblTitleDesc;
-    BulletinTitleBox *comboTitle;
-    QMenu *popupBulletinBuilder;
-    QAction *mnuBBEdit;
-    QAction *mnuRefreshStory;
-    QAction *mnuBBRemoveSep;
-    QAction *mnuReset;
-    QAction *mnuRemove;
+    QTreeWidget *lvwItems = nullptr;
+    QToolBar *toolTitle = nullptr;
+    QToolButton *titleCaption = nullptr; // the title bar's "titlecaption" placeholder
+    QAction *titleCaptionAction = nullptr;
+    QWidget *picTitle = nullptr;
+    QLabel *lblTitleDesc = nullptr;
+    BulletinTitleBox *comboTitle = nullptr;
+    QMenu *popupBulletinBuilder = nullptr;
+    QAction *mnuBBEdit = nullptr;
+    QAction *mnuRefreshStory = nullptr;
+    QAction *mnuBBRemoveSep = nullptr;
+    QAction *mnuReset = nullptr;
+    QAction *mnuRemove = nullptr;
     // The toolbar's commands by key: "new", "open", "save", "saveas", "bulletin".
     QAction *toolButton(const QString &key) const;
 

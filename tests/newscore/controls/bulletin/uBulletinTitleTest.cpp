@@ -79,6 +79,26 @@ TEST_P(uBulletinTitleTest, OpeningTheListKeepsTheTypedTextAndListsTitlesInTextOr
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// A title typed after the list was filled is not completed to the title of
+// another bulletin that starts alike: the box and the held bulletin agree.
+TEST_P(uBulletinTitleTest, ATypedTitleIsNotCompletedToAnotherBulletinsTitle)
+{
+    saveBulletin("Evening news");
+    auto held = saveBulletin("Morning news");
+    control->setBulletin(held);
+    openList();
+    ASSERT_GE(control->comboTitle->findText("Evening news"), 0);
+    // Completion works only in the focused box of an active window.
+    control->show();
+    control->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(control.get()));
+    control->comboTitle->lineEdit()->setFocus();
+    control->comboTitle->lineEdit()->selectAll();
+    QTest::keyClicks(control->comboTitle->lineEdit(), "Eve");
+    EXPECT_EQ(control->comboTitle->currentText(), "Eve");
+    EXPECT_EQ(held->Title(), "Eve");
+}
+
 TEST_P(uBulletinTitleTest, ATitleListThatCannotBeReadIsReportedOnceAndKeepsTheTypedText)
 {
     control->setBulletin(saveBulletin("Morning news"));
