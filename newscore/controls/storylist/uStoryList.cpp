@@ -86,6 +86,7 @@ uStoryList::uStoryList(QWidget *parent)
     setFont(tahoma(font()));
     m_model->setFont(font());
     buildChildren();
+    setUpDragAndDrop();
     m_formatter = std::make_unique<StoryRowFormatter>(StoryRowContext{});
 
     // The search box starts empty and shows its placeholder.

@@ -31,6 +31,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QProgressBar;
 class QTableView;
 class QTextBrowser;
@@ -154,6 +155,25 @@ public:
     StoryListImages &images() const { return *m_images; }
     bool IsUpdating() const { return bUpdatingList; }
 
+    // --- Drag and drop (uStoryListDragDrop.cpp) ---
+    // The grid's and the tree's drag events hand their data, modifiers and
+    // position (in the child's viewport) to these; effects are DropEffect
+    // values. A fault is reported once and answers deNone.
+    // Fills `data` with the selected row's news-item text; the allowed effects.
+    int32_t grdItems_OLEStartDrag(QMimeData &data);
+    void grdItems_OLECompleteDrag(int32_t effect);
+    // `state`: 0 enter, 1 leave, 2 over.
+    int32_t grdItems_OLEDragOver(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position,
+                                 int state);
+    int32_t grdItems_OLEDragDrop(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position);
+    int32_t treeCategories_OLEDragOver(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position,
+                                       int state);
+    // Acts on the node highlighted when it happens, never on a new hit test.
+    int32_t treeCategories_OLEDragDrop(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position);
+    // The tree's drop highlight, null for none.
+    QTreeWidgetItem *TreeDropHighlight() const;
+    bool IsDragInProgress() const { return m_dragInProgress; }
+
 signals:
     void AddExistingItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
     void ImportNewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
@@ -223,6 +243,15 @@ private:
     void unbindEvents();
     void newItemButton(int which);
 
+    // Drag and drop (uStoryListDragDrop.cpp): the drop events of the grid's
+    // and the tree's viewports, and the tree's drop highlight.
+    void setUpDragAndDrop();
+    void setTreeDropHighlight(QTreeWidgetItem *node);
+    int32_t dropCartOnGrid(const QMimeData *data, Qt::KeyboardModifiers shift, const QPoint &position);
+    int32_t dropOnTree(const QMimeData *data);
+    int32_t dropNewsItemOnCategory(int32_t itemType, int32_t reference, bool locked, QChar tree, int16_t category,
+                                   QTreeWidgetItem *node);
+
     // The fill: one run of the list, its finish always run.
     void fillOnce();
     void beginBusy();
@@ -271,6 +300,9 @@ private:
     QPoint m_dragPress; // where the left button went down; null for none
     bool m_dragPending = false;
     bool m_dragInProgress = false;
+    // The tree's drop highlight, by key, with the colours it covers.
+    QString m_treeDropKey;
+    QVariant m_treeDropBackground, m_treeDropForeground;
 
     StoryListModel *m_model;
     std::unique_ptr<StoryRowFormatter> m_formatter;

@@ -241,7 +241,6 @@ void uStoryList::grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &posi
 }
 
 void uStoryList::mnuOpen_Click() {}
-void uStoryList::StartItemDrag() {}
 
 bool uStoryList::eventFilter(QObject *watched, QEvent *event)
 {
