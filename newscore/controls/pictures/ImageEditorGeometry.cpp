@@ -73,7 +73,8 @@ CropSelection cropSelection(double startX, double startY, double x, double y, in
     s.rect.top = roundEven(std::min(startY, y));
     s.rect.bottom = roundEven(std::max(startY, y));
     s.movedY = y;
-    if (outputWidth <= 0)
+    // Without both sides of an output there are no proportions to keep.
+    if (outputWidth <= 0 || outputHeight <= 0)
         return s;
     const double ratio = static_cast<double>(outputHeight) / outputWidth;
     const double wanted = s.rect.width() * ratio;

@@ -65,6 +65,26 @@ INSTANTIATE_TEST_SUITE_P(Drags, uImageEditorCropTest,
                                          CropCase{"Up", {100, 400}, {300, 100}, {100, 250, 300, 400}, 250}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// An output without a width or a height forces no proportions on the
+// selection, and the crop that follows does not fail.
+class uImageEditorNoOutputSideTest : public uImageEditorTest, public testing::WithParamInterface<QSize> {};
+
+TEST_P(uImageEditorNoOutputSideTest, SelectionKeepsTheDraggedShape)
+{
+    show(1000, 800, GetParam().width(), GetParam().height());
+    load(QStringLiteral("picture.bmp"), 400, 300);
+    click("cmdCrop");
+    press({100, 100});
+    move({300, 400});
+    EXPECT_EQ(text(editor.CropRect()), text(EdgeRect{100, 100, 300, 400}));
+    release({300, 400});
+    EXPECT_FALSE(editor.CropMode());
+    EXPECT_GE(editor.Zoom(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, uImageEditorNoOutputSideTest, testing::Values(QSize(800, 0), QSize(0, 600)),
+                         [](const auto &info) { return info.param.width() == 0 ? "NoWidth" : "NoHeight"; });
+
 TEST_F(uImageEditorTest, CropZoomsTheSelectionToFillTheFrame)
 {
     show(1000, 800, 800, 600);
