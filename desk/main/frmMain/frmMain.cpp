@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "BackgroundLogo.h"
+
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -101,6 +103,17 @@ void frmMain::buildAreas()
         stack->addWidget(pane, 0, 0);
         pane->hide();
     }
+    // Until its control is placed here the pane says so, rather than
+    // standing empty.
+    const auto notice = [](QWidget *parent, const char *name, const QString &text) {
+        auto *layout = new QVBoxLayout(parent);
+        QLabel *line = label(parent, name, text);
+        line->setAlignment(Qt::AlignCenter);
+        line->setWordWrap(true);
+        line->setEnabled(false);
+        layout->addWidget(line);
+    };
+    notice(StoryList, "lblStoryListNotice", QStringLiteral("The story list is not available in this version yet."));
     auto *cartLayout = new QGridLayout(picCartBrowser);
     cartLayout->setContentsMargins(0, 0, 0, 0);
     CartBrowser = area(picCartBrowser, "CartBrowser");
@@ -146,7 +159,7 @@ void frmMain::buildAreas()
 
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
-    mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+    m_background = new BackgroundLogo(*mdiArea);
 
     picOpenItems = area(central, "picOpenItems");
     picOpenItems->setFixedHeight(ql::twips(this, kOpenItemsHeight));
@@ -171,6 +184,11 @@ void frmMain::buildAreas()
     picPlayers->setFixedHeight(ql::twips(this, kPlayersHeight));
     playersColumn->addWidget(picRecorder);
     playersColumn->addWidget(picPlayers);
+    auto *playersLayout = new QVBoxLayout(picPlayers);
+    QLabel *noPlayers = label(picPlayers, "lblNoPlayers", QStringLiteral("No audio players are configured on this workstation."));
+    noPlayers->setAlignment(Qt::AlignCenter);
+    noPlayers->setEnabled(false);
+    playersLayout->addWidget(noPlayers);
     audioBar->addLayout(playersColumn, 1);
     hovTweet = button(picAudioBar, "hovTweet", QStringLiteral("Tweet"));
     hovTweet->hide();

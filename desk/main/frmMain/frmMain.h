@@ -34,6 +34,8 @@ class DirectoryUser;
 
 namespace desk {
 
+class BackgroundLogo;
+
 class frmMain : public QMainWindow,
                 public Form,
                 public ql::MainWindowServices,
@@ -61,9 +63,30 @@ public:
     void HideDatabaseControls();
     bool CloseDBWindows();
     void mnuChangeDB_Click();
+    void mnuValidate_Click();
+    void mnuDatabaseSettings_Click();
+    void mnuRedateStories_Click();
 
     // --- Shut-down (frmMainUnload.cpp) ---
     void mnuFileExit_Click();
+
+    // --- Recently used items (frmMainMRU.cpp) ---
+    // The lists' bits for UpdateMRU; 255 rebuilds every list.
+    static constexpr int32_t kMRUStories = 1;
+    static constexpr int32_t kMRUAudio = 2;
+    static constexpr int32_t kMRUContacts = 4;
+    static constexpr int32_t kMRUWebsites = 8;
+    // Rebuilds the recent-items submenus the bits name from the logged-on
+    // user's lists: deleted items are left out, unused entries hidden.
+    void UpdateMRU(int32_t which);
+    // A click on entry `index` (from 1) of the list `bit`.
+    void mnuMRU_Click(int32_t bit, int index);
+    // The entries of each submenu, entry 1 first; made on demand, kept for
+    // the run. The entry's data is the item's number ("0" when hidden).
+    QList<QAction *> mnuMRUStory;
+    QList<QAction *> mnuMRUAudio;
+    QList<QAction *> mnuMRUContact;
+    QList<QAction *> mnuMRUWebsite;
 
     // --- Commands ---
     void ProcessButton(const QString &key);
@@ -174,8 +197,11 @@ private:
     void MDIForm_QueryUnload(bool &Cancel, int UnloadMode);
     void MDIForm_Unload();
     void notAvailable(QAction *action);
+    QList<QAction *> &mruEntries(int32_t bit);
+    QAction *mruEntry(int32_t bit, int index);
 
     MainMenus m_menus;
+    BackgroundLogo *m_background = nullptr;
     bool mbLoadComplete = false;
     bool mbDisplayStoryTicker = false;
     bool mbMainTabsVisible = false;
@@ -188,5 +214,8 @@ private:
     QMetaObject::Connection m_preferencesLink;
     QList<QMetaObject::Connection> m_directoryLinks;
 };
+
+// The main window of this run, null while none is installed.
+frmMain *MainWindow();
 
 } // namespace desk

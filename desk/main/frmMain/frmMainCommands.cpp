@@ -20,7 +20,11 @@ bool isBuiltOrStructural(const QAction *action)
                                       QStringLiteral("mnuNewStory"), QStringLiteral("mnuNewAudio"),
                                       QStringLiteral("mnuNewBulletin"), QStringLiteral("mnuNewContact"),
                                       QStringLiteral("mnuNewWebsite"), QStringLiteral("mnuNewItem"),
-                                      QStringLiteral("mnuCartSendTo"), QStringLiteral("mnuPopupOptionsOption")};
+                                      QStringLiteral("mnuCartSendTo"), QStringLiteral("mnuPopupOptionsOption"),
+                                      QStringLiteral("mnuMRUStory"), QStringLiteral("mnuMRUAudio"),
+                                      QStringLiteral("mnuMRUContact"), QStringLiteral("mnuMRUWebsite"),
+                                      QStringLiteral("mnuValidate"), QStringLiteral("mnuDatabaseSettings"),
+                                      QStringLiteral("mnuRedateStories")};
     return action->isSeparator() || action->menu() || built.contains(action->objectName());
 }
 
@@ -36,6 +40,9 @@ void frmMain::connectCommands()
     connect(mnu(QStringLiteral("mnuLogin")), &QAction::triggered, this, &frmMain::mnuLogin_Click);
     connect(mnu(QStringLiteral("mnuChangePassword")), &QAction::triggered, this, &frmMain::mnuChangePassword_Click);
     connect(mnu(QStringLiteral("mnuChangeDB")), &QAction::triggered, this, &frmMain::mnuChangeDB_Click);
+    connect(mnu(QStringLiteral("mnuValidate")), &QAction::triggered, this, &frmMain::mnuValidate_Click);
+    connect(mnu(QStringLiteral("mnuDatabaseSettings")), &QAction::triggered, this, &frmMain::mnuDatabaseSettings_Click);
+    connect(mnu(QStringLiteral("mnuRedateStories")), &QAction::triggered, this, &frmMain::mnuRedateStories_Click);
     for (const auto &[name, key] : kMenuCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, key = QString::fromLatin1(key)] { ProcessButton(key); });
@@ -43,6 +50,13 @@ void frmMain::connectCommands()
         if (!isBuiltOrStructural(action))
             connect(action, &QAction::triggered, this, [this, action] { notAvailable(action); });
     mnuCartSendTo.append(mnu(QStringLiteral("mnuCartSendTo")));
+    const QList<QPair<const char *, int32_t>> recent = {
+        {"mnuMRUStory", kMRUStories}, {"mnuMRUAudio", kMRUAudio}, {"mnuMRUContact", kMRUContacts}, {"mnuMRUWebsite", kMRUWebsites}};
+    for (const auto &[name, bit] : recent) {
+        QAction *entry = mnu(QString::fromLatin1(name));
+        mruEntries(bit).append(entry);
+        connect(entry, &QAction::triggered, this, [this, bit = bit] { mnuMRU_Click(bit, 1); });
+    }
 
     for (QAction *button : std::as_const(m_menus.toolbarButtons)) {
         if (button->isSeparator())

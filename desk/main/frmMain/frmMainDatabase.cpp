@@ -2,7 +2,10 @@
 // states: database open and no database.
 #include "frmMain.h"
 
+#include "BackgroundLogo.h"
+
 #include "forms/Forms.h"
+#include "splash/frmSplash.h"
 #include "startup/NewsProgram.h"
 
 #include "run/ProgramObjects.h"
@@ -59,6 +62,7 @@ void frmMain::ShowDatabaseControls()
     if (!db || !db->DatabaseInfo())
         return;
     setWindowTitle(caption());
+    m_background->setNotice(QString());
     for (const char *name : kDatabaseMenus)
         mnu(QString::fromLatin1(name))->setEnabled(true);
     mnu(QStringLiteral("mnuCreateSupportFile"))->setEnabled(true);
@@ -73,6 +77,8 @@ void frmMain::ShowDatabaseControls()
 void frmMain::HideDatabaseControls()
 {
     setWindowTitle(caption());
+    m_background->setNotice(QStringLiteral("No news database is open.\n\nChoose 'Change News Database' on the File menu "
+                                           "to open or create one."));
     for (const char *name : kDatabaseMenus)
         mnu(QString::fromLatin1(name))->setEnabled(false);
     mnu(QStringLiteral("mnuCreateSupportFile"))->setEnabled(true);
@@ -159,16 +165,39 @@ bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
             return finish(false);
         }
     }
+    WriteTrace(QStringLiteral("Loading Splash"));
+    // The start-up's splash, when it is on screen, goes on with its next
+    // icon; otherwise this open shows a splash of its own.
+    frmSplash &splash = Splash();
+    const bool ownSplash = splash.LastIconChangedIndex() == 0;
+    int16_t Base = splash.LastIconChangedIndex();
+    if (ownSplash) {
+        splash.setNumberIcons(2);
+        splash.SetIconInfo(1, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+        splash.SetIconInfo(2, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+        splash.setLastIconChangedIndex(0);
+        Base = 0;
+    }
+    splash.show();
+    const auto finishWithSplash = [&](bool result) {
+        if (ownSplash)
+            UnloadSplash();
+        return finish(result);
+    };
     WriteTrace(QStringLiteral("Prevalidate database"));
+    splash.SetCurrentAction(QStringLiteral("Validating the Database"));
+    splash.SetCurrentAction(QStringLiteral("Opening the Database"));
     const int32_t opened = db->OpenNewsDatabase(server->DatabaseFolder(Name), connection, Name, newscore::natEdit);
     if (opened != 0)
-        return finish(false);
+        return finishWithSplash(false);
+    if (SplashLoaded())
+        Splash().SetIconInfo(int16_t(Base + 1), QStringLiteral("opendatabaseon"), QStringLiteral("Open Database"));
     ql::registryUtility().WriteString(config::RegistryRoot::CurrentUser, QString::fromLatin1(kNewsKey), kLastDatabase,
                                       db->DatabaseInfo()->DatabaseName());
     copyMissingTemplates();
     ShowDatabaseControls();
     LoadSettings();
-    return finish(true);
+    return finishWithSplash(true);
 }
 
 void frmMain::copyMissingTemplates()

@@ -5,6 +5,7 @@
 
 #include "forms/WindowCatalogue.h"
 #include "interfaces/WindowKinds.h"
+#include "splash/frmSplash.h"
 #include "startup/CommandLine.h"
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
@@ -35,6 +36,8 @@
 #include "vb/VbMath.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 
 using qlGeneral::WriteTrace;
@@ -95,9 +98,32 @@ void frmMain::MDIForm_Load()
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Screen too small"));
         return;
     }
-    ql::userInterfaceUtility().RestoreWindowPosition(this, QString::fromLatin1(kNewsKey));
+    const bool positioned = ql::userInterfaceUtility().RestoreWindowPosition(this, QString::fromLatin1(kNewsKey));
+
+    WriteTrace(QStringLiteral("Loading Splash screen"), -1);
+    frmSplash &splash = Splash();
+    splash.setNumberIcons(5);
+    splash.SetIconInfo(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
+    splash.SetIconInfo(2, QStringLiteral("playout"), QStringLiteral("Audio Engine"));
+    splash.SetIconInfo(3, QStringLiteral("security"), QStringLiteral("User Security"));
+    splash.SetIconInfo(4, QStringLiteral("validate"), QStringLiteral("Validate Database"));
+    splash.SetIconInfo(5, QStringLiteral("opendatabase"), QStringLiteral("Open Database"));
+    splash.setLastIconChangedIndex(0);
+    splash.SetCurrentAction(QStringLiteral("Starting Orvella News"));
+    splash.show();
+    splash.SetCurrentAction(QStringLiteral("Loading Computer Settings"));
+    // The splash the steps below report to, while it is on screen.
+    const auto splashIcon = [](int16_t index, const char *key, const char *description) {
+        if (SplashLoaded())
+            Splash().SetIconInfo(index, QString::fromLatin1(key), QString::fromLatin1(description));
+    };
+    const auto splashAction = [](const char *action) {
+        if (SplashLoaded())
+            Splash().SetCurrentAction(QString::fromLatin1(action));
+    };
 
     if (!Desk4_Common_API::InitialiseNews(true, QString())) {
+        UnloadSplash();
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to initialise"));
         return;
     }
@@ -105,15 +131,19 @@ void frmMain::MDIForm_Load()
     m_directoryLinks = {connect(mclsOsteryLocal.get(), &directory::Directory::ContactLogin, this, &frmMain::ContactLogin),
                         connect(mclsOsteryLocal.get(), &directory::Directory::ContactLogout, this, &frmMain::ContactLogout)};
     run.DuzoRazGeneral->RegisterCallback(this);
+    if (SplashLoaded())
+        splashIcon(int16_t(Splash().LastIconChangedIndex() + 1), "localon", "Local Settings");
+    splashAction("Reading Local Settings and Directory");
 
     program.ProgramSettings = std::make_shared<setup::cSettings>();
     if (!program.ProgramSettings->ReadSettings(run.CurrentProfile) && !program.ProgramSettings->DisplaySettings()) {
+        UnloadSplash();
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed Settings Display"));
         return;
     }
 
     program.NewsDB = std::make_shared<newscore::cNewsDB>();
-    program.NewsDB->setParentApp(newscore::HostApplication{QStringLiteral("Kelvane"), 4, 1, 0});
+    program.NewsDB->setParentApp(newscore::HostApplication{QStringLiteral("Kelvane"), kVersionMajor, kVersionMinor, kVersionRevision});
     // The main window outlives the news database object, which only borrows it.
     program.NewsDB->setCallback(std::shared_ptr<audiostore::IDuzoRazCallback>(this, [](auto *) {}));
     program.NewsDB->setDebugMode(ql::globalUtility().TraceLevel());
@@ -123,6 +153,8 @@ void frmMain::MDIForm_Load()
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to LoadSettings"));
         return;
     }
+    splashIcon(1, "localon", "Local Settings");
+    splashAction("Loading Audio Engine");
     int16_t autoInitialise = -1;
     if (!AudioPlayer_FN::InitialiseAudio(autoInitialise)) {
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to InitialiseAudio"));
@@ -141,8 +173,11 @@ void frmMain::MDIForm_Load()
         else
             windowCatalogue().Create(QString::fromLatin1(kind), nullptr);
     };
+    splashAction("Loading Audio Players");
     loadQuietly(WindowKinds::frmPlayers, QStringLiteral("The players panel"));
     loadQuietly(WindowKinds::frmAudioBrowser, QStringLiteral("The cart browser window"));
+    splashAction("Loading VelourEditors");
+    splashIcon(2, "playouton", "Audio Systems");
 
     if (run.AudioSettings->ExternalEditor().isEmpty())
         run.AudioSettings->setExternalEditor(run.AudioSettings->FindExternalEditor());
@@ -164,9 +199,11 @@ void frmMain::MDIForm_Load()
         return;
     }
 
+    splashIcon(3, "securityon", "User Security");
     if (!run.SilentStart && qlGeneral::HasNewUpdateInformation(QString::fromLatin1(kNewsKey) + QStringLiteral("\\News")))
         ql::ShowNotAvailable(QStringLiteral("The update information"));
 
+    splashAction("Choosing News Database..");
     QString lastDatabase;
     if (program.ProgramSettings->StartupOpenPreviousDB)
         lastDatabase = ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser, QString::fromLatin1(kNewsKey),
@@ -182,12 +219,21 @@ void frmMain::MDIForm_Load()
         for (const char *name : {"mnuHelpContents", "mnuHelpSearch", "mnuHelpBarSearchSep"})
             mnu(QString::fromLatin1(name))->setVisible(false);
     WriteTrace(QStringLiteral("Updating MRU Lists"));
+    UpdateMRU(255);
     WriteTrace(QStringLiteral("Positioning Main Window Ticker"));
     WriteTrace(QStringLiteral("Displaying"));
     mbDeviceDetection = !commandLine().Has(QStringLiteral("/NoDeviceDetection"));
 
     tmrClock->start();
-    show();
+    // Without a stored position (the first start) the window takes the
+    // whole screen rather than its smallest size.
+    if (positioned) {
+        show();
+    } else {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        showMaximized();
+    }
     WriteTrace(QStringLiteral("Setting Storylist Update Interval"));
     WriteTrace(QStringLiteral("Setting Cart Browser Update Interval"));
     const bool databaseOpen = program.NewsDB->DatabaseInfo() != nullptr;
@@ -208,6 +254,7 @@ void frmMain::MDIForm_Load()
     WriteTrace(QStringLiteral("Forcing Players windows resize"));
     WriteTrace(QStringLiteral("Forcing Open Items area resize"));
     WriteTrace(QStringLiteral("Unloading Splash screen"), qlGeneral::kTraceEntryLevel);
+    UnloadSplash();
 
     if (!mclsCurrentUser) {
         mbDisplayStoryTicker = true;

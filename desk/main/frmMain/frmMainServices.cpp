@@ -2,6 +2,7 @@
 // playout system and the news database.
 #include "frmMain.h"
 
+#include "dispatch/Desk4_FN.h"
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
 
@@ -23,7 +24,7 @@ void frmMain::UpdateWindowCaption(const QString &, QWidget *) {}
 // No players or instant carts yet: every key is left for the window.
 int16_t frmMain::ProcessGlobalKey(int16_t KeyCode, int16_t, const QString &, bool, bool) { return KeyCode; }
 
-void frmMain::AddToMRUWebsites(int32_t &) {}
+void frmMain::AddToMRUWebsites(int32_t &Reference) { Desk4_FN::AddToMRUWebsites(Reference); }
 
 bool frmMain::CopyCategoryIcons(ql::ImageList &target) const
 {

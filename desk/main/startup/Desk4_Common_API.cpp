@@ -4,6 +4,8 @@
 #include "NewsProgram.h"
 #include "SingleInstance.h"
 
+#include "splash/frmSplash.h"
+
 #include "run/ProgramObjects.h"
 #include "setup/NewsProfileFolder.h"
 #include "setup/frmSetupWizard.h"
@@ -23,7 +25,9 @@
 #include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QVariant>
 
@@ -47,6 +51,14 @@ bool exitWith(const QString &line)
     return false;
 }
 
+// The splash while this initialisation drives it (not with "/SILENT").
+QPointer<frmSplash> g_splash;
+void splashAction(const QString &action)
+{
+    if (g_splash)
+        g_splash->SetCurrentAction(action);
+}
+
 QString chooseProfile(const QString &ForcedProfile)
 {
     const QString fromCommandLine = commandLine().Value(QStringLiteral("/Profile"));
@@ -58,6 +70,7 @@ QString chooseProfile(const QString &ForcedProfile)
         WriteTrace(QStringLiteral("Forcing Profile (not via Command Line) '") + ForcedProfile + QStringLiteral("', dbmNormal, qlNone"), -1);
         return ForcedProfile;
     }
+    splashAction(QStringLiteral("Creating Profile Library"));
     WriteTrace(QStringLiteral("Creating Profile Library"));
     config::ProfileLibrary library;
     auto &registry = ql::registryUtility();
@@ -72,6 +85,20 @@ QString chooseProfile(const QString &ForcedProfile)
     return profile;
 }
 
+// A driver that is listed may still fail to load (its client library
+// missing): only a connection made with it tells.
+bool driverLoads(const QString &driver)
+{
+    const QString name = QStringLiteral("kelvane-driver-check-") + driver;
+    bool loaded = false;
+    {
+        const QSqlDatabase probe = QSqlDatabase::addDatabase(driver, name);
+        loaded = probe.isValid();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return loaded;
+}
+
 bool setupWizardNeeded(const QString &profile)
 {
     const QString version = ql::registryUtility().ReadIniValue(setup::kSetupWizardSection, setup::kSetupWizardVersionKey,
@@ -83,8 +110,8 @@ bool setupWizardNeeded(const QString &profile)
 
 bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
 {
-    Q_UNUSED(ShowSplash) // the splash window comes with its own issue
     ProgramObjects &run = programObjects();
+    g_splash = nullptr;
     qlGeneral::InitialiseDebugMode(commandLine().AsTyped());
     WriteTrace(QStringLiteral("Started InitialiseNews"), qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
 
@@ -93,9 +120,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         if (instanceLock().AnotherIsRunning())
             return exitWith(QStringLiteral("Exit as App already running"));
     }
-    // The data-access components: Qt's drivers of both engines.
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")) ||
-        !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+    // The data-access components: Qt's drivers of both engines, loaded.
+    if (!driverLoads(QStringLiteral("QSQLITE")) || !driverLoads(QStringLiteral("QPSQL"))) {
         services::msgBox(QStringLiteral("The database drivers of Qt (SQLite and PostgreSQL) are not installed.\n\n"
                                         "Install the packages libqt6sql6-sqlite and libqt6sql6-psql."),
                          services::vbCritical);
@@ -106,6 +132,17 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     WriteTrace(QStringLiteral("Read StartupOptions :") + commandLine().Stored());
     WriteTrace(QStringLiteral("Initalising Localisation"));
     ql::localisation().InitialiseLocalisation(true);
+    if (ShowSplash && !run.SilentStart) {
+        g_splash = &Splash();
+        g_splash->setNumberIcons(3);
+        g_splash->SetIconInfo(1, QStringLiteral("local"), QStringLiteral("Local Settings"));
+        g_splash->SetIconInfo(2, QStringLiteral("security"), QStringLiteral("User Security"));
+        g_splash->SetIconInfo(3, QStringLiteral("playout"), QStringLiteral("Audio Systems"));
+        g_splash->SetCurrentAction(QStringLiteral("Initialising Tool"));
+        g_splash->show();
+        QCoreApplication::processEvents();
+    }
+    int16_t icon = 1;
 
     run.CurrentProfile = chooseProfile(ForcedProfile);
     if (run.CurrentProfile.isEmpty()) {
@@ -126,12 +163,23 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     QDir().mkpath(playoutFolder);
     QDir().mkpath(run.NewsProfileFolder);
 
-    if (setupWizardNeeded(run.CurrentProfile) &&
-        !setup::frmSetupWizard::DisplaySetupWizard(true, run.CurrentProfile))
-        return false;
+    if (setupWizardNeeded(run.CurrentProfile)) {
+        splashAction(QStringLiteral("Starting Setup Wizard..."));
+        if (g_splash)
+            g_splash->hide();
+        if (!setup::frmSetupWizard::DisplaySetupWizard(true, run.CurrentProfile))
+            return false;
+        if (g_splash)
+            g_splash->show();
+    }
+    if (g_splash)
+        g_splash->SetIconInfo(icon++, QStringLiteral("localon"), QStringLiteral("Local Settings"));
+
+    splashAction(QStringLiteral("Creating Directory Interface"));
 
     WriteTrace(QStringLiteral("Creating Quenlow Directory Interface"));
     WriteTrace(QStringLiteral("Setting Ostery DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
+    splashAction(QStringLiteral("Opening Quenlow Directory"));
     WriteTrace(QStringLiteral("Opening Default Directory"));
     QString error;
     run.Directory = directory::DirectoryConfiguration::ForProfile(run.CurrentProfile).OpenDefault(&error);
@@ -140,11 +188,16 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         return exitWith(QStringLiteral("Failed so finished"));
     }
     run.Directory->EventLog().LogProgramStart(directory::kNewsApplication, QString::fromLatin1(kProductName));
+    if (g_splash)
+        g_splash->SetIconInfo(icon++, QStringLiteral("securityon"), QStringLiteral("User Security"));
+
+    splashAction(QStringLiteral("Creating Audio Settings Interface"));
 
     WriteTrace(QStringLiteral("Creating Audio Settings Interface"));
     run.AudioSettings = std::make_shared<audiostore::RunAudioSettings>();
     WriteTrace(QStringLiteral("Setting AudioSettings DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
     run.AudioSettings->setDebugMode(ql::globalUtility().TraceLevel());
+    splashAction(QStringLiteral("Loading Audio Settings Profile"));
     WriteTrace(QStringLiteral("Loading Profile '") + run.CurrentProfile + QStringLiteral("' into Audio Settings Interface"));
     run.AudioSettings->LoadProfile(run.CurrentProfile, false, 12);
 
@@ -154,6 +207,7 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         run.AudioSettings->setNumberPlayers(players);
     }
 
+    splashAction(QStringLiteral("Creating Playout Interface (General)"));
     WriteTrace(QStringLiteral("Creating Playout Interface (General)"));
     run.DuzoRazGeneral = std::make_shared<audiostore::DuzoRazGeneral>();
     WriteTrace(QStringLiteral("Setting DuzoRazGeneral DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
@@ -168,8 +222,11 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     if (newsLocation.isEmpty() || !QDir().mkpath(newsLocation))
         return false;
 
+    splashAction(QStringLiteral("Creating Playout Interface (Audio)"));
     WriteTrace(QStringLiteral("Creating Playout Interface (Audio)"));
     run.DuzoRazAudio = run.DuzoRazGeneral->DuzoRazAudio();
+    splashAction(QStringLiteral("Finished Initialising Tool"));
+    g_splash = nullptr;
     WriteTrace(QStringLiteral("Finished OK"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
     return true;
 }
@@ -189,6 +246,7 @@ void TerminateNews()
         run.Directory->EventLog().LogProgramEnd(directory::kNewsApplication, QString::fromLatin1(kProductName));
         run.Directory.reset();
     }
+    UnloadSplash();
     WriteTrace(QStringLiteral("Finish Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
 }
 

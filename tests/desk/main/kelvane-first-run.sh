@@ -13,7 +13,9 @@ if [ -z "${KELVANE_UNDER_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Only a program still running is ended: "kill 0" would end this whole
+# process group, the test runner included.
+trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 export XDG_RUNTIME_DIR=$work/runtime QUENLOW_MACHINE_CONFIG=$work/machine
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$QUENLOW_MACHINE_CONFIG"

@@ -3,6 +3,8 @@
 // the test server's settings on PostgreSQL (empty: SQLite files).
 #include "../KelvaneRun.h"
 
+#include "commands/StoryRedating.h"
+
 #include "DatabaseFixture.h"
 
 #include "files/ShippedFiles.h"
@@ -10,11 +12,14 @@
 
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
+#include "database/Connection.h"
 #include "newscore/database/DatabaseInfo.h"
+#include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 
 #include <QDir>
+#include <QTimeZone>
 #include <QFile>
 
 using namespace kelvanetest;
@@ -153,6 +158,46 @@ TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissing)
     ASSERT_TRUE(print.open(QIODevice::ReadOnly) && story.open(QIODevice::ReadOnly));
     EXPECT_EQ(print.readAll(), QByteArray("shipped print"));
     EXPECT_EQ(story.readAll(), QByteArray("the station's own"));
+}
+
+
+// Re-dating counts whole days between UTC dates: at 23:30 local time east
+// and west of Greenwich the newest story lands on today's UTC date, its time
+// of day kept, and every other story moves by the same days.
+TEST_P(frmMainDatabase, RedatingMovesCreatedByWholeUtcDays)
+{
+    ASSERT_TRUE(run->firstRun());
+    auto &db = *desk::newsProgram().NewsDB;
+    auto connection = db.ADOConnection();
+    ASSERT_TRUE(connection);
+    QList<int32_t> stories;
+    for (const char *title : {"Older story", "Newest story"}) {
+        auto story = db.GetNewStory();
+        story->setTitle(QString::fromLatin1(title));
+        ASSERT_TRUE(db.SaveStory(story));
+        stories << story->Reference();
+    }
+    const QDateTime older(QDate(2026, 2, 20), QTime(8, 0), Qt::UTC);
+    const QDateTime newest(QDate(2026, 3, 1), QTime(22, 15), Qt::UTC);
+    const auto created = [&](int32_t reference) {
+        auto row = connection->query(QStringLiteral(R"(SELECT "Created" FROM "Stories" WHERE "Reference" = ?)"), {reference});
+        return row.next() ? row.dateValue(0) : QDateTime();
+    };
+    for (const char *zone : {"Asia/Tokyo", "America/Los_Angeles"}) {
+        // Any story the new database came with was changed before these two.
+        ASSERT_TRUE(connection->exec(QStringLiteral(R"(UPDATE "Stories" SET "Created" = ?, "LastModified" = ?)"), {older, older}));
+        const QString sql = QStringLiteral(R"(UPDATE "Stories" SET "Created" = ?, "LastModified" = ? WHERE "Reference" = ?)");
+        ASSERT_TRUE(connection->exec(sql, {older, older, stories[0]}));
+        ASSERT_TRUE(connection->exec(sql, {newest, newest.addSecs(60), stories[1]}));
+        const QDateTime now = QDateTime(QDate(2026, 3, 8), QTime(23, 30), QTimeZone(zone)).toUTC();
+        const auto days = desk::RedateStories(*connection, now);
+        ASSERT_TRUE(days) << zone;
+        EXPECT_EQ(*days, newest.date().daysTo(now.date())) << zone;
+        EXPECT_EQ(created(stories[1]), QDateTime(now.date(), newest.time(), Qt::UTC)) << zone;
+        EXPECT_EQ(created(stories[0]), older.addDays(*days)) << zone;
+    }
+    // Today's newest story: nothing moves.
+    EXPECT_EQ(desk::RedateStories(*connection, created(stories[1])), 0);
 }
 
 NEWSROOM_ON_BOTH_ENGINES(frmMainDatabase);
