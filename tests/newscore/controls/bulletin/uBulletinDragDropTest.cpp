@@ -11,6 +11,8 @@
 #include "directory/DirectoryUser.h"
 #include "services/Interaction.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -386,6 +388,39 @@ TEST_P(uBulletinDragDropTest, EveryRefusalAndFaultLeavesNotificationsOnAndNoHigh
     const auto data = textData(newsItem(saved, nitStory));
     EXPECT_EQ(control->lvwItems_OLEDragOver(data.get(), Qt::NoModifier, at(*control, 1), 2), deNone);
     EXPECT_EQ(control->lvwItems_OLEDragDrop(data.get(), Qt::NoModifier, at(*control, 1)), deNone);
+}
+
+TEST_P(uBulletinDragDropTest, QtsDragEventsAreAnsweredWithTheHandlersEffects)
+{
+    control->setBulletin(bulletinOf({savedStory("A"), savedStory("B")}));
+    const int32_t saved = saveStory("Dropped");
+    QWidget *viewport = control->lvwItems->viewport();
+    const QPoint row2 = at(*control, 2);
+    const auto send = [&](QEvent::Type type, const QMimeData &data, Qt::DropActions offered) {
+        if (type == QEvent::Drop) {
+            QDropEvent drop(row2, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &drop);
+            return std::make_pair(drop.isAccepted(), drop.dropAction());
+        }
+        QDragMoveEvent move(row2, offered, &data, Qt::LeftButton, Qt::NoModifier, type);
+        QCoreApplication::sendEvent(viewport, &move);
+        return std::make_pair(move.isAccepted(), move.dropAction());
+    };
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.wav")});
+    EXPECT_FALSE(send(QEvent::DragEnter, files, Qt::CopyAction | Qt::MoveAction).first);
+
+    const auto story = textData(newsItem(saved, nitStory));
+    EXPECT_EQ(send(QEvent::DragEnter, *story, Qt::CopyAction | Qt::MoveAction),
+              std::make_pair(true, Qt::CopyAction));
+    EXPECT_EQ(send(QEvent::DragMove, *story, Qt::MoveAction).first, false) << "copy is not offered";
+    EXPECT_EQ(send(QEvent::DragMove, *story, Qt::CopyAction | Qt::MoveAction),
+              std::make_pair(true, Qt::CopyAction));
+    EXPECT_EQ(control->DropHighlight(), 2);
+    EXPECT_EQ(send(QEvent::Drop, *story, Qt::CopyAction | Qt::MoveAction), std::make_pair(true, Qt::CopyAction));
+    EXPECT_EQ(heldTitles(), QStringList({"A", "Dropped", "B"}));
+    expectRestored();
 }
 
 NEWSROOM_ON_BOTH_ENGINES(uBulletinDragDropTest);

@@ -15,6 +15,8 @@
 #include "audiostore/HDItemList.h"
 #include "database/Connection.h"
 
+#include <QCoreApplication>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -369,6 +371,26 @@ TEST_P(uStoryListDragDropTest, AStoryDraggedIntoABulletinControlLandsInTheRunnin
     ASSERT_EQ(bulletin.Bulletin()->NumberItems(), 1);
     EXPECT_EQ(bulletin.Bulletin()->NewsItem(1)->Reference(), story);
     EXPECT_EQ(bulletin.lvwItems->topLevelItem(0)->text(0), "Newest");
+}
+
+TEST_P(uStoryListDragDropTest, QtsDragEventsOnTheTreeReachItsHandlers)
+{
+    const int32_t story = saveStory("Story", 100, 1);
+    show(nitStory, 100);
+    const auto data = textData(newsItem(story, 41));
+    QWidget *viewport = list->treeCategories->viewport();
+    const QPoint archive = nodePoint("s900");
+    QDragEnterEvent enter(archive, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(list->TreeDropHighlight(), node("s900"));
+    QDropEvent drop(archive, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::MoveAction);
+    EXPECT_EQ(categoryOf("Stories", story), 900);
+    EXPECT_EQ(list->TreeDropHighlight(), nullptr);
 }
 
 NEWSROOM_ON_BOTH_ENGINES(uStoryListDragDropTest);
