@@ -94,13 +94,15 @@ bool CartImporter::fail(int32_t number, const QString &text)
 
 void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
 {
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    for (const QString &pair : metadata.split(blanks, Qt::SkipEmptyParts)) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        const QString name = pair.left(equals);
-        const QString value = pair.mid(equals + 1);
+    // Pairs are separated by blanks; a value written in double quotes (as the
+    // pair writer quotes a value holding a blank) runs to its closing quote.
+    static const QRegularExpression pairs(QStringLiteral("([^\\s=]+)=(\"[^\"]*\"?|\\S*)"));
+    for (auto match = pairs.globalMatch(metadata); match.hasNext();) {
+        const auto pair = match.next();
+        const QString name = pair.captured(1);
+        QString value = pair.captured(2);
+        if (value.startsWith(QLatin1Char('"')))
+            value = value.mid(1, value.endsWith(QLatin1Char('"')) && value.size() > 1 ? value.size() - 2 : -1);
         if (name.compare(QLatin1String("ContentTypeNumber"), Qt::CaseInsensitive) == 0) {
             item.setContentTypeNumber(value.toInt());
             continue;
