@@ -187,6 +187,15 @@ public:
     QStringList chooseOpenFiles(const QString &, const QString &, const QString &, bool) override { return {}; }
     QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     QString chooseFolder(const QString &, const QString &) override { return {}; }
+    std::optional<services::Credentials> requestCredentials(const services::CredentialsRequest &) override
+    {
+        return {};
+    }
+    std::optional<int> chooseFromList(const QString &, const QString &, const QStringList &, int) override
+    {
+        return {};
+    }
+    std::optional<QColor> chooseColour(const QString &, const QColor &) override { return {}; }
     void progressBegin(const QString &, bool) override {}
     void progressUpdate(int, const QString &) override {}
     bool progressCancelRequested() override { return false; }
