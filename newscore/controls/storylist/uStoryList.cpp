@@ -4,8 +4,11 @@
 
 #include "uStoryList.h"
 
+#include "PreviewSplitterBar.h"
 #include "StoryListImages.h"
+#include "StoryListMenus.h"
 #include "StoryListModel.h"
+#include "StoryPreviewBrowser.h"
 #include "StoryRowFormatter.h"
 
 #include "newscore/EngineError.h"
@@ -38,9 +41,6 @@
 namespace newscore {
 
 namespace {
-
-// The news preferences' bit of PreferencesChanged.
-constexpr int32_t kNewsPreferences = 16;
 
 // The persisted properties, in the order they are read and written.
 struct PersistedProperty {
@@ -87,6 +87,8 @@ uStoryList::uStoryList(QWidget *parent)
     m_model->setFont(font());
     buildChildren();
     setUpDragAndDrop();
+    m_menus = std::make_unique<StoryListMenus>(this);
+    connectMenus();
     m_formatter = std::make_unique<StoryRowFormatter>(StoryRowContext{});
 
     // The search box starts empty and shows its placeholder.
@@ -183,11 +185,11 @@ void uStoryList::buildChildren()
     grdItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdItems->installEventFilter(this);
     grdItems->viewport()->installEventFilter(this);
+    grdItems->horizontalHeader()->viewport()->installEventFilter(this);
 
-    imgPreviewSep = new QFrame(picItems);
-    imgPreviewSep->setFrameShape(QFrame::HLine);
-    imgPreviewSep->setCursor(Qt::SizeVerCursor);
-    wbPreview = new QTextBrowser(picItems);
+    imgPreviewSep = new PreviewSplitterBar(picItems);
+    wbPreview = new StoryPreviewBrowser(picItems);
+    wbPreview->setObjectName(QStringLiteral("wbPreview"));
     imgPreviewSep->hide();
     wbPreview->hide();
 
@@ -209,6 +211,9 @@ void uStoryList::buildChildren()
     connect(grdItems->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &uStoryList::grdItems_EnterCell);
     connect(timerUpdateList, &QTimer::timeout, this, &uStoryList::timerUpdateList_Timer);
+    connect(imgPreviewSep, &PreviewSplitterBar::MouseDown, this, &uStoryList::imgPreviewSep_MouseDown);
+    connect(imgPreviewSep, &PreviewSplitterBar::MouseMove, this, &uStoryList::imgPreviewSep_MouseMove);
+    connect(imgPreviewSep, &PreviewSplitterBar::MouseUp, this, [this] { imgPreviewSep_MouseUp(); });
     connect(treeCategories, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { guarded("treeCategories_NodeClick", [&] { treeCategories_NodeClick(node); }); });
     setBusyPicture(false);
@@ -288,15 +293,18 @@ void uStoryList::setUpdateOnItemChange(bool on)
 void uStoryList::setAutoUpdate(bool on)
 {
     m_autoUpdate = on;
+    applyTimer();
     emit PropertyChanged(QStringLiteral("AutoUpdate"));
 }
 
 void uStoryList::setAutoUpdateInterval(float seconds)
 {
-    // Seconds between two polls, 0 to 60; the tick itself comes with the
-    // refresh of the list.
-    m_autoUpdateInterval = std::clamp(seconds, 0.0f, 60.0f);
-    timerUpdateList->setInterval(static_cast<int>(m_autoUpdateInterval * 1000));
+    // Seconds between two polls, 0 to 60, in whole milliseconds; 0 stops
+    // the polling.
+    const double limited = std::clamp(static_cast<double>(seconds), 0.0, 60.0);
+    timerUpdateList->setInterval(static_cast<int>(limited * 1000));
+    m_autoUpdateInterval = static_cast<float>(timerUpdateList->interval()) / 1000.0f;
+    applyTimer();
     emit PropertyChanged(QStringLiteral("AutoUpdateInterval"));
 }
 
@@ -398,6 +406,7 @@ void uStoryList::setNewsDatabase(cNewsDB *database)
     CopyCategoryIcons(database, &m_images->imgCatIcons);
 
     const std::shared_ptr<directory::DirectoryUser> user = database->CurrentUser();
+    m_menus->mnuReadSep->setVisible(user != nullptr);
     if (!user) {
         UpdateCategories();
         return;
@@ -405,10 +414,9 @@ void uStoryList::setNewsDatabase(cNewsDB *database)
     mclsCurrentUser = user;
     m_connections << connect(user.get(), &directory::DirectoryUser::PreferencesChanged, this,
                              &uStoryList::mclsCurrentUser_PreferencesChanged);
-    // The preference reload still to come rebuilds the tree and chooses the
-    // top of the story tree; until then the list chooses it here.
-    UpdateCategories();
-    SetCategory(nitStory, 0, true);
+    // The user's settings at once: date ranges, preview, tree, the top of
+    // the story tree, and the fill.
+    mclsCurrentUser_PreferencesChanged(kNewsPreferences, QString());
 }
 
 // --- New-item buttons ---
@@ -457,20 +465,6 @@ void uStoryList::hovNewItem_Click() { newItemButton(0); }
 void uStoryList::hovAddExisting_Click() { newItemButton(1); }
 void uStoryList::hovImportNew_Click() { newItemButton(2); }
 
-// --- Stand-ins of the refresh still to come ---
-
-void uStoryList::mclsDatabase_StorySaved() {}
-void uStoryList::mclsDatabase_AudioSaved() {}
-void uStoryList::mclsDatabase_BulletinSaved() {}
-void uStoryList::mclsDatabase_ItemDeleted() {}
-void uStoryList::mclsCurrentUser_PreferencesChanged(int32_t ApplicationMask, const QString &Name)
-{
-    Q_UNUSED(ApplicationMask);
-    Q_UNUSED(Name);
-    Q_UNUSED(kNewsPreferences);
-}
-void uStoryList::timerUpdateList_Timer() {}
-
 // --- Errors of the control's own handlers ---
 
 void uStoryList::guarded(const char *routine, const std::function<void()> &handler)
@@ -503,6 +497,8 @@ void uStoryList::returnToIdle()
     picLoading->hide();
     setBusyPicture(false);
     unsetCursor();
+    // The polling goes on after a fault.
+    applyTimer();
 }
 
 void uStoryList::setBusyPicture(bool busy)

@@ -13,8 +13,11 @@
 // The layout is in uStoryListLayout.cpp (worked out by StoryListLayout), the
 // category tree in uStoryListTree.cpp.
 //
-// Still to come: the preview and the preference reload, the context menus,
-// the item commands behind the open hook and the drag behind the drag hook.
+// The preview is in uStoryListPreview.cpp, the refresh from the timer, the
+// database's notices and the user's preferences in uStoryListRefresh.cpp.
+//
+// The context menus are in uStoryListMenus.cpp (their entries in
+// StoryListMenus), the item commands behind them in uStoryListCommands.cpp.
 
 #include "StoryListRow.h"
 #include "newscore/items/NewsItemTypes.h"
@@ -28,8 +31,10 @@
 #include <memory>
 
 class QComboBox;
+class QAction;
 class QFrame;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QMimeData;
 class QProgressBar;
@@ -47,12 +52,16 @@ class DirectoryUser;
 
 namespace newscore {
 
+class cNewsAudio;
 class cNewsDB;
+class PreviewSplitterBar;
+class StoryPreviewBrowser;
 class cNewsStory;
 class cSendTo;
 class iNewsItem;
 class PropertyBag;
 class StoryListImages;
+class StoryListMenus;
 class StoryListModel;
 class StoryRowFormatter;
 struct StoryListQuery;
@@ -91,6 +100,25 @@ public:
     int32_t NumberItems() const;
     // Re-reads one item of the shown kind into the list's row (1-based).
     void RefreshItemRow(int32_t Reference, int32_t Row);
+
+    // --- Preview pane ---
+    // 0 takes the user's stored height for the mode (browser or full); any
+    // other height (twips) is stored for the user and limited to 1500 .. two
+    // thirds of the item area.
+    void SetPreviewHeight(int32_t Height);
+    int32_t PreviewHeight() const { return m_previewHeight; }
+    // The preview text of an audio item: title, duration, author, category.
+    static QString AudioSummary(const cNewsAudio &audio, const std::shared_ptr<directory::DirectoryTree> &categories);
+
+    // --- Context menus ---
+    // Each applies its menu's rules to the current row and gives the menu to
+    // open, or null when none opens; the grid's right-button release then
+    // opens it at the pointer.
+    QMenu *PrepareListTitleMenu();
+    QMenu *PrepareStoryMenu();
+    QMenu *PrepareAudioMenu();
+    QMenu *PrepareBulletinMenu();
+    StoryListMenus &menus() const { return *m_menus; }
 
     // --- Display properties ---
     bool DoubleHeightRows() const { return m_doubleHeightRows; }
@@ -143,13 +171,16 @@ public:
     QToolButton *hovAddExisting;
     QToolButton *hovImportNew;
     QTableView *grdItems;
-    QTextBrowser *wbPreview;
-    QFrame *imgPreviewSep;
+    StoryPreviewBrowser *wbPreview;
+    PreviewSplitterBar *imgPreviewSep;
     QFrame *picNoItems;
     QLabel *lblNoItemsDesc;
     QFrame *picLoading;
     QLabel *lblLoading;
     QTimer *timerUpdateList;
+
+    // The news preferences' bit of PreferencesChanged.
+    static constexpr int32_t kNewsPreferences = 16;
 
     StoryListModel *model() const { return m_model; }
     StoryListImages &images() const { return *m_images; }
@@ -193,7 +224,7 @@ signals:
     void PropertyChanged(const QString &name);
 
 protected:
-    // The open command of the item commands; a hook until they exist.
+    // Opens the current row's item (also a double-click or Enter on a row).
     virtual void mnuOpen_Click();
     // The drag of the selected row; a hook until drag and drop exists.
     virtual void StartItemDrag();
@@ -209,10 +240,10 @@ private slots:
     void hovImportNew_Click();
     void grdItems_DblClick();
     void grdItems_EnterCell();
-    void mclsDatabase_StorySaved();
-    void mclsDatabase_AudioSaved();
-    void mclsDatabase_BulletinSaved();
-    void mclsDatabase_ItemDeleted();
+    void mclsDatabase_StorySaved(int32_t Reference);
+    void mclsDatabase_AudioSaved(int32_t Reference);
+    void mclsDatabase_BulletinSaved(int32_t Reference);
+    void mclsDatabase_ItemDeleted(int32_t NewsItemType, int32_t Reference);
     void mclsCurrentUser_PreferencesChanged(int32_t ApplicationMask, const QString &Name);
     void timerUpdateList_Timer();
 
@@ -230,9 +261,28 @@ private:
     void treeCategories_NodeClick(QTreeWidgetItem *node);
     // A node reached with the keyboard is chosen as a click chooses it.
     void treeCategories_KeyUp();
-    // Rebuilds the audio send-to entries of the context menus; a hook until
-    // the menus exist.
+    // Rebuilds the audio send-to entries of the context menus.
     void UpdateSendToMenu();
+    // The context menus and the item commands behind them.
+    void connectMenus();
+    void grdItems_MouseUp(Qt::MouseButton button, bool overHeader);
+    bool mayEdit(bool bulletins) const;
+    std::shared_ptr<iNewsItem> readItem(enNewsItemType kind) const;
+    void handOver(enNewsItemType kind, void (uStoryList::*event)(std::shared_ptr<iNewsItem> &));
+    void mnuPlayAudio_Click();
+    void mnuUpdateAudio_Click();
+    void mnuAudioFindStories_Click();
+    void mnuFindAudioAuthor_Click();
+    void mnuFindAuthor_Click();
+    void mnuSendAudio_Click(const QAction *entry);
+    void mnuArchive_Click();
+    void mnuLocked_Click();
+    void mnuPriority_Click(const QAction *entry);
+    void mnuBulletinLocked_Click();
+    void mnuMarkRead_Click(bool read);
+    void mnuMarkAllRead_Click();
+    void findCart(const QString &cart);
+    void setSortOrder(int32_t order);
     void txtBasicSearch_GotFocus();
     void txtBasicSearch_LostFocus();
     bool txtBasicSearch_KeyPress(int key);
@@ -240,6 +290,17 @@ private:
     void grdItems_MouseDown(Qt::MouseButton button, const QPoint &position);
     void grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
     void SetColumnWidths();
+    void imgPreviewSep_MouseDown(Qt::MouseButton button, int y);
+    void imgPreviewSep_MouseMove(Qt::MouseButtons buttons, int y);
+    void imgPreviewSep_MouseUp();
+    void showPreview();
+    // The refresh.
+    void timerTick();
+    void itemSaved(enNewsItemType kind, int32_t reference);
+    // The list's row (1-based) holding the item, 0 when none does.
+    int32_t rowOfReference(int32_t reference) const;
+    void reloadPreferences();
+    void applyTimer();
     void unbindEvents();
     void newItemButton(int which);
 
@@ -297,6 +358,8 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;
     // The preview pane's own height in twips, which the layout keeps.
     int32_t m_previewHeight = 1950;
+    bool bDraggingPreviewSep = false;
+    int32_t lPreviewSepPressY = 0;
     QPoint m_dragPress; // where the left button went down; null for none
     bool m_dragPending = false;
     bool m_dragInProgress = false;
@@ -307,6 +370,7 @@ private:
     StoryListModel *m_model;
     std::unique_ptr<StoryRowFormatter> m_formatter;
     std::unique_ptr<StoryListImages> m_images;
+    std::unique_ptr<StoryListMenus> m_menus;
 };
 
 } // namespace newscore

@@ -6,6 +6,7 @@
 
 #include "StoryListModel.h"
 #include "StoryListSearch.h"
+#include "StoryPreviewBrowser.h"
 #include "StoryRowFormatter.h"
 
 #include "newscore/newsdb/cNewsDB.h"
@@ -350,8 +351,7 @@ void uStoryList::finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProg
     bCancelLoad = false;
     grdItems->setEnabled(true);
     treeCategories->setEnabled(true);
-    if (m_autoUpdate && m_autoUpdateInterval > 0)
-        timerUpdateList->start();
+    applyTimer();
     prgUpdate->hide();
     grdItems->setUpdatesEnabled(true);
     picLoading->hide();

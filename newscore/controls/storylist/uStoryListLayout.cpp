@@ -3,8 +3,10 @@
 
 #include "uStoryList.h"
 
+#include "PreviewSplitterBar.h"
 #include "StoryListLayout.h"
 #include "StoryListModel.h"
+#include "StoryPreviewBrowser.h"
 
 #include "vb/Twips.h"
 #include "vb/VbMath.h"

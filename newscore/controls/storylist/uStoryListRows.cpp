@@ -185,19 +185,6 @@ int32_t uStoryList::NumberItems() const
 
 // --- Grid input ---
 
-void uStoryList::grdItems_EnterCell()
-{
-    if (bUpdatingList)
-        return;
-    const QModelIndex current = grdItems->currentIndex();
-    if (!current.isValid()) {
-        m_selectedReference = 0;
-        return;
-    }
-    m_selectedReference = m_model->index(current.row(), colReference).data(StoryListModel::ReferenceRole).toInt();
-    // The preview of the row comes with the preview pane.
-}
-
 void uStoryList::grdItems_DblClick()
 {
     guarded("grdItems_DblClick", [this] { mnuOpen_Click(); });
@@ -240,7 +227,6 @@ void uStoryList::grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &posi
     }
 }
 
-void uStoryList::mnuOpen_Click() {}
 
 bool uStoryList::eventFilter(QObject *watched, QEvent *event)
 {
@@ -290,14 +276,24 @@ bool uStoryList::eventFilter(QObject *watched, QEvent *event)
                     [&] { grdItems_MouseMove(mouse->buttons(), mouse->position().toPoint()); });
             return true;
         }
-        case QEvent::MouseButtonRelease:
-            m_dragPending = false;
+        case QEvent::MouseButtonRelease: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            guarded("grdItems_MouseUp", [&] { grdItems_MouseUp(mouse->button(), false); });
             return true;
+        }
         case QEvent::MouseButtonDblClick:
             grdItems_DblClick();
             return true;
         default:
             break;
+        }
+    }
+    if (watched == grdItems->horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The column titles: the sort order's menu.
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton) {
+            guarded("grdItems_MouseUp", [&] { grdItems_MouseUp(mouse->button(), true); });
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -226,6 +226,4 @@ void uStoryList::treeCategories_KeyUp()
         treeCategories_NodeClick(node);
 }
 
-void uStoryList::UpdateSendToMenu() {}
-
 } // namespace newscore

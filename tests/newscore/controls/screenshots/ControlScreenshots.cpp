@@ -1,13 +1,15 @@
 // Shows the story list filled from a small SQLite news database on a real X
 // server (Xvfb) and saves it as <folder>/uStoryList-grid.png and, the whole
-// control with its category tree, <folder>/uStoryList.png, for a person to
-// look at.
+// control with its category tree, <folder>/uStoryList.png, and the control
+// with its preview pane under the grid, <folder>/uStoryList-preview.png, for
+// a person to look at.
 //   xvfb-run -a newscore_control_screenshots <folder>
 
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
 
 #include "newscore/categories/DefaultCategories.h"
+#include "newscore/controls/storylist/StoryListModel.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/database/NewsDatabaseStructure.h"
@@ -25,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -77,6 +80,9 @@ int main(int argc, char **argv)
     info->setStationName(QStringLiteral("Screens"));
     newscore::cNewsDB newsDB;
     newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
+    // The fonts of story texts and of highlighted words.
+    if (!newsDB.Settings() || !newsDB.Settings()->LoadSettings())
+        ++g_failures;
     newsDB.UpdateCategoryTree();
     // Categories with colours of their own for the tree's captions.
     namespace C = newscore::schema::CategoryTables;
@@ -193,6 +199,9 @@ int main(int argc, char **argv)
     list.comboDateRange->setCurrentIndex(2);
     list.show();
     list.setNewsDatabase(&newsDB);
+    // The user's date ranges came with the binding: all items.
+    list.comboDateRange->setCurrentIndex(2);
+    list.UpdateDisplay();
     save(&list, folder, QStringLiteral("uStoryList-grid"));
 
     list.setDoubleHeightRows(true);
@@ -207,8 +216,37 @@ int main(int argc, char **argv)
     whole.comboDateRange->setCurrentIndex(2);
     whole.show();
     whole.setNewsDatabase(&newsDB);
+    whole.comboDateRange->setCurrentIndex(2);
     if (!whole.SetCategory(newscore::nitStory, 100, true))
         ++g_failures;
     save(&whole, folder, QStringLiteral("uStoryList"));
+
+    // The preview pane under the grid, showing a story with one of the
+    // newsroom's highlight words.
+    newsDB.Settings()->setHighlightWords(QStringLiteral("council"));
+    auto previewed = newsDB.GetStory(references[1]);
+    previewed->setBody(QStringLiteral(
+        "<p>Members of the council voted by twelve to four on Tuesday night to "
+        "approve three new cycle lanes linking the station with the town centre.</p>"
+        "<p>The first lane, along Quay Street, is due to open in September. Work on the other two begins "
+        "next spring.</p><p>Cllr Mary Hale said the scheme would make the centre safer for everyone.</p>"));
+    if (!newsDB.SaveStory(previewed))
+        ++g_failures;
+    user->Preferences().setDisplayItemPreview(true);
+    newscore::uStoryList preview;
+    preview.InitProperties();
+    preview.setWindowTitle(QStringLiteral("Story list"));
+    preview.resize(900, 640);
+    preview.show();
+    preview.setNewsDatabase(&newsDB);
+    preview.comboDateRange->setCurrentIndex(2);
+    if (!preview.SetCategory(newscore::nitStory, 100, true))
+        ++g_failures;
+    for (int row = 0; row < preview.grdItems->model()->rowCount(); ++row)
+        if (preview.grdItems->model()->index(row, 0).data(newscore::StoryListModel::ReferenceRole).toInt() == references[1])
+            preview.grdItems->setCurrentIndex(preview.grdItems->model()->index(row, newscore::colTitle));
+    if (preview.SelectedReference() != references[1])
+        ++g_failures;
+    save(&preview, folder, QStringLiteral("uStoryList-preview"));
     return g_failures == 0 ? 0 : 1;
 }

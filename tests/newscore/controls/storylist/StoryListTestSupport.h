@@ -24,14 +24,21 @@
 #include <QToolButton>
 #include <QTimer>
 
-// A story list whose open command and drag start are counted.
+// A story list whose open command and drag start are counted; the open
+// command runs too when `openRuns` is set.
 class CountingStoryList : public newscore::uStoryList {
 public:
     int opened = 0;
     int dragged = 0;
+    bool openRuns = false;
 
 protected:
-    void mnuOpen_Click() override { ++opened; }
+    void mnuOpen_Click() override
+    {
+        ++opened;
+        if (openRuns)
+            uStoryList::mnuOpen_Click();
+    }
     void StartItemDrag() override { ++dragged; }
 };
 
@@ -121,6 +128,17 @@ protected:
         return busy.join(", ").toStdString();
     }
     bool idle() const { return idleState().empty(); }
+    // Makes the row of the item current, as the right-button press does.
+    void selectItem(int32_t reference)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            if (list->model()->index(row, newscore::colReference).data(newscore::StoryListModel::ReferenceRole).toInt() ==
+                reference) {
+                list->grdItems->setCurrentIndex(list->model()->index(row, newscore::colTitle));
+                return;
+            }
+        ADD_FAILURE() << "no row holds " << reference;
+    }
 
     std::unique_ptr<CountingStoryList> list;
     LoggedOnUser user;
