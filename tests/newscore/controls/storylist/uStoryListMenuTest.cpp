@@ -13,7 +13,9 @@
 #include "directory/UserRights.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTest>
 
 using newscore::nitAudio;
 using newscore::nitBulletin;
@@ -267,6 +269,28 @@ TEST_P(uStoryListMenuTest, SendToEntriesFollowTheLocationsAtEachRebuild)
         if (entry->isVisible())
             texts << entry->text();
     EXPECT_EQ(texts, QStringList({"Archive", "Podcast", "Web"}));
+}
+
+TEST_P(uStoryListMenuTest, TheRightButtonOpensTheMenuOfWhereItIsReleased)
+{
+    logOn(true, true);
+    const int32_t story = storyWith(1);
+    list->show();
+    bind();
+    ASSERT_EQ(list->NumberItems(), 1);
+    list->grdItems->setCurrentIndex({});
+
+    QHeaderView *header = list->grdItems->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {},
+                      QPoint(header->sectionPosition(newscore::colTitle) + 5, header->height() / 2));
+    EXPECT_TRUE(menus().mnuPopupListTitle->isVisible());
+    menus().mnuPopupListTitle->hide();
+
+    const QRect row = list->grdItems->visualRect(list->model()->index(0, newscore::colTitle));
+    QTest::mouseClick(list->grdItems->viewport(), Qt::RightButton, {}, row.center());
+    EXPECT_EQ(list->SelectedReference(), story) << "the press chose the row";
+    EXPECT_TRUE(menus().mnuPopupStory->isVisible());
+    menus().mnuPopupStory->hide();
 }
 
 NEWSROOM_ON_BOTH_ENGINES(uStoryListMenuTest);

@@ -252,4 +252,19 @@ TEST_P(uStoryListRefreshTest, ASaveNoticeDuringAFillGivesOneRefillAfterIt)
     EXPECT_EQ(idleState(), "");
 }
 
+TEST_P(uStoryListRefreshTest, AFailingTickIsReportedOnceAndTheListStaysIdleAndPolling)
+{
+    saveStory("One", 100, 1);
+    list->setAutoUpdateInterval(5);
+    bind();
+    ASSERT_TRUE(list->timerUpdateList->isActive());
+    later(10);
+    fileElsewhere(*otherWorkstation(), "Two");
+    ASSERT_TRUE(db().exec(R"(ALTER TABLE "Stories" RENAME TO "StoriesGone")")) << db().lastError().toStdString();
+    tick();
+    EXPECT_EQ(messages().size(), 1) << messages().join("\n").toStdString();
+    EXPECT_EQ(idleState(), "");
+    EXPECT_TRUE(list->timerUpdateList->isActive());
+}
+
 NEWSROOM_ON_BOTH_ENGINES(uStoryListRefreshTest);
