@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
@@ -265,6 +266,15 @@ void frmSplash::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     FadeProductName();
+}
+
+void frmSplash::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // A frameless window needs an edge of its own against a light desktop.
+    QPainter painter(this);
+    painter.setPen(QColor(0x8a, 0x93, 0x9e));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void frmSplash::Form_Unload(bool &)
