@@ -5,6 +5,7 @@
 //   xvfb-run -a newscore_bulletin_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "ScreenshotNewsDatabase.h"
 #include "WindowPicture.h"
 
 #include "newscore/controls/bulletin/uBulletin.h"
@@ -59,21 +60,10 @@ int main(int argc, char **argv)
         QDateTime(QDate(2024, 5, 1), QTime(7, 40), QTimeZone::utc()), QTimeZone(3600)));
 
     QTemporaryDir place;
-    QString error;
-    const database::DatabaseAddress address{place.path(), QString(), QStringLiteral("Screens")};
-    auto connection = database::Connection::open(address, database::OpenMode::CreateIfMissing, &error);
-    database::SchemaReport report;
-    if (!connection || newscore::ValidateDatabaseStructure(connection.get(), &report) != 0) {
-        std::fprintf(stderr, "no news database: %s\n", qPrintable(error));
-        return 1;
-    }
-    auto info = std::make_shared<newscore::DatabaseInfo>();
-    info->setDatabaseLocation(address.location);
-    info->setDatabaseName(address.name);
-    info->setDatabaseFileName(address.filePath());
-    info->setStationName(QStringLiteral("Screens"));
     newscore::cNewsDB newsDB;
-    newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
+    const auto connection = testsupport::openScreenshotNewsDatabase(place.path(), newsDB);
+    if (!connection)
+        return 1;
     newsDB.UpdateCategoryTree();
 
     auto bulletin = newsDB.GetNewBulletin();

@@ -6,6 +6,7 @@
 //   xvfb-run -a newscore_control_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "ScreenshotNewsDatabase.h"
 #include "WindowPicture.h"
 
 #include "newscore/categories/DefaultCategories.h"
@@ -65,21 +66,10 @@ int main(int argc, char **argv)
     services::installClock(clock);
 
     QTemporaryDir place;
-    QString error;
-    const database::DatabaseAddress address{place.path(), QString(), QStringLiteral("Screens")};
-    auto connection = database::Connection::open(address, database::OpenMode::CreateIfMissing, &error);
-    database::SchemaReport report;
-    if (!connection || newscore::ValidateDatabaseStructure(connection.get(), &report) != 0) {
-        std::fprintf(stderr, "no news database: %s\n", qPrintable(error));
-        return 1;
-    }
-    auto info = std::make_shared<newscore::DatabaseInfo>();
-    info->setDatabaseLocation(address.location);
-    info->setDatabaseName(address.name);
-    info->setDatabaseFileName(address.filePath());
-    info->setStationName(QStringLiteral("Screens"));
     newscore::cNewsDB newsDB;
-    newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
+    const auto connection = testsupport::openScreenshotNewsDatabase(place.path(), newsDB);
+    if (!connection)
+        return 1;
     // The fonts of story texts and of highlighted words.
     if (!newsDB.Settings() || !newsDB.Settings()->LoadSettings())
         ++g_failures;
@@ -102,6 +92,7 @@ int main(int argc, char **argv)
     newsDB.UpdateCategoryTree();
     newsDB.UpdatePriorityTree();
 
+    QString error;
     auto directory = directory::Directory::Open({place.path(), QString(), QStringLiteral("Directory")}, &error);
     auto user = directory ? directory->CreateUser(QStringLiteral("jsmith"), QStringLiteral("Jo Smith")) : nullptr;
     if (!user || !directory->SaveUser(*user)) {
