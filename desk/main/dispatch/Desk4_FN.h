@@ -1,9 +1,38 @@
 #pragma once
-// The item-window dispatcher's module: the routines through which item
-// windows are opened, and the person's recently used lists (kept among the
-// logged-on user's preferences, shown on the File menu).
+// The item-window dispatcher's module: the one place where the main program
+// opens the windows that show a news item or a directory entry. It keeps the
+// windows within their limits (10 of a kind, 40 loaded windows), finds the
+// window that already shows an item, places new windows in the main window's
+// client area and hands them their item. It also keeps the person's recently
+// used lists (among the logged-on user's preferences, shown on the File menu).
+//
+// Refusals are message boxes and give the caller nothing. A window kind that
+// no area of this build makes follows the program's not-available rule.
 #include <QString>
 #include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace audiostore {
+class IAudioCallback;
+}
+namespace directory {
+class DirectoryUser;
+class Website;
+} // namespace directory
+namespace newscore {
+class cNewsAudio;
+class cNewsBulletin;
+class cNewsStory;
+} // namespace newscore
+namespace zipfile {
+class ZipReader;
+}
+
+namespace desk {
+class Form;
+}
 
 namespace desk::Desk4_FN {
 
@@ -13,5 +42,57 @@ void AddToMRUStories(int32_t StoryReference);
 void AddToMRUAudio(const QString &Cart);
 void AddToMRUContacts(int32_t ContactReference);
 void AddToMRUWebsites(int32_t WebsiteReference);
+
+// --- Stories (Desk4_FN_Stories.cpp) ---
+// The window showing the story (re-activated), or a new one in a free slot;
+// null when refused or no story is given.
+Form *OpenStory(const std::shared_ptr<newscore::cNewsStory> &story);
+// A window with a new story; a negative category keeps the new story's own.
+Form *NewStory(int16_t category);
+// True while any story window slot is in use.
+bool StoryWindowsOpen();
+// The story window of a slot in use, by its Tag; the window calls
+// StoryWindowUnloaded with its Tag when it unloads, which frees the slot.
+Form *StoryWindow(int slot);
+void StoryWindowUnloaded(const QString &Tag);
+
+// --- Audio (Desk4_FN_Audio.cpp) ---
+Form *OpenAudio(const std::shared_ptr<newscore::cNewsAudio> &audio);
+// The built-in editor window for the cart, or null (refused, or edited in
+// the external editor).
+Form *OpenAudioEditor(audiostore::IAudioCallback *callbackForm, const QString &cart);
+// An editor on a new cart: an empty cart becomes the next free personal one
+// and comes back through `cart`; category -1 is the user's default.
+Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QString &cart);
+// Imports a file (chosen by the person when empty) as a new audio item;
+// category 0 is the user's default.
+bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper);
+
+// --- Bulletins (Desk4_FN_Bulletins.cpp) ---
+// Category 0 is the user's default bulletin category.
+Form *NewBulletin(int16_t category);
+Form *OpenBulletinEditor(const std::shared_ptr<newscore::cNewsBulletin> &bulletin);
+// The latest changed bulletin in the editor, or a new one when there is none.
+Form *OpenLatestBulletin();
+Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bulletin);
+
+// --- Directory entries (Desk4_FN_Directory.cpp) ---
+// Category above 0 is given to the new contact.
+Form *NewContact(int16_t category);
+Form *OpenContact(const std::shared_ptr<directory::DirectoryUser> &contact);
+Form *NewWebsite();
+Form *OpenWebsite(const directory::Website *site);
+// Follows a link in a web-site window of its own; `Cancel` is set so the
+// caller's own browser does not follow it.
+void OpenURL(const QString &address, bool &Cancel);
+
+// --- Placement (Desk4_FN_Placement.cpp) ---
+// Places a window in the main window's client area: the whole area, or with
+// the user's OpenWindowsTiled preference the right and left halves in turn.
+void PositionNewWindow(Form *window);
+
+// Back to the state of a new run: no story slots, the next tiled window on
+// the right, no bulletin opening.
+void ResetDispatcher();
 
 } // namespace desk::Desk4_FN

@@ -3,6 +3,7 @@
 // engine, the login, the news database and the first-run question.
 #include "frmMain.h"
 
+#include "dispatch/Desk4_FN.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/WindowKinds.h"
 #include "splash/frmSplash.h"
@@ -240,7 +241,7 @@ void frmMain::MDIForm_Load()
     if (databaseOpen) {
         if (program.ProgramSettings->StartupOpenLatestBulletin) {
             WriteTrace(QStringLiteral("Opening Latest Bulletin"));
-            ql::ShowNotAvailable(QStringLiteral("The latest bulletin"));
+            Desk4_FN::OpenLatestBulletin();
         } else {
             WriteTrace(QStringLiteral("Processing Tabs toolbar button"));
             setMainTabsVisible(true);

@@ -2,11 +2,11 @@
 // lists, and opened again from there.
 #include "frmMain.h"
 
+#include "dispatch/Desk4_FN.h"
 #include "startup/NewsProgram.h"
 
 #include "run/ProgramObjects.h"
 
-#include "errors/NotAvailable.h"
 #include "vb/VbMath.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -150,20 +150,22 @@ void frmMain::mnuMRU_Click(int32_t bit, int index)
     const auto &directory = programObjects().Directory;
     switch (bit) {
     case kMRUStories:
-        if (const auto &db = newsProgram().NewsDB; db && db->GetStory(number))
-            ql::ShowNotAvailable(QStringLiteral("The story window"));
+        if (const auto &db = newsProgram().NewsDB)
+            if (const auto story = db->GetStory(number))
+                Desk4_FN::OpenStory(story);
         break;
     case kMRUAudio:
-        ql::ShowNotAvailable(QStringLiteral("The audio editor"));
+        // The main window takes no cart-saved calls; the editor needs none.
+        Desk4_FN::OpenAudioEditor(nullptr, QString::number(number));
         break;
     case kMRUContacts:
-        if (directory && directory->Entry(number, true, true))
-            ql::ShowNotAvailable(QStringLiteral("The contact window"));
+        if (const auto contact = directory ? directory->Entry(number, true, true) : nullptr)
+            Desk4_FN::OpenContact(contact);
         break;
     default: {
         directory::Website site;
         if (directory && directory->FindWebsite(number, site))
-            ql::ShowNotAvailable(QStringLiteral("The web-site window"));
+            Desk4_FN::OpenWebsite(&site);
     }
     }
 }

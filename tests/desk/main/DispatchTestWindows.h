@@ -1,0 +1,152 @@
+#pragma once
+// Small item windows for the dispatcher's tests, implementing the windows'
+// interfaces and registered in the window catalogue under the real kinds:
+// a story window whose loading flag the test sets, a bulletin editor that
+// can be made to fail, a contact window and a web-site window without a
+// browser. Each shows a line saying what it holds, for the screenshots.
+#include "dispatch/Desk4_FN.h"
+#include "forms/Form.h"
+#include "forms/WindowCatalogue.h"
+#include "interfaces/IfrmBulletinEditor.h"
+#include "interfaces/IfrmContact.h"
+#include "interfaces/IfrmStory.h"
+#include "interfaces/IfrmWebBrowser.h"
+#include "interfaces/WindowKinds.h"
+
+#include "directory/DirectoryUser.h"
+#include "directory/Website.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
+
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <stdexcept>
+
+namespace kelvanetest {
+
+class TestWindowBase : public QWidget, public desk::Form {
+public:
+    explicit TestWindowBase(const char *kind) : Form(static_cast<QWidget &>(*this)), m_text(new QLabel(this))
+    {
+        setObjectName(QString::fromLatin1(kind));
+        setWindowTitle(QString::fromLatin1(kind));
+        m_text->setWordWrap(true);
+        m_text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        (new QVBoxLayout(this))->addWidget(m_text);
+    }
+    void say(const QString &caption, const QString &text)
+    {
+        setWindowTitle(caption);
+        m_text->setText(text);
+    }
+
+protected:
+    // In the client area the sub-window goes with it.
+    void Form_Unload(bool &) override
+    {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->deleteLater();
+    }
+    bool deleteOnUnload() const override { return !qobject_cast<QMdiSubWindow *>(parentWidget()); }
+
+private:
+    QLabel *m_text;
+};
+
+class TestStoryWindow : public TestWindowBase, public desk::IfrmStory {
+public:
+    TestStoryWindow() : TestWindowBase(desk::WindowKinds::frmStory) {}
+    void setNewsStory(const std::shared_ptr<newscore::cNewsStory> &story) override
+    {
+        m_story = story;
+        say(QStringLiteral("Story - ") + story->Title(),
+            story->Title() + QStringLiteral("\n\nBy ") + story->Author() + QStringLiteral(", category ") +
+                QString::number(story->Category()));
+    }
+    std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return m_story; }
+    bool bLoading() const override { return loading; }
+    void ProcessAction(int) override {}
+    void SaveDetails() override {}
+    bool loading = false;
+
+protected:
+    void Form_Unload(bool &Cancel) override
+    {
+        desk::Desk4_FN::StoryWindowUnloaded(Tag);
+        TestWindowBase::Form_Unload(Cancel);
+    }
+
+private:
+    std::shared_ptr<newscore::cNewsStory> m_story;
+};
+
+class TestBulletinEditor : public TestWindowBase, public desk::IfrmBulletinEditor {
+public:
+    TestBulletinEditor() : TestWindowBase(desk::WindowKinds::frmBulletinEditor) {}
+    void setNewsBulletin(const std::shared_ptr<newscore::cNewsBulletin> &bulletin) override
+    {
+        if (failNext) {
+            failNext = false;
+            throw std::runtime_error("the bulletin could not be shown");
+        }
+        this->bulletin = bulletin;
+        say(QStringLiteral("Bulletin - ") + bulletin->Title(), bulletin->Title());
+    }
+    std::shared_ptr<newscore::cNewsBulletin> bulletin;
+    inline static bool failNext = false;
+};
+
+class TestContactWindow : public TestWindowBase, public desk::IfrmContact {
+public:
+    TestContactWindow() : TestWindowBase(desk::WindowKinds::frmContact) {}
+    void PrintContact() override {}
+    std::shared_ptr<directory::DirectoryUser> Contact() const override { return m_contact; }
+    void setContact(std::shared_ptr<directory::DirectoryUser> contact) override
+    {
+        m_contact = std::move(contact);
+        say(QStringLiteral("Contact - ") + m_contact->FullName(), m_contact->FullName());
+    }
+
+private:
+    std::shared_ptr<directory::DirectoryUser> m_contact;
+};
+
+class TestWebWindow : public TestWindowBase, public desk::IfrmWebBrowser {
+public:
+    TestWebWindow() : TestWindowBase(desk::WindowKinds::frmWebBrowser) {}
+    QString CurrentURL() const override { return m_url; }
+    void ShowWebsite(const directory::Website &site) override { Navigate(site.Address()); }
+    void Navigate(const QString &address) override
+    {
+        m_url = address;
+        say(QStringLiteral("Web Browser - ") + address, address);
+    }
+
+private:
+    QString m_url;
+};
+
+// Registers the test windows under their kinds; the destructor empties the
+// catalogue again, so other tests see the windows as not available.
+class TestWindowCatalogue {
+public:
+    TestWindowCatalogue()
+    {
+        auto &catalogue = desk::windowCatalogue();
+        catalogue.Register(desk::WindowKinds::frmStory, [](QWidget *) -> desk::Form * { return new TestStoryWindow; });
+        catalogue.Register(desk::WindowKinds::frmBulletinEditor,
+                           [](QWidget *) -> desk::Form * { return new TestBulletinEditor; });
+        catalogue.Register(desk::WindowKinds::frmContact, [](QWidget *) -> desk::Form * { return new TestContactWindow; });
+        catalogue.Register(desk::WindowKinds::frmWebBrowser, [](QWidget *) -> desk::Form * { return new TestWebWindow; });
+        desk::Desk4_FN::ResetDispatcher();
+    }
+    ~TestWindowCatalogue()
+    {
+        desk::windowCatalogue().Clear();
+        desk::Desk4_FN::ResetDispatcher();
+    }
+};
+
+} // namespace kelvanetest
