@@ -50,6 +50,8 @@ protected:
     void SetUp() override
     {
         NewsDBFixture::SetUp();
+        if (IsSkipped())
+            return;
         loadTrees();
         m_previous = ql::installMainWindowServices(std::make_shared<TestHost>(newsDB()));
         testsupport::freshAnswerer();
