@@ -26,8 +26,16 @@ using desk::Desk4_FN::OpenStory;
 
 namespace {
 
-const QString kStoryLimit = QStringLiteral("You cannot have more than 10 Story windows open simultaneously");
-const QString kFormLimit = QStringLiteral("You must close some windows first");
+template <class Interface>
+QList<desk::Form *> ItemWindowsOf()
+{
+    QList<desk::Form *> found;
+    for (desk::Form *form : desk::Forms::All())
+        if (form->Loaded() && dynamic_cast<Interface *>(form))
+            found << form;
+    return found;
+}
+
 
 class Dispatcher : public ::testing::Test {
 protected:
@@ -341,4 +349,47 @@ TEST_F(Dispatcher, WebSitesAreFoundByTheirAddressAndLinksAtTheLimitOpenNothing)
     EXPECT_EQ(desk::Forms::Count(), loaded);
     EXPECT_EQ(prompts(), QStringList{"You cannot have more than 10 Website windows open simultaneously"});
     EXPECT_TRUE(run.traceHoldsInOrder({"Start Desk4_FN:OpenURL http://elsewhere.example.org/", "Finish Desk4_FN:OpenURL"}));
+}
+
+// --- Recent items opened again ---
+
+TEST_F(Dispatcher, RecentEntriesOpenTheirWindowsAgain)
+{
+    auto &directory = *desk::programObjects().Directory;
+    auto contact = directory.NewEntry(0);
+    contact->setFullName(QStringLiteral("Mara Quill"));
+    ASSERT_TRUE(directory.SaveContact(*contact));
+    directory::Website site(QStringLiteral("http://weather.example.org/"), QStringLiteral("Weather service"));
+    ASSERT_TRUE(directory.SaveWebsite(site));
+    const auto story = savedStory(QStringLiteral("Harbour fire"));
+
+    // Opening puts each first in its list, and the menus show their names.
+    desk::Form *contactWindow = desk::Desk4_FN::OpenContact(directory.Entry(contact->Reference(), true, true));
+    desk::Form *siteWindow = desk::Desk4_FN::OpenWebsite(&site);
+    desk::Form *storyWindow = OpenStory(story);
+    ASSERT_TRUE(contactWindow && siteWindow && storyWindow);
+    auto &window = *run.window;
+    EXPECT_EQ(window.mnuMRUContact[0]->text(), QStringLiteral("Mara Quill"));
+    EXPECT_EQ(window.mnuMRUContact[0]->data().toString(), QString::number(contact->Reference()));
+    EXPECT_EQ(window.mnuMRUWebsite[0]->text(), QStringLiteral("Weather service"));
+    EXPECT_TRUE(window.mnu(QStringLiteral("mnuRecentContacts"))->isEnabled());
+    EXPECT_TRUE(window.mnu(QStringLiteral("mnuRecentWebsites"))->isEnabled());
+
+    // Chosen from the menus: the open windows come forward, none is added.
+    const int loaded = desk::Forms::Count();
+    window.mnuMRUContact[0]->trigger();
+    EXPECT_EQ(window.MdiArea()->activeSubWindow(), subOf(contactWindow));
+    window.mnuMRUStory[0]->trigger();
+    EXPECT_EQ(window.MdiArea()->activeSubWindow(), subOf(storyWindow));
+    window.mnuMRUWebsite[0]->trigger();
+    EXPECT_EQ(window.MdiArea()->activeSubWindow(), subOf(siteWindow));
+    EXPECT_EQ(desk::Forms::Count(), loaded);
+
+    // Closed, then chosen again: a new window with the item.
+    ASSERT_TRUE(storyWindow->Unload(desk::vbFormCode));
+    window.mnuMRUStory[0]->trigger();
+    const auto stories = ItemWindowsOf<desk::IfrmStory>();
+    ASSERT_EQ(stories.size(), 1);
+    EXPECT_EQ(dynamic_cast<desk::IfrmStory *>(stories.first())->NewsStory()->Title(), QStringLiteral("Harbour fire"));
+    EXPECT_TRUE(prompts().isEmpty());
 }
