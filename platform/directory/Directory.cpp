@@ -13,6 +13,8 @@
 
 #include <QUuid>
 
+#include <algorithm>
+
 namespace directory {
 
 namespace {
@@ -312,6 +314,41 @@ bool Directory::FindWebsite(int32_t reference, Website &site)
     site.m_title = record.Title;
     site.m_address = record.Address;
     return true;
+}
+
+QList<Website> Directory::Websites()
+{
+    m_lastError.clear();
+    QList<WebsiteRecord> records;
+    QList<Website> sites;
+    if (!m_websites->list(&records)) {
+        m_lastError = m_websites->lastError();
+        return sites;
+    }
+    for (const WebsiteRecord &record : std::as_const(records)) {
+        Website site(record.Address, record.Title);
+        site.m_reference = record.Reference;
+        sites << site;
+    }
+    return sites;
+}
+
+QList<std::shared_ptr<DirectoryUser>> Directory::Contacts(int16_t category)
+{
+    m_lastError.clear();
+    QList<UserRecord> records;
+    if (!m_users->listContacts(category, &records))
+        m_lastError = m_users->lastError();
+    // By full name whatever its letter case, then by reference, so the order
+    // stays the same from one reading to the next.
+    std::stable_sort(records.begin(), records.end(), [](const UserRecord &a, const UserRecord &b) {
+        const int byName = a.FullName.compare(b.FullName, Qt::CaseInsensitive);
+        return byName != 0 ? byName < 0 : a.UserNumber < b.UserNumber;
+    });
+    QList<std::shared_ptr<DirectoryUser>> contacts;
+    for (const UserRecord &record : std::as_const(records))
+        contacts << makeUser(record);
+    return contacts;
 }
 
 bool Directory::SaveWebsite(Website &site)

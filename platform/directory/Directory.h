@@ -88,6 +88,10 @@ public:
     // longer than 64 characters, and an entry no longer in the directory.
     // Texts are trimmed and cut to their stored sizes.
     bool SaveContact(DirectoryUser &contact);
+    // The entries of a contact category with their details (not their
+    // login parts), by full name; every entry when `category` is 0 or less.
+    // Empty with LastError set when the directory could not be read.
+    QList<std::shared_ptr<DirectoryUser>> Contacts(int16_t category);
     // The contact categories, as a tree under a root of item number 0 (an
     // empty root when there are none, or on failure with LastError set).
     DirectoryTree::Ptr ContactCategories();
@@ -122,6 +126,8 @@ public:
     // (LastError empty) or the look-up failed (LastError set).
     bool FindWebsite(int32_t reference, Website &site);
     bool SaveWebsite(Website &site);
+    // Every web site, by title (empty with LastError set on failure).
+    QList<Website> Websites();
 
     // The event log of this directory.
     directory::EventLog &EventLog() { return *m_eventLog; }

@@ -223,6 +223,14 @@ bool UserStore::list(QList<UserRecord> *records)
     return select(QStringLiteral("WHERE %1 IS NOT NULL").arg(Connection::quote(U::LoginName)), {}, records);
 }
 
+bool UserStore::listContacts(int16_t category, QList<UserRecord> *records)
+{
+    if (category <= 0)
+        return select(QString(), {}, records, kReadDetails);
+    return select(QStringLiteral("WHERE %1 = ?").arg(Connection::quote(U::Category)), {int(category)}, records,
+                  kReadDetails);
+}
+
 bool UserStore::update(const UserRecord &record)
 {
     return write(record, false);

@@ -75,6 +75,9 @@ public:
     bool find(int32_t userNumber, UserRecord *record, bool *found, int parts = kReadAll);
     // Every user (entry with a login name), by login name.
     bool list(QList<UserRecord> *records);
+    // Every entry of a contact category with its details, or every entry
+    // when `category` is 0 or less.
+    bool listContacts(int16_t category, QList<UserRecord> *records);
     // Writes everything but the number, the login name and the password.
     bool update(const UserRecord &record);
     // Writes the login name too.

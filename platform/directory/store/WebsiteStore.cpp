@@ -48,6 +48,21 @@ bool WebsiteStore::findByReference(int32_t reference, WebsiteRecord *record, boo
     return findWhere(W::Reference, reference, record, found);
 }
 
+bool WebsiteStore::list(QList<WebsiteRecord> *records)
+{
+    records->clear();
+    database::Query q = m_connection->query(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 ORDER BY %2, %1")
+            .arg(Connection::quote(W::Reference), Connection::quote(W::Title), Connection::quote(W::Address),
+                 Connection::quote(W::Table)),
+        {});
+    if (!q.isOk())
+        return false;
+    while (q.next())
+        records->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    return true;
+}
+
 bool WebsiteStore::findWhere(const database::Identifier &column, const QVariant &value, WebsiteRecord *record,
                              bool *found)
 {

@@ -4,6 +4,7 @@
 
 #include "database/Identifier.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -34,6 +35,8 @@ public:
     // `found` says whether there is one.
     bool findByKey(const QString &addressKey, WebsiteRecord *record, bool *found);
     bool findByReference(int32_t reference, WebsiteRecord *record, bool *found);
+    // Every stored site, by title.
+    bool list(QList<WebsiteRecord> *records);
 
     QString lastError() const;
 

@@ -1,0 +1,39 @@
+#pragma once
+// A renderer that draws on the background colour of the program's windows:
+// the palette's window colour, followed when the desktop's palette changes.
+// Windows that draw with it (cart and pad buttons, waveforms) redraw on
+// FactorsChanged. It keeps the numeric settings its holders give it, by
+// number; a setting never given reads 0.
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <cstdint>
+
+namespace controls {
+
+class ColourRenderer : public QObject {
+    Q_OBJECT
+public:
+    explicit ColourRenderer(QObject *parent = nullptr);
+    ~ColourRenderer() override;
+
+    // The colour drawn behind everything: the palette's window colour.
+    QColor BackColour() const { return m_backColour; }
+
+    int32_t NumericSetting(int32_t number) const { return m_settings.value(number, 0); }
+    void setNumericSetting(int32_t number, int32_t value) { m_settings.insert(number, value); }
+
+signals:
+    // What the renderer draws with changed (a new background colour).
+    void FactorsChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QColor m_backColour;
+    QHash<int32_t, int32_t> m_settings;
+};
+
+} // namespace controls
