@@ -39,8 +39,14 @@ bool AlwaysUseExternalEditor()
 }
 } // namespace
 
-int16_t audioDefaultCategory() { return userDefaultCategory("AudioDefaultCategory", 100); }
-int16_t bulletinDefaultCategory() { return userDefaultCategory("BulletinDefaultCategory", 1); }
+int16_t audioDefaultCategory()
+{
+    return userDefaultCategory("AudioDefaultCategory", 100);
+}
+int16_t bulletinDefaultCategory()
+{
+    return userDefaultCategory("BulletinDefaultCategory", 1);
+}
 
 Form *OpenAudio(const std::shared_ptr<newscore::cNewsAudio> &audio)
 {
@@ -84,7 +90,8 @@ Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QStri
     const auto user = currentUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateAudio()) {
-        ItemWindows::Warn(QStringLiteral("You have not been given the correct security permissions to create new carts"));
+        ItemWindows::Warn(
+            QStringLiteral("You have not been given the correct security permissions to create new carts"));
         return nullptr;
     }
     if (cart.isEmpty())

@@ -29,8 +29,7 @@ namespace {
 const QString kEditor = QStringLiteral("The bulletin editor");
 
 // The loaded single window of the kind, or a new one.
-template <class Interface>
-Form *singleWindow(const char *kind, const QString &what)
+template <class Interface> Form *singleWindow(const char *kind, const QString &what)
 {
     const auto loaded = ItemWindows::OfKind<Interface>();
     return loaded.isEmpty() ? ItemWindows::Create(kind, what) : loaded.first();
@@ -42,7 +41,8 @@ Form *NewBulletin(int16_t category)
     const auto user = currentUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateBulletins()) {
-        ItemWindows::Warn(QStringLiteral("You have not been given the correct security permissions to create new bulletins"));
+        ItemWindows::Warn(
+            QStringLiteral("You have not been given the correct security permissions to create new bulletins"));
         return nullptr;
     }
     if (category == 0)
@@ -116,7 +116,8 @@ Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bullet
         return nullptr;
     qlGeneral::WriteTrace(QStringLiteral("Bulletin Reference ") + QString::number(bulletin->Reference()),
                           qlGeneral::kTraceEntryLevel);
-    Form *display = singleWindow<IfrmBulletinDisplay>(WindowKinds::frmBulletinDisplay, QStringLiteral("The bulletin display"));
+    Form *display =
+        singleWindow<IfrmBulletinDisplay>(WindowKinds::frmBulletinDisplay, QStringLiteral("The bulletin display"));
     if (!display)
         return nullptr;
     dynamic_cast<IfrmBulletinDisplay &>(*display).DisplayBulletin(bulletin->Reference());

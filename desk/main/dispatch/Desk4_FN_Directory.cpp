@@ -51,7 +51,8 @@ Form *NewContact(int16_t category)
     const auto user = currentUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateContacts()) {
-        ItemWindows::Warn(QStringLiteral("You have not been given the correct security permissions to create new Contacts"));
+        ItemWindows::Warn(
+            QStringLiteral("You have not been given the correct security permissions to create new Contacts"));
         return nullptr;
     }
     if (ItemWindows::CountVisible<IfrmContact>() >= ItemWindows::kKindLimit) {
@@ -110,7 +111,10 @@ Form *OpenContact(const std::shared_ptr<directory::DirectoryUser> &contact)
     return window;
 }
 
-Form *NewWebsite() { return newWebsiteWindow(); }
+Form *NewWebsite()
+{
+    return newWebsiteWindow();
+}
 
 Form *OpenWebsite(const directory::Website *site)
 {
@@ -156,7 +160,8 @@ Form *OpenWebsite(const directory::Website *site)
 
 void OpenURL(const QString &address, bool &Cancel)
 {
-    qlGeneral::TraceScope trace(QStringLiteral("Desk4_FN:OpenURL"), QStringLiteral("Start Desk4_FN:OpenURL ") + address);
+    qlGeneral::TraceScope trace(QStringLiteral("Desk4_FN:OpenURL"),
+                                QStringLiteral("Start Desk4_FN:OpenURL ") + address);
     // The caller's own browser never follows the link, whether or not a
     // window of ours opens.
     Cancel = true;

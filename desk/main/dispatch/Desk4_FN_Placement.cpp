@@ -36,7 +36,10 @@ std::shared_ptr<directory::DirectoryUser> currentUser()
     return directory ? directory->CurrentUser() : nullptr;
 }
 
-void ResetDispatcher() { dispatcherState() = DispatcherState(); }
+void ResetDispatcher()
+{
+    dispatcherState() = DispatcherState();
+}
 
 namespace {
 // The item windows that follow the person's tiling preference; bulletin
@@ -73,9 +76,9 @@ void PositionNewWindow(Form *window)
     if (!client)
         return;
     const double dpi = client->logicalDpiX();
-    const TwipsRect place = PlaceItemWindow(int32_t(ql::pixelsToTwips(client->width(), dpi)),
-                                            int32_t(ql::pixelsToTwips(client->height(), dpi)), tiled,
-                                            dispatcherState().TileLeftNext);
+    const TwipsRect place =
+        PlaceItemWindow(int32_t(ql::pixelsToTwips(client->width(), dpi)),
+                        int32_t(ql::pixelsToTwips(client->height(), dpi)), tiled, dispatcherState().TileLeftNext);
     frame->setGeometry(ql::twipsToPixels(place.left, dpi), ql::twipsToPixels(place.top, dpi),
                        ql::twipsToPixels(place.width, dpi), ql::twipsToPixels(place.height, dpi));
 }

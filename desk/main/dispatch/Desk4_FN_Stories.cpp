@@ -78,9 +78,15 @@ Form *fillSlot(int slot, const std::shared_ptr<newscore::cNewsStory> &story)
 }
 } // namespace
 
-bool StoryWindowsOpen() { return dispatcherState().Stories.AnyInUse(); }
+bool StoryWindowsOpen()
+{
+    return dispatcherState().Stories.AnyInUse();
+}
 
-Form *StoryWindow(int slot) { return dispatcherState().Stories.Window(slot); }
+Form *StoryWindow(int slot)
+{
+    return dispatcherState().Stories.Window(slot);
+}
 
 void StoryWindowUnloaded(const QString &Tag)
 {
@@ -111,8 +117,8 @@ Form *OpenStory(const std::shared_ptr<newscore::cNewsStory> &story)
         trace.exit(QStringLiteral("Story window already open"));
         return window;
     }
-    if (const QString refused =
-            refuseStoryWindow(QStringLiteral("You must wait for the other story to finish opening before opening this one"));
+    if (const QString refused = refuseStoryWindow(
+            QStringLiteral("You must wait for the other story to finish opening before opening this one"));
         !refused.isEmpty()) {
         trace.exit(refused);
         return nullptr;
@@ -129,10 +135,12 @@ Form *NewStory(int16_t category)
     const auto user = currentUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateStories()) {
-        ItemWindows::Warn(QStringLiteral("You have not been given the correct security permissions to create new Stories"));
+        ItemWindows::Warn(
+            QStringLiteral("You have not been given the correct security permissions to create new Stories"));
         return nullptr;
     }
-    if (!refuseStoryWindow(QStringLiteral("You must wait for the other story to finish opening before opening a new one"))
+    if (!refuseStoryWindow(
+             QStringLiteral("You must wait for the other story to finish opening before opening a new one"))
              .isEmpty())
         return nullptr;
     const auto &db = newsProgram().NewsDB;

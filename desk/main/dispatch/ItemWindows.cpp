@@ -13,7 +13,10 @@
 
 namespace desk::ItemWindows {
 
-QMdiSubWindow *SubWindow(const Form &form) { return qobject_cast<QMdiSubWindow *>(form.window().parentWidget()); }
+QMdiSubWindow *SubWindow(const Form &form)
+{
+    return qobject_cast<QMdiSubWindow *>(form.window().parentWidget());
+}
 
 bool IsVisible(const Form &form)
 {
@@ -32,7 +35,10 @@ bool RefuseAtFormLimit()
     return true;
 }
 
-void Warn(const QString &text) { services::msgBox(text, services::vbExclamation); }
+void Warn(const QString &text)
+{
+    services::msgBox(text, services::vbExclamation);
+}
 
 Form *Create(const char *kind, const QString &what)
 {

@@ -19,8 +19,7 @@ inline constexpr int kKindLimit = 10;
 inline constexpr int kFormLimit = 40;
 
 // The loaded windows implementing the interface, in load order.
-template <class Interface>
-QList<Form *> OfKind()
+template <class Interface> QList<Form *> OfKind()
 {
     QList<Form *> found;
     for (Form *form : Forms::All())
@@ -33,8 +32,7 @@ QList<Form *> OfKind()
 // area (or the window itself outside it) is not hidden.
 bool IsVisible(const Form &form);
 
-template <class Interface>
-int CountVisible()
+template <class Interface> int CountVisible()
 {
     int count = 0;
     for (Form *form : OfKind<Interface>())

@@ -28,7 +28,9 @@ namespace kelvanetest {
 
 class TestWindowBase : public QWidget, public desk::Form {
 public:
-    explicit TestWindowBase(const char *kind) : Form(static_cast<QWidget &>(*this)), m_text(new QLabel(this))
+    explicit TestWindowBase(const char *kind)
+        : Form(static_cast<QWidget &>(*this))
+        , m_text(new QLabel(this))
     {
         setObjectName(QString::fromLatin1(kind));
         setWindowTitle(QString::fromLatin1(kind));
@@ -57,13 +59,16 @@ private:
 
 class TestStoryWindow : public TestWindowBase, public desk::IfrmStory {
 public:
-    TestStoryWindow() : TestWindowBase(desk::WindowKinds::frmStory) {}
+    TestStoryWindow()
+        : TestWindowBase(desk::WindowKinds::frmStory)
+    {
+    }
     void setNewsStory(const std::shared_ptr<newscore::cNewsStory> &story) override
     {
         m_story = story;
-        say(QStringLiteral("Story - ") + story->Title(),
-            story->Title() + QStringLiteral("\n\nBy ") + story->Author() + QStringLiteral(", category ") +
-                QString::number(story->Category()));
+        say(QStringLiteral("Story - ") + story->Title(), story->Title() + QStringLiteral("\n\nBy ") + story->Author() +
+                                                             QStringLiteral(", category ") +
+                                                             QString::number(story->Category()));
     }
     std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return m_story; }
     bool bLoading() const override { return loading; }
@@ -84,7 +89,10 @@ private:
 
 class TestBulletinEditor : public TestWindowBase, public desk::IfrmBulletinEditor {
 public:
-    TestBulletinEditor() : TestWindowBase(desk::WindowKinds::frmBulletinEditor) {}
+    TestBulletinEditor()
+        : TestWindowBase(desk::WindowKinds::frmBulletinEditor)
+    {
+    }
     void setNewsBulletin(const std::shared_ptr<newscore::cNewsBulletin> &bulletin) override
     {
         if (failNext) {
@@ -100,7 +108,10 @@ public:
 
 class TestContactWindow : public TestWindowBase, public desk::IfrmContact {
 public:
-    TestContactWindow() : TestWindowBase(desk::WindowKinds::frmContact) {}
+    TestContactWindow()
+        : TestWindowBase(desk::WindowKinds::frmContact)
+    {
+    }
     void PrintContact() override {}
     std::shared_ptr<directory::DirectoryUser> Contact() const override { return m_contact; }
     void setContact(std::shared_ptr<directory::DirectoryUser> contact) override
@@ -115,7 +126,10 @@ private:
 
 class TestWebWindow : public TestWindowBase, public desk::IfrmWebBrowser {
 public:
-    TestWebWindow() : TestWindowBase(desk::WindowKinds::frmWebBrowser) {}
+    TestWebWindow()
+        : TestWindowBase(desk::WindowKinds::frmWebBrowser)
+    {
+    }
     QString CurrentURL() const override { return m_url; }
     void ShowWebsite(const directory::Website &site) override { Navigate(site.Address()); }
     void Navigate(const QString &address) override
@@ -138,8 +152,10 @@ public:
         catalogue.Register(desk::WindowKinds::frmStory, [](QWidget *) -> desk::Form * { return new TestStoryWindow; });
         catalogue.Register(desk::WindowKinds::frmBulletinEditor,
                            [](QWidget *) -> desk::Form * { return new TestBulletinEditor; });
-        catalogue.Register(desk::WindowKinds::frmContact, [](QWidget *) -> desk::Form * { return new TestContactWindow; });
-        catalogue.Register(desk::WindowKinds::frmWebBrowser, [](QWidget *) -> desk::Form * { return new TestWebWindow; });
+        catalogue.Register(desk::WindowKinds::frmContact,
+                           [](QWidget *) -> desk::Form * { return new TestContactWindow; });
+        catalogue.Register(desk::WindowKinds::frmWebBrowser,
+                           [](QWidget *) -> desk::Form * { return new TestWebWindow; });
         desk::Desk4_FN::ResetDispatcher();
     }
     ~TestWindowCatalogue()

@@ -26,8 +26,7 @@ using desk::Desk4_FN::OpenStory;
 
 namespace {
 
-template <class Interface>
-QList<desk::Form *> ItemWindowsOf()
+template <class Interface> QList<desk::Form *> ItemWindowsOf()
 {
     QList<desk::Form *> found;
     for (desk::Form *form : desk::Forms::All())
@@ -35,7 +34,6 @@ QList<desk::Form *> ItemWindowsOf()
             found << form;
     return found;
 }
-
 
 class Dispatcher : public ::testing::Test {
 protected:
@@ -70,8 +68,7 @@ protected:
     }
     // A window of the kind in the client area, visible or hidden, outside
     // the dispatcher.
-    template <class Window, class... Args>
-    Window *extraWindow(bool visible, Args... args)
+    template <class Window, class... Args> Window *extraWindow(bool visible, Args... args)
     {
         auto *window = new Window(args...);
         QMdiSubWindow *sub = run.window->MdiArea()->addSubWindow(window);
@@ -104,7 +101,8 @@ TEST(WindowPlacement, TiledWindowsTakeTheRightAndLeftHalvesInTurn)
     EXPECT_EQ(desk::PlaceItemWindow(15045, 9000, true, leftNext), (desk::TwipsRect{7523, 0, 7522, 9000}));
     EXPECT_EQ(desk::PlaceItemWindow(15045, 9000, true, leftNext), (desk::TwipsRect{0, 0, 7522, 9000}));
     EXPECT_EQ(desk::PlaceItemWindow(15045, 9000, true, leftNext), (desk::TwipsRect{7523, 0, 7522, 9000}));
-    EXPECT_EQ(desk::PlaceItemWindow(15047, 9000, true, leftNext), (desk::TwipsRect{0, 0, 7524, 9000})); // 7523.5 -> 7524
+    EXPECT_EQ(desk::PlaceItemWindow(15047, 9000, true, leftNext),
+              (desk::TwipsRect{0, 0, 7524, 9000})); // 7523.5 -> 7524
 }
 
 // --- Limits ---
@@ -113,7 +111,7 @@ struct LimitCase {
     const char *name;
     int visibleStories;
     int hiddenStories;
-    int loadedForms; // all loaded windows before the open, the main window included
+    int loadedForms;     // all loaded windows before the open, the main window included
     const char *refusal; // "" when the story window opens
 };
 
@@ -144,7 +142,8 @@ TEST_P(StoryLimits, KindLimitFirstThenFormLimit)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoryLimits,
-    ::testing::Values(LimitCase{"TenVisibleStories", 10, 0, 12, "You cannot have more than 10 Story windows open simultaneously"},
+    ::testing::Values(LimitCase{"TenVisibleStories", 10, 0, 12,
+                                "You cannot have more than 10 Story windows open simultaneously"},
                       LimitCase{"NineVisible41Loaded", 9, 0, 41, "You must close some windows first"},
                       LimitCase{"NineVisible40Loaded", 9, 0, 40, ""},
                       LimitCase{"HiddenStoriesCountOnlyAsForms", 9, 5, 40, ""},
@@ -163,8 +162,9 @@ TEST_F(Dispatcher, AnOpenStoryIsBroughtBackAndFreedSlotsAreReused)
     desk::Form *third = OpenStory(weather);
     ASSERT_TRUE(first && second && third);
     EXPECT_EQ((QStringList{first->Tag, second->Tag, third->Tag}), (QStringList{"1", "2", "3"}));
-    EXPECT_TRUE(run.traceHoldsInOrder({"Start Desk4_FN:OpenStory", "Story Reference " + QString::number(weather->Reference()),
-                                       "Finish Desk4_FN:OpenStory"}));
+    EXPECT_TRUE(
+        run.traceHoldsInOrder({"Start Desk4_FN:OpenStory", "Story Reference " + QString::number(weather->Reference()),
+                               "Finish Desk4_FN:OpenStory"}));
 
     // Minimised, then asked for again: restored and brought forward, no
     // second window, first in the recent list and marked read.
@@ -174,8 +174,11 @@ TEST_F(Dispatcher, AnOpenStoryIsBroughtBackAndFreedSlotsAreReused)
     EXPECT_EQ(desk::Forms::Count(), loaded);
     EXPECT_FALSE(subOf(first)->isMinimized());
     EXPECT_EQ(run.window->MdiArea()->activeSubWindow(), subOf(first));
-    EXPECT_TRUE(user()->Preferences().GetValue("MRUStories", QString()).toString().startsWith(
-        QString::number(harbour->Reference()) + "|"));
+    EXPECT_TRUE(user()
+                    ->Preferences()
+                    .GetValue("MRUStories", QString())
+                    .toString()
+                    .startsWith(QString::number(harbour->Reference()) + "|"));
     EXPECT_TRUE(user()->Preferences().StoryIsRead(harbour->Reference()));
     EXPECT_TRUE(run.traceHoldsInOrder({"Exit Desk4_FN:OpenStory - Story window already open"}));
 
@@ -268,10 +271,11 @@ TEST_F(Dispatcher, NothingIsCreatedWithNobodyLoggedOn)
     EXPECT_FALSE(desk::Desk4_FN::NewAudio(nullptr, -1, cart));
     EXPECT_FALSE(desk::Desk4_FN::NewBulletin(0));
     EXPECT_FALSE(desk::Desk4_FN::NewContact(0));
-    EXPECT_EQ(prompts(), (QStringList{"You have not been given the correct security permissions to create new Stories",
-                                      "You have not been given the correct security permissions to create new carts",
-                                      "You have not been given the correct security permissions to create new bulletins",
-                                      "You have not been given the correct security permissions to create new Contacts"}));
+    EXPECT_EQ(prompts(),
+              (QStringList{"You have not been given the correct security permissions to create new Stories",
+                           "You have not been given the correct security permissions to create new carts",
+                           "You have not been given the correct security permissions to create new bulletins",
+                           "You have not been given the correct security permissions to create new Contacts"}));
 }
 
 // --- Contacts and web sites ---
@@ -294,8 +298,11 @@ TEST_F(Dispatcher, TheSameContactTwiceGivesOneWindowEvenWithTenOpen)
     EXPECT_EQ(desk::Desk4_FN::OpenContact(directory.Entry(contacts[0]->Reference(), true, true)), windows[0]);
     EXPECT_EQ(desk::Forms::Count(), loaded);
     EXPECT_TRUE(prompts().isEmpty());
-    EXPECT_TRUE(user()->Preferences().GetValue("MRUContacts", QString()).toString().startsWith(
-        QString::number(contacts[0]->Reference()) + "|"));
+    EXPECT_TRUE(user()
+                    ->Preferences()
+                    .GetValue("MRUContacts", QString())
+                    .toString()
+                    .startsWith(QString::number(contacts[0]->Reference()) + "|"));
 
     // Hidden windows count for the open but not for a new contact.
     for (desk::Form *window : windows)
@@ -348,7 +355,8 @@ TEST_F(Dispatcher, WebSitesAreFoundByTheirAddressAndLinksAtTheLimitOpenNothing)
     EXPECT_TRUE(cancel);
     EXPECT_EQ(desk::Forms::Count(), loaded);
     EXPECT_EQ(prompts(), QStringList{"You cannot have more than 10 Website windows open simultaneously"});
-    EXPECT_TRUE(run.traceHoldsInOrder({"Start Desk4_FN:OpenURL http://elsewhere.example.org/", "Finish Desk4_FN:OpenURL"}));
+    EXPECT_TRUE(
+        run.traceHoldsInOrder({"Start Desk4_FN:OpenURL http://elsewhere.example.org/", "Finish Desk4_FN:OpenURL"}));
 }
 
 // --- Recent items opened again ---

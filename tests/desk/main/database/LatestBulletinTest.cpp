@@ -25,7 +25,8 @@ protected:
         run = std::make_unique<KelvaneRun>();
         const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation, folder() + QStringLiteral("/news"));
+        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
+                                   folder() + QStringLiteral("/news"));
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
     }
@@ -42,7 +43,8 @@ protected:
 TEST_P(LatestBulletin, TheLatestChangedBulletinOrANewOneInTheDefaultCategory)
 {
     auto &db = *desk::newsProgram().NewsDB;
-    desk::programObjects().Directory->CurrentUser()->Preferences().SetValue(QStringLiteral("BulletinDefaultCategory"), "7");
+    desk::programObjects().Directory->CurrentUser()->Preferences().SetValue(QStringLiteral("BulletinDefaultCategory"),
+                                                                            "7");
     auto *editor = dynamic_cast<TestBulletinEditor *>(desk::Desk4_FN::OpenLatestBulletin());
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->bulletin);
