@@ -103,6 +103,7 @@ void frmMain::buildAreas()
         stack->addWidget(pane, 0, 0);
         pane->hide();
     }
+    buildDirectoryLists();
     // Until its control is placed here the pane says so, rather than
     // standing empty.
     const auto notice = [](QWidget *parent, const char *name, const QString &text) {

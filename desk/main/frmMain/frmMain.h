@@ -32,6 +32,13 @@ namespace directory {
 class DirectoryUser;
 }
 
+namespace controls {
+class ColourRenderer;
+class GraphicsRenderServices;
+class uContactsList;
+class uWebSitesList;
+} // namespace controls
+
 namespace desk {
 
 class BackgroundLogo;
@@ -91,6 +98,28 @@ public:
     // --- Commands ---
     void ProcessButton(const QString &key);
 
+    // --- Tweets and speech (frmMainServicesTweet.cpp) ---
+    // Starts the tweet posting program with the text (empty: the program
+    // asks for one) and the news database's Twitter account, head and tail.
+    void PostTweet(const QString &TweetBody);
+    // No voice to drive: both do nothing.
+    void Speak(const QString &strSpeech);
+    void StopSpeaking();
+
+    // --- Directory lists and graphics objects (frmMainDirectoryLists.cpp) ---
+    // The contacts list's print request (also the print command of the
+    // contacts pane): the contact's window prints it and is unloaded.
+    void DirectoryContactsList_Print(const std::shared_ptr<directory::DirectoryUser> &contact);
+    // The contacts list's e-mail request: a new message in the person's mail
+    // program to the contact's first address.
+    void DirectoryContactsList_EMail(const std::shared_ptr<directory::DirectoryUser> &contact);
+    // What the start-up made; nothing before it and after the shut-down.
+    std::shared_ptr<controls::ColourRenderer> GraphicsRenderer() const { return m_graphicsRenderer; }
+    std::shared_ptr<controls::GraphicsRenderServices> GraphicsRenderServices() const
+    {
+        return m_graphicsRenderServices;
+    }
+
     // --- Main window services (frmMainServices.cpp) ---
     QWidget *MainForm() const override;
     void WindowOpened(const QString &Caption, QWidget *Form) override;
@@ -143,6 +172,9 @@ public:
     QPushButton *cmdImportFiles = nullptr;
     QWidget *DirectoryContactsList = nullptr;
     QWidget *DirectoryWebSitesList = nullptr;
+    // The lists filling the contacts and web-sites panes.
+    controls::uContactsList *ctlContactsList = nullptr;
+    controls::uWebSitesList *ctlWebSitesList = nullptr;
     QWidget *picPaneButtons = nullptr;
     QPushButton *hovDatabasePane = nullptr;
     QPushButton *hovCartsPane = nullptr;
@@ -174,6 +206,9 @@ protected:
 
 private:
     void buildAreas();
+    void buildDirectoryLists();
+    void CreateGraphics();
+    void ReleaseGraphics();
     void connectCommands();
     void applyAreaHeights();
     // Start-up pieces.
@@ -213,6 +248,8 @@ private:
     std::shared_ptr<directory::DirectoryUser> mclsCurrentUser;
     QMetaObject::Connection m_preferencesLink;
     QList<QMetaObject::Connection> m_directoryLinks;
+    std::shared_ptr<controls::GraphicsRenderServices> m_graphicsRenderServices;
+    std::shared_ptr<controls::ColourRenderer> m_graphicsRenderer;
 };
 
 // The main window of this run, null while none is installed.

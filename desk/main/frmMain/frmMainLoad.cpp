@@ -99,6 +99,7 @@ void frmMain::MDIForm_Load()
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Screen too small"));
         return;
     }
+    CreateGraphics();
     const bool positioned = ql::userInterfaceUtility().RestoreWindowPosition(this, QString::fromLatin1(kNewsKey));
 
     WriteTrace(QStringLiteral("Loading Splash screen"), -1);

@@ -120,6 +120,7 @@ void frmMain::MDIForm_Unload()
     program.ProgramSettings.reset();
     if (mbLoadComplete)
         ql::userInterfaceUtility().SaveWindowPosition(this, QString::fromLatin1(kNewsKey));
+    ReleaseGraphics();
     services::interaction().setMousePointer(services::vbDefault);
     QCoreApplication::exit(m_exitCode);
 }
