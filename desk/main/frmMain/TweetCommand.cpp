@@ -16,8 +16,8 @@ QString prepared(const QString &text)
 
 } // namespace
 
-TweetCommand BuildTweetCommand(const QString &tweet, const QString &userName, const QString &head,
-                               const QString &tail, const QString &folder, const QString &programFolder, bool debug)
+TweetCommand BuildTweetCommand(const QString &tweet, const QString &userName, const QString &head, const QString &tail,
+                               const QString &folder, const QString &programFolder, bool debug)
 {
     const QString text = tweet.trimmed().isEmpty() ? QString::fromLatin1(kEmptyTweet) : tweet;
     TweetCommand command;

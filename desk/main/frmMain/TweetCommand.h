@@ -28,7 +28,7 @@ struct TweetCommand {
 // The hour tags of the tweet, head and tail are expanded at the clock's
 // current time; a tweet without text (blanks only) is kEmptyTweet. `folder`
 // empty takes `programFolder`. "/debug" is added when `debug` is set.
-TweetCommand BuildTweetCommand(const QString &tweet, const QString &userName, const QString &head,
-                               const QString &tail, const QString &folder, const QString &programFolder, bool debug);
+TweetCommand BuildTweetCommand(const QString &tweet, const QString &userName, const QString &head, const QString &tail,
+                               const QString &folder, const QString &programFolder, bool debug);
 
 } // namespace desk

@@ -87,6 +87,8 @@ void frmMain::ProcessButton(const QString &key)
         setWidePanesMode(!WidePanesMode());
     } else if (command == QLatin1String("flash")) {
         // The newsflash button has no command.
+    } else if (command == QLatin1String("twitter")) {
+        PostTweet(QString());
     } else {
         static const QHash<QString, QString> what = {
             {QStringLiteral("new"), QStringLiteral("A new item")},
@@ -98,7 +100,6 @@ void frmMain::ProcessButton(const QString &key)
             {QStringLiteral("newwebsite"), QStringLiteral("The web-site window")},
             {QStringLiteral("cartbrowser"), QStringLiteral("The cart browser window")},
             {QStringLiteral("pad"), QStringLiteral("The pad")},
-            {QStringLiteral("twitter"), QStringLiteral("Tweet posting")},
             {QStringLiteral("help"), QStringLiteral("The help")},
             {QStringLiteral("print"), QStringLiteral("Printing")},
         };

@@ -29,7 +29,9 @@ constexpr int32_t kStartupRendererSetting = 0;
 // its automatic update stops.
 class PaneWatcher : public QObject {
 public:
-    PaneWatcher(QWidget *pane, controls::DirectoryList *list) : QObject(pane), m_list(list)
+    PaneWatcher(QWidget *pane, controls::DirectoryList *list)
+        : QObject(pane)
+        , m_list(list)
     {
         pane->installEventFilter(this);
     }

@@ -22,12 +22,12 @@ void frmMain::PostTweet(const QString &TweetBody)
         head = settings.TwitterPrefix();
         tail = settings.TwitterSuffix();
     }
-    const QString folder = ql::registryUtility().ReadString(config::RegistryRoot::LocalMachine,
-                                                            QString::fromLatin1(kTweetProgramKey),
-                                                            QString::fromLatin1(kTweetProgramFolderValue));
-    const TweetCommand command = BuildTweetCommand(TweetBody, userName, head, tail, folder,
-                                                   ql::fileSystemUtility().ApplicationFolder(),
-                                                   ql::globalUtility().TraceLevel() != 0);
+    const QString folder =
+        ql::registryUtility().ReadString(config::RegistryRoot::LocalMachine, QString::fromLatin1(kTweetProgramKey),
+                                         QString::fromLatin1(kTweetProgramFolderValue));
+    const TweetCommand command =
+        BuildTweetCommand(TweetBody, userName, head, tail, folder, ql::fileSystemUtility().ApplicationFolder(),
+                          ql::globalUtility().TraceLevel() != 0);
     // Started on its own, never through a shell; a program that does not
     // start is only traced: the posting program reports its own problems.
     if (!QProcess::startDetached(command.Program, command.Arguments))
@@ -35,8 +35,12 @@ void frmMain::PostTweet(const QString &TweetBody)
 }
 
 // The speech members other windows call have no voice to drive.
-void frmMain::Speak(const QString &) {}
+void frmMain::Speak(const QString &)
+{
+}
 
-void frmMain::StopSpeaking() {}
+void frmMain::StopSpeaking()
+{
+}
 
 } // namespace desk

@@ -31,7 +31,8 @@ QTreeWidgetItem *findCategory(QTreeWidgetItem *item, int16_t category)
 } // namespace
 
 DirectoryList::DirectoryList(const QString &topCaption, const QStringList &columns, QWidget *parent)
-    : QWidget(parent), m_topCaption(topCaption)
+    : QWidget(parent)
+    , m_topCaption(topCaption)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,7 +89,10 @@ void DirectoryList::setDirectory(std::shared_ptr<directory::Directory> directory
     Refresh();
 }
 
-bool DirectoryList::AutoUpdate() const { return m_autoUpdate->isActive(); }
+bool DirectoryList::AutoUpdate() const
+{
+    return m_autoUpdate->isActive();
+}
 
 void DirectoryList::setAutoUpdate(bool on)
 {

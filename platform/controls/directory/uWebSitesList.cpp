@@ -33,7 +33,10 @@ bool uWebSitesList::Website(int32_t reference, directory::Website *site) const
     return false;
 }
 
-std::shared_ptr<directory::DirectoryTree> uWebSitesList::readCategories(QString *) { return nullptr; }
+std::shared_ptr<directory::DirectoryTree> uWebSitesList::readCategories(QString *)
+{
+    return nullptr;
+}
 
 bool uWebSitesList::readEntries(int16_t, QString *error)
 {
@@ -56,9 +59,15 @@ void uWebSitesList::open(int32_t reference)
         emit WebsiteOpen(site);
 }
 
-void uWebSitesList::entryDoubleClicked(int32_t reference) { open(reference); }
+void uWebSitesList::entryDoubleClicked(int32_t reference)
+{
+    open(reference);
+}
 
-void uWebSitesList::entryReturnPressed(int32_t reference) { open(reference); }
+void uWebSitesList::entryReturnPressed(int32_t reference)
+{
+    open(reference);
+}
 
 void uWebSitesList::entryMenu(int32_t reference, const QPoint &globalPos)
 {

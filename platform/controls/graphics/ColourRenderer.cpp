@@ -7,7 +7,9 @@
 
 namespace controls {
 
-ColourRenderer::ColourRenderer(QObject *parent) : QObject(parent), m_backColour(QGuiApplication::palette().window().color())
+ColourRenderer::ColourRenderer(QObject *parent)
+    : QObject(parent)
+    , m_backColour(QGuiApplication::palette().window().color())
 {
     // The palette change is sent to the application object.
     if (QCoreApplication *app = QCoreApplication::instance())

@@ -4,7 +4,10 @@
 
 namespace controls {
 
-GraphicsRenderServices::GraphicsRenderServices(QObject *parent) : QObject(parent) {}
+GraphicsRenderServices::GraphicsRenderServices(QObject *parent)
+    : QObject(parent)
+{
+}
 
 GraphicsRenderServices::~GraphicsRenderServices() = default;
 

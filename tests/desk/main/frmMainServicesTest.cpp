@@ -45,8 +45,8 @@ class FakeNineOClock {
 public:
     FakeNineOClock()
     {
-        m_previous = services::installClock(std::make_shared<services::FakeClock>(
-            QDateTime(QDate(2026, 12, 17), QTime(9, 59, 59), QTimeZone::utc())));
+        m_previous = services::installClock(
+            std::make_shared<services::FakeClock>(QDateTime(QDate(2026, 12, 17), QTime(9, 59, 59), QTimeZone::utc())));
     }
     ~FakeNineOClock() { services::installClock(m_previous); }
 
@@ -65,32 +65,66 @@ TEST(TweetCommand, EachSwitchIsOneArgumentWithItsValue)
         QString program;
         QStringList arguments;
     } cases[] = {
-        {"empty text", QString(), QStringLiteral("testfm"), QString(), QString(), QString(), false,
+        {"empty text",
+         QString(),
+         QStringLiteral("testfm"),
+         QString(),
+         QString(),
+         QString(),
+         false,
          programs + QStringLiteral("/Zorvath.exe"),
          {QStringLiteral("/USERNAME=testfm"), QStringLiteral("/TWEET=<Type Here>"), QStringLiteral("/HEAD="),
           QStringLiteral("/TAIL=")}},
-        {"blanks only", QStringLiteral("   \t "), QStringLiteral("testfm"), QString(), QString(), QString(), false,
+        {"blanks only",
+         QStringLiteral("   \t "),
+         QStringLiteral("testfm"),
+         QString(),
+         QString(),
+         QString(),
+         false,
          programs + QStringLiteral("/Zorvath.exe"),
          {QStringLiteral("/USERNAME=testfm"), QStringLiteral("/TWEET=<Type Here>"), QStringLiteral("/HEAD="),
           QStringLiteral("/TAIL=")}},
-        {"double quotes", QStringLiteral("Mayor: \"no cuts\""), QStringLiteral("testfm"),
-         QStringLiteral("\"LIVE\" "), QStringLiteral(" say \"hi\""), QString(), false,
+        {"double quotes",
+         QStringLiteral("Mayor: \"no cuts\""),
+         QStringLiteral("testfm"),
+         QStringLiteral("\"LIVE\" "),
+         QStringLiteral(" say \"hi\""),
+         QString(),
+         false,
          programs + QStringLiteral("/Zorvath.exe"),
          {QStringLiteral("/USERNAME=testfm"), QStringLiteral("/TWEET=Mayor: {0x22}no cuts{0x22}"),
           QStringLiteral("/HEAD={0x22}LIVE{0x22} "), QStringLiteral("/TAIL= say {0x22}hi{0x22}")}},
-        {"hour tags", QStringLiteral("Headlines at <nexthour12>"), QStringLiteral("testfm"),
-         QStringLiteral("<CURRENTHOUR>:59 "), QStringLiteral(" - next at <NEXTHOUR24>:00"), QString(), false,
+        {"hour tags",
+         QStringLiteral("Headlines at <nexthour12>"),
+         QStringLiteral("testfm"),
+         QStringLiteral("<CURRENTHOUR>:59 "),
+         QStringLiteral(" - next at <NEXTHOUR24>:00"),
+         QString(),
+         false,
          programs + QStringLiteral("/Zorvath.exe"),
-         {QStringLiteral("/USERNAME=testfm"), QStringLiteral("/TWEET=Headlines at 10"),
-          QStringLiteral("/HEAD=09:59 "), QStringLiteral("/TAIL= - next at 10:00")}},
-        {"name with blanks and a slash, tracing on", QStringLiteral("Road closed"),
-         QStringLiteral("Test FM /TWEET=spoof"), QString(), QString(), QStringLiteral("/srv/tweets/"), true,
+         {QStringLiteral("/USERNAME=testfm"), QStringLiteral("/TWEET=Headlines at 10"), QStringLiteral("/HEAD=09:59 "),
+          QStringLiteral("/TAIL= - next at 10:00")}},
+        {"name with blanks and a slash, tracing on",
+         QStringLiteral("Road closed"),
+         QStringLiteral("Test FM /TWEET=spoof"),
+         QString(),
+         QString(),
+         QStringLiteral("/srv/tweets/"),
+         true,
          QStringLiteral("/srv/tweets/Zorvath.exe"),
          {QStringLiteral("/USERNAME=Test FM /TWEET=spoof"), QStringLiteral("/TWEET=Road closed"),
           QStringLiteral("/HEAD="), QStringLiteral("/TAIL="), QStringLiteral("/debug")}},
-        {"folder without a final separator", QStringLiteral("x"), QString(), QString(), QString(),
-         QStringLiteral("/srv/tweets"), false, QStringLiteral("/srv/tweets/Zorvath.exe"),
-         {QStringLiteral("/USERNAME="), QStringLiteral("/TWEET=x"), QStringLiteral("/HEAD="), QStringLiteral("/TAIL=")}},
+        {"folder without a final separator",
+         QStringLiteral("x"),
+         QString(),
+         QString(),
+         QString(),
+         QStringLiteral("/srv/tweets"),
+         false,
+         QStringLiteral("/srv/tweets/Zorvath.exe"),
+         {QStringLiteral("/USERNAME="), QStringLiteral("/TWEET=x"), QStringLiteral("/HEAD="),
+          QStringLiteral("/TAIL=")}},
     };
     for (const auto &c : cases) {
         const desk::TweetCommand command =
@@ -194,7 +228,8 @@ TEST_F(frmMainServices, PostTweetStartsThePostingProgramWithOneArgumentPerSwitch
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" \"$(dirname \"$0\")/arguments\"\n");
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$0.tmp\"\nmv \"$0.tmp\" "
+                     "\"$(dirname \"$0\")/arguments\"\n");
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
     ASSERT_TRUE(ql::registryUtility().WriteString(config::RegistryRoot::LocalMachine,
@@ -205,9 +240,12 @@ TEST_F(frmMainServices, PostTweetStartsThePostingProgramWithOneArgumentPerSwitch
     settings->setTwitterPrefix(QStringLiteral("<NEXTHOUR24>:00 \"NEWS\" "));
     settings->setTwitterSuffix(QStringLiteral(" #testfm"));
 
-    const auto posted = [&](const QString &body) {
+    const auto posted = [&](const QString &body, bool fromToolbar = false) {
         QFile::remove(written);
-        run.window->PostTweet(body);
+        if (fromToolbar)
+            run.window->ProcessButton(QStringLiteral("twitter"));
+        else
+            run.window->PostTweet(body);
         QStringList arguments;
         if (!QTest::qWaitFor([&] { return QFile::exists(written); }, 10000))
             return arguments;
@@ -218,16 +256,18 @@ TEST_F(frmMainServices, PostTweetStartsThePostingProgramWithOneArgumentPerSwitch
     };
     // The run traces at its most, so the program is asked to trace too.
     EXPECT_EQ(posted(QStringLiteral("Fire at the \"Old Mill\"")),
-              (QStringList{QStringLiteral("/USERNAME=Test FM News"), QStringLiteral("/TWEET=Fire at the {0x22}Old Mill{0x22}"),
+              (QStringList{QStringLiteral("/USERNAME=Test FM News"),
+                           QStringLiteral("/TWEET=Fire at the {0x22}Old Mill{0x22}"),
                            QStringLiteral("/HEAD=10:00 {0x22}NEWS{0x22} "), QStringLiteral("/TAIL= #testfm"),
                            QStringLiteral("/debug")}));
     EXPECT_EQ(posted(QString()).value(1), QStringLiteral("/TWEET=<Type Here>"));
+    // The toolbar's button posts without a text.
+    EXPECT_EQ(posted(QString(), true).value(1), QStringLiteral("/TWEET=<Type Here>"));
 
     // A missing program is no message of ours.
-    ASSERT_TRUE(ql::registryUtility().WriteString(config::RegistryRoot::LocalMachine,
-                                                  QString::fromLatin1(desk::kTweetProgramKey),
-                                                  QString::fromLatin1(desk::kTweetProgramFolderValue),
-                                                  run.root() + QStringLiteral("/nowhere")));
+    ASSERT_TRUE(ql::registryUtility().WriteString(
+        config::RegistryRoot::LocalMachine, QString::fromLatin1(desk::kTweetProgramKey),
+        QString::fromLatin1(desk::kTweetProgramFolderValue), run.root() + QStringLiteral("/nowhere")));
     run.window->PostTweet(QStringLiteral("lost"));
     EXPECT_TRUE(run.answerer().shown().isEmpty());
 

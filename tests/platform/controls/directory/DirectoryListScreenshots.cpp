@@ -75,8 +75,8 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     QTemporaryDir work;
     QString error;
-    auto dir = directory::Directory::Open(database::DatabaseAddress{work.path(), QString(), QStringLiteral("directory")},
-                                          &error);
+    auto dir = directory::Directory::Open(
+        database::DatabaseAddress{work.path(), QString(), QStringLiteral("directory")}, &error);
     if (!dir) {
         qCritical("The directory did not open: %s", qPrintable(error));
         return 1;

@@ -73,7 +73,8 @@ protected:
         root->AddChild(news);
         ASSERT_TRUE(dir().SaveContactCategories(*root)) << dir().LastError().toStdString();
 
-        m_mayor = contact(QStringLiteral("Mayor Ann Price"), 3, {QString(), QString(), QStringLiteral("ann@city.example")});
+        m_mayor =
+            contact(QStringLiteral("Mayor Ann Price"), 3, {QString(), QString(), QStringLiteral("ann@city.example")});
         m_coach = contact(QStringLiteral("bob Coach"), 2, {QStringLiteral("bob@club.example")});
         m_editor = contact(QStringLiteral("Carol Desk"), 1, {});
     }
@@ -121,8 +122,8 @@ TEST_P(DirectoryListsTest, ContactsListShowsTheTreeAndTheSelectedCategorysContac
 
     // The top item shows every contact, by name whatever its letter case.
     EXPECT_EQ(list.SelectedCategory(), 0);
-    EXPECT_EQ(column(list.entryList()),
-              (QStringList{QStringLiteral("bob Coach"), QStringLiteral("Carol Desk"), QStringLiteral("Mayor Ann Price")}));
+    EXPECT_EQ(column(list.entryList()), (QStringList{QStringLiteral("bob Coach"), QStringLiteral("Carol Desk"),
+                                                     QStringLiteral("Mayor Ann Price")}));
     // The first address the contact has is the one shown.
     EXPECT_EQ(column(list.entryList(), 3),
               (QStringList{QStringLiteral("bob@club.example"), QString(), QStringLiteral("ann@city.example")}));
@@ -206,8 +207,7 @@ TEST_P(DirectoryListsTest, ContactsListReportsItsRequestsInOrder)
     // The events, in the order the host relies on: open, open, select,
     // print, e-mail.
     const QMetaObject *meta = list.metaObject();
-    const QList<QByteArray> order{"ContactDblClick", "ContactOpen", "ContactSelected", "ContactPrint",
-                                  "ContactEMail"};
+    const QList<QByteArray> order{"ContactDblClick", "ContactOpen", "ContactSelected", "ContactPrint", "ContactEMail"};
     int previous = -1;
     for (const QByteArray &name : order) {
         int index = -1;

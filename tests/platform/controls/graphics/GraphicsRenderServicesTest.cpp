@@ -1,8 +1,8 @@
 // The renderer the render services hand out draws on the palette's window
 // colour, follows a palette change with one FactorsChanged, and keeps the
 // numeric settings it is given.
-#include "graphics/ColourRenderer.h"
 #include "graphics/GraphicsRenderServices.h"
+#include "graphics/ColourRenderer.h"
 
 #include <QApplication>
 #include <QPalette>
