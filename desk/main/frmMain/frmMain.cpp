@@ -2,6 +2,7 @@
 
 #include "BackgroundLogo.h"
 
+#include "scroller/uHTMLScroller.h"
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -65,6 +66,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     m_menus = BuildMainMenus(*this);
     buildAreas();
     connectCommands();
+    connectTimers();
+    connectStoryTicker();
     MDIForm_Initialize();
 }
 
@@ -207,7 +210,8 @@ void frmMain::buildAreas()
     m_menus.toolbar->setFixedHeight(std::max(m_menus.toolbar->sizeHint().height(), ql::twips(this, kToolbarHeight)));
     cmdTickerCaption = button(m_menus.toolbar, "cmdTickerCaption", QStringLiteral("Latest Stories:"));
     cmdTickerCaption->setFlat(true);
-    StoryTicker = label(m_menus.toolbar, "StoryTicker", QString());
+    StoryTicker = new controls::uHTMLScroller(m_menus.toolbar);
+    StoryTicker->setObjectName(QStringLiteral("StoryTicker"));
     StoryTicker->setMinimumWidth(ql::twips(this, 4500));
     m_menus.toolbar->addWidget(cmdTickerCaption);
     m_menus.toolbar->addWidget(StoryTicker);

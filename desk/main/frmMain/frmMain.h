@@ -9,6 +9,7 @@
 // plain widgets at their design sizes; their commands follow the program's
 // not-available rule.
 #include "forms/Form.h"
+#include "frmMain/ClockPanel.h"
 #include "frmMain/MainMenus.h"
 
 #include "audiostore/IAudioCallback.h"
@@ -28,6 +29,9 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
+namespace controls {
+class uHTMLScroller;
+}
 namespace directory {
 class DirectoryUser;
 }
@@ -97,6 +101,21 @@ public:
 
     // --- Commands ---
     void ProcessButton(const QString &key);
+
+    // --- Clock and housekeeping (frmMainTimers.cpp) ---
+    void tmrClock_Timer();
+    void tmrHousekeeping_Timer();
+
+    // --- Story ticker (frmMainTicker.cpp) ---
+    // Refreshes the story ticker's unread stories.
+    void UpdateStoryTicker();
+    // Shows or hides the ticker as mbDisplayStoryTicker says, and keeps it as
+    // the logged-on user's preference.
+    void DisplayStoryTicker();
+    bool StoryTickerDisplayed() const { return mbDisplayStoryTicker; }
+    void cmdTickerCaption_Click();
+    // A link clicked in a ticker (this window's or the floating one's).
+    void StoryTicker_BeforeNavigate(const QString &URL, bool &Cancel);
 
     // --- Tweets and speech (frmMainServicesTweet.cpp) ---
     // Starts the tweet posting program with the text (empty: the program
@@ -190,7 +209,7 @@ public:
     QWidget *picPlayers = nullptr;
     QPushButton *hovTweet = nullptr;
     QPushButton *cmdTickerCaption = nullptr;
-    QLabel *StoryTicker = nullptr;
+    controls::uHTMLScroller *StoryTicker = nullptr;
     QTimer *tmrClock = nullptr;
     QTimer *tmrHousekeeping = nullptr;
     QTimer *tmrCheckCapturedAudio = nullptr;
@@ -210,6 +229,8 @@ private:
     void CreateGraphics();
     void ReleaseGraphics();
     void connectCommands();
+    void connectTimers();
+    void connectStoryTicker();
     void applyAreaHeights();
     // Start-up pieces.
     // Unloads the window and traces the exit line (before the unload for a
@@ -236,6 +257,7 @@ private:
     QAction *mruEntry(int32_t bit, int index);
 
     MainMenus m_menus;
+    std::unique_ptr<ClockPanel> m_clockPanel;
     BackgroundLogo *m_background = nullptr;
     bool mbLoadComplete = false;
     bool mbDisplayStoryTicker = false;

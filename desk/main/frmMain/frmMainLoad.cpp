@@ -265,6 +265,7 @@ void frmMain::MDIForm_Load()
             PersonalEditAreaCheck();
         mbDisplayStoryTicker = mclsCurrentUser->Preferences().GetValue(QStringLiteral("DisplayStoryTicker"), true).toBool();
     }
+    DisplayStoryTicker();
     mnu(QStringLiteral("mnuFile"))->setEnabled(true);
     WriteTrace(QStringLiteral("Finish ") + kLoadName, qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
 }

@@ -7,6 +7,7 @@
 #include "startup/NewsProgram.h"
 
 #include "players/AudioPlayer_FN.h"
+#include "scroller/uHTMLScroller.h"
 #include "run/ProgramObjects.h"
 #include "setup/cSettings.h"
 
@@ -85,7 +86,7 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
     services::interaction().setMousePointer(services::vbHourglass);
     CurrentWindow = nullptr;
     bUnloading = true;
-    StoryTicker->clear();
+    StoryTicker->setHTML(QString());
     if (const auto &directory = programObjects().Directory) {
         directory->LogoutUser();
         directory->EventLog().LogProgramEnd(directory::kNewsApplication, product);
