@@ -4,7 +4,10 @@
 
 namespace desk {
 
-QString ClockPanel::Caption(const QTime &timeOfDay) { return timeOfDay.toString(QStringLiteral("HH:mm:ss")); }
+QString ClockPanel::Caption(const QTime &timeOfDay)
+{
+    return timeOfDay.toString(QStringLiteral("HH:mm:ss"));
+}
 
 void ClockPanel::Tick(const QTime &timeOfDay, int32_t warningSeconds, int32_t urgentSeconds)
 {

@@ -27,7 +27,10 @@ public:
         std::function<void(int32_t)> background;
         std::function<void(int32_t)> text;
     };
-    explicit ClockPanel(Writers writers) : m_write(std::move(writers)) {}
+    explicit ClockPanel(Writers writers)
+        : m_write(std::move(writers))
+    {
+    }
 
     // One tick at that time of day.
     void Tick(const QTime &timeOfDay, int32_t warningSeconds, int32_t urgentSeconds);

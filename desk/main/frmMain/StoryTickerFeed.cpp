@@ -48,8 +48,8 @@ QString Entry(int32_t reference, const QVariant &title)
 
 int32_t StoryReferenceOf(const QString &address)
 {
-    const QString value =
-        qlGeneral::ExtractParameter(address, QStringLiteral("?StoryRef"), QStringLiteral("="), false, QStringLiteral("?"));
+    const QString value = qlGeneral::ExtractParameter(address, QStringLiteral("?StoryRef"), QStringLiteral("="), false,
+                                                      QStringLiteral("?"));
     const double number = ql::vbVal(value);
     // A number beyond a story reference's range names no story.
     if (!(number > 0) || number >= 2147483647.5)

@@ -43,7 +43,8 @@ IfrmStoryTicker *FloatingTickerWindow(QWidget *owner)
             return ticker;
     if (!windowCatalogue().Has(QString::fromLatin1(WindowKinds::frmStoryTicker)))
         return nullptr;
-    return dynamic_cast<IfrmStoryTicker *>(windowCatalogue().Create(QString::fromLatin1(WindowKinds::frmStoryTicker), owner));
+    return dynamic_cast<IfrmStoryTicker *>(
+        windowCatalogue().Create(QString::fromLatin1(WindowKinds::frmStoryTicker), owner));
 }
 
 } // namespace

@@ -52,10 +52,10 @@ bool BulletinDisplayOnScreen()
 void frmMain::connectTimers()
 {
     pnlClockInner->setAutoFillBackground(true);
-    m_clockPanel = std::make_unique<ClockPanel>(ClockPanel::Writers{
-        [this](const QString &caption) { pnlClockInner->setText(caption); },
-        [this](int32_t colour) { setPanelColour(*pnlClockInner, QPalette::Window, colour); },
-        [this](int32_t colour) { setPanelColour(*pnlClockInner, QPalette::WindowText, colour); }});
+    m_clockPanel = std::make_unique<ClockPanel>(
+        ClockPanel::Writers{[this](const QString &caption) { pnlClockInner->setText(caption); },
+                            [this](int32_t colour) { setPanelColour(*pnlClockInner, QPalette::Window, colour); },
+                            [this](int32_t colour) { setPanelColour(*pnlClockInner, QPalette::WindowText, colour); }});
     connect(tmrClock, &QTimer::timeout, this, &frmMain::tmrClock_Timer);
     connect(tmrHousekeeping, &QTimer::timeout, this, &frmMain::tmrHousekeeping_Timer);
 }
@@ -94,9 +94,10 @@ void frmMain::tmrHousekeeping_Timer()
             QStringLiteral("Note: If you are currently in the middle of editing a story or audio then you should click "
                            "NO then save the changes and quit and restart Orvella News as soon as possible.");
         if (services::msgBox(question, services::vbQuestion | services::vbYesNo) != services::vbYes) {
-            services::msgBox(QStringLiteral("You must quit and restart Orvella News as soon as possible or you may lose "
-                                            "some of your work as your settings are now out of date."),
-                             services::vbExclamation);
+            services::msgBox(
+                QStringLiteral("You must quit and restart Orvella News as soon as possible or you may lose "
+                               "some of your work as your settings are now out of date."),
+                services::vbExclamation);
             return;
         }
         db->ReadDatabaseSettings();

@@ -28,7 +28,9 @@ protected:
 
 } // namespace
 
-uHTMLScroller::uHTMLScroller(QWidget *parent) : QWidget(parent), m_document(std::make_unique<InertDocument>())
+uHTMLScroller::uHTMLScroller(QWidget *parent)
+    : QWidget(parent)
+    , m_document(std::make_unique<InertDocument>())
 {
     setObjectName(QStringLiteral("uHTMLScroller"));
     setMouseTracking(true);
@@ -54,9 +56,15 @@ void uHTMLScroller::setHTML(const QString &html)
     restart();
 }
 
-QString uHTMLScroller::PlainText() const { return m_document->toPlainText(); }
+QString uHTMLScroller::PlainText() const
+{
+    return m_document->toPlainText();
+}
 
-void uHTMLScroller::setScrollamount(int pixels) { m_amount = std::max(1, pixels); }
+void uHTMLScroller::setScrollamount(int pixels)
+{
+    m_amount = std::max(1, pixels);
+}
 
 void uHTMLScroller::setScrolldelay(int milliseconds)
 {
@@ -64,9 +72,15 @@ void uHTMLScroller::setScrolldelay(int milliseconds)
     m_timer.setInterval(std::max(10, milliseconds));
 }
 
-int uHTMLScroller::TextLeft() const { return width() - m_travelled; }
+int uHTMLScroller::TextLeft() const
+{
+    return width() - m_travelled;
+}
 
-int uHTMLScroller::TextWidth() const { return int(std::ceil(m_document->idealWidth())); }
+int uHTMLScroller::TextWidth() const
+{
+    return int(std::ceil(m_document->idealWidth()));
+}
 
 void uHTMLScroller::Step()
 {

@@ -33,7 +33,10 @@ namespace {
 
 class TestBulletinDisplay : public TestWindowBase, public desk::IfrmBulletinDisplay {
 public:
-    TestBulletinDisplay() : TestWindowBase(desk::WindowKinds::frmBulletinDisplay) {}
+    TestBulletinDisplay()
+        : TestWindowBase(desk::WindowKinds::frmBulletinDisplay)
+    {
+    }
     void DisplayBulletin(int32_t) override {}
     std::shared_ptr<newscore::cNewsBulletin> NewsBulletin() const override { return nullptr; }
 };
@@ -52,7 +55,8 @@ protected:
         run = std::make_unique<KelvaneRun>();
         const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation, folder() + QStringLiteral("/news"));
+        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
+                                   folder() + QStringLiteral("/news"));
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         // Whole seconds, later than anything the start-up stamped.
@@ -166,8 +170,8 @@ TEST_P(StoryTicker, TitlesAreTextAndANullTitleShowsNothing)
     const int32_t tom = saveStory(QStringLiteral("<b>Tom & Jerry</b>"), 3);
     clock->advanceMs(1000);
     const int32_t untitled = saveStory(QStringLiteral("to be emptied"), 3);
-    ASSERT_TRUE(db().ADOConnection()->exec(QStringLiteral(R"(UPDATE "Stories" SET "Title" = NULL WHERE "Reference" = ?)"),
-                                           {untitled}));
+    ASSERT_TRUE(db().ADOConnection()->exec(
+        QStringLiteral(R"(UPDATE "Stories" SET "Title" = NULL WHERE "Reference" = ?)"), {untitled}));
     clock->advanceMs(1000);
     window().UpdateStoryTicker();
     EXPECT_EQ(linked(tickerHTML()), (QList<int32_t>{untitled, tom}));
@@ -238,9 +242,9 @@ TEST_P(StoryTicker, SettingsChangedElsewhereAreOfferedOnceAndNotOverABulletinOnA
     const auto info = db().DatabaseInfo();
     ASSERT_TRUE(info);
     newscore::cNewsDB other;
-    ASSERT_EQ(other.OpenNewsDatabase(info->DatabaseLocation(), info->ConnectText(), info->DatabaseName(),
-                                     newscore::natEdit),
-              0);
+    ASSERT_EQ(
+        other.OpenNewsDatabase(info->DatabaseLocation(), info->ConnectText(), info->DatabaseName(), newscore::natEdit),
+        0);
     const auto changeElsewhere = [&] {
         clock->advanceMs(60'000);
         ASSERT_TRUE(other.Settings()->SaveSettings(true));
@@ -268,7 +272,8 @@ TEST_P(StoryTicker, SettingsChangedElsewhereAreOfferedOnceAndNotOverABulletinOnA
     window().tmrHousekeeping_Timer();
     const auto shown = run->answerer().shown("msgbox");
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[0].prompt.startsWith(QStringLiteral("Important: The Orvella News Database Settings have been updated")));
+    EXPECT_TRUE(
+        shown[0].prompt.startsWith(QStringLiteral("Important: The Orvella News Database Settings have been updated")));
     EXPECT_EQ(shown[1].prompt, QStringLiteral("You must quit and restart Orvella News as soon as possible or you may "
                                               "lose some of your work as your settings are now out of date."));
     window().tmrHousekeeping_Timer();

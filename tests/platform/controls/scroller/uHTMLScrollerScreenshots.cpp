@@ -31,11 +31,11 @@ int main(int argc, char **argv)
     auto *ticker = new controls::uHTMLScroller(&strip);
     layout->addWidget(caption);
     layout->addWidget(ticker, 1);
-    ticker->setHTML(QStringLiteral(
-        "<a HREF=\"http://ticker.invalid/story.htm?StoryRef=4102\"><i><font color=\"#FF0000\">"
-        "Flood warning for the river valley as rain continues</font></i></a>&nbsp;&nbsp;&nbsp;"
-        "<a HREF=\"http://ticker.invalid/story.htm?StoryRef=4099\"><i><font color=\"#FF0000\">"
-        "&lt;b&gt;Tom &amp; Jerry&lt;/b&gt; back at the town theatre</font></i></a>&nbsp;&nbsp;&nbsp;"));
+    ticker->setHTML(
+        QStringLiteral("<a HREF=\"http://ticker.invalid/story.htm?StoryRef=4102\"><i><font color=\"#FF0000\">"
+                       "Flood warning for the river valley as rain continues</font></i></a>&nbsp;&nbsp;&nbsp;"
+                       "<a HREF=\"http://ticker.invalid/story.htm?StoryRef=4099\"><i><font color=\"#FF0000\">"
+                       "&lt;b&gt;Tom &amp; Jerry&lt;/b&gt; back at the town theatre</font></i></a>&nbsp;&nbsp;&nbsp;"));
     strip.resize(900, 30);
     strip.show();
     // Part-way in, so both stories are on the strip.

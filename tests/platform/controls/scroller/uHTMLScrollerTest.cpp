@@ -16,9 +16,9 @@ using controls::uHTMLScroller;
 
 namespace {
 
-const QString kTwoLinks = QStringLiteral(
-    "<a href=\"http://ticker.invalid/story.htm?StoryRef=12\">Flood warning</a>&nbsp;&nbsp;&nbsp;"
-    "<a href=\"https://example.org/\">Council vote</a>");
+const QString kTwoLinks =
+    QStringLiteral("<a href=\"http://ticker.invalid/story.htm?StoryRef=12\">Flood warning</a>&nbsp;&nbsp;&nbsp;"
+                   "<a href=\"https://example.org/\">Council vote</a>");
 
 struct Shown {
     Shown()
@@ -89,7 +89,8 @@ TEST(uHTMLScrollerTest, AClickOnALinkIsHandedToTheHostAndNothingElseIs)
     QTest::mouseClick(&s, Qt::LeftButton, {}, siteRect.center());
     // Between the links, with the right button, or pressed on one link and
     // let go on the other: no click.
-    QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint((storyRect.right() + siteRect.left()) / 2, storyRect.center().y()));
+    QTest::mouseClick(&s, Qt::LeftButton, {},
+                      QPoint((storyRect.right() + siteRect.left()) / 2, storyRect.center().y()));
     QTest::mouseClick(&s, Qt::RightButton, {}, storyRect.center());
     QTest::mousePress(&s, Qt::LeftButton, {}, storyRect.center());
     QTest::mouseRelease(&s, Qt::LeftButton, {}, siteRect.center());
