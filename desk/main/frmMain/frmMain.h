@@ -35,6 +35,15 @@ class uHTMLScroller;
 namespace directory {
 class DirectoryUser;
 }
+namespace newscore {
+class cNewsStory;
+class cSendTo;
+class iNewsItem;
+class uStoryList;
+} // namespace newscore
+namespace zipfile {
+class ZipReader;
+}
 
 namespace controls {
 class ColourRenderer;
@@ -101,6 +110,28 @@ public:
 
     // --- Commands ---
     void ProcessButton(const QString &key);
+
+    // --- Story list requests (frmMainStoryList.cpp) ---
+    // Connects a story list's requests to the handlers below, each to its
+    // signal of the same name; the list itself never opens, copies, deletes,
+    // prints, sends or plays anything.
+    void ConnectStoryList(newscore::uStoryList *list);
+    void StoryList_AddExistingItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_NewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_OpenItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_PrintItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_DeleteItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_SendItem(std::shared_ptr<newscore::iNewsItem> &NewsItem, std::shared_ptr<newscore::cSendTo> &SendTo);
+    void StoryList_EditItem(std::shared_ptr<newscore::iNewsItem> &NewsItem);
+    void StoryList_JumpToHDRef(QString HDRef);
+    void StoryList_PlayHDRef(QString HDRef);
+    void StoryList_CanAlterStory(int32_t StoryReference, bool &Allowed);
+    void StoryList_NewContentAvailable(bool &NewStories, bool &NewAudio, bool &NewBulletins);
+    void StoryList_StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &Story, bool BeenRead);
+    // The unzip object while a transport file is imported from the list.
+    std::shared_ptr<zipfile::ZipReader> duZip;
 
     // --- Clock and housekeeping (frmMainTimers.cpp) ---
     void tmrClock_Timer();
@@ -272,6 +303,8 @@ private:
     QList<QMetaObject::Connection> m_directoryLinks;
     std::shared_ptr<controls::GraphicsRenderServices> m_graphicsRenderServices;
     std::shared_ptr<controls::ColourRenderer> m_graphicsRenderer;
+    // The story list connected last; its display is refreshed after a delete.
+    QPointer<newscore::uStoryList> m_storyList;
 };
 
 // The main window of this run, null while none is installed.

@@ -1,0 +1,457 @@
+// The story list's requests reaching a running main window: which window
+// or notice each request gives for each item type, the delete question and
+// a delete the news database refuses, stories and audio items copied, a
+// story that may not be altered while it is open, and the ticker refreshed
+// only for new stories. The list is a real story list control connected to
+// the main window; the item windows are the test windows of
+// DispatchTestWindows.h plus an audio item window.
+#include "DispatchTestWindows.h"
+#include "KelvaneRun.h"
+
+#include "carts/AudioManipulation_FN.h"
+#include "dispatch/Desk4_FN.h"
+#include "interfaces/IfrmAudio.h"
+#include "scroller/uHTMLScroller.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryTree.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "newscore/controls/storylist/StoryListModel.h"
+#include "newscore/controls/storylist/uStoryList.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/items/cSendTo.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "services/Interaction.h"
+#include "trace/Trace.h"
+
+#include <QComboBox>
+#include <QDataStream>
+#include <QSignalSpy>
+
+using namespace kelvanetest;
+using newscore::enNewsItemType;
+using newscore::nitAudio;
+using newscore::nitBulletin;
+using newscore::nitStory;
+
+namespace {
+
+const QString kStale = QStringLiteral("<i>stale</i>");
+
+class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
+public:
+    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
+    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
+    {
+        audio = shown;
+        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
+    }
+    std::shared_ptr<newscore::cNewsAudio> audio;
+};
+
+enum class Request { New, Open, Edit, Copy, Print, Send, AddExisting, ImportNew };
+
+class StoryListRequests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
+        run.answerer().clear();
+        desk::windowCatalogue().Register(desk::WindowKinds::frmAudio,
+                                         [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
+        list = std::make_unique<newscore::uStoryList>();
+        run.window->ConnectStoryList(list.get());
+        if (!run.window->StoryTickerDisplayed())
+            run.window->cmdTickerCaption_Click();
+    }
+    void TearDown() override
+    {
+        list.reset();
+        for (desk::Form *form : desk::Forms::All())
+            if (form != run.window.get())
+                form->Unload(desk::vbFormCode);
+        run.stop();
+    }
+
+    newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
+    audiostore::DuzoRazAudio &store() { return *desk::programObjects().DuzoRazAudio; }
+
+    std::shared_ptr<newscore::iNewsItem> newItem(enNewsItemType type, const QString &title)
+    {
+        std::shared_ptr<newscore::iNewsItem> item;
+        if (type == nitStory)
+            item = db().GetNewStory();
+        else if (type == nitAudio) {
+            auto audio = db().GetNewAudio();
+            audio->setHDReference(QStringLiteral("1234"));
+            item = audio;
+        } else
+            item = db().GetNewBulletin();
+        item->setTitle(title);
+        return item;
+    }
+    void raise(Request request, std::shared_ptr<newscore::iNewsItem> &item)
+    {
+        auto sendTo = std::make_shared<newscore::cSendTo>();
+        switch (request) {
+        case Request::New: emit list->NewItem(item); break;
+        case Request::Open: emit list->OpenItem(item); break;
+        case Request::Edit: emit list->EditItem(item); break;
+        case Request::Copy: emit list->CopyItem(item); break;
+        case Request::Print: emit list->PrintItem(item); break;
+        case Request::Send: emit list->SendItem(item, sendTo); break;
+        case Request::AddExisting: emit list->AddExistingItem(item); break;
+        case Request::ImportNew: emit list->ImportNewItem(item); break;
+        }
+    }
+    // The window of the main program showing exactly this item, or null.
+    desk::Form *windowShowing(const std::shared_ptr<newscore::iNewsItem> &item)
+    {
+        for (desk::Form *form : desk::Forms::All()) {
+            if (auto *story = dynamic_cast<TestStoryWindow *>(form); story && story->NewsStory() == item)
+                return form;
+            if (auto *audio = dynamic_cast<TestAudioWindow *>(form); audio && audio->audio == item)
+                return form;
+            if (auto *editor = dynamic_cast<TestBulletinEditor *>(form); editor && editor->bulletin == item)
+                return form;
+        }
+        return nullptr;
+    }
+    QStringList prompts()
+    {
+        QStringList texts;
+        for (const auto &box : run.answerer().shown(QStringLiteral("msgbox")))
+            texts << box.prompt;
+        return texts;
+    }
+    // The ticker's text is marked stale; a refresh replaces it.
+    void staleTicker() { run.window->StoryTicker->setHTML(kStale); }
+    bool tickerRefreshed() const { return run.window->StoryTicker->HTML() != kStale; }
+    // The trace written after the last mark.
+    void markTrace() { qlGeneral::WriteTrace(QStringLiteral("--- mark %1 ---").arg(++m_mark), qlGeneral::kTraceStepLevel); }
+    QString traceSinceMark()
+    {
+        const QString text = run.trace();
+        const QString mark = QStringLiteral("--- mark %1 ---").arg(m_mark);
+        return text.mid(text.lastIndexOf(mark));
+    }
+
+    // A cart of the store holding a second of 16-bit mono tone, titled.
+    QString cartWithAudio(const QString &cart, const QString &title)
+    {
+        const QString wav = run.root() + QStringLiteral("/tone-") + cart + QStringLiteral(".wav");
+        writeTone(wav);
+        EXPECT_TRUE(store().ImportAudioFile(cart, wav, 0)) << store().LastError().toStdString();
+        auto item = store().GetHDItem(cart, audiostore::kLoadEverything);
+        item->setTitle(title);
+        EXPECT_EQ(store().SaveHDItem(cart, *item, audiostore::cfgDescription), audiostore::srOK);
+        return store().NormaliseCart(cart);
+    }
+    static void writeTone(const QString &path)
+    {
+        const int rate = 22050;
+        QByteArray samples;
+        QDataStream out(&samples, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        for (int i = 0; i < rate; ++i)
+            out << qint16(i % 50 < 25 ? 8000 : -8000);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream header(&file);
+        header.setByteOrder(QDataStream::LittleEndian);
+        header.writeRawData("RIFF", 4);
+        header << quint32(36 + samples.size());
+        header.writeRawData("WAVEfmt ", 8);
+        header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+               << quint16(16);
+        header.writeRawData("data", 4);
+        header << quint32(samples.size());
+        file.write(samples);
+    }
+    int storyCount()
+    {
+        auto count = db().ADOConnection()->query(QStringLiteral("SELECT COUNT(*) FROM \"Stories\""));
+        return count.next() ? count.value(0).toInt() : -1;
+    }
+
+    KelvaneRun run;
+    TestWindowCatalogue catalogue;
+    std::unique_ptr<newscore::uStoryList> list;
+
+private:
+    int m_mark = 0;
+};
+
+// --- What each request does, by item type ---
+
+enum class Shows { Nothing, ItsWindow, Notice };
+enum class Cart { None, Items, NextFree }; // the cart the audio editor was asked for
+
+struct RequestCase {
+    const char *name;
+    Request request;
+    enNewsItemType type;
+    Shows shows;
+    const char *notice; // the not-available notice's subject
+    Cart editorCart;
+    bool ticker; // the story ticker is refreshed afterwards
+};
+
+void PrintTo(const RequestCase &c, std::ostream *os) { *os << c.name; }
+
+class RequestTable : public StoryListRequests, public ::testing::WithParamInterface<RequestCase> {};
+
+TEST_P(RequestTable, EachRequestMakesItsDispatcherCall)
+{
+    const RequestCase &c = GetParam();
+    auto item = newItem(c.type, QStringLiteral("Harbour fire"));
+    const QString nextFree = AudioManipulation_FN::GetNextFreePersonalCart();
+    ASSERT_FALSE(nextFree.isEmpty());
+    const int loaded = desk::Forms::Count();
+    markTrace();
+    staleTicker();
+
+    raise(c.request, item);
+
+    const QString trace = traceSinceMark();
+    const QStringList expectedPrompts =
+        c.shows == Shows::Notice ? QStringList{QString::fromLatin1(c.notice) + " is not available in this version yet."}
+                                 : QStringList{};
+    EXPECT_EQ(prompts(), expectedPrompts);
+    desk::Form *window = windowShowing(item);
+    EXPECT_EQ(window != nullptr, c.shows == Shows::ItsWindow);
+    EXPECT_EQ(desk::Forms::Count(), loaded + (c.shows == Shows::ItsWindow ? 1 : 0));
+    if (c.editorCart == Cart::None)
+        EXPECT_FALSE(trace.contains("Start Desk4_FN:OpenAudioEditor"));
+    else {
+        const QString cart = c.editorCart == Cart::Items ? std::dynamic_pointer_cast<newscore::cNewsAudio>(item)->HDReference()
+                                                         : nextFree;
+        EXPECT_TRUE(trace.contains("Audio HD Reference " + cart)) << trace.toStdString();
+    }
+    EXPECT_EQ(tickerRefreshed(), c.ticker);
+    if (c.request == Request::Copy)
+        EXPECT_EQ(item->Title(), "Copy of Harbour fire");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RequestTable,
+    ::testing::Values(
+        RequestCase{"NewStory", Request::New, nitStory, Shows::ItsWindow, "", Cart::None, true},
+        RequestCase{"NewAudio", Request::New, nitAudio, Shows::Notice, "The audio editor", Cart::NextFree, true},
+        RequestCase{"NewBulletin", Request::New, nitBulletin, Shows::ItsWindow, "", Cart::None, true},
+        RequestCase{"OpenStory", Request::Open, nitStory, Shows::ItsWindow, "", Cart::None, true},
+        RequestCase{"OpenAudio", Request::Open, nitAudio, Shows::Notice, "The audio editor", Cart::Items, true},
+        RequestCase{"OpenBulletin", Request::Open, nitBulletin, Shows::ItsWindow, "", Cart::None, true},
+        RequestCase{"EditStory", Request::Edit, nitStory, Shows::ItsWindow, "", Cart::None, false},
+        RequestCase{"EditAudio", Request::Edit, nitAudio, Shows::ItsWindow, "", Cart::None, false},
+        RequestCase{"EditBulletin", Request::Edit, nitBulletin, Shows::ItsWindow, "", Cart::None, false},
+        RequestCase{"CopyBulletin", Request::Copy, nitBulletin, Shows::ItsWindow, "", Cart::None, false},
+        RequestCase{"PrintStory", Request::Print, nitStory, Shows::Notice, "Printing stories", Cart::None, false},
+        RequestCase{"PrintAudio", Request::Print, nitAudio, Shows::Nothing, "", Cart::None, false},
+        RequestCase{"PrintBulletin", Request::Print, nitBulletin, Shows::Nothing, "", Cart::None, false},
+        RequestCase{"SendAudio", Request::Send, nitAudio, Shows::Notice, "Sending audio", Cart::None, false},
+        RequestCase{"SendStory", Request::Send, nitStory, Shows::Nothing, "", Cart::None, false},
+        RequestCase{"AddExistingAudio", Request::AddExisting, nitAudio, Shows::Notice, "The cart browser window",
+                    Cart::None, false},
+        RequestCase{"AddExistingStory", Request::AddExisting, nitStory, Shows::Nothing, "", Cart::None, false},
+        RequestCase{"ImportNewBulletin", Request::ImportNew, nitBulletin, Shows::Nothing, "", Cart::None, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StoryListRequests, AnEmptyRequestDoesNothing)
+{
+    staleTicker();
+    for (Request request : {Request::New, Request::Open, Request::Edit, Request::Copy, Request::AddExisting}) {
+        std::shared_ptr<newscore::iNewsItem> none;
+        raise(request, none);
+    }
+    std::shared_ptr<newscore::iNewsItem> none;
+    emit list->DeleteItem(none);
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_EQ(desk::Forms::Count(), 1);
+    EXPECT_FALSE(tickerRefreshed());
+}
+
+// --- Delete ---
+
+TEST_F(StoryListRequests, ADeleteAnsweredNoKeepsTheStory)
+{
+    auto story = db().GetNewStory();
+    story->setTitle(QStringLiteral("Harbour fire"));
+    ASSERT_TRUE(db().SaveStory(story));
+    std::shared_ptr<newscore::iNewsItem> item = db().GetStory(story->Reference());
+    run.answerer().answer(int(services::vbNo));
+
+    emit list->DeleteItem(item);
+
+    const auto shown = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].prompt, "Are you sure you want to delete \"Harbour fire\"? ");
+    EXPECT_EQ(shown[0].style, services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
+    EXPECT_TRUE(db().GetStory(story->Reference()));
+    EXPECT_EQ(services::interaction().mousePointer(), services::vbDefault);
+
+    // Yes deletes it.
+    run.answerer().answer(int(services::vbYes));
+    emit list->DeleteItem(item);
+    EXPECT_FALSE(db().GetStory(story->Reference()));
+    EXPECT_EQ(services::interaction().mousePointer(), services::vbDefault);
+}
+
+TEST_F(StoryListRequests, AnAudioItemWhoseCartAStoryUsesIsNotDeleted)
+{
+    // A cart of the person's edit area, which the news system may delete.
+    const QString cart = cartWithAudio(QStringLiteral("9500"), QStringLiteral("Mayor interview"));
+    // The news database follows the store: the cart may have its audio item already.
+    auto audio = db().GetAudio(db().GetAudioReferenceByHDRef(cart));
+    if (!audio) {
+        audio = db().GetNewAudio();
+        audio->setHDReference(cart);
+        audio->setTitle(QStringLiteral("Mayor interview"));
+        ASSERT_TRUE(db().SaveAudio(audio, false));
+    }
+    auto story = db().GetNewStory();
+    story->setTitle(QStringLiteral("Council vote"));
+    story->HDItems()->Add(store().GetHDItem(cart));
+    ASSERT_TRUE(db().SaveStory(story));
+
+    list->InitProperties();
+    list->setDisplayAudio(true);
+    list->setNewsDatabase(&db());
+    list->comboDateRange->setCurrentIndex(2);
+    ASSERT_TRUE(list->SetCategory(nitAudio, 0, true));
+    QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(list->model(), &QAbstractItemModel::rowsInserted);
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+
+    std::shared_ptr<newscore::iNewsItem> item = db().GetAudio(audio->Reference());
+    emit list->DeleteItem(item);
+
+    EXPECT_EQ(prompts(), (QStringList{"Are you sure you want to delete \"Mayor interview\"? ",
+                                      "Cart " + cart + " cannot be deleted as it is still in use by 1 story,"}));
+    EXPECT_TRUE(db().GetAudio(audio->Reference()));
+    bool holdsAudio = false;
+    store().GetHDItem(cart, audiostore::kLoadForReading, &holdsAudio);
+    EXPECT_TRUE(holdsAudio);
+    EXPECT_EQ(resets.count() + inserts.count(), 0) << "the list is not refreshed";
+}
+
+// --- Copy ---
+
+TEST_F(StoryListRequests, ACopiedStoryOpensUnsavedWithNewDatesAndTheDefaultDestinations)
+{
+    // A destination every new story is given.
+    auto tree = db().Destinations();
+    ASSERT_TRUE(tree);
+    auto destination = directory::DirectoryTree::create(7, QStringLiteral("Web site"));
+    destination->setUserLong(1);
+    tree->AddChild(destination);
+    auto original = db().GetNewStory();
+    original->setTitle(QStringLiteral("Harbour fire"));
+    ASSERT_TRUE(db().SaveStory(original));
+    const int stories = storyCount();
+    std::shared_ptr<newscore::iNewsItem> item = db().GetStory(original->Reference());
+    ASSERT_NE(std::static_pointer_cast<newscore::cNewsStory>(item)->Created(), 0.0);
+
+    emit list->CopyItem(item);
+
+    auto *window = dynamic_cast<TestStoryWindow *>(windowShowing(item));
+    ASSERT_TRUE(window);
+    const auto copy = window->NewsStory();
+    EXPECT_EQ(copy->Title(), "Copy of Harbour fire");
+    EXPECT_EQ(copy->Reference(), 0);
+    EXPECT_EQ(copy->Created(), 0.0);
+    EXPECT_EQ(copy->LastModified(), 0.0);
+    ASSERT_EQ(copy->NumberDestinations(), 1);
+    EXPECT_EQ(copy->Destination(1)->DestinationItemNumber, destination->ItemNumber());
+    EXPECT_TRUE(prompts().isEmpty());
+
+    // Closed unsaved, the database is as it was.
+    ASSERT_TRUE(window->Unload(desk::vbFormCode));
+    EXPECT_EQ(storyCount(), stories);
+    EXPECT_EQ(db().GetStory(original->Reference())->Title(), "Harbour fire");
+}
+
+TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
+{
+    const QString source = cartWithAudio(QStringLiteral("500"), QStringLiteral("Mayor interview"));
+    const QString target = AudioManipulation_FN::GetNextFreePersonalCart();
+    auto audio = db().GetNewAudio();
+    audio->setHDReference(source);
+    audio->setTitle(QStringLiteral("Mayor interview"));
+    ASSERT_TRUE(db().SaveAudio(audio, false));
+    std::shared_ptr<newscore::iNewsItem> item = db().GetAudio(audio->Reference());
+    markTrace();
+
+    emit list->CopyItem(item);
+
+    bool holdsAudio = false;
+    const auto copied = store().GetHDItem(target, audiostore::kLoadForReading, &holdsAudio);
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(holdsAudio);
+    EXPECT_EQ(copied->Title(), "Mayor interview");
+    EXPECT_TRUE(traceSinceMark().contains("Audio HD Reference " + target));
+    EXPECT_EQ(prompts(), QStringList{"The audio editor is not available in this version yet."});
+    // The retitled item itself is neither saved nor shown.
+    EXPECT_EQ(item->Title(), "Copy of Mayor interview");
+    EXPECT_EQ(item->Reference(), 0);
+    EXPECT_EQ(db().GetAudio(audio->Reference())->Title(), "Mayor interview");
+    EXPECT_FALSE(windowShowing(item));
+
+    // With nobody logged on there is no right to create carts.
+    const QString nextTarget = AudioManipulation_FN::GetNextFreePersonalCart();
+    desk::programObjects().Directory->LogoutUser();
+    run.answerer().clear();
+    std::shared_ptr<newscore::iNewsItem> again = db().GetAudio(audio->Reference());
+    emit list->CopyItem(again);
+    EXPECT_EQ(prompts(), QStringList{"You have not been given the correct security permissions to create new carts"});
+    store().GetHDItem(nextTarget, audiostore::kLoadForReading, &holdsAudio);
+    EXPECT_FALSE(holdsAudio);
+}
+
+// --- Story changes and the ticker ---
+
+TEST_F(StoryListRequests, AStoryOpenInAWindowMayNotBeAltered)
+{
+    auto story = db().GetNewStory();
+    story->setTitle(QStringLiteral("Harbour fire"));
+    ASSERT_TRUE(db().SaveStory(story));
+    bool allowed = true;
+    emit list->CanAlterStory(story->Reference(), allowed);
+    EXPECT_TRUE(allowed) << "no story window open";
+    EXPECT_TRUE(prompts().isEmpty());
+
+    ASSERT_TRUE(desk::Desk4_FN::OpenStory(story));
+    emit list->CanAlterStory(story->Reference() + 1, allowed);
+    EXPECT_TRUE(allowed) << "another story";
+    emit list->CanAlterStory(story->Reference(), allowed);
+    EXPECT_FALSE(allowed);
+    EXPECT_EQ(prompts(), QStringList{"You cannot alter the Story 'Harbour fire' because it is currently open for editing"});
+}
+
+TEST_F(StoryListRequests, OnlyNewStoriesRefreshTheTicker)
+{
+    struct Case {
+        bool stories, audio, bulletins, ticker;
+    };
+    for (const Case c : {Case{false, true, false, false}, Case{false, false, true, false}, Case{false, true, true, false},
+                         Case{true, false, false, true}}) {
+        staleTicker();
+        bool stories = c.stories, audio = c.audio, bulletins = c.bulletins;
+        emit list->NewContentAvailable(stories, audio, bulletins);
+        EXPECT_EQ(tickerRefreshed(), c.ticker) << c.stories << c.audio << c.bulletins;
+    }
+    staleTicker();
+    auto story = db().GetNewStory();
+    emit list->StoryReadStatusChanged(story, true);
+    EXPECT_TRUE(tickerRefreshed());
+}
+
+} // namespace
