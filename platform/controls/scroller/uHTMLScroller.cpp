@@ -34,6 +34,8 @@ uHTMLScroller::uHTMLScroller(QWidget *parent)
 {
     setObjectName(QStringLiteral("uHTMLScroller"));
     setMouseTracking(true);
+    // A ticker takes the width it is given.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_document->setDocumentMargin(0);
     QTextOption option = m_document->defaultTextOption();
