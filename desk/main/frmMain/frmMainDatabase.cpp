@@ -10,6 +10,7 @@
 
 #include "run/ProgramObjects.h"
 
+#include "errors/NotAvailable.h"
 #include "files/ShippedFiles.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
@@ -20,6 +21,7 @@
 #include "directory/Directory.h"
 #include "newscore/database/DatabaseManager.h"
 #include "newscore/database/DatabaseServer.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "services/Interaction.h"
@@ -70,6 +72,8 @@ void frmMain::ShowDatabaseControls()
     m_menus.toolbar->show();
     picOpenItems->show();
     picAudioBar->show();
+    if (m_storyList)
+        m_storyList->setNewsDatabase(db.get());
     tmrHousekeeping->stop();
     tmrHousekeeping->start();
 }
@@ -86,6 +90,8 @@ void frmMain::HideDatabaseControls()
     picAudioBar->hide();
     picMainTabs->hide();
     m_menus.toolbar->hide();
+    if (m_storyList)
+        m_storyList->setNewsDatabase(nullptr);
     tmrHousekeeping->stop();
 }
 
@@ -238,6 +244,14 @@ void frmMain::mnuChangeDB_Click()
     if (!CloseDBWindows())
         return;
     OpenNewsDatabase(QString(), true);
+    const auto &db = newsProgram().NewsDB;
+    if (!db || !db->DatabaseInfo())
+        return;
+    if (m_storyList)
+        m_storyList->ResetDisplay();
+    // The cart browser pane would start at the user's personal edit area.
+    if (mclsCurrentUser)
+        ql::TraceNotAvailable(QStringLiteral("The cart browser pane"));
 }
 
 } // namespace desk

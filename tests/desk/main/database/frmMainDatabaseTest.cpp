@@ -13,11 +13,14 @@
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
 #include "database/Connection.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
+#include "newscore/database/DatabaseServer.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTimeZone>
 #include <QFile>
@@ -34,7 +37,8 @@ protected:
         run = std::make_unique<KelvaneRun>();
         // The server database the window creates is dropped after the test.
         const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
+        connectText = kelvane.connectText;
+        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, connectText);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation, folder() + QStringLiteral("/news"));
     }
     void TearDown() override
@@ -75,6 +79,7 @@ protected:
     }
 
     std::unique_ptr<KelvaneRun> run;
+    QString connectText;
 };
 
 } // namespace
@@ -201,3 +206,26 @@ TEST_P(frmMainDatabase, RedatingMovesCreatedByWholeUtcDays)
 }
 
 NEWSROOM_ON_BOTH_ENGINES(frmMainDatabase);
+
+// Changing the news database shows the new one's story list from its top,
+// whatever the list showed before.
+TEST_P(frmMainDatabase, ChangingTheDatabaseResetsTheStoryList)
+{
+    ASSERT_TRUE(run->firstRun());
+    extraDatabase(QStringLiteral("Second"), false);
+    ASSERT_EQ(newscore::DatabaseServer(folder() + QStringLiteral("/news"), connectText).CreateDatabase(QStringLiteral("Second")), 0);
+    newscore::uStoryList list;
+    list.InitProperties();
+    list.setNewsDatabase(desk::newsProgram().NewsDB.get());
+    run->window->ConnectStoryList(&list);
+    list.SetCategory(newscore::nitAudio, 0, true);
+    list.comboDateRange->setCurrentIndex(list.comboDateRange->count() - 1);
+    ASSERT_EQ(list.SelectedCategoryType(), newscore::nitAudio);
+    ASSERT_NE(list.comboDateRange->currentIndex(), 0);
+
+    run->answerer().answer(QStringLiteral("Second"));
+    run->window->mnuChangeDB_Click();
+    EXPECT_EQ(openName(), QStringLiteral("Second"));
+    EXPECT_EQ(list.SelectedCategoryType(), newscore::nitStory);
+    EXPECT_EQ(list.comboDateRange->currentIndex(), 0);
+}
