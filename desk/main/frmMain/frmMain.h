@@ -86,6 +86,8 @@ public:
     void mnuValidate_Click();
     void mnuDatabaseSettings_Click();
     void mnuRedateStories_Click();
+    // Refreshes the active pane's list.
+    void mnuViewRefresh_Click();
 
     // --- Shut-down (frmMainUnload.cpp) ---
     void mnuFileExit_Click();

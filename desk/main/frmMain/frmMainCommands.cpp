@@ -24,7 +24,8 @@ bool isBuiltOrStructural(const QAction *action)
                                       QStringLiteral("mnuMRUStory"), QStringLiteral("mnuMRUAudio"),
                                       QStringLiteral("mnuMRUContact"), QStringLiteral("mnuMRUWebsite"),
                                       QStringLiteral("mnuValidate"), QStringLiteral("mnuDatabaseSettings"),
-                                      QStringLiteral("mnuRedateStories")};
+                                      QStringLiteral("mnuRedateStories"),
+                                      QStringLiteral("mnuViewRefresh")};
     return action->isSeparator() || action->menu() || built.contains(action->objectName());
 }
 
@@ -43,6 +44,7 @@ void frmMain::connectCommands()
     connect(mnu(QStringLiteral("mnuValidate")), &QAction::triggered, this, &frmMain::mnuValidate_Click);
     connect(mnu(QStringLiteral("mnuDatabaseSettings")), &QAction::triggered, this, &frmMain::mnuDatabaseSettings_Click);
     connect(mnu(QStringLiteral("mnuRedateStories")), &QAction::triggered, this, &frmMain::mnuRedateStories_Click);
+    connect(mnu(QStringLiteral("mnuViewRefresh")), &QAction::triggered, this, &frmMain::mnuViewRefresh_Click);
     for (const auto &[name, key] : kMenuCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, key = QString::fromLatin1(key)] { ProcessButton(key); });

@@ -3,11 +3,15 @@
 #include "frmMain.h"
 
 #include "commands/StoryRedating.h"
+#include "directory/uContactsList.h"
+#include "directory/uWebSitesList.h"
 #include "startup/NewsProgram.h"
 
+#include "errors/NotAvailable.h"
 #include "utility/UtilityObjects.h"
 
 #include "database/Connection.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Interaction.h"
@@ -46,6 +50,8 @@ void frmMain::mnuDatabaseSettings_Click()
         return;
     db->DisplaySettings();
     LoadSettings();
+    if (m_storyList)
+        m_storyList->UpdateCategories();
 }
 
 void frmMain::mnuRedateStories_Click()
@@ -67,6 +73,32 @@ void frmMain::mnuRedateStories_Click()
     }
     services::msgBox(QStringLiteral("Your Stories have been adjusted"), services::vbInformation);
     db->SetLastItemFiled(newscore::nitStory, ql::dateUtility().CurrentDateTime());
+    if (m_storyList)
+        m_storyList->UpdateDisplay();
+    UpdateStoryTicker();
+}
+
+void frmMain::mnuViewRefresh_Click()
+{
+    switch (mlActivePane) {
+    case 1:
+        if (m_storyList)
+            m_storyList->UpdateDisplay();
+        break;
+    case 2:
+        ql::ShowNotAvailable(QStringLiteral("The cart browser"));
+        break;
+    case 4:
+        if (ctlContactsList)
+            ctlContactsList->Refresh();
+        break;
+    case 8:
+        if (ctlWebSitesList)
+            ctlWebSitesList->Refresh();
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace desk

@@ -348,6 +348,38 @@ TEST_F(frmMainServices, WebSitesListOpensTheSiteAndTheStartUpMadeTheGraphicsObje
     EXPECT_EQ(renderer.use_count(), 1); // the main window let it go
 }
 
+// "&Refresh" re-reads the list of the pane on show, and only that one.
+TEST_F(frmMainServices, RefreshRereadsTheActivePanesList)
+{
+    QAction *refresh = run.window->mnu(QStringLiteral("mnuViewRefresh"));
+    run.window->SetActivePane(4);
+    controls::uContactsList *contacts = run.window->ctlContactsList;
+    ASSERT_TRUE(contacts);
+    const int before = contacts->entryList()->topLevelItemCount();
+    savedContact(QStringLiteral("Cara Lowe"), {});
+    directory::Website site(QStringLiteral("https://harbour.example/"), QStringLiteral("Harbour Office"));
+    ASSERT_TRUE(desk::programObjects().Directory->SaveWebsite(site));
+    EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before);
+    refresh->trigger();
+    EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before + 1);
+
+    run.window->SetActivePane(8);
+    controls::uWebSitesList *sites = run.window->ctlWebSitesList;
+    ASSERT_TRUE(sites);
+    const int shown = sites->entryList()->topLevelItemCount();
+    directory::Website lifeboat(QStringLiteral("https://lifeboat.example/"), QStringLiteral("Lifeboat Station"));
+    ASSERT_TRUE(desk::programObjects().Directory->SaveWebsite(lifeboat));
+    refresh->trigger();
+    EXPECT_EQ(sites->entryList()->topLevelItemCount(), shown + 1);
+
+    run.answerer().clear();
+    run.window->SetActivePane(2);
+    refresh->trigger();
+    const auto notices = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().prompt, QStringLiteral("The cart browser is not available in this version yet."));
+}
+
 } // namespace
 
 #include "frmMainServicesTest.moc"
