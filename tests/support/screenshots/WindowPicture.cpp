@@ -1,5 +1,6 @@
 #include "WindowPicture.h"
 
+#include <QDir>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -21,6 +22,14 @@ bool saveWindowPicture(QWidget *window, const QString &folder, const QString &na
     }
     std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
     return true;
+}
+
+QString screenshotFolder(int argc, char **argv)
+{
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 } // namespace testsupport

@@ -14,4 +14,8 @@ namespace testsupport {
 // to finish painting (web pages need longer than widgets).
 bool saveWindowPicture(QWidget *window, const QString &folder, const QString &name, int settleMs = 300);
 
+// The folder a screenshot program saves into: its first argument, else
+// "screenshots" in the working folder; made when missing.
+QString screenshotFolder(int argc, char **argv);
+
 } // namespace testsupport

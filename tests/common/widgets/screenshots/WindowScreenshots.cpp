@@ -59,8 +59,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(g_folder);
+    g_folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
     services::installClock(std::make_shared<services::FakeClock>(
         QDateTime(QDate(2026, 12, 17), QTime(14, 30), Qt::UTC)));

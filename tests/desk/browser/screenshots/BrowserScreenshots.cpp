@@ -48,8 +48,7 @@ Their single <b>Salt Road</b> reached number 12 in the national chart in 2019.</
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + "/screenshots";
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
 
     QTemporaryDir pages;

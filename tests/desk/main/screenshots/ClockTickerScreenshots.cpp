@@ -19,9 +19,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString folder =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
     run.answerer().answer(QStringList{kelvanetest::kAdmin, kelvanetest::kPassword});

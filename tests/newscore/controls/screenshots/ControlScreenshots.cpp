@@ -59,8 +59,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     testsupport::TestEnvironment environment;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
     auto clock = std::make_shared<services::FakeClock>(QDateTime(QDate(2024, 5, 1), QTime(14, 30), QTimeZone::utc()),
                                                        QTimeZone(3600));
     services::installClock(clock);

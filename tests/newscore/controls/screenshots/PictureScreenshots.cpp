@@ -69,8 +69,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     testsupport::TestEnvironment environment;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
     QTemporaryDir place;
     const QString harbour =
         paintPicture(place, QStringLiteral("harbour.jpg"), {640, 400}, QColor(70, 130, 200), QColor(40, 110, 60), true);

@@ -71,8 +71,7 @@ void fill(directory::Directory &dir)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
-    QDir().mkpath(folder);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
     QTemporaryDir work;
     QString error;
     auto dir = directory::Directory::Open(
