@@ -9,6 +9,7 @@
 #include "BulletinTitleBox.h"
 
 #include "newscore/EngineError.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/PropertyBag.h"
 #include "newscore/items/cNewsBulletin.h"
 
@@ -424,17 +425,9 @@ bool uBulletin::eventFilter(QObject *watched, QEvent *event)
 
 void uBulletin::guarded(const char *routine, const std::function<void()> &handler)
 {
-    QString description;
-    try {
-        handler();
+    const QString description = runHandler(handler);
+    if (description.isEmpty())
         return;
-    } catch (const EngineError &error) {
-        description = error.Description();
-    } catch (const std::exception &error) {
-        description = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        description = QStringLiteral("Unknown error");
-    }
     qlGeneral::ReportProblem(QStringLiteral("in uBulletin:%1").arg(QLatin1String(routine)), description, false);
 }
 

@@ -12,6 +12,7 @@
 #include "StoryRowFormatter.h"
 
 #include "newscore/EngineError.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/PropertyBag.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
@@ -470,17 +471,9 @@ void uStoryList::hovImportNew_Click() { newItemButton(2); }
 void uStoryList::guarded(const char *routine, const std::function<void()> &handler)
 {
     const QPointer<uStoryList> self(this);
-    QString description;
-    try {
-        handler();
+    const QString description = runHandler(handler);
+    if (description.isEmpty())
         return;
-    } catch (const EngineError &error) {
-        description = error.Description();
-    } catch (const std::exception &error) {
-        description = QString::fromLocal8Bit(error.what());
-    } catch (...) {
-        description = QStringLiteral("Unknown error");
-    }
     if (self)
         returnToIdle();
     qlGeneral::ReportProblem(QStringLiteral("in uStoryList:%1").arg(QLatin1String(routine)), description, false);
