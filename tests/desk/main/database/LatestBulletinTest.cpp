@@ -2,7 +2,7 @@
 // the latest changed of the stored bulletins, or a new one in the user's
 // default bulletin category when none is stored.
 #include "../DispatchTestWindows.h"
-#include "../KelvaneRun.h"
+#include "KelvaneDatabaseFixture.h"
 
 #include "DatabaseFixture.h"
 
@@ -17,16 +17,11 @@ using namespace kelvanetest;
 
 namespace {
 
-class LatestBulletin : public testdb::DatabaseFixture {
+class LatestBulletin : public KelvaneDatabaseFixture {
 protected:
     void SetUp() override
     {
-        DatabaseFixture::SetUp();
-        run = std::make_unique<KelvaneRun>();
-        const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
-                                   folder() + QStringLiteral("/news"));
+        KelvaneDatabaseFixture::SetUp();
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
     }
@@ -34,9 +29,8 @@ protected:
     {
         run.reset();
         windows.reset();
-        DatabaseFixture::TearDown();
+        KelvaneDatabaseFixture::TearDown();
     }
-    std::unique_ptr<KelvaneRun> run;
     std::unique_ptr<TestWindowCatalogue> windows = std::make_unique<TestWindowCatalogue>();
 };
 

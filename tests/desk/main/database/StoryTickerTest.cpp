@@ -5,7 +5,7 @@
 // filled. The settings changed by a second workstation are offered once, not
 // while a bulletin display is on screen.
 #include "../DispatchTestWindows.h"
-#include "../KelvaneRun.h"
+#include "KelvaneDatabaseFixture.h"
 
 #include "DatabaseFixture.h"
 
@@ -47,16 +47,11 @@ struct Story {
     QDateTime created, modified;
 };
 
-class StoryTicker : public testdb::DatabaseFixture {
+class StoryTicker : public KelvaneDatabaseFixture {
 protected:
     void SetUp() override
     {
-        DatabaseFixture::SetUp();
-        run = std::make_unique<KelvaneRun>();
-        const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, kelvane.connectText);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
-                                   folder() + QStringLiteral("/news"));
+        KelvaneDatabaseFixture::SetUp();
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         // Whole seconds, later than anything the start-up stamped.
@@ -69,7 +64,7 @@ protected:
         run.reset();
         windows.reset();
         services::installClock(previousClock);
-        DatabaseFixture::TearDown();
+        KelvaneDatabaseFixture::TearDown();
     }
     newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
     directory::UserPreferences &preferences() { return run->window->CurrentUser()->Preferences(); }
@@ -94,7 +89,6 @@ protected:
         return story->Reference();
     }
 
-    std::unique_ptr<KelvaneRun> run;
     std::unique_ptr<TestWindowCatalogue> windows = std::make_unique<TestWindowCatalogue>();
     std::shared_ptr<services::FakeClock> clock;
     std::shared_ptr<services::Clock> previousClock;

@@ -1,11 +1,9 @@
 // Opening the news database through the main window, on both engines: the
 // profile's news database location is the test's folder, and its connection
 // the test server's settings on PostgreSQL (empty: SQLite files).
-#include "../KelvaneRun.h"
+#include "KelvaneDatabaseFixture.h"
 
 #include "commands/StoryRedating.h"
-
-#include "DatabaseFixture.h"
 
 #include "files/ShippedFiles.h"
 #include "utility/UtilityObjects.h"
@@ -29,23 +27,8 @@ using namespace kelvanetest;
 
 namespace {
 
-class frmMainDatabase : public testdb::DatabaseFixture {
+class frmMainDatabase : public KelvaneDatabaseFixture {
 protected:
-    void SetUp() override
-    {
-        DatabaseFixture::SetUp();
-        run = std::make_unique<KelvaneRun>();
-        // The server database the window creates is dropped after the test.
-        const auto kelvane = extraDatabase(QStringLiteral("Kelvane"), false);
-        connectText = kelvane.connectText;
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, connectText);
-        config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation, folder() + QStringLiteral("/news"));
-    }
-    void TearDown() override
-    {
-        run.reset();
-        DatabaseFixture::TearDown();
-    }
     // The first run without the database: the administrator, then No.
     void firstRunWithoutDatabase()
     {
@@ -78,8 +61,6 @@ protected:
         ASSERT_TRUE(directory->SaveUser(*user) && directory->SetPassword(*user, QStringLiteral("pw")));
     }
 
-    std::unique_ptr<KelvaneRun> run;
-    QString connectText;
 };
 
 } // namespace
