@@ -1,8 +1,10 @@
 #include "AudioPlayer_FN.h"
 
 #include "run/ProgramObjects.h"
+#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 
+#include "audiostore/NoPlayers.h"
 #include "audiostore/RunAudioSettings.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,10 @@ namespace AudioPlayer_FN {
 namespace {
 
 struct Engine {
-    std::shared_ptr<players::Players> players;
+    std::shared_ptr<audiostore::Players> players;
     QList<int16_t> initialVolumes{0};
+    PlayersMaker maker;
+    QuickRecordHandler quickRecord;
 };
 
 Engine &engine()
@@ -33,13 +37,19 @@ bool InitialiseAudio(int16_t &)
 {
     trace(QStringLiteral("Start InitialiseAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
     trace(QStringLiteral("Creating Main 'Players' Object"));
-    auto players = std::make_shared<players::Players>();
+    std::shared_ptr<audiostore::Players> players =
+        engine().maker ? engine().maker() : std::make_shared<audiostore::NoPlayers>();
     trace(QStringLiteral("Setting AutoInitListPlayers to True"));
     trace(QStringLiteral("Setting in Audio Settings Object"));
     players->setAudioSettings(desk::programObjects().AudioSettings);
     const int16_t count = players->Count();
     trace(QStringLiteral("Total number players %1").arg(count));
     engine().initialVolumes = QList<int16_t>(qMax<int>(1, count), 0);
+    for (int16_t n = 1; n <= count; ++n) {
+        trace(QStringLiteral("Initialise player %1").arg(n));
+        if (audiostore::Player *player = players->Item(n))
+            engine().initialVolumes[n - 1] = player->Volume();
+    }
     engine().players = std::move(players);
     trace(QStringLiteral("Finish InitialiseAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
     return true;
@@ -48,7 +58,19 @@ bool InitialiseAudio(int16_t &)
 bool TerminateAudio()
 {
     trace(QStringLiteral("Start AudioPlayer_FN:TerminateAudio"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
-    if (std::shared_ptr<players::Players> players = engine().players) {
+    if (std::shared_ptr<audiostore::Players> players = engine().players) {
+        const QList<int16_t> volumes = engine().initialVolumes;
+        for (int16_t n = 1; n <= players->Count(); ++n) {
+            if (audiostore::Player *player = players->Item(n)) {
+                if (player->State() != audiostore::kPlayerClosed)
+                    player->Close();
+                if (n <= volumes.size())
+                    player->setVolume(volumes[n - 1]);
+            }
+        }
+        if (audiostore::Recorder *recorder = players->Recorder())
+            if (recorder->State() != audiostore::kRecorderIdle)
+                recorder->Stop(audiostore::kRecorderStopKeep);
         players->ShutDown();
         QCoreApplication::processEvents();
         engine().players.reset();
@@ -57,7 +79,7 @@ bool TerminateAudio()
     return true;
 }
 
-std::shared_ptr<players::Players> Players()
+std::shared_ptr<audiostore::Players> Players()
 {
     return engine().players;
 }
@@ -65,6 +87,24 @@ std::shared_ptr<players::Players> Players()
 QList<int16_t> InitialPlayerVolumes()
 {
     return engine().initialVolumes;
+}
+
+void setPlayersMaker(PlayersMaker maker)
+{
+    engine().maker = std::move(maker);
+}
+
+bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger)
+{
+    if (engine().quickRecord)
+        return engine().quickRecord(Cart, Title, MaxLength, SkipLevelTrigger);
+    ql::ShowNotAvailable(QStringLiteral("Quick recording"));
+    return false;
+}
+
+void setQuickRecordHandler(QuickRecordHandler handler)
+{
+    engine().quickRecord = std::move(handler);
 }
 
 } // namespace AudioPlayer_FN

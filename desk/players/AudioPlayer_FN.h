@@ -2,10 +2,12 @@
 // The program-wide players engine: made once by the start-up, released by
 // the shut-down. Every window reaches the players only through Players().
 
-#include "players/Players.h"
+#include "audiostore/Players.h"
 
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace AudioPlayer_FN {
@@ -19,9 +21,23 @@ bool InitialiseAudio(int16_t &Value);
 bool TerminateAudio();
 
 // The engine; empty before InitialiseAudio and after TerminateAudio.
-std::shared_ptr<players::Players> Players();
+std::shared_ptr<audiostore::Players> Players();
 // The volume of each player when the engine started, from player 1 (at
 // least one entry).
 QList<int16_t> InitialPlayerVolumes();
+
+// What InitialiseAudio makes the engine with: a workstation without players
+// (audiostore::NoPlayers) unless a maker is set. An empty maker restores it.
+using PlayersMaker = std::function<std::shared_ptr<audiostore::Players>()>;
+void setPlayersMaker(PlayersMaker maker);
+
+// Starts the recorder on a cart (`Cart` may come back changed: the cart
+// chosen). True when the recorder started. This version has no recorder:
+// the person is told that quick recording is not available, and the answer
+// is False, unless a handler is set.
+bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger);
+using QuickRecordHandler = std::function<bool(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger)>;
+// An empty handler restores the not-available answer.
+void setQuickRecordHandler(QuickRecordHandler handler);
 
 } // namespace AudioPlayer_FN

@@ -1,14 +1,20 @@
-// The players engine of a workstation with no players configured: made over
+// The players engine: a workstation with no players configured (made over
 // the run's audio settings, with a one-entry volume table, and released at
-// the end with its trace lines.
+// the end with its trace lines), an engine with players whose volumes come
+// back at the end, and the stand-ins for instant carts and quick recording.
+
+#include "TestPlayers.h"
 
 #include "players/AudioPlayer_FN.h"
+#include "players/InstantCartsFN.h"
 
 #include "run/ProgramObjects.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
 #include "audiostore/RunAudioSettings.h"
+
+#include "TestEnvironment.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -52,4 +58,45 @@ TEST(AudioPlayer_FN, AnEngineWithoutPlayersStartsAndStops)
             at = found + 1;
     }
     ql::globalUtility().setTraceLevel(0);
+}
+
+TEST(AudioPlayer_FN, TheEndClosesBusyPlayersStopsTheRecorderAndGivesTheFirstVolumesBack)
+{
+    auto engine = std::make_shared<playerstest::TestPlayers>(3, true);
+    engine->player(1).volume = 70;
+    engine->player(2).volume = 80;
+    engine->player(3).volume = 90;
+    engine->player(2).state = audiostore::kPlayerPlaying;
+    engine->player(2).cart = QStringLiteral("123");
+    engine->recorder->state = audiostore::kRecorderRecording;
+    AudioPlayer_FN::setPlayersMaker([engine] { return engine; });
+    int16_t value = -1;
+    ASSERT_TRUE(AudioPlayer_FN::InitialiseAudio(value));
+    EXPECT_EQ(AudioPlayer_FN::InitialPlayerVolumes(), (QList<int16_t>{70, 80, 90}));
+    engine->player(1).volume = 10;
+
+    EXPECT_TRUE(AudioPlayer_FN::TerminateAudio());
+    EXPECT_EQ(engine->player(1).volume, 70);
+    EXPECT_EQ(engine->player(1).closed, 0); // already closed
+    EXPECT_EQ(engine->player(2).closed, 1);
+    EXPECT_EQ(engine->player(2).state, audiostore::kPlayerClosed);
+    EXPECT_EQ(engine->recorder->stops, QList<int32_t>{2});
+    EXPECT_TRUE(engine->IsShutDown());
+    AudioPlayer_FN::setPlayersMaker({});
+}
+
+TEST(AudioPlayer_FN, WithoutARecorderQuickRecordingIsNotAvailableAndInstantCartsPlayNothing)
+{
+    testsupport::freshAnswerer();
+    QString cart, title;
+    float maxLength = 0;
+    bool skip = false;
+    EXPECT_FALSE(AudioPlayer_FN::QuickRecord(cart, title, maxLength, skip));
+    const auto boxes = testsupport::TestEnvironment::instance().answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("Quick recording is not available in this version yet."));
+
+    bool cueOnly = false;
+    int16_t source = audiostore::psKey;
+    EXPECT_EQ(InstantCartsFN::PlayInstantCart(5, cueOnly, source), 0);
 }

@@ -1,0 +1,150 @@
+#pragma once
+// The players of a workstation and its one recorder, as the program drives
+// them. The main program makes one collection at start-up
+// (AudioPlayer_FN::InitialiseAudio) and shuts it down at the end; every
+// window reaches the players through it. A workstation without players has
+// a collection that counts none and has no recorder (NoPlayers.h).
+//
+// Players are numbered from 1 to Count(). States and event codes are the
+// numbers below; any state other than the named ones counts as busy.
+//
+// Events reach every holder of the collection as signals, on the thread
+// that drives the players (the user-interface thread):
+//   RecorderEvent(code, cart, value1, value2, text1, text2): the codes are
+//     kRecorder... below; value1 of kRecorderFinished is 0 when nothing was
+//     recorded; kRecorderProgress gives the seconds recorded and remaining.
+//   PlayerEvent(player, code, cart, value1, value2, text1, text2).
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace audiofile {
+class AudioFormat;
+}
+
+namespace audiostore {
+
+class HDItem;
+class RunAudioSettings;
+
+// States of a player.
+inline constexpr int32_t kPlayerPlaying = 5;
+inline constexpr int32_t kPlayerCued = 11;
+inline constexpr int32_t kPlayerClosed = 18;
+
+// States of the recorder: at rest, armed (waiting for its level trigger),
+// recording. 9 is a recording state too (IsRecording).
+inline constexpr int32_t kRecorderIdle = 18;
+inline constexpr int32_t kRecorderArmed = 5;
+inline constexpr int32_t kRecorderRecording = 11;
+inline constexpr int32_t kRecorderRecordingAlso = 9;
+inline constexpr bool IsRecording(int32_t recorderState)
+{
+    return recorderState == kRecorderRecording || recorderState == kRecorderRecordingAlso;
+}
+
+// Codes of RecorderEvent.
+inline constexpr int32_t kRecorderEventArmed = 5;
+inline constexpr int32_t kRecorderEventRecording = 11;
+inline constexpr int32_t kRecorderEventFinished = 18;
+inline constexpr int32_t kRecorderEventStopRequested = 91;
+inline constexpr int32_t kRecorderEventInputLevel = 101;
+inline constexpr int32_t kRecorderEventProgress = 111;
+
+// The stop mode every caller gives the recorder: keep what was recorded.
+inline constexpr int32_t kRecorderStopKeep = 2;
+
+// Where a request to play came from; only traced.
+enum PlaySource : int16_t {
+    psKey = 1,
+    psMouse = 2,
+    psCommand = 3,
+    psHardware = 4,
+    psInternal = 5,
+};
+
+class Player {
+public:
+    virtual ~Player() = default;
+    // kPlayer...: playing, cued, closed; others are busy.
+    virtual int32_t State() const = 0;
+    // True when the player has this cart loaded (any form of its number).
+    virtual bool HoldsCart(const QString &cart) const = 0;
+    // Loads the item ready to start; false when refused.
+    virtual bool Cue(const HDItem &item) = 0;
+    virtual bool Start() = 0;
+    virtual bool Stop() = 0;
+    // Unloads whatever the player holds; it is closed afterwards.
+    virtual bool Close() = 0;
+    virtual int16_t Volume() const = 0;
+    virtual void setVolume(int16_t volume) = 0;
+    // Seconds from the start of the loaded audio.
+    virtual double Position() const = 0;
+};
+
+class Recorder {
+public:
+    virtual ~Recorder() = default;
+    // kRecorder...: idle, armed, recording.
+    virtual int32_t State() const = 0;
+    // Starts recording into the item's cart in the format; `levelTrigger`
+    // in percent (0: at once), `maxLength` in seconds (0: no limit). False
+    // when refused.
+    virtual bool Record(const HDItem &item, const audiofile::AudioFormat &format, int16_t levelTrigger,
+                        float maxLength, const QString &userName) = 0;
+    virtual int32_t Mode() const = 0;
+    virtual void setMode(int32_t mode) = 0;
+    // The item being recorded (or recorded last); null when none.
+    virtual std::shared_ptr<HDItem> CurrentItem() const = 0;
+    virtual QDateTime StartTime() const = 0;
+    // Seconds recorded so far.
+    virtual float RecordedLength() const = 0;
+    virtual bool Stop(int32_t mode) = 0;
+};
+
+class Players : public QObject {
+    Q_OBJECT
+public:
+    ~Players() override = default;
+
+    // The run's audio settings, which give the players their count and
+    // volume; set once before the players are used.
+    void setAudioSettings(std::shared_ptr<RunAudioSettings> settings) { m_settings = std::move(settings); }
+    std::shared_ptr<RunAudioSettings> AudioSettings() const { return m_settings; }
+
+    virtual int16_t Count() const = 0;
+    // Player n (from 1), null for a number outside 1 .. Count().
+    virtual Player *Item(int16_t n) const = 0;
+    // The first player holding the cart; 0 for none.
+    virtual int16_t PlayerHoldingCart(const QString &cart) const = 0;
+    // The first player from `first` to `last` in `state` (kPlayerClosed or
+    // kPlayerCued); 0 for none.
+    virtual int16_t ChoosePlayer(int32_t state, int16_t first, int16_t last) const = 0;
+    // Loads the item into player n and, unless `cueOnly`, starts it; false
+    // when refused.
+    virtual bool PlayItem(int16_t n, const HDItem &item, bool cueOnly, PlaySource source) = 0;
+    // The one recorder; null when the workstation has none.
+    virtual audiostore::Recorder *Recorder() const = 0;
+    bool HasRecorder() const { return Recorder() != nullptr; }
+    // The players' function keys (F1 .. F16, Windows virtual-key codes and
+    // shift bits 1 Shift, 2 Ctrl, 4 Alt) with the caller's selected cart's
+    // item, or null: the key code left for the caller, 0 when it was used.
+    virtual int16_t ProcessFunctionKey(int16_t keyCode, int16_t shift, const HDItem *item) = 0;
+    // Stops and closes every player and the recorder.
+    virtual void ShutDown() = 0;
+    virtual bool IsShutDown() const = 0;
+
+signals:
+    void RecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
+                       const QString &strValue1, const QString &strValue2);
+    void PlayerEvent(int16_t PlayerNumber, int32_t EventCode, const QString &HDReference, double Value1,
+                     double Value2, const QString &Text1, const QString &Text2);
+
+private:
+    std::shared_ptr<RunAudioSettings> m_settings;
+};
+
+} // namespace audiostore
