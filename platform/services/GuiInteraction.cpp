@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -120,6 +121,13 @@ std::optional<QColor> GuiInteraction::chooseColour(const QString &title, const Q
 {
     const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
+}
+
+std::optional<QFont> GuiInteraction::chooseFont(const QString &title, const QFont &initial)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, QApplication::activeWindow(), title);
+    return ok ? std::optional<QFont>(chosen) : std::nullopt;
 }
 
 void GuiInteraction::progressBegin(const QString &caption, bool cancellable)

@@ -28,6 +28,7 @@ public:
     std::optional<int> chooseFromList(const QString &prompt, const QString &title,
                                       const QStringList &items, int preselected) override;
     std::optional<QColor> chooseColour(const QString &title, const QColor &initial) override;
+    std::optional<QFont> chooseFont(const QString &title, const QFont &initial) override;
     void progressBegin(const QString &caption, bool cancellable) override;
     void progressUpdate(int percent, const QString &text) override;
     bool progressCancelRequested() override;

@@ -78,6 +78,11 @@ int defaultAnswerOf(int style)
     return buttons.value(index, buttons.first());
 }
 
+std::optional<QFont> Interaction::chooseFont(const QString &, const QFont &)
+{
+    return std::nullopt;
+}
+
 Interaction &interaction()
 {
     // The shared pointer lives in the global for as long as it is installed;

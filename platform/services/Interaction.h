@@ -6,6 +6,7 @@
 // which answers every box with its default button and never blocks.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -102,6 +103,9 @@ public:
                                               const QStringList &items, int preselected) = 0;
     // A colour, starting from `initial`; std::nullopt when the person cancels.
     virtual std::optional<QColor> chooseColour(const QString &title, const QColor &initial) = 0;
+    // A font, starting from `initial`; std::nullopt when the person cancels
+    // (the headless answerer and any answerer without a chooser cancel).
+    virtual std::optional<QFont> chooseFont(const QString &title, const QFont &initial);
 
     // Progress of long work: begin, any number of updates, end. The worker
     // asks cancelRequested() between steps.

@@ -69,7 +69,7 @@ int ScriptedInteraction::messageBox(const QString &prompt, int style, const QStr
 std::optional<QString> ScriptedInteraction::inputText(const QString &prompt, const QString &title,
                                                       const QString &defaultText)
 {
-    record("input", prompt, title, 0);
+    record("input", prompt, title, 0, defaultText);
     const std::optional<QVariant> v = next();
     if (!v)
         return defaultText;
@@ -132,6 +132,15 @@ std::optional<QColor> ScriptedInteraction::chooseColour(const QString &title, co
         return std::nullopt;
     const QColor colour = v->value<QColor>();
     return colour.isValid() ? std::optional<QColor>(colour) : std::nullopt;
+}
+
+std::optional<QFont> ScriptedInteraction::chooseFont(const QString &title, const QFont &initial)
+{
+    record("font", {}, title, 0, initial);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid() || v->typeId() != QMetaType::QFont)
+        return std::nullopt;
+    return v->value<QFont>();
 }
 
 void ScriptedInteraction::progressBegin(const QString &caption, bool)

@@ -14,12 +14,12 @@ namespace services {
 
 struct ShownInteraction {
     QString kind;   // "msgbox", "input", "open", "save", "folder", "progress",
-                    // "credentials", "list", "colour"
+                    // "credentials", "list", "colour", "font"
     QString prompt; // prompt, caption or progress text
     QString title;
     int style = 0;  // message box style, progress percent, credentials kind
                     // or the preselected list entry
-    QVariant offered; // the name filled in, the list's entries, the starting colour
+    QVariant offered; // the text or name filled in, the list's entries, the starting colour or font
 };
 
 class ScriptedInteraction : public Interaction {
@@ -28,9 +28,10 @@ public:
     // message box, a QString for input or a file or folder chooser, a
     // QStringList for several files; a QStringList {name, password} or
     // {name, password, old password} for credentials; an int index or the
-    // entry's text for a list choice; a QColor for a colour; an invalid
-    // QVariant means cancel. Credentials and colours asked for after the
-    // script ran out are cancelled; a list choice takes its preselected entry.
+    // entry's text for a list choice; a QColor for a colour, a QFont for a
+    // font; an invalid QVariant means cancel. Credentials, colours and fonts
+    // asked for after the script ran out are cancelled; a list choice takes
+    // its preselected entry.
     void answer(const QVariant &next);
     // Ask for the progress window's cancel after `updates` updates (-1 never).
     void cancelProgressAfter(int updates);
@@ -51,6 +52,7 @@ public:
     std::optional<int> chooseFromList(const QString &prompt, const QString &title,
                                       const QStringList &items, int preselected) override;
     std::optional<QColor> chooseColour(const QString &title, const QColor &initial) override;
+    std::optional<QFont> chooseFont(const QString &title, const QFont &initial) override;
     void progressBegin(const QString &caption, bool cancellable) override;
     void progressUpdate(int percent, const QString &text) override;
     bool progressCancelRequested() override;

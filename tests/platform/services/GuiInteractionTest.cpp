@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,4 +114,23 @@ TEST(GuiInteraction, ListAndColourChoices)
     EXPECT_EQ(gui.chooseColour("Canvas colour", Qt::blue), QColor(Qt::green));
     QTimer::singleShot(0, [] { qobject_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
     EXPECT_FALSE(gui.chooseColour("Canvas colour", Qt::blue));
+}
+
+TEST(GuiInteraction, FontChoice)
+{
+    GuiInteraction gui;
+    const QFont initial(QStringLiteral("DejaVu Sans"), 12);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QFont bigger = dialog->currentFont();
+        bigger.setPointSize(24);
+        dialog->setCurrentFont(bigger);
+        dialog->accept();
+    });
+    const std::optional<QFont> chosen = gui.chooseFont("Font", initial);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->pointSize(), 24);
+    QTimer::singleShot(0, [] { qobject_cast<QDialog *>(QApplication::activeModalWidget())->reject(); });
+    EXPECT_FALSE(gui.chooseFont("Font", initial));
 }

@@ -98,3 +98,24 @@ TEST(Interaction, ButtonsAndDefaults)
     EXPECT_EQ(defaultAnswerOf(vbOKCancel | vbDefaultButton2), vbCancel);
     EXPECT_EQ(defaultAnswerOf(vbOKOnly | vbDefaultButton3), vbOK); // no third button
 }
+
+TEST(ScriptedInteraction, FontChoicesAreAnsweredRecordedAndCancelled)
+{
+    ScriptedInteraction scripted;
+    const QFont chosen(QStringLiteral("DejaVu Serif"), 18);
+    scripted.answer(chosen);
+    scripted.answer(QVariant());
+    scripted.answer(QStringLiteral("not a font"));
+    const QFont initial(QStringLiteral("DejaVu Sans"), 12);
+    EXPECT_EQ(scripted.chooseFont("Font", initial), chosen);
+    EXPECT_FALSE(scripted.chooseFont("Font", initial)); // cancelled
+    EXPECT_FALSE(scripted.chooseFont("Font", initial)); // not a font: cancelled
+    EXPECT_FALSE(scripted.chooseFont("Font", initial)); // script used up
+    const auto asked = scripted.shown("font");
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked.first().offered.value<QFont>(), initial);
+
+    auto previous = installInteraction(nullptr);
+    EXPECT_FALSE(interaction().chooseFont({}, initial));
+    installInteraction(previous);
+}
