@@ -1,0 +1,326 @@
+#include "uAudioBrowser.h"
+
+#include "CartTableModel.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+#include "audiostore/StoredCart.h"
+#include "directory/DirectoryUser.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace controls {
+
+namespace {
+
+// The button numbers and shift bits the host's handlers take.
+int buttonValue(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int shiftValue(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("uAudioBrowser"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    auto *cartLabel = new QLabel(QStringLiteral("&Cart:"), this);
+    m_cartBox = new QLineEdit(this);
+    m_cartBox->setObjectName(QStringLiteral("txtCart"));
+    m_cartBox->setPlaceholderText(QStringLiteral("Go to cart"));
+    m_cartBox->setMaxLength(32);
+    m_cartBox->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    m_cartBox->setToolTip(QStringLiteral("Type a cart number and press Enter to go to it"));
+    cartLabel->setBuddy(m_cartBox);
+    connect(m_cartBox, &QLineEdit::returnPressed, this, &uAudioBrowser::jumpToTypedCart);
+
+    m_menuButton = new QToolButton(this);
+    m_menuButton->setObjectName(QStringLiteral("cmdBrowserMenu"));
+    m_menuButton->setText(QStringLiteral("Carts"));
+    m_menuButton->setToolTip(QStringLiteral("Import into the current cart, or send the selected carts to the Pad"));
+    m_menuButton->setPopupMode(QToolButton::InstantPopup);
+    m_menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *menu = new QMenu(m_menuButton);
+    menu->setObjectName(QStringLiteral("mnuBrowser"));
+    QAction *importCD = menu->addAction(QStringLiteral("Import from &CD..."));
+    importCD->setObjectName(QStringLiteral("mnuBrowserImportCD"));
+    QAction *importFiles = menu->addAction(QStringLiteral("Import &Files..."));
+    importFiles->setObjectName(QStringLiteral("mnuBrowserImportFiles"));
+    menu->addSeparator();
+    QAction *toPad = menu->addAction(QStringLiteral("Send to &Pad"));
+    toPad->setObjectName(QStringLiteral("mnuBrowserSendToPad"));
+    m_menuButton->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, [this, importCD, importFiles, toPad] {
+        const bool current = !HDReference().isEmpty();
+        importCD->setEnabled(current);
+        importFiles->setEnabled(current);
+        toPad->setEnabled(current);
+    });
+    connect(importCD, &QAction::triggered, this, [this] {
+        if (const QString cart = HDReference(); !cart.isEmpty())
+            emit ImportCD(cart);
+    });
+    connect(importFiles, &QAction::triggered, this, [this] {
+        if (const QString cart = HDReference(); !cart.isEmpty())
+            emit ImportFiles(cart);
+    });
+    connect(toPad, &QAction::triggered, this, &uAudioBrowser::sendSelectionToPad);
+
+    bar->addWidget(cartLabel);
+    bar->addWidget(m_cartBox);
+    bar->addStretch(1);
+    bar->addWidget(m_menuButton);
+    layout->addLayout(bar);
+
+    m_model = new CartTableModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("tblCarts"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setWordWrap(false);
+    m_table->setTabKeyNavigation(false);
+    m_table->verticalHeader()->hide();
+    // Every row one line high, so the view asks only for the rows it shows.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(CartTableModel::ColumnCart, QHeaderView::Fixed);
+    header->setSectionResizeMode(CartTableModel::ColumnTitle, QHeaderView::Stretch);
+    header->setSectionResizeMode(CartTableModel::ColumnLength, QHeaderView::Fixed);
+    header->resizeSection(CartTableModel::ColumnCart, fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    header->resizeSection(CartTableModel::ColumnLength, fontMetrics().horizontalAdvance(QStringLiteral("00:00.0")) + 16);
+    header->setHighlightSections(false);
+    m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
+    layout->addWidget(m_table, 1);
+    setFocusProxy(m_table);
+
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit CartChosen(m_model->cartOfRow(index.row()));
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const QString cart = current.isValid() ? m_model->cartOfRow(current.row()) : QString();
+                m_cartBox->setText(cart);
+                emit CartSelected(cart);
+            });
+}
+
+uAudioBrowser::~uAudioBrowser()
+{
+    unregister();
+}
+
+void uAudioBrowser::unregister()
+{
+    if (m_store && m_registered)
+        m_store->UnregisterCallback(this);
+    m_registered = false;
+}
+
+void uAudioBrowser::setDuzoRazAudio(std::shared_ptr<audiostore::DuzoRazAudio> store)
+{
+    if (store == m_store)
+        return;
+    unregister();
+    m_store = std::move(store);
+    if (m_store)
+        m_registered = m_store->RegisterCallback(this);
+    // The old store's rows go at once; the new store's come with Initialise.
+    m_model->setStore(nullptr);
+}
+
+void uAudioBrowser::setCurrentUser(std::shared_ptr<directory::DirectoryUser> user)
+{
+    m_user = std::move(user);
+    applyPersonalArea();
+}
+
+void uAudioBrowser::applyPersonalArea()
+{
+    if (m_user && m_user->CartRights().HasPersonalArea())
+        m_model->setPersonalArea(m_user->CartRights().PersonalAreaFirst(), m_user->CartRights().PersonalAreaLast());
+    else
+        m_model->setPersonalArea(0, 0);
+}
+
+void uAudioBrowser::setStartingCart(const QString &cart)
+{
+    m_startingCart = cart.trimmed();
+    if (!m_startingCart.isEmpty() && m_model->rowCount() > 0)
+        setHDReference(m_startingCart);
+}
+
+void uAudioBrowser::Initialise()
+{
+    const QString current = HDReference();
+    m_model->setStore(m_store);
+    applyPersonalArea();
+    if (m_model->rowCount() == 0)
+        return;
+    for (const QString &cart : {current, m_startingCart, QStringLiteral("1")})
+        if (!cart.isEmpty() && setHDReference(cart))
+            return;
+}
+
+void uAudioBrowser::UpdateDisplay()
+{
+    m_model->reload();
+}
+
+QString uAudioBrowser::HDReference() const
+{
+    const QModelIndex current = m_table->currentIndex();
+    return current.isValid() ? m_model->cartOfRow(current.row()) : QString();
+}
+
+bool uAudioBrowser::setHDReference(const QString &cart)
+{
+    const int row = m_model->rowOfCart(m_store ? m_store->NormaliseCart(cart) : cart);
+    if (row < 0)
+        return false;
+    const QModelIndex index = m_model->index(row, CartTableModel::ColumnCart);
+    m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    return true;
+}
+
+void uAudioBrowser::jumpToTypedCart()
+{
+    if (setHDReference(m_cartBox->text()))
+        m_table->setFocus();
+    else
+        m_cartBox->selectAll();
+}
+
+void uAudioBrowser::sendSelectionToPad()
+{
+    if (!m_store)
+        return;
+    QList<int> rows;
+    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty() && m_table->currentIndex().isValid())
+        rows << m_table->currentIndex().row();
+    std::sort(rows.begin(), rows.end());
+    auto items = std::make_shared<audiostore::HDItemList>();
+    for (const int row : std::as_const(rows))
+        if (auto item = audiostore::GetStoredCart(m_store.get(), m_model->cartOfRow(row)))
+            items->Add(item);
+    emit ItemsToPad(items);
+}
+
+bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QWidget::eventFilter(watched, event);
+        const QString cart = HDReference();
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!cart.isEmpty())
+                emit CartChosen(cart);
+            return true;
+        case Qt::Key_Delete: {
+            bool handled = false;
+            if (!cart.isEmpty())
+                emit Command(QStringLiteral("delete"), handled);
+            if (handled)
+                m_model->refreshCart(cart);
+            return true;
+        }
+        case Qt::Key_Space:
+            if (!cart.isEmpty())
+                emit PlayCart(cart);
+            return true;
+        case Qt::Key_F2:
+            if (!cart.isEmpty())
+                emit EditCart(cart);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == m_table->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton) {
+            // The cart under the pointer is the one a right click's menu acts on.
+            const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
+            if (index.isValid() && !m_table->selectionModel()->isRowSelected(index.row(), {}))
+                m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                                      QItemSelectionModel::Rows);
+            else if (index.isValid())
+                m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // The press has already made the cart under the pointer current.
+            const QPoint at = mouse->position().toPoint();
+            emit CartMouseUp(buttonValue(mouse->button()), shiftValue(mouse->modifiers()), at.x(), at.y());
+            return mouse->button() == Qt::RightButton;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int32_t uAudioBrowser::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t,
+                                bool &)
+{
+    switch (EventReference) {
+    case audiostore::kEventCartSaved:
+    case audiostore::kEventCartDeleted:
+        m_model->refreshCart(HDReference1);
+        break;
+    case audiostore::kEventCartMoved:
+        m_model->refreshCart(HDReference1);
+        m_model->refreshCart(HDReference2);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+} // namespace controls

@@ -1,0 +1,118 @@
+#pragma once
+// The cart browser: the audio store's carts as a table (cart, title, length)
+// around the current cart, with a box to jump to a cart and a small menu
+// button of its own. It changes nothing itself: every request goes to the
+// host as a signal with the cart it concerns.
+//
+//   open        a double click or Enter on a cart            CartChosen(cart)
+//   delete      the Delete key                               Command("delete", Handled)
+//   play        the space bar                                PlayCart(cart)
+//   edit        F2                                           EditCart(cart)
+//   mouse       every button release over the table          CartMouseUp(Button, Shift, X, Y)
+//               (Button 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt;
+//               the button's press has made the cart under the pointer current)
+//   menu button "Import from CD..."                          ImportCD(cart)
+//               "Import Files..."                            ImportFiles(cart)
+//               "Send to Pad" (the selected carts that hold something, in cart order)
+//                                                            ItemsToPad(items)
+//
+// The store is read a page at a time as rows come into view (CartTableModel),
+// and the browser hears the store's events, so a cart saved, moved or deleted
+// anywhere in this process shows its new state at once. The current user's
+// personal edit area is shown in bold.
+
+#include "audiostore/IAudioCallback.h"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QLineEdit;
+class QTableView;
+class QToolButton;
+
+namespace audiostore {
+class DuzoRazAudio;
+class HDItemList;
+} // namespace audiostore
+namespace directory {
+class DirectoryUser;
+}
+
+namespace controls {
+
+class CartTableModel;
+
+class uAudioBrowser : public QWidget, public audiostore::IAudioCallback {
+    Q_OBJECT
+public:
+    explicit uAudioBrowser(QWidget *parent = nullptr);
+    ~uAudioBrowser() override;
+
+    // The audio store shown. Setting it registers the browser for the
+    // store's events (and unregisters it from the one before); null empties
+    // the table. The carts appear once Initialise runs.
+    std::shared_ptr<audiostore::DuzoRazAudio> DuzoRazAudio() const { return m_store; }
+    void setDuzoRazAudio(std::shared_ptr<audiostore::DuzoRazAudio> store);
+    // The person using the browser; the carts of the personal edit area are
+    // shown in bold. Null: nobody.
+    std::shared_ptr<directory::DirectoryUser> CurrentUser() const { return m_user; }
+    void setCurrentUser(std::shared_ptr<directory::DirectoryUser> user);
+    // The cart shown first: setting it makes it the current cart when the
+    // store knows it, and Initialise starts there while no cart is current.
+    QString StartingCart() const { return m_startingCart; }
+    void setStartingCart(const QString &cart);
+
+    // Shows the store's carts, from the current cart, else the starting
+    // cart, else cart 1.
+    void Initialise();
+    // Reads the carts again (after changes the store could not announce,
+    // such as another workstation's), keeping the current cart.
+    void UpdateDisplay();
+
+    // The current cart in the store's one form; "" when none.
+    QString HDReference() const;
+    // Makes the cart current and scrolls it to the middle of the table;
+    // false (nothing changes) for a cart that has no row.
+    bool setHDReference(const QString &cart);
+
+    QTableView *cartTable() const { return m_table; }
+    QToolButton *menuButton() const { return m_menuButton; }
+    QLineEdit *cartBox() const { return m_cartBox; }
+    CartTableModel *model() const { return m_model; }
+
+    int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t OtherInformation1,
+                     bool &Cancel) override;
+
+signals:
+    void CartChosen(const QString &cart);
+    void Command(const QString &key, bool &Handled);
+    void PlayCart(const QString &cart);
+    void EditCart(const QString &cart);
+    void CartMouseUp(int Button, int Shift, int X, int Y);
+    void ImportCD(const QString &cart);
+    void ImportFiles(const QString &cart);
+    void ItemsToPad(std::shared_ptr<audiostore::HDItemList> items);
+    // The current cart changed (a click, a key, setHDReference).
+    void CartSelected(const QString &cart);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void sendSelectionToPad();
+    void jumpToTypedCart();
+    void applyPersonalArea();
+    void unregister();
+
+    std::shared_ptr<audiostore::DuzoRazAudio> m_store;
+    std::shared_ptr<directory::DirectoryUser> m_user;
+    QString m_startingCart;
+    CartTableModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
+    QToolButton *m_menuButton = nullptr;
+    QLineEdit *m_cartBox = nullptr;
+    bool m_registered = false;
+};
+
+} // namespace controls

@@ -1,0 +1,277 @@
+// The cart browser over a real audio store in a temporary folder: the rows
+// around a cart read a page at a time, the current cart read and written,
+// every request raised with its cart, the delete's handled flag, the menu
+// button's imports and send-to-pad, and rows following the store's events.
+#include "audiobrowser/CartTableModel.h"
+#include "audiobrowser/uAudioBrowser.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using controls::CartTableModel;
+using controls::uAudioBrowser;
+
+namespace {
+
+class AudioBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        store = std::make_shared<audiostore::DuzoRazAudio>();
+        ASSERT_TRUE(store->Open(m_folder.filePath("store"))) << store->LastError().toStdString();
+        saveCart("1", "Station ident", 4.25f);
+        saveCart("4997", "Flood warning: river valley", 95.38f);
+        saveCart("5000", "Council votes to keep the night buses", 3725.0f);
+        browser.resize(480, 400);
+        browser.setDuzoRazAudio(store);
+    }
+    void TearDown() override
+    {
+        browser.setDuzoRazAudio(nullptr);
+        store->Close();
+    }
+
+    void saveCart(const QString &cart, const QString &title, float length)
+    {
+        auto item = store->GetHDItem(cart);
+        ASSERT_TRUE(item);
+        item->setTitle(title);
+        item->setLength(length);
+        ASSERT_EQ(store->SaveHDItem(cart, *item, audiostore::kSaveEverything), audiostore::srOK)
+            << store->LastError().toStdString();
+    }
+    // The cells of the cart's row: cart, title, length.
+    QStringList row(const QString &cart)
+    {
+        CartTableModel &model = *browser.model();
+        const int r = model.rowOfCart(store->NormaliseCart(cart));
+        QStringList cells;
+        for (int c = 0; c < CartTableModel::ColumnCount; ++c)
+            cells << model.data(model.index(r, c)).toString();
+        return cells;
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(browser.cartTable(), k, modifiers);
+    }
+    QPoint centreOf(const QString &cart)
+    {
+        const int r = browser.model()->rowOfCart(store->NormaliseCart(cart));
+        return browser.cartTable()->visualRect(browser.model()->index(r, 1)).center();
+    }
+
+    QTemporaryDir m_folder;
+    std::shared_ptr<audiostore::DuzoRazAudio> store;
+    uAudioBrowser browser;
+};
+
+TEST_F(AudioBrowserTest, ShowsTheCartsAroundTheStartingCartReadingOnlyWhatIsShown)
+{
+    browser.setStartingCart(QStringLiteral("4998"));
+    browser.Initialise();
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTest::qWait(20);
+
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("04998"));
+    EXPECT_EQ(browser.model()->rowCount(), 99999);
+    EXPECT_EQ(row("4997"), (QStringList{"04997", "Flood warning: river valley", "1:35.3"}));
+    EXPECT_EQ(row("4998"), (QStringList{"04998", "", ""}));
+    // An hour or more shows its hours.
+    EXPECT_EQ(row("5000"), (QStringList{"05000", "Council votes to keep the night buses", "1:02:05.0"}));
+    // A screenful around cart 4998 costs a page or two of reads, not the store.
+    EXPECT_LE(browser.model()->cartsRead(), 3 * CartTableModel::kPageSize);
+    // The cart box names the current cart.
+    EXPECT_EQ(browser.cartBox()->text(), QStringLiteral("04998"));
+}
+
+TEST_F(AudioBrowserTest, CurrentCartIsReadAndWrittenInTheStoresOneForm)
+{
+    browser.Initialise();
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("00001")) << "no current nor starting cart: cart 1";
+    QSignalSpy selected(&browser, &uAudioBrowser::CartSelected);
+    struct Case {
+        const char *written;
+        bool accepted;
+        const char *current;
+    };
+    for (const Case &c : {Case{"123", true, "00123"}, Case{" 00124 ", true, "00124"}, Case{"0", false, "00124"},
+                          Case{"100000", false, "00124"}, Case{"NEWS-1", false, "00124"}, Case{"", false, "00124"},
+                          Case{"99999", true, "99999"}}) {
+        EXPECT_EQ(browser.setHDReference(QString::fromLatin1(c.written)), c.accepted) << c.written;
+        EXPECT_EQ(browser.HDReference(), QString::fromLatin1(c.current)) << c.written;
+    }
+    ASSERT_EQ(selected.size(), 3);
+    EXPECT_EQ(selected.last().at(0).toString(), QStringLiteral("99999"));
+
+    // Initialise again keeps the current cart; a typed cart and Enter go there.
+    browser.Initialise();
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("99999"));
+    browser.cartBox()->setText(QStringLiteral("4997"));
+    QTest::keyClick(browser.cartBox(), Qt::Key_Return);
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("04997"));
+
+    // Without a store there is nothing to show and no current cart.
+    browser.setDuzoRazAudio(nullptr);
+    browser.Initialise();
+    EXPECT_EQ(browser.model()->rowCount(), 0);
+    EXPECT_EQ(browser.HDReference(), QString());
+    EXPECT_FALSE(browser.setHDReference(QStringLiteral("1")));
+}
+
+TEST_F(AudioBrowserTest, KeysAndClicksRaiseTheirRequestsWithTheCurrentCart)
+{
+    browser.setStartingCart(QStringLiteral("4997"));
+    browser.Initialise();
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QSignalSpy chosen(&browser, &uAudioBrowser::CartChosen);
+    QSignalSpy play(&browser, &uAudioBrowser::PlayCart);
+    QSignalSpy edit(&browser, &uAudioBrowser::EditCart);
+    QStringList commands;
+    QObject::connect(&browser, &uAudioBrowser::Command, [&](const QString &key, bool &) { commands << key; });
+
+    key(Qt::Key_Return);
+    key(Qt::Key_Enter);
+    key(Qt::Key_Space);
+    key(Qt::Key_F2);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(chosen.size(), 2);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), QStringLiteral("04997"));
+    ASSERT_EQ(play.size(), 1);
+    EXPECT_EQ(play.at(0).at(0).toString(), QStringLiteral("04997"));
+    ASSERT_EQ(edit.size(), 1);
+    EXPECT_EQ(commands, QStringList{"delete"});
+    // The arrows still move through the carts.
+    key(Qt::Key_Down);
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("04998"));
+
+    // Every button release is reported; the right button first makes the
+    // cart under the pointer current.
+    QList<QList<int>> ups;
+    QObject::connect(&browser, &uAudioBrowser::CartMouseUp,
+            [&](int button, int shift, int, int) { ups << QList<int>{button, shift}; });
+    QWidget *viewport = browser.cartTable()->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, Qt::ShiftModifier, centreOf("5000"));
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("05000"));
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier | Qt::AltModifier, centreOf("4999"));
+    QTest::mouseClick(viewport, Qt::MiddleButton, Qt::NoModifier, centreOf("4999"));
+    EXPECT_EQ(ups, (QList<QList<int>>{{2, 1}, {1, 6}, {4, 0}}));
+
+    // A double click is a press and release followed by the double click.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, centreOf("4997"));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, centreOf("4997"));
+    ASSERT_EQ(chosen.size(), 3);
+    EXPECT_EQ(chosen.last().at(0).toString(), QStringLiteral("04997"));
+}
+
+TEST_F(AudioBrowserTest, DeletedCartShowsEmptyOnlyWhenTheHostHandledIt)
+{
+    browser.setStartingCart(QStringLiteral("4997"));
+    browser.Initialise();
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    bool deleteIt = false;
+    QObject::connect(&browser, &uAudioBrowser::Command, [&](const QString &, bool &handled) {
+        if (deleteIt)
+            handled = store->DeleteHDItem(browser.HDReference(), 1);
+    });
+    key(Qt::Key_Delete);
+    EXPECT_EQ(row("4997").at(1), QStringLiteral("Flood warning: river valley"));
+    deleteIt = true;
+    key(Qt::Key_Delete);
+    EXPECT_EQ(row("4997"), (QStringList{"04997", "", ""}));
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("04997")) << "the selection stays on the emptied cart";
+}
+
+TEST_F(AudioBrowserTest, RowsFollowTheStoresEvents)
+{
+    browser.setStartingCart(QStringLiteral("4997"));
+    browser.Initialise();
+    EXPECT_EQ(row("4999").at(1), QString());
+    // Another store object on the same folder saves and moves carts.
+    audiostore::DuzoRazAudio other;
+    ASSERT_TRUE(other.Open(store->AudioStoreFolder()));
+    auto item = other.GetHDItem(QStringLiteral("4999"));
+    item->setTitle(QStringLiteral("Late goal sends the Rovers through"));
+    item->setLength(31.0f);
+    ASSERT_EQ(other.SaveHDItem(QStringLiteral("4999"), *item, audiostore::kSaveEverything), audiostore::srOK);
+    EXPECT_EQ(row("4999"), (QStringList{"04999", "Late goal sends the Rovers through", "0:31.0"}));
+    ASSERT_TRUE(other.MoveHDItem(QStringLiteral("4999"), QStringLiteral("4990")));
+    EXPECT_EQ(row("4999").at(1), QString());
+    EXPECT_EQ(row("4990").at(1), QStringLiteral("Late goal sends the Rovers through"));
+    other.Close();
+}
+
+TEST_F(AudioBrowserTest, MenuButtonImportsIntoTheCurrentCartAndSendsTheSelectedCartsToThePad)
+{
+    browser.setStartingCart(QStringLiteral("4997"));
+    browser.Initialise();
+    QMenu *menu = browser.menuButton()->menu();
+    ASSERT_TRUE(menu);
+    const auto action = [&](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    QSignalSpy cd(&browser, &uAudioBrowser::ImportCD);
+    QSignalSpy files(&browser, &uAudioBrowser::ImportFiles);
+    std::shared_ptr<audiostore::HDItemList> sent;
+    int sends = 0;
+    QObject::connect(&browser, &uAudioBrowser::ItemsToPad, [&](std::shared_ptr<audiostore::HDItemList> items) {
+        sent = std::move(items);
+        ++sends;
+    });
+    action("mnuBrowserImportCD")->trigger();
+    action("mnuBrowserImportFiles")->trigger();
+    ASSERT_EQ(cd.size(), 1);
+    EXPECT_EQ(cd.at(0).at(0).toString(), QStringLiteral("04997"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files.at(0).at(0).toString(), QStringLiteral("04997"));
+
+    // Carts 5000, 4998 (empty) and 4997 selected: the two that hold
+    // something go, in cart order.
+    QItemSelectionModel *selection = browser.cartTable()->selectionModel();
+    const auto select = [&](const QString &cart) {
+        selection->select(browser.model()->index(browser.model()->rowOfCart(cart), 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select(QStringLiteral("05000"));
+    select(QStringLiteral("04998"));
+    action("mnuBrowserSendToPad")->trigger();
+    ASSERT_EQ(sends, 1);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->Count(), 2);
+    EXPECT_EQ(sent->Item(1)->Reference(), QStringLiteral("04997"));
+    EXPECT_EQ(sent->Item(2)->Reference(), QStringLiteral("05000"));
+
+    // Only empty carts selected: an empty list still goes.
+    selection->clearSelection();
+    browser.setHDReference(QStringLiteral("4998"));
+    action("mnuBrowserSendToPad")->trigger();
+    ASSERT_EQ(sends, 2);
+    EXPECT_EQ(sent->Count(), 0);
+}
+
+TEST_F(AudioBrowserTest, LengthTexts)
+{
+    struct Case {
+        double seconds;
+        const char *text;
+    };
+    for (const Case &c : {Case{-1, ""}, Case{0, ""}, Case{0.05, "0:00.0"}, Case{9.99, "0:09.9"}, Case{60, "1:00.0"},
+                          Case{3599.95, "59:59.9"}, Case{3600, "1:00:00.0"}})
+        EXPECT_EQ(CartTableModel::lengthText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+} // namespace
