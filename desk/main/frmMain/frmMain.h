@@ -23,6 +23,7 @@
 #include <memory>
 
 class QAction;
+class QMimeData;
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -31,7 +32,8 @@ class QWidget;
 
 namespace controls {
 class uHTMLScroller;
-}
+class uHoverButton;
+} // namespace controls
 namespace directory {
 class DirectoryUser;
 }
@@ -172,6 +174,11 @@ public:
         return m_graphicsRenderServices;
     }
 
+    // --- Open-items bar and child windows (frmMainOpenItems.cpp) ---
+    // Lays out the open-items bar: its buttons from the main tabs column's
+    // edge, the latest-audio panel at its left.
+    void picOpenItems_Resize();
+
     // --- Main window services (frmMainServices.cpp) ---
     QWidget *MainForm() const override;
     void WindowOpened(const QString &Caption, QWidget *Form) override;
@@ -179,6 +186,12 @@ public:
     void UpdateWindowCaption(const QString &Caption, QWidget *Form) override;
     int16_t ProcessGlobalKey(int16_t KeyCode, int16_t Shift, const QString &Cart, bool AllowInstantCarts,
                              bool Flag) override;
+    // The audio editor pool's notices of its editor windows: opened, closed
+    // and renamed go to the open-items bar; activation changes nothing.
+    void VelourEditorOpened(const QString &Caption, QWidget *Form);
+    void VelourEditorClosed(QWidget *Form);
+    void VelourEditorUpdateCaption(const QString &Caption, QWidget *Form);
+    void VelourEditorActivated(QWidget *Form);
     void AddToMRUWebsites(int32_t &Reference) override;
     bool CopyCategoryIcons(ql::ImageList &target) const override;
     std::shared_ptr<directory::Directory> Directory() const override;
@@ -188,6 +201,30 @@ public:
                    int32_t &Success) override;
     // Item endings are the players' concern; the main window keeps no log of them.
     void LogItemEndingChanged(QString &Reference, int32_t &SecondReference, int32_t &NewEnding) override;
+
+    // --- Layout, panes and the main tabs column (frmMainLayout.cpp) ---
+    // The main window's own resize: minimising stops the clock (and floats
+    // the ticker when asked), restoring starts it again; otherwise the column
+    // width is clamped again and, unless just restored, the normal item
+    // windows are placed again.
+    void MDIForm_Resize();
+    // Each container lays out its children when its size changes.
+    void picMainTabs_Resize();
+    void picPanes_Resize();
+    void picCartBrowser_Resize();
+    void picAudioBar_Resize();
+    void picPlayers_Resize();
+    int32_t MinimumMainTabWidth() const;
+    // -1: the minimum; 0: the logged-on user's stored width; else that width.
+    // The width asked for is kept as the user's preference, then clamped
+    // between the minimum and half the main window.
+    void ApplyMainTabWidth(int32_t width);
+    // Shows (True) or unloads (False) the pad window; True when shown.
+    bool DisplayDockedPad(bool show);
+    // Asked for by the instant-cart window; the main window has no tabs.
+    void SetActiveTab(int32_t, int32_t) {}
+    void SetTabButtonHighlit(int32_t, int32_t, bool) {}
+    void UpdateInstantCartDisplay(int32_t) {}
 
     // --- State other windows and Parts read ---
     bool bUnloading = false;
@@ -228,10 +265,10 @@ public:
     controls::uContactsList *ctlContactsList = nullptr;
     controls::uWebSitesList *ctlWebSitesList = nullptr;
     QWidget *picPaneButtons = nullptr;
-    QPushButton *hovDatabasePane = nullptr;
-    QPushButton *hovCartsPane = nullptr;
-    QPushButton *hovContactsPane = nullptr;
-    QPushButton *hovWebsitesPane = nullptr;
+    controls::uHoverButton *hovDatabasePane = nullptr;
+    controls::uHoverButton *hovCartsPane = nullptr;
+    controls::uHoverButton *hovContactsPane = nullptr;
+    controls::uHoverButton *hovWebsitesPane = nullptr;
     QWidget *pnlClock = nullptr;
     QLabel *pnlClockInner = nullptr;
     QWidget *picOpenItems = nullptr;
@@ -240,7 +277,7 @@ public:
     QWidget *picAudioBar = nullptr;
     QWidget *picRecorder = nullptr;
     QWidget *picPlayers = nullptr;
-    QPushButton *hovTweet = nullptr;
+    controls::uHoverButton *hovTweet = nullptr;
     QPushButton *cmdTickerCaption = nullptr;
     controls::uHTMLScroller *StoryTicker = nullptr;
     QTimer *tmrClock = nullptr;
@@ -265,6 +302,13 @@ private:
     void connectTimers();
     void connectStoryTicker();
     void applyAreaHeights();
+    void connectLayout();
+    // Places every normal story, audio editor, contact, web-site and
+    // bulletin window again.
+    void placeItemWindowsAgain();
+    void imgMainTabsSep_MouseDown(int x);
+    void imgMainTabsSep_MouseMove(int x);
+    void paneButton_DragOver(int32_t pane, const QMimeData *data, Qt::DropAction &effect);
     // Start-up pieces.
     // Unloads the window and traces the exit line (before the unload for a
     // failed login, after it otherwise); always false.
@@ -295,8 +339,11 @@ private:
     bool mbLoadComplete = false;
     bool mbDisplayStoryTicker = false;
     bool mbMainTabsVisible = false;
-    bool mbWidePanesMode = true;
+    bool mbWidePanesMode = false;
     int32_t mlActivePane = 0;
+    bool mbSplitterDragging = false;
+    int mlSplitterDragX = 0;
+    int miLastWindowState = 0;
     bool mbDeviceDetection = true;
     int m_exitCode = 0;
     std::shared_ptr<directory::Directory> mclsOsteryLocal;
