@@ -159,6 +159,23 @@ int sizeOfStyle(const QString &value)
     return 7;
 }
 
+// The stored form without what only lays the source out: line breaks in
+// the source next to a paragraph, heading or list tag (the editor writes one
+// after every block; a real line break is a br), and paragraphs with
+// nothing in them, which show as nothing.
+QString tidied(QString html)
+{
+    static const QRegularExpression before(QStringLiteral(R"(\s*\n\s*(</?(?:p|h[1-6]|ul|ol|li)>))"));
+    static const QRegularExpression after(QStringLiteral(R"((</?(?:p|h[1-6]|ul|ol|li)>)\s*\n\s*)"));
+    static const QRegularExpression ends(QStringLiteral(R"(^\s*\n\s*|\s*\n\s*$)"));
+    static const QRegularExpression emptyParagraph(QStringLiteral(R"(<p>\s*</p>)"));
+    html.replace(before, QStringLiteral("\\1"));
+    html.replace(after, QStringLiteral("\\1"));
+    html.remove(ends);
+    html.remove(emptyParagraph);
+    return html;
+}
+
 QString fontAttributes(int size, const QString &colour)
 {
     QString text;
@@ -254,7 +271,7 @@ public:
             }
         }
         closeDownTo(0);
-        return m_out;
+        return tidied(m_out);
     }
 
 private:
@@ -449,6 +466,17 @@ private:
             else if (property == QLatin1String("color"))
                 colour = colourOf(value);
         }
+        // The editor writes the look a heading or a link gives its text as
+        // span styles of its own: they are the element's, not the text's.
+        for (const Entered &e : m_entered) {
+            if (isHeading(e.name)) {
+                bold = false;
+                size = 0;
+            } else if (e.name == QLatin1String("a")) {
+                underline = false;
+                colour.clear();
+            }
+        }
         QList<int> ids;
         const auto add = [&](const QString &name, const QString &attributes = {}) {
             beginContent();
@@ -492,10 +520,10 @@ private:
             blank = blank && c.isSpace();
         if (!blank)
             beginContent();
-        if (m_keepSpaces)
-            m_out += spacesKept(text);
-        else
-            m_out += text;
+        QString kept = m_keepSpaces ? spacesKept(text) : text.toString();
+        // A non-breaking space is stored as its reference, as typed ones are.
+        kept.replace(QChar(0x00A0), QLatin1String("&nbsp;"));
+        m_out += kept;
     }
 
     int open(const QString &name, const QString &attributes = {})

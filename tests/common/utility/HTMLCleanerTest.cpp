@@ -150,3 +150,43 @@ TEST(HTMLCleaner, HighlightsStayUnlessAskedAndAWholeDocumentOnRequest)
     EXPECT_EQ(document, "<html><body><p>A fire</p></body></html>");
     EXPECT_EQ(clean(document, false, true), document);
 }
+
+TEST(HTMLCleaner, TheEditorsLayoutAndTheLooksOfHeadingsAndLinksGo)
+{
+    // What the editor writes around the stored tags: a line break after
+    // every block, the heading's size and weight and the link's colour and
+    // underline as spans, non-breaking spaces as characters, paragraphs left
+    // empty. Lists nest as they were; text and entities stay.
+    const struct {
+        const char *name;
+        QString html;
+        QString cleaned;
+    } cases[] = {
+        {"block layout",
+         "\n<p style=\"margin-top:12px\">One</p>\n<p>Two<br />three</p>\n",
+         "<p>One</p><p>Two<br>three</p>"},
+        {"nested lists",
+         "<ul>\n<li>one</li>\n<li>two\n<ul style=\"-qt-list-indent: 2;\">\n<li>two and a half</li></ul></li>\n"
+         "<li>three</li></ul>\n<ol>\n<li>first</li></ol>",
+         "<ul><li>one</li><li>two<ul><li>two and a half</li></ul></li><li>three</li></ul><ol><li>first</li></ol>"},
+        {"heading look",
+         R"(<h1><span style=" font-size:xx-large; font-weight:700;">Flood</span></h1>)"
+         R"(<h3><span style=" font-size:large; font-weight:700; font-style:italic;">Roads</span></h3>)",
+         "<h1>Flood</h1><h3><i>Roads</i></h3>"},
+        {"link look",
+         R"(<p>See <a href="https://example.com/map"><span style=" text-decoration: underline; color:#0000ff;">)"
+         R"(the <b>map</b></span></a> and <span style=" text-decoration: underline; color:#0000ff;">this</span></p>)",
+         R"(<p>See <a href="https://example.com/map">the <b>map</b></a> and <font color="#0000ff"><u>this</u></font></p>)"},
+        {"non-breaking spaces", QString::fromUtf8("<p>the cue\u00a0 twice &nbsp;</p>"),
+         "<p>the cue&nbsp; twice &nbsp;</p>"},
+        {"empty paragraphs", "<p></p><p>Text</p><p> </p><p>\n</p>", "<p>Text</p>"},
+        {"entities and the audio marker", "<p>Read &lt;AUDIO&gt; &amp; &#233;t&eacute;\n</p>",
+         "<p>Read &lt;AUDIO&gt; &amp; &#233;t&eacute;</p>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString once = clean(c.html);
+        EXPECT_EQ(once, c.cleaned);
+        EXPECT_EQ(clean(once), once);
+    }
+}
