@@ -1,11 +1,11 @@
 #include "CategoryTreeList.h"
 
 #include "icons/CategoryIcons.h"
-#include "widgets/controls/ImageComboBox.h"
+#include "widgets/controls/uComboImageBox.h"
 
 namespace ql {
 
-void AddCategoryTreeToList(ImageComboBox *list, const QString &imageKeyPrefix,
+void AddCategoryTreeToList(uComboImageBox *list, const QString &imageKeyPrefix,
                            const directory::DirectoryTree::Ptr &item, int16_t depth)
 {
     if (!list || !item)

@@ -4,7 +4,7 @@
 #include "MainWindowServices.h"
 #include "WindowPlacement.h"
 #include "services/Interaction.h"
-#include "widgets/controls/ImageComboBox.h"
+#include "widgets/controls/uComboImageBox.h"
 #include "widgets/ui/UserInterfaceUtility.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ frmSelectCategory::frmSelectCategory(QWidget *owner)
     lblCategoryDesc = new QLabel(tr("Select Category:"), fraCategory);
     lblCategoryDesc->setObjectName("lblCategoryDesc");
     place(lblCategoryDesc, 0, 0, kLabelWidth, kPartHeight);
-    comboCategory = new ImageComboBox(fraCategory);
+    comboCategory = new uComboImageBox(fraCategory);
     comboCategory->setObjectName("comboCategory");
     for (QWidget *field : {static_cast<QWidget *>(txtItemTitle), static_cast<QWidget *>(comboCategory)}) {
         const int height = field->sizeHint().height();
@@ -106,7 +106,7 @@ bool frmSelectCategory::SelectCategory(const directory::DirectoryTree::Ptr &Cate
     comboCategory->clear();
     comboCategory->setImageList(&imgCats);
     AddCategoryTreeToList(comboCategory, imageKeyPrefix(CategoryType), CategoryTree, 0);
-    comboCategory->SelectItemData(SelectedCategory);
+    comboCategory->SelectItemNumber(SelectedCategory);
 
     const bool askTitle = !AskTitleCaption.isEmpty();
     fraItemTitle->setVisible(askTitle);
@@ -141,7 +141,7 @@ bool frmSelectCategory::SelectCategory(const directory::DirectoryTree::Ptr &Cate
     if (!m_cancelled) {
         if (askTitle)
             ItemTitle = txtItemTitle->text();
-        SelectedCategory = static_cast<int16_t>(comboCategory->SelectedItemData());
+        SelectedCategory = static_cast<int16_t>(comboCategory->SelectedItemNumber());
         confirmed = true;
     }
     hide();

@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace ql {
 
-class ImageComboBox;
+class uComboImageBox;
 
 class frmSelectCategory : public QDialog {
     Q_OBJECT
@@ -39,7 +39,7 @@ public:
     QLineEdit *txtItemTitle;
     QFrame *fraCategory;
     QLabel *lblCategoryDesc;
-    ImageComboBox *comboCategory;
+    uComboImageBox *comboCategory;
     ImageList imgCats;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;

@@ -3,7 +3,7 @@
 #include "NewsDBFixture.h"
 #include "TestEnvironment.h"
 #include "WindowDriver.h"
-#include "widgets/controls/ImageComboBox.h"
+#include "widgets/controls/uComboImageBox.h"
 #include "widgets/windows/CategoryTreeList.h"
 #include "widgets/windows/MainWindowServices.h"
 
@@ -179,7 +179,7 @@ TEST(AddCategoryTreeToListTest, EveryItemBeforeItsChildrenIndentedByDepth)
     images.Add(QStringLiteral("scat5"), red);
     images.Add(QStringLiteral("stop"), red);
 
-    ql::ImageComboBox list;
+    ql::uComboImageBox list;
     list.setImageList(&images);
     ql::AddCategoryTreeToList(&list, QStringLiteral("scat"), root, 0);
     ASSERT_EQ(list.count(), 4);
