@@ -28,6 +28,9 @@ bool DuzoRazGeneral::OpenProfile(const QString &profile, bool, bool, bool)
     m_lastError.clear();
     if (config::ProfileKey(profile).isEmpty())
         return fail(QStringLiteral("'%1' is not a profile name").arg(profile));
+    if (profile != m_locationsProfile)
+        m_changedLocations.clear();
+    m_locationsProfile = profile;
     // The news databases' server settings are checked here, once, so a
     // password or a malformed text stops the start rather than a later open.
     // The text itself is never repeated in the message: it may hold secrets.
@@ -67,7 +70,27 @@ bool DuzoRazGeneral::Close()
 
 QString DuzoRazGeneral::GetLocation(int32_t kind) const
 {
-    return config::ProfileLocation(m_profile, kind);
+    if (const auto changed = m_changedLocations.constFind(kind); changed != m_changedLocations.cend())
+        return *changed;
+    return config::ProfileLocation(m_locationsProfile, kind);
+}
+
+void DuzoRazGeneral::SetLocation(int32_t kind, const QString &value)
+{
+    m_changedLocations.insert(kind, value);
+}
+
+bool DuzoRazGeneral::SaveProfile(const QString &profile, bool)
+{
+    m_lastError.clear();
+    if (config::ProfileKey(profile).isEmpty())
+        return fail(QStringLiteral("'%1' is not a profile name").arg(profile));
+    for (auto it = m_changedLocations.cbegin(); it != m_changedLocations.cend(); ++it)
+        if (!config::SetProfileLocation(profile, it.key(), it.value()))
+            return fail(QStringLiteral("The locations of profile '%1' could not be stored").arg(profile));
+    m_changedLocations.clear();
+    m_locationsProfile = profile;
+    return true;
 }
 
 } // namespace audiostore

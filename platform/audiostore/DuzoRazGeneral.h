@@ -10,6 +10,7 @@
 
 #include "config/ProfileLocations.h"
 
+#include <QMap>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,18 @@ public:
     bool Close();
 
     // The profile's location of a kind (ProfileLocationKind); "" when none.
+    // A location changed with SetLocation answers its new value until it
+    // is saved. Known from OpenProfile on, even when the store did not open,
+    // so a profile whose store folder is wrong can be mended.
     QString GetLocation(int32_t kind) const;
+    // Changes a location for this run; SaveProfile stores it.
+    void SetLocation(int32_t kind, const QString &value);
+    // The profile whose locations GetLocation answers; "" before OpenProfile.
+    QString LocationsProfile() const { return m_locationsProfile; }
+    // Stores the changed locations as the profile's; false (nothing
+    // stored, the changes kept) for an invalid profile name or a refused
+    // write. The flag is the callers' and changes nothing here.
+    bool SaveProfile(const QString &profile, bool flag = true);
 
     // The host's callback; the object does not own it.
     void RegisterCallback(IDuzoRazCallback *callback) { m_callback = callback; }
@@ -61,6 +73,8 @@ private:
     int32_t m_debugMode = 0;
     QString m_profile;
     QString m_application;
+    QString m_locationsProfile;
+    QMap<int32_t, QString> m_changedLocations;
     std::shared_ptr<audiostore::DuzoRazAudio> m_audio;
     std::shared_ptr<RunAudioSettings> m_settings;
     IDuzoRazCallback *m_callback = nullptr;

@@ -1,0 +1,238 @@
+#include "frmAudioSettings.h"
+
+#include "SettingsRows.h"
+
+#include "audiofile/AudioFileType.h"
+#include "audiofile/AudioFormat.h"
+#include "audiostore/RunAudioSettings.h"
+#include "services/Interaction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QtMath>
+
+namespace settings {
+
+namespace {
+
+constexpr int kMostPlayers = 16;
+
+// The formats offered for the store: the usual broadcast ones.
+QList<audiofile::AudioFormat> offeredFormats()
+{
+    QList<audiofile::AudioFormat> formats;
+    for (const int rate : {44100, 48000}) {
+        audiofile::AudioFormat wav;
+        wav.setType(audiofile::aftWAV);
+        wav.setFormatTag(1);
+        wav.setBitsPerSample(16);
+        wav.setChannels(2);
+        wav.setSampleRate(rate);
+        formats.append(wav);
+    }
+    struct Coded {
+        int32_t type;
+        int32_t rate;
+        int32_t kbps;
+    };
+    for (const Coded c : {Coded{audiofile::aftMP2, 48000, 256}, Coded{audiofile::aftMP3, 44100, 128},
+                          Coded{audiofile::aftMP3, 44100, 256}}) {
+        audiofile::AudioFormat coded;
+        coded.setType(c.type);
+        coded.setSampleRate(c.rate);
+        coded.setChannels(2);
+        coded.setBitRate(c.kbps);
+        formats.append(coded);
+    }
+    return formats;
+}
+
+} // namespace
+
+frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidget *parent)
+    : QDialog(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("frmAudioSettings"));
+    setWindowTitle(QStringLiteral("Audio Settings"));
+    auto *outer = new QGridLayout(this);
+
+    auto *players = new QGroupBox(QStringLiteral("This workstation"), this);
+    auto *grid = new QGridLayout(players);
+    auto *playersLabel = new QLabel(QStringLiteral("Number of &players:"), players);
+    grid->addWidget(playersLabel, 0, 0);
+    spnNumberPlayers = new QSpinBox(players);
+    playersLabel->setBuddy(spnNumberPlayers);
+    spnNumberPlayers->setObjectName(QStringLiteral("spnNumberPlayers"));
+    spnNumberPlayers->setRange(0, kMostPlayers);
+    spnNumberPlayers->setValue(qBound(0, int(settings.NumberPlayers()), kMostPlayers));
+    grid->addWidget(spnNumberPlayers, 0, 1, Qt::AlignLeft);
+    txtTempFolder = addTextRow(grid, QStringLiteral("&Work folder of the editors:"), QStringLiteral("txtTempFolder"),
+                               Browse::Folder, QStringLiteral("Select the folder for the audio editors' work"))
+                        .edit;
+    txtTempFolder->setPlaceholderText(QStringLiteral("empty: the system's temporary folder"));
+    txtTempFolder->setText(settings.TempFolder());
+    txtExternalEditor = addTextRow(grid, QStringLiteral("External audio &editor:"),
+                                   QStringLiteral("txtExternalEditor"), Browse::Program,
+                                   QStringLiteral("Select the external audio editor program"))
+                            .edit;
+    txtExternalEditor->setText(settings.ExternalEditor());
+    cmdFindEditor = new QPushButton(QStringLiteral("&Search"), players);
+    cmdFindEditor->setObjectName(QStringLiteral("cmdFindEditor"));
+    cmdFindEditor->setAutoDefault(false);
+    cmdFindEditor->setToolTip(QStringLiteral("Look for a known audio editor on this computer"));
+    grid->addWidget(cmdFindEditor, grid->rowCount() - 1, 3);
+    chkEditorLaunchOption =
+        new QCheckBox(QStringLiteral("Start the editor with its &launch option"), players);
+    chkEditorLaunchOption->setObjectName(QStringLiteral("chkEditorLaunchOption"));
+    chkEditorLaunchOption->setChecked(settings.ExternalEditorLaunchOption());
+    grid->addWidget(chkEditorLaunchOption, grid->rowCount(), 1, 1, 3);
+    const int waitRow = grid->rowCount();
+    auto *waitLabel = new QLabel(QStringLiteral("&Wait for the editor to start:"), players);
+    grid->addWidget(waitLabel, waitRow, 0);
+    spnEditorWait = new QDoubleSpinBox(players);
+    waitLabel->setBuddy(spnEditorWait);
+    spnEditorWait->setObjectName(QStringLiteral("spnEditorWait"));
+    spnEditorWait->setDecimals(1);
+    spnEditorWait->setRange(0, 60);
+    spnEditorWait->setSingleStep(0.1);
+    spnEditorWait->setSuffix(QStringLiteral(" s"));
+    spnEditorWait->setValue(qBound(0, settings.ExternalEditorWait(), 600) / 10.0);
+    grid->addWidget(spnEditorWait, waitRow, 1, Qt::AlignLeft);
+    outer->addWidget(players, 0, 0, 1, 4);
+
+    auto *store = new QGroupBox(QStringLiteral("The Vedovidav (every workstation of this profile)"), this);
+    auto *storeGrid = new QGridLayout(store);
+    const auto storeSettings = settings.StoreSettings();
+    if (!storeSettings) {
+        storeGrid->addWidget(new QLabel(QStringLiteral("The Vedovidav is not open: its format cannot be changed "
+                                                       "here now."),
+                                        store),
+                             0, 0);
+    } else {
+        auto *formatLabel = new QLabel(QStringLiteral("Default audio &format:"), store);
+        storeGrid->addWidget(formatLabel, 0, 0);
+        cboStoreFormat = new QComboBox(store);
+        formatLabel->setBuddy(cboStoreFormat);
+        cboStoreFormat->setObjectName(QStringLiteral("cboStoreFormat"));
+        const auto current = storeSettings->DarirarerFormat();
+        bool found = false;
+        for (const audiofile::AudioFormat &format : offeredFormats()) {
+            cboStoreFormat->addItem(format.Description(), format.FormatString());
+            found = found || (current && format == *current);
+        }
+        if (current && !found)
+            cboStoreFormat->insertItem(0, current->Description(), current->FormatString());
+        if (current)
+            cboStoreFormat->setCurrentIndex(cboStoreFormat->findData(current->FormatString()));
+        storeGrid->addWidget(cboStoreFormat, 0, 1);
+        chkAllowMixedFormats = new QCheckBox(QStringLiteral("Carts may hold audio in &other formats"), store);
+        chkAllowMixedFormats->setObjectName(QStringLiteral("chkAllowMixedFormats"));
+        chkAllowMixedFormats->setChecked(storeSettings->AllowMixedFormats());
+        storeGrid->addWidget(chkAllowMixedFormats, 1, 0, 1, 2);
+        chkConvertOnImport = new QCheckBox(QStringLiteral("&Convert imported audio to the default format"), store);
+        chkConvertOnImport->setObjectName(QStringLiteral("chkConvertOnImport"));
+        chkConvertOnImport->setChecked(storeSettings->ConvertOnImport());
+        storeGrid->addWidget(chkConvertOnImport, 2, 0, 1, 2);
+    }
+    outer->addWidget(store, 1, 0, 1, 4);
+
+    const DialogButtons buttons = addDialogButtons(this, outer, 4);
+    cmdOK = buttons.ok;
+    cmdCancel = buttons.cancel;
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdFindEditor, &QPushButton::clicked, this, &frmAudioSettings::cmdFindEditor_Click);
+}
+
+bool frmAudioSettings::DisplaySettings(audiostore::RunAudioSettings &settings, int32_t, QWidget *owner)
+{
+    frmAudioSettings dialog(settings, owner);
+    dialog.exec();
+    return dialog.Changed();
+}
+
+void frmAudioSettings::cmdFindEditor_Click()
+{
+    const QString found = m_settings.FindExternalEditor();
+    if (found.isEmpty()) {
+        services::msgBox(QStringLiteral("No known audio editor was found on this computer."),
+                         services::vbInformation);
+        return;
+    }
+    txtExternalEditor->setText(found);
+}
+
+bool frmAudioSettings::storeValuesChanged() const
+{
+    const auto store = m_settings.StoreSettings();
+    if (!store || !cboStoreFormat)
+        return false;
+    const auto format = store->DarirarerFormat();
+    return (format ? format->FormatString() : QString()) != cboStoreFormat->currentData().toString() ||
+           store->AllowMixedFormats() != chkAllowMixedFormats->isChecked() ||
+           store->ConvertOnImport() != chkConvertOnImport->isChecked();
+}
+
+bool frmAudioSettings::applyStoreValues()
+{
+    const auto store = m_settings.StoreSettings();
+    audiofile::AudioFormat format;
+    if (!format.setFormatString(cboStoreFormat->currentData().toString()))
+        return false;
+    return store->setDarirarerFormat(format) && store->setAllowMixedFormats(chkAllowMixedFormats->isChecked()) &&
+           store->setConvertOnImport(chkConvertOnImport->isChecked());
+}
+
+bool frmAudioSettings::cmdOK_Click()
+{
+    const int16_t players = int16_t(spnNumberPlayers->value());
+    const QString temp = tidyFolder(txtTempFolder->text());
+    const QString editor = txtExternalEditor->text().trimmed();
+    const bool launch = chkEditorLaunchOption->isChecked();
+    const int32_t wait = qRound(spnEditorWait->value() * 10);
+    const bool runChanged = players != m_settings.NumberPlayers() || temp != m_settings.TempFolder() ||
+                            editor != m_settings.ExternalEditor() ||
+                            launch != m_settings.ExternalEditorLaunchOption() ||
+                            wait != m_settings.ExternalEditorWait();
+    if (runChanged) {
+        const auto before = std::make_tuple(m_settings.NumberPlayers(), m_settings.TempFolder(),
+                                            m_settings.ExternalEditor(), m_settings.ExternalEditorLaunchOption(),
+                                            m_settings.ExternalEditorWait());
+        m_settings.setNumberPlayers(players);
+        m_settings.setTempFolder(temp);
+        m_settings.setExternalEditor(editor);
+        m_settings.setExternalEditorLaunchOption(launch);
+        m_settings.setExternalEditorWait(wait);
+        if (!m_settings.SaveProfile(m_settings.Profile())) {
+            // The run keeps the values it had, as the profile does.
+            m_settings.setNumberPlayers(std::get<0>(before));
+            m_settings.setTempFolder(std::get<1>(before));
+            m_settings.setExternalEditor(std::get<2>(before));
+            m_settings.setExternalEditorLaunchOption(std::get<3>(before));
+            m_settings.setExternalEditorWait(std::get<4>(before));
+            services::msgBox(QStringLiteral("The audio settings of this workstation could not be saved."),
+                             services::vbExclamation);
+            return false;
+        }
+        m_changed = true;
+    }
+    if (storeValuesChanged()) {
+        if (!applyStoreValues()) {
+            services::msgBox(QStringLiteral("The Vedovidav's audio settings could not be saved:\n\n") +
+                                 m_settings.StoreSettings()->LastError(),
+                             services::vbExclamation);
+            return false;
+        }
+        m_changed = true;
+    }
+    accept();
+    return true;
+}
+
+} // namespace settings

@@ -1,0 +1,62 @@
+#pragma once
+// The audio settings of a run: this workstation's players and external
+// audio editor (kept with the profile in the machine scope) and, once the
+// audio store is open, the profile's store format and import rules (kept in
+// the store, shared by every workstation of the profile). OK stores what
+// changed; the dialog answers whether anything did.
+
+#include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace audiostore {
+class RunAudioSettings;
+}
+
+namespace settings {
+
+class frmAudioSettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAudioSettings(audiostore::RunAudioSettings &settings, QWidget *parent = nullptr);
+
+    // Shows the dialog modally over `owner`; true when OK stored a change.
+    // The option is the callers' and changes nothing here.
+    static bool DisplaySettings(audiostore::RunAudioSettings &settings, int32_t option, QWidget *owner);
+
+    // Stores what changed and closes; false, and the dialog open, when the
+    // values could not be stored.
+    bool cmdOK_Click();
+    // Puts the first known editor found on this computer into the box;
+    // tells the person when there is none.
+    void cmdFindEditor_Click();
+    bool Changed() const { return m_changed; }
+
+    QSpinBox *spnNumberPlayers = nullptr;
+    QLineEdit *txtTempFolder = nullptr;
+    QLineEdit *txtExternalEditor = nullptr;
+    QPushButton *cmdFindEditor = nullptr;
+    QCheckBox *chkEditorLaunchOption = nullptr;
+    QDoubleSpinBox *spnEditorWait = nullptr;
+    // Null while the audio store is not open.
+    QComboBox *cboStoreFormat = nullptr;
+    QCheckBox *chkAllowMixedFormats = nullptr;
+    QCheckBox *chkConvertOnImport = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+private:
+    bool storeValuesChanged() const;
+    bool applyStoreValues();
+
+    audiostore::RunAudioSettings &m_settings;
+    bool m_changed = false;
+};
+
+} // namespace settings

@@ -1,0 +1,39 @@
+#pragma once
+// The directory's settings: where the profile's directory of users and
+// contacts is, its folder and its server. OK stores what changed among the
+// profile's locations, where the directory reads them when it next opens;
+// a server text holding a password, or one the driver could not use, is
+// refused and the dialog stays open.
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace settings {
+
+class frmDirectorySettings : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmDirectorySettings(const QString &profile, QWidget *parent = nullptr);
+
+    // Shows the dialog modally over `owner`; true when OK stored a change.
+    static bool DisplaySettings(const QString &profile, QWidget *owner);
+
+    // Checks the boxes, stores what changed and closes; false, and the
+    // dialog open, when a value is refused or cannot be stored.
+    bool cmdOK_Click();
+    bool Changed() const { return m_changed; }
+
+    QLineEdit *txtDirectoryFolder = nullptr;
+    QLineEdit *txtDirectoryConnection = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+private:
+    QString m_profile;
+    bool m_changed = false;
+};
+
+} // namespace settings

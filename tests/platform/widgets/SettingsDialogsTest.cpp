@@ -1,0 +1,229 @@
+// The settings dialogs of the playout and directory objects: each keeps or
+// stores only what changed and answers whether anything did; a server text
+// holding a password is refused and nothing is kept.
+
+#include "widgets/settings/frmAudioSettings.h"
+#include "widgets/settings/frmDarirarerSettings.h"
+#include "widgets/settings/frmDirectorySettings.h"
+#include "widgets/settings/frmLocations.h"
+
+#include "TestEnvironment.h"
+#include "WindowDriver.h"
+
+#include "audiostore/DarirarerSettings.h"
+#include "audiostore/DuzoRazGeneral.h"
+#include "audiostore/RunAudioSettings.h"
+#include "config/ProfileLocations.h"
+#include "services/ScriptedInteraction.h"
+
+#include "ScopedConfigFolders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kProfile = QStringLiteral("Profile1");
+
+// A profile with its locations and an open audio store, and the run's audio
+// settings bound to it.
+class SettingsDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        answerer = &testsupport::freshAnswerer();
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plDataFolder, folders.path() + "/Data"));
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plAudioStoreFolder, folders.path() + "/Store"));
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plNewsDatabaseLocation, folders.path() + "/News"));
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plDirectoryFolder, folders.path() + "/Directory"));
+        audio = std::make_shared<audiostore::RunAudioSettings>();
+        ASSERT_TRUE(audio->LoadProfile(kProfile));
+        general.setAudioSettings(audio);
+        ASSERT_TRUE(general.OpenProfile(kProfile)) << general.LastError().toStdString();
+    }
+
+    testsupport::ScopedConfigFolders folders;
+    services::ScriptedInteraction *answerer = nullptr;
+    std::shared_ptr<audiostore::RunAudioSettings> audio;
+    audiostore::DuzoRazGeneral general;
+};
+
+TEST_F(SettingsDialogs, TheLocationsDialogKeepsChangesUntilTheProfileIsSaved)
+{
+    {
+        settings::frmLocations dialog(general, settings::lmAll);
+        EXPECT_EQ(dialog.txtDataLocation->text(), folders.path() + "/Data");
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed()); // nothing touched
+    }
+    // The mask chooses the boxes.
+    settings::frmLocations storeOnly(general, settings::lmAudioStoreFolder);
+    EXPECT_FALSE(storeOnly.txtDataLocation);
+    ASSERT_TRUE(storeOnly.txtAudioStoreLocation);
+
+    settings::frmLocations dialog(general, settings::lmAll);
+    dialog.txtDataLocation->setText("  " + folders.path() + "/Elsewhere/ "); // tidied
+    dialog.txtNewsConnection->setText("host=newsdb port=5432 user=news");
+    ASSERT_TRUE(dialog.cmdOK_Click());
+    EXPECT_TRUE(dialog.Changed());
+    // The caller reads the new values at once; the profile keeps the old
+    // ones until it is saved.
+    EXPECT_EQ(general.GetLocation(config::plDataFolder), folders.path() + "/Elsewhere");
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDataFolder), folders.path() + "/Data");
+    ASSERT_TRUE(general.SaveProfile(kProfile));
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDataFolder), folders.path() + "/Elsewhere");
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plNewsDatabaseConnection), "host=newsdb port=5432 user=news");
+}
+
+TEST_F(SettingsDialogs, ServerTextsHoldingAPasswordAreRefused)
+{
+    {
+        settings::frmLocations dialog(general, settings::lmAll);
+        dialog.txtDataLocation->setText(folders.path() + "/Elsewhere");
+        dialog.txtNewsConnection->setText("host=newsdb user=news password=hunter2");
+        EXPECT_FALSE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed());
+        EXPECT_EQ(dialog.result(), 0); // still open
+        // Nothing is kept, not even the other box's change.
+        EXPECT_EQ(general.GetLocation(config::plDataFolder), folders.path() + "/Data");
+        EXPECT_EQ(general.GetLocation(config::plNewsDatabaseConnection), "");
+    }
+    {
+        settings::frmDirectorySettings dialog(kProfile);
+        dialog.txtDirectoryConnection->setText("host=directory password='x y'");
+        EXPECT_FALSE(dialog.cmdOK_Click());
+        EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryConnection), "");
+    }
+    const auto boxes = answerer->shown("msgbox");
+    ASSERT_EQ(boxes.size(), 2);
+    for (const auto &box : boxes) {
+        EXPECT_TRUE(box.prompt.contains("password")) << box.prompt.toStdString();
+        EXPECT_FALSE(box.prompt.contains("hunter2"));
+    }
+}
+
+TEST_F(SettingsDialogs, TheDirectoryDialogStoresItsPlaceAmongTheProfilesLocations)
+{
+    {
+        settings::frmDirectorySettings dialog(kProfile);
+        EXPECT_EQ(dialog.txtDirectoryFolder->text(), folders.path() + "/Directory");
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed());
+    }
+    settings::frmDirectorySettings dialog(kProfile);
+    dialog.txtDirectoryFolder->setText(folders.path() + "/Users/");
+    dialog.txtDirectoryConnection->setText("host=directory user=desk");
+    ASSERT_TRUE(dialog.cmdOK_Click());
+    EXPECT_TRUE(dialog.Changed());
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryFolder), folders.path() + "/Users");
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryConnection), "host=directory user=desk");
+}
+
+TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresTheWorkstationsAndTheStoresValues)
+{
+    {
+        settings::frmAudioSettings dialog(*audio);
+        ASSERT_TRUE(dialog.cboStoreFormat);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed());
+    }
+    settings::frmAudioSettings dialog(*audio);
+    dialog.spnNumberPlayers->setValue(4);
+    dialog.txtExternalEditor->setText("/usr/bin/audacity");
+    dialog.chkEditorLaunchOption->setChecked(true);
+    dialog.spnEditorWait->setValue(1.5);
+    dialog.txtTempFolder->setText(folders.path() + "/Work/");
+    dialog.cboStoreFormat->setCurrentIndex(dialog.cboStoreFormat->count() - 1);
+    const QString chosenFormat = dialog.cboStoreFormat->currentData().toString();
+    dialog.chkConvertOnImport->setChecked(!audio->StoreSettings()->ConvertOnImport());
+    const bool convert = dialog.chkConvertOnImport->isChecked();
+    ASSERT_TRUE(dialog.cmdOK_Click());
+    EXPECT_TRUE(dialog.Changed());
+
+    // What a caller re-reads from the profile and the store.
+    audiostore::RunAudioSettings again;
+    ASSERT_TRUE(again.LoadProfile(kProfile));
+    EXPECT_EQ(again.NumberPlayers(), 4);
+    EXPECT_EQ(again.ExternalEditor(), "/usr/bin/audacity");
+    EXPECT_TRUE(again.ExternalEditorLaunchOption());
+    EXPECT_EQ(again.ExternalEditorWait(), 15);
+    EXPECT_EQ(again.TempFolder(), folders.path() + "/Work");
+    EXPECT_EQ(audio->StoreSettings()->DarirarerFormat()->FormatString(), chosenFormat);
+    EXPECT_EQ(audio->StoreSettings()->ConvertOnImport(), convert);
+}
+
+TEST_F(SettingsDialogs, TheAudioSettingsSearchFillsTheEditorOrSaysThereIsNone)
+{
+    const QByteArray path = qgetenv("PATH");
+    const QString bin = folders.path() + "/bin";
+    QDir().mkpath(bin);
+    qputenv("PATH", QFile::encodeName(bin));
+    settings::frmAudioSettings dialog(*audio);
+    dialog.txtExternalEditor->setText("kept");
+    dialog.cmdFindEditor_Click();
+    EXPECT_EQ(dialog.txtExternalEditor->text(), "kept");
+    EXPECT_EQ(answerer->shown("msgbox").size(), 1);
+
+    // A known editor on the path is taken.
+    const QString editor = bin + "/" + audiostore::RunAudioSettings::KnownExternalEditors().value(0);
+    {
+        QFile file(editor);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    dialog.cmdFindEditor_Click();
+    qputenv("PATH", path);
+    EXPECT_EQ(dialog.txtExternalEditor->text(), editor);
+}
+
+TEST_F(SettingsDialogs, TheVedovidavDialogWritesOnlyWhatChanged)
+{
+    const auto store = general.DuzoRazAudio()->DarirarerSettings();
+    ASSERT_TRUE(store);
+    {
+        settings::frmDarirarerSettings dialog(store);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed());
+    }
+    settings::frmDarirarerSettings dialog(store);
+    auto *normalise = dialog.findChild<QCheckBox *>("chkNormaliseOnImport");
+    auto *level = dialog.findChild<QSpinBox *>("spnNormaliseLevel");
+    auto *field = dialog.findChild<QLineEdit *>("txtCustomFieldName2");
+    ASSERT_TRUE(normalise && level && field);
+    const bool wasNormalising = store->NormaliseOnImport();
+    normalise->setChecked(!wasNormalising);
+    level->setValue(87);
+    field->setText("  Composer ");
+    ASSERT_TRUE(dialog.cmdOK_Click());
+    EXPECT_TRUE(dialog.Changed());
+    EXPECT_EQ(store->NormaliseOnImport(), !wasNormalising);
+    EXPECT_EQ(store->NormaliseLevel(), 87);
+    EXPECT_EQ(store->CustomFieldName(2), "Composer");
+    EXPECT_FALSE(settings::frmDarirarerSettings::DisplaySettings(nullptr, nullptr));
+}
+
+TEST_F(SettingsDialogs, ShownModallyTheyAnswerWhetherOKChangedSomething)
+{
+    testwindows::whenShown<settings::frmLocations>([](settings::frmLocations *dialog) {
+        dialog->txtAudioStoreLocation->setText("/srv/carts");
+        dialog->cmdOK->click();
+    });
+    EXPECT_TRUE(settings::frmLocations::DisplayLocations(general, settings::lmAudioStoreFolder, true, true, nullptr));
+    EXPECT_EQ(general.GetLocation(config::plAudioStoreFolder), "/srv/carts");
+
+    testwindows::whenShown<settings::frmDirectorySettings>([](settings::frmDirectorySettings *dialog) {
+        dialog->txtDirectoryFolder->setText("/srv/directory");
+        dialog->cmdCancel->click();
+    });
+    EXPECT_FALSE(settings::frmDirectorySettings::DisplaySettings(kProfile, nullptr));
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryFolder), folders.path() + "/Directory");
+}
+
+} // namespace
