@@ -35,22 +35,8 @@ template <class Interface> QList<desk::Form *> ItemWindowsOf()
     return found;
 }
 
-class Dispatcher : public ::testing::Test {
+class Dispatcher : public KelvaneRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
-        run.answerer().clear();
-    }
-    void TearDown() override
-    {
-        // Everything made here goes before the main window.
-        for (desk::Form *form : desk::Forms::All())
-            if (form != run.window.get())
-                form->Unload(desk::vbFormCode);
-        run.stop();
-    }
-
     std::shared_ptr<newscore::cNewsStory> savedStory(const QString &title)
     {
         auto story = desk::newsProgram().NewsDB->GetNewStory();
@@ -85,7 +71,6 @@ protected:
     }
     std::shared_ptr<directory::DirectoryUser> user() { return desk::programObjects().Directory->CurrentUser(); }
 
-    KelvaneRun run;
     TestWindowCatalogue catalogue;
 };
 

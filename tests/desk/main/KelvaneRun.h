@@ -128,4 +128,25 @@ private:
     qint64 m_traceFrom = 0;
 };
 
+// A test run on a main window after a first start (administrator made, news
+// database open, answerer emptied); every other window it made is unloaded
+// before the main window goes.
+class KelvaneRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
+        run.answerer().clear();
+    }
+    void TearDown() override
+    {
+        for (desk::Form *form : desk::Forms::All())
+            if (form != run.window.get())
+                form->Unload(desk::vbFormCode);
+        run.stop();
+    }
+
+    KelvaneRun run;
+};
+
 } // namespace kelvanetest

@@ -58,12 +58,13 @@ public:
 
 enum class Request { New, Open, Edit, Copy, Print, Send, AddExisting, ImportNew };
 
-class StoryListRequests : public ::testing::Test {
+class StoryListRequests : public KelvaneRunTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
-        run.answerer().clear();
+        KelvaneRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
         desk::windowCatalogue().Register(desk::WindowKinds::frmAudio,
                                          [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
         list = std::make_unique<newscore::uStoryList>();
@@ -74,10 +75,7 @@ protected:
     void TearDown() override
     {
         list.reset();
-        for (desk::Form *form : desk::Forms::All())
-            if (form != run.window.get())
-                form->Unload(desk::vbFormCode);
-        run.stop();
+        KelvaneRunTest::TearDown();
     }
 
     newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
@@ -181,7 +179,6 @@ protected:
         return count.next() ? count.value(0).toInt() : -1;
     }
 
-    KelvaneRun run;
     TestWindowCatalogue catalogue;
     std::unique_ptr<newscore::uStoryList> list;
 

@@ -185,21 +185,8 @@ public:
     inline static QStringList printed;
 };
 
-class frmMainServices : public ::testing::Test {
+class frmMainServices : public KelvaneRunTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
-        run.answerer().clear();
-    }
-    void TearDown() override
-    {
-        for (desk::Form *form : desk::Forms::All())
-            if (form != run.window.get())
-                form->Unload(desk::vbFormCode);
-        run.stop();
-    }
-
     std::shared_ptr<directory::DirectoryUser> savedContact(const QString &name, const QStringList &addresses)
     {
         auto &dir = *desk::programObjects().Directory;
@@ -213,7 +200,6 @@ protected:
         return contact;
     }
 
-    KelvaneRun run;
 };
 
 TEST_F(frmMainServices, PostTweetStartsThePostingProgramWithOneArgumentPerSwitch)
