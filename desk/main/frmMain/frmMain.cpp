@@ -2,6 +2,8 @@
 
 #include "BackgroundLogo.h"
 
+#include "hoverbutton/uHoverButton.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "scroller/uHTMLScroller.h"
 #include "widgets/windows/WindowPlacement.h"
 
@@ -24,9 +26,6 @@ constexpr int kToolbarHeight = 360;
 constexpr int kOpenItemsHeight = 360;
 constexpr int kRecorderHeight = 495;
 constexpr int kPlayersHeight = 1095;
-constexpr int kPaneButtonsHeight = 735;
-constexpr int kClockHeight = 555;
-constexpr int kCartButtonsHeight = 435;
 
 QWidget *area(QWidget *parent, const char *name)
 {
@@ -66,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     m_menus = BuildMainMenus(*this);
     buildAreas();
     connectCommands();
+    connectLayout();
     connectTimers();
     connectStoryTicker();
     MDIForm_Initialize();
@@ -80,86 +80,46 @@ void frmMain::buildAreas()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
 
+    // The main tabs column and its panes lay out their children in their
+    // resize events (frmMainLayout.cpp).
     picMainTabs = area(central, "picMainTabs");
     picMainTabs->setFixedWidth(ql::twips(this, kMainTabsWidth));
-    auto *tabsLayout = new QHBoxLayout(picMainTabs);
-    tabsLayout->setContentsMargins(ql::twips(this, 30), ql::twips(this, 30), 0, ql::twips(this, 30));
-    tabsLayout->setSpacing(0);
     picPanes = area(picMainTabs, "picPanes");
     imgMainTabsSep = area(picMainTabs, "imgMainTabsSep");
-    imgMainTabsSep->setFixedWidth(ql::twips(this, 45));
     imgMainTabsSep->setCursor(Qt::SplitHCursor);
-    tabsLayout->addWidget(picPanes, 1);
-    tabsLayout->addWidget(imgMainTabsSep);
 
-    auto *panes = new QVBoxLayout(picPanes);
-    panes->setContentsMargins(0, 0, 0, 0);
-    panes->setSpacing(ql::twips(this, 30));
-    auto *paneStack = area(picPanes, "picPaneStack");
-    auto *stack = new QGridLayout(paneStack);
-    stack->setContentsMargins(0, 0, 0, 0);
-    StoryList = area(paneStack, "StoryList");
-    picCartBrowser = area(paneStack, "picCartBrowser");
-    DirectoryContactsList = area(paneStack, "DirectoryContactsList");
-    DirectoryWebSitesList = area(paneStack, "DirectoryWebSitesList");
-    for (QWidget *pane : {StoryList, picCartBrowser, DirectoryContactsList, DirectoryWebSitesList}) {
-        stack->addWidget(pane, 0, 0);
+    auto *storyList = new newscore::uStoryList(picPanes);
+    storyList->setObjectName(QStringLiteral("StoryList"));
+    StoryList = storyList;
+    ConnectStoryList(storyList);
+    picCartBrowser = area(picPanes, "picCartBrowser");
+    DirectoryContactsList = area(picPanes, "DirectoryContactsList");
+    DirectoryWebSitesList = area(picPanes, "DirectoryWebSitesList");
+    for (QWidget *pane : {StoryList, picCartBrowser, DirectoryContactsList, DirectoryWebSitesList})
         pane->hide();
-    }
     buildDirectoryLists();
-    // Until its control is placed here the pane says so, rather than
-    // standing empty.
-    const auto notice = [](QWidget *parent, const char *name, const QString &text) {
-        auto *layout = new QVBoxLayout(parent);
-        QLabel *line = label(parent, name, text);
-        line->setAlignment(Qt::AlignCenter);
-        line->setWordWrap(true);
-        line->setEnabled(false);
-        layout->addWidget(line);
-    };
-    notice(StoryList, "lblStoryListNotice", QStringLiteral("The story list is not available in this version yet."));
-    auto *cartLayout = new QGridLayout(picCartBrowser);
-    cartLayout->setContentsMargins(0, 0, 0, 0);
     CartBrowser = area(picCartBrowser, "CartBrowser");
     cmdNewCart = button(picCartBrowser, "cmdNewCart", QStringLiteral("New Cart"));
     cmdImportFile = button(picCartBrowser, "cmdImportFile", QStringLiteral("Import File"));
     cmdImportFiles = button(picCartBrowser, "cmdImportFiles", QStringLiteral("Import Files"));
-    cartLayout->addWidget(CartBrowser, 0, 0, 1, 3);
-    for (int i = 0; QPushButton *b : {cmdNewCart, cmdImportFile, cmdImportFiles}) {
-        b->setFixedHeight(ql::twips(this, kCartButtonsHeight));
-        cartLayout->addWidget(b, 1, i++);
-    }
-    panes->addWidget(paneStack, 1);
 
     picPaneButtons = area(picPanes, "picPaneButtons");
-    picPaneButtons->setFixedHeight(ql::twips(this, kPaneButtonsHeight));
-    auto *paneButtons = new QGridLayout(picPaneButtons);
-    paneButtons->setContentsMargins(0, 0, 0, 0);
-    paneButtons->setSpacing(0);
-    hovDatabasePane = button(picPaneButtons, "hovDatabasePane", QStringLiteral("Stories / Audio / Bulletins"));
-    hovCartsPane = button(picPaneButtons, "hovCartsPane", QStringLiteral("Carts"));
-    hovContactsPane = button(picPaneButtons, "hovContactsPane", QStringLiteral("Contacts"));
-    hovWebsitesPane = button(picPaneButtons, "hovWebsitesPane", QStringLiteral("Websites"));
-    paneButtons->addWidget(hovDatabasePane, 0, 0, 1, 3);
-    paneButtons->addWidget(hovCartsPane, 1, 0);
-    paneButtons->addWidget(hovContactsPane, 1, 1);
-    paneButtons->addWidget(hovWebsitesPane, 1, 2);
-    for (QPushButton *b : {hovDatabasePane, hovCartsPane, hovContactsPane, hovWebsitesPane}) {
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        b->setFixedHeight(ql::twips(this, 375));
-    }
-    panes->addWidget(picPaneButtons);
+    const auto paneButton = [this](const char *name, const QString &caption) {
+        auto *hover = new controls::uHoverButton(caption, picPaneButtons);
+        hover->setObjectName(QString::fromLatin1(name));
+        hover->setStyle(controls::uHoverButton::ButtonStyle::Option);
+        hover->setDropMode(controls::uHoverButton::DropMode::Manual);
+        return hover;
+    };
+    hovDatabasePane = paneButton("hovDatabasePane", QStringLiteral("Stories / Audio / Bulletins"));
+    hovCartsPane = paneButton("hovCartsPane", QStringLiteral("Carts"));
+    hovContactsPane = paneButton("hovContactsPane", QStringLiteral("Contacts"));
+    hovWebsitesPane = paneButton("hovWebsitesPane", QStringLiteral("Websites"));
 
     pnlClock = area(picPanes, "pnlClock");
-    pnlClock->setFixedHeight(ql::twips(this, kClockHeight));
-    auto *clockLayout = new QHBoxLayout(pnlClock);
-    clockLayout->setContentsMargins(ql::twips(this, 60), ql::twips(this, 60), ql::twips(this, 60), 0);
     pnlClockInner = label(pnlClock, "pnlClockInner", QString());
     pnlClockInner->setAlignment(Qt::AlignCenter);
-    clockLayout->addWidget(pnlClockInner);
     pnlClock->hide();
-    panes->addWidget(pnlClock);
 
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -177,26 +137,20 @@ void frmMain::buildAreas()
     openItems->addWidget(pnlLatestAudioOuter);
     openItems->addStretch(1);
 
+    // The audio bar: the recorder above the players, the tweet button at the
+    // right end (laid out in its resize event).
     picAudioBar = area(central, "picAudioBar");
-    auto *audioBar = new QHBoxLayout(picAudioBar);
-    audioBar->setContentsMargins(0, 0, 0, 0);
-    auto *playersColumn = new QVBoxLayout;
-    playersColumn->setSpacing(0);
     picRecorder = area(picAudioBar, "picRecorder");
-    picRecorder->setFixedHeight(ql::twips(this, kRecorderHeight));
+    picRecorder->resize(picRecorder->width(), ql::twips(this, kRecorderHeight));
     picPlayers = area(picAudioBar, "picPlayers");
-    picPlayers->setFixedHeight(ql::twips(this, kPlayersHeight));
-    playersColumn->addWidget(picRecorder);
-    playersColumn->addWidget(picPlayers);
-    auto *playersLayout = new QVBoxLayout(picPlayers);
+    picPlayers->resize(picPlayers->width(), ql::twips(this, kPlayersHeight));
     QLabel *noPlayers = label(picPlayers, "lblNoPlayers", QStringLiteral("No audio players are configured on this workstation."));
     noPlayers->setAlignment(Qt::AlignCenter);
     noPlayers->setEnabled(false);
-    playersLayout->addWidget(noPlayers);
-    audioBar->addLayout(playersColumn, 1);
-    hovTweet = button(picAudioBar, "hovTweet", QStringLiteral("Tweet"));
+    hovTweet = new controls::uHoverButton(QStringLiteral("Tweet"), picAudioBar);
+    hovTweet->setObjectName(QStringLiteral("hovTweet"));
+    hovTweet->setToolTip(QStringLiteral("Post a Tweet"));
     hovTweet->hide();
-    audioBar->addWidget(hovTweet);
 
     grid->addWidget(picMainTabs, 0, 0);
     grid->addWidget(mdiArea, 0, 1);
@@ -227,38 +181,6 @@ void frmMain::buildAreas()
     applyAreaHeights();
 }
 
-void frmMain::applyAreaHeights()
-{
-    const int players = picPlayers->height();
-    picAudioBar->setFixedHeight(picRecorder->isVisibleTo(picAudioBar) ? picRecorder->height() + players : players);
-}
-
 void frmMain::MDIForm_Initialize() {}
-
-void frmMain::setMainTabsVisible(bool visible)
-{
-    mbMainTabsVisible = visible;
-    picMainTabs->setVisible(visible);
-}
-
-void frmMain::setWidePanesMode(bool wide) { mbWidePanesMode = wide; }
-
-void frmMain::SetActivePane(int32_t pane)
-{
-    if (pane == 255 || pane == 16 || pane == mlActivePane)
-        return;
-    const QList<QPair<int32_t, QWidget *>> panes = {
-        {1, StoryList}, {2, picCartBrowser}, {4, DirectoryContactsList}, {8, DirectoryWebSitesList}};
-    const QList<QPushButton *> buttons = {hovDatabasePane, hovCartsPane, hovContactsPane, hovWebsitesPane};
-    bool known = false;
-    for (int i = 0; i < panes.size(); ++i) {
-        const bool active = panes[i].first == pane;
-        known |= active;
-        panes[i].second->setVisible(active);
-        buttons[i]->setChecked(active);
-    }
-    if (known)
-        mlActivePane = pane;
-}
 
 } // namespace desk

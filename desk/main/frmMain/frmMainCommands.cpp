@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPushButton>
 #include <QToolBar>
 
 namespace desk {
@@ -72,10 +71,6 @@ void frmMain::connectCommands()
     }
     for (QAction *item : std::as_const(m_menus.toolbarItems))
         connect(item, &QAction::triggered, this, [this, item] { ProcessButton(item->data().toString()); });
-    const QList<QPair<QPushButton *, int32_t>> panes = {
-        {hovDatabasePane, 1}, {hovCartsPane, 2}, {hovContactsPane, 4}, {hovWebsitesPane, 8}};
-    for (const auto &[paneButton, pane] : panes)
-        connect(paneButton, &QPushButton::clicked, this, [this, pane = pane] { SetActivePane(pane); });
 }
 
 void frmMain::notAvailable(QAction *action) { ql::ShowNotAvailable(QLatin1Char('"') + PlainCaption(action->text()) + QLatin1Char('"')); }
@@ -91,6 +86,8 @@ void frmMain::ProcessButton(const QString &key)
         // The newsflash button has no command.
     } else if (command == QLatin1String("twitter")) {
         PostTweet(QString());
+    } else if (command == QLatin1String("pad")) {
+        DisplayDockedPad(true);
     } else {
         static const QHash<QString, QString> what = {
             {QStringLiteral("new"), QStringLiteral("A new item")},
@@ -101,7 +98,6 @@ void frmMain::ProcessButton(const QString &key)
             {QStringLiteral("newcontact"), QStringLiteral("The contact window")},
             {QStringLiteral("newwebsite"), QStringLiteral("The web-site window")},
             {QStringLiteral("cartbrowser"), QStringLiteral("The cart browser window")},
-            {QStringLiteral("pad"), QStringLiteral("The pad")},
             {QStringLiteral("help"), QStringLiteral("The help")},
             {QStringLiteral("print"), QStringLiteral("Printing")},
         };

@@ -253,8 +253,11 @@ void frmMain::MDIForm_Load()
     if (commandLine().Has(QStringLiteral("/NOSETTINGS")) || commandLine().Has(QStringLiteral("/NOOPTIONS")))
         mnu(QStringLiteral("mnuSettings"))->setVisible(false);
     WriteTrace(QStringLiteral("Forcing Main window resize"));
+    MDIForm_Resize();
     WriteTrace(QStringLiteral("Forcing Players windows resize"));
+    picPlayers_Resize();
     WriteTrace(QStringLiteral("Forcing Open Items area resize"));
+    picOpenItems_Resize();
     WriteTrace(QStringLiteral("Unloading Splash screen"), qlGeneral::kTraceEntryLevel);
     UnloadSplash();
 

@@ -16,6 +16,7 @@
 #include "newscore/items/cSendTo.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
+#include "hoverbutton/uHoverButton.h"
 #include "services/Interaction.h"
 
 #include <QAction>
