@@ -83,6 +83,18 @@ public:
     virtual void setVolume(int16_t volume) = 0;
     // Seconds from the start of the loaded audio.
     virtual double Position() const = 0;
+
+    // The audio engine's names for the same operations, for the windows
+    // that play a cart: its number in the collection (0 when the player
+    // does not know it), the position set while cued (false when refused),
+    // starting what is loaded, and closing the player (taking its cart out).
+    virtual int16_t PlayerNumber() const { return 0; }
+    virtual bool CuePosition(double seconds) { return false; }
+    bool Play() { return Start(); }
+    bool Eject() { return Close(); }
+    // The item loaded, null when none (declared last: inside the class the
+    // name then means this member).
+    virtual std::shared_ptr<audiostore::HDItem> HDItem() const { return nullptr; }
 };
 
 class Recorder {
@@ -126,6 +138,18 @@ public:
     // Loads the item into player n and, unless `cueOnly`, starts it; false
     // when refused.
     virtual bool PlayItem(int16_t n, const HDItem &item, bool cueOnly, PlaySource source) = 0;
+    // The audio engine's names, over the members above: the first player
+    // holding the cart (FindPlayerNumber below 1 and FindPlayer null when
+    // none), the first one that has it loaded, cued or playing (0 when
+    // none), and loading an item into the first closed player (else the
+    // first cued one) without or with starting it, answering the player's
+    // number (0 when none took it). The options are not used.
+    int16_t FindPlayerNumber(const QString &cart, int32_t options = 0) const;
+    Player *FindPlayer(const QString &cart, int32_t options = 0) const { return Item(FindPlayerNumber(cart, options)); }
+    int16_t FindLoadedPlayerNumber(const QString &cart, int32_t options = 0) const;
+    int16_t CueHDItem(const HDItem &item, int32_t options = 0, int32_t source = 0);
+    int16_t PlayHDItem(const HDItem &item, int32_t options = 0, int32_t source = 0);
+
     // The one recorder; null when the workstation has none.
     virtual audiostore::Recorder *Recorder() const = 0;
     bool HasRecorder() const { return Recorder() != nullptr; }

@@ -43,6 +43,8 @@ public:
     // does.
     void SelectItemNumber(int itemNumber);
 
+    // Set after making the box editable (an editable box starts with its
+    // own completion).
     bool keysearching() const { return m_keySearching; }
     void setKeysearching(bool on);
     // The host's own value.
