@@ -65,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     m_menus = BuildMainMenus(*this);
     buildAreas();
     connectCommands();
+    buildCartBrowser();
     connectLayout();
     connectTimers();
     connectStoryTicker();

@@ -23,6 +23,8 @@
 #include <memory>
 
 class QAction;
+class QLineEdit;
+class QPoint;
 class QMimeData;
 class QLabel;
 class QMdiArea;
@@ -47,8 +49,16 @@ namespace zipfile {
 class ZipReader;
 }
 
+namespace audiostore {
+class HDItemList;
+}
+namespace ql {
+class frmProgress;
+}
+
 namespace controls {
 class ColourRenderer;
+class uAudioBrowser;
 class GraphicsRenderServices;
 class uContactsList;
 class uWebSitesList;
@@ -136,6 +146,41 @@ public:
     void StoryList_StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &Story, bool BeenRead);
     // The unzip object while a transport file is imported from the list.
     std::shared_ptr<zipfile::ZipReader> duZip;
+
+    // --- Cart browser pane and cart menu (frmMainCartBrowser.cpp) ---
+    // Gives the pane the run's audio store and shows its carts.
+    void CartBrowser_Initialise();
+    // The logged-on user (or nobody) for the pane, and the cart it starts at:
+    // the user's audio-wall cart, else the first cart of the personal area.
+    void CartBrowser_UserChanged();
+    // The pane lets go of the user and the audio store.
+    void CartBrowser_Disconnect();
+    // The browser's requests.
+    void CartBrowser_ItemsToPad(std::shared_ptr<audiostore::HDItemList> items);
+    void CartBrowser_Command(const QString &key, bool &Handled);
+    void CartBrowser_EditCart(const QString &cart);
+    void CartBrowser_ImportCD(const QString &cart);
+    void CartBrowser_ImportFiles(const QString &cart);
+    void CartBrowser_CartChosen(const QString &cart);
+    void CartBrowser_PlayCart(const QString &cart);
+    void CartBrowser_MouseUp(int Button, int Shift, int X, int Y);
+    // Sets the cart menu's entries for the browser's current cart and pops
+    // it up at the point; false, and no menu, when the cart has no item.
+    bool PopupCartMenu(const QPoint &globalPos);
+    // A cart menu command by its entry's name, on the browser's current cart.
+    void mnuCart_Click(const QString &name);
+    // Send-To entry `index` (from 0).
+    void mnuCartSendTo_Click(int index);
+    // Asks, and empties the browser's current cart; true when it was emptied.
+    bool DeleteBrowserCart();
+    // Progress of a new-audio task's copy (into frmCopyProgress, which the
+    // task opens) and of a recording's peak scan (a window of its own).
+    void mclsCopyAudio_AddAudioProgress(int16_t Percent, bool &Cancel);
+    void mclsPeakFile_ScanAudioStart(const QString &name);
+    void mclsPeakFile_ScanAudioProgress(int16_t Percent);
+    void mclsPeakFile_ScanAudioEnd();
+    QPointer<ql::frmProgress> frmCopyProgress;
+    QPointer<ql::frmProgress> frmPeakProgress;
 
     // --- Clock and housekeeping (frmMainTimers.cpp) ---
     void tmrClock_Timer();
@@ -264,6 +309,10 @@ public:
     // The lists filling the contacts and web-sites panes.
     controls::uContactsList *ctlContactsList = nullptr;
     controls::uWebSitesList *ctlWebSitesList = nullptr;
+    // The cart browser filling the carts pane's CartBrowser holder.
+    controls::uAudioBrowser *ctlCartBrowser = nullptr;
+    // The recorder panel's title box.
+    QLineEdit *txtHDTitle = nullptr;
     QWidget *picPaneButtons = nullptr;
     controls::uHoverButton *hovDatabasePane = nullptr;
     controls::uHoverButton *hovCartsPane = nullptr;
@@ -296,6 +345,9 @@ protected:
 private:
     void buildAreas();
     void buildDirectoryLists();
+    void buildCartBrowser();
+    void ExportBrowserCart(const QString &cart);
+    void RecordIntoBrowserCart(const QString &cart);
     void CreateGraphics();
     void ReleaseGraphics();
     void connectCommands();

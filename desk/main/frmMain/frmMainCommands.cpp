@@ -24,7 +24,14 @@ bool isBuiltOrStructural(const QAction *action)
                                       QStringLiteral("mnuMRUContact"), QStringLiteral("mnuMRUWebsite"),
                                       QStringLiteral("mnuValidate"), QStringLiteral("mnuDatabaseSettings"),
                                       QStringLiteral("mnuRedateStories"),
-                                      QStringLiteral("mnuViewRefresh")};
+                                      QStringLiteral("mnuViewRefresh"), QStringLiteral("mnuCartPlay"),
+                                      QStringLiteral("mnuCartEdit"), QStringLiteral("mnuCartEditExternal"),
+                                      QStringLiteral("mnuCartEditInfo"), QStringLiteral("mnuCartUpdateDBInfo"),
+                                      QStringLiteral("mnuCartFindStories"), QStringLiteral("mnuCartFindAudio"),
+                                      QStringLiteral("mnuCartJumpNextEmptyPersonal"),
+                                      QStringLiteral("mnuCartJumpNextEmpty"), QStringLiteral("mnuCartExport"),
+                                      QStringLiteral("mnuCartImport"), QStringLiteral("mnuCartRecord"),
+                                      QStringLiteral("mnuCartDelete")};
     return action->isSeparator() || action->menu() || built.contains(action->objectName());
 }
 

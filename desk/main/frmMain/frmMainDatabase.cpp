@@ -15,10 +15,12 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
+#include "audiobrowser/uAudioBrowser.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
 #include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
 #include "newscore/database/DatabaseManager.h"
 #include "newscore/database/DatabaseServer.h"
 #include "newscore/controls/storylist/uStoryList.h"
@@ -249,9 +251,8 @@ void frmMain::mnuChangeDB_Click()
         return;
     if (m_storyList)
         m_storyList->ResetDisplay();
-    // The cart browser pane would start at the user's personal edit area.
     if (mclsCurrentUser)
-        ql::TraceNotAvailable(QStringLiteral("The cart browser pane"));
+        ctlCartBrowser->setStartingCart(QString::number(mclsCurrentUser->CartRights().PersonalAreaFirst()));
 }
 
 } // namespace desk

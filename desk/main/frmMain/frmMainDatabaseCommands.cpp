@@ -2,6 +2,7 @@
 // the database settings, and re-dating the stories.
 #include "frmMain.h"
 
+#include "audiobrowser/uAudioBrowser.h"
 #include "commands/StoryRedating.h"
 #include "directory/uContactsList.h"
 #include "directory/uWebSitesList.h"
@@ -86,7 +87,7 @@ void frmMain::mnuViewRefresh_Click()
             m_storyList->UpdateDisplay();
         break;
     case 2:
-        ql::ShowNotAvailable(QStringLiteral("The cart browser"));
+        ctlCartBrowser->UpdateDisplay();
         break;
     case 4:
         if (ctlContactsList)

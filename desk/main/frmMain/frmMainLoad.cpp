@@ -166,6 +166,7 @@ void frmMain::MDIForm_Load()
     picRecorder->hide();
     applyAreaHeights();
     picAudioBar->show();
+    CartBrowser_Initialise();
 
     // The players panel and the cart browser window come with their own
     // issues; the start-up loads them only when their areas are built.

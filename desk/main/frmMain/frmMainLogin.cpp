@@ -139,6 +139,7 @@ void frmMain::ContactLogin()
                                 &frmMain::PreferencesChanged);
     if (const auto &db = newsProgram().NewsDB)
         db->setCurrentUser(mclsCurrentUser);
+    CartBrowser_UserChanged();
     applyRights(*mclsCurrentUser);
     setWidePanesMode(mclsCurrentUser->Preferences().GetValue(QStringLiteral("WidePanes"), true).toBool());
     PreferencesChanged(directory::kNewsApplication, QString());

@@ -2,7 +2,7 @@
 // sends or plays anything itself: it raises a request and the main window
 // does the work through the item-window dispatcher, the news database and
 // the audio store. Work whose part has not landed (the audio editor pool,
-// printing, sending, the cart browser pane, the players, the story ticker)
+// printing, sending, the players, the story ticker)
 // follows the program's not-available rule.
 #include "frmMain.h"
 
@@ -20,6 +20,7 @@
 #include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 
+#include "audiobrowser/uAudioBrowser.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/StoreFlags.h"
@@ -341,8 +342,10 @@ void frmMain::StoryList_SendItem(std::shared_ptr<newscore::iNewsItem> &NewsItem,
 void frmMain::StoryList_JumpToHDRef(QString HDRef)
 {
     const auto &store = programObjects().DuzoRazAudio;
-    if (store && store->IsValidCartNumber(HDRef))
-        ql::ShowNotAvailable(QStringLiteral("The cart browser pane"));
+    if (!store || !store->IsValidCartNumber(HDRef))
+        return;
+    SetActivePane(2);
+    ctlCartBrowser->setHDReference(HDRef);
 }
 
 void frmMain::StoryList_PlayHDRef(QString HDRef)

@@ -87,6 +87,7 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
     CurrentWindow = nullptr;
     bUnloading = true;
     StoryTicker->setHTML(QString());
+    CartBrowser_Disconnect();
     if (const auto &directory = programObjects().Directory) {
         directory->LogoutUser();
         directory->EventLog().LogProgramEnd(directory::kNewsApplication, product);
