@@ -91,6 +91,8 @@ void frmMain::buildAreas()
 
     auto *storyList = new newscore::uStoryList(picPanes);
     storyList->setObjectName(QStringLiteral("StoryList"));
+    // The list's design-time properties.
+    storyList->InitProperties();
     StoryList = storyList;
     ConnectStoryList(storyList);
     picCartBrowser = area(picPanes, "picCartBrowser");

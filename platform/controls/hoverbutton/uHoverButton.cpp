@@ -119,6 +119,8 @@ void uHoverButton::paintEvent(QPaintEvent *)
         qDrawShadePanel(&painter, all, palette(), true, kFrame);
     else if (m_hovered && isEnabled())
         qDrawShadePanel(&painter, all, palette(), false, kFrame);
+    else // a faint edge, so a button at rest still reads as one
+        qDrawShadePanel(&painter, all, palette(), false, 1);
 
     QRect inner = all.adjusted(kFrame + kPadding, kFrame, -(kFrame + kPadding), -kFrame);
     if (sunken)
