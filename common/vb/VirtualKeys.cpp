@@ -46,6 +46,13 @@ int qtKeyToVirtualKey(int qtKey)
     return 0;
 }
 
+int qtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return 0x60 + (qtKey - Qt::Key_0);
+    return qtKeyToVirtualKey(qtKey);
+}
+
 int virtualKeyToQtKey(int virtualKey)
 {
     if (virtualKey >= 0x41 && virtualKey <= 0x5A)

@@ -3,10 +3,15 @@
 // (hot keys, instant-cart keys). Qt's key codes are mapped to them here and
 // nowhere else.
 
+#include <Qt>
+
 namespace ql {
 
 // The virtual-key code of a Qt key (Qt::Key), 0 when it has none.
 int qtKeyToVirtualKey(int qtKey);
+// The same for a key pressed with these modifiers: a digit of the keypad
+// (Qt::KeypadModifier) is the keypad's own code, 0x60 to 0x69.
+int qtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The Qt key of a virtual-key code, 0 (Qt::Key_unknown is not used) when none.
 int virtualKeyToQtKey(int virtualKey);
 

@@ -43,7 +43,7 @@ bool GlobalKeyForwarder::eventFilter(QObject *watched, QEvent *event)
 
 bool GlobalKeyForwarder::forward(QObject *target, QKeyEvent *event)
 {
-    const int pressed = ql::qtKeyToVirtualKey(event->key());
+    const int pressed = ql::qtKeyToVirtualKey(event->key(), event->modifiers());
     if (pressed == 0)
         return false;
     int16_t left = int16_t(pressed);

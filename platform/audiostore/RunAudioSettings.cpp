@@ -11,6 +11,9 @@ namespace {
 
 const QString kNumberPlayers = QStringLiteral("NumberPlayers");
 const QString kExternalEditor = QStringLiteral("ExternalEditor");
+const QString kExternalEditorLaunch = QStringLiteral("ExternalEditorLaunch");
+const QString kExternalEditorWait = QStringLiteral("ExternalEditorWait");
+const QString kTempFolder = QStringLiteral("TempFolder");
 
 } // namespace
 
@@ -24,6 +27,9 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
     const int32_t count = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, 0);
     m_numberPlayers = static_cast<int16_t>(qBound(0, count, 32767));
     m_externalEditor = registry.ReadString(config::RegistryRoot::LocalMachine, key, kExternalEditor).trimmed();
+    m_externalEditorLaunch = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch, 0) != 0;
+    m_externalEditorWait = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, 0);
+    m_tempFolder = registry.ReadString(config::RegistryRoot::LocalMachine, key, kTempFolder).trimmed();
     return true;
 }
 
@@ -34,7 +40,19 @@ bool RunAudioSettings::SaveProfile(const QString &profile)
         return false;
     config::RegistryUtility registry;
     return registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, m_numberPlayers) &&
-           registry.WriteString(config::RegistryRoot::LocalMachine, key, kExternalEditor, m_externalEditor);
+           registry.WriteString(config::RegistryRoot::LocalMachine, key, kExternalEditor, m_externalEditor) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch,
+                                m_externalEditorLaunch ? 1 : 0) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, m_externalEditorWait) &&
+           registry.WriteString(config::RegistryRoot::LocalMachine, key, kTempFolder, m_tempFolder);
+}
+
+std::shared_ptr<audiofile::AudioFormat> RunAudioSettings::DefaultAudioFormat() const
+{
+    if (m_store)
+        if (auto format = m_store->DarirarerFormat())
+            return format;
+    return std::make_shared<audiofile::AudioFormat>();
 }
 
 QStringList RunAudioSettings::KnownExternalEditors()

@@ -3,7 +3,9 @@
 // playout profile (AudioSettings.h, shared by every workstation of the
 // profile through the store database) plus this workstation's players'
 // values, kept in the machine scope under the profile's key: the number of
-// players ("NumberPlayers") and the external audio editor ("ExternalEditor").
+// players ("NumberPlayers"), the external audio editor ("ExternalEditor",
+// "ExternalEditorLaunch", "ExternalEditorWait") and the folder for the
+// editors' work files ("TempFolder").
 //
 // The program makes it and loads the profile before the store is open; the
 // general playout object hands it the store's settings once it has opened
@@ -42,8 +44,25 @@ public:
     QString FindExternalEditor() const;
     // The editors FindExternalEditor looks for, in order.
     static QStringList KnownExternalEditors();
+    // How the external editor is started (a launch option of the run) and
+    // how long the start waits for it, in tenths of a second. Kept for the
+    // profile; a program run with a file waits for the program to end.
+    bool ExternalEditorLaunchOption() const { return m_externalEditorLaunch; }
+    void setExternalEditorLaunchOption(bool option) { m_externalEditorLaunch = option; }
+    int32_t ExternalEditorWait() const { return m_externalEditorWait; }
+    void setExternalEditorWait(int32_t wait) { m_externalEditorWait = wait; }
 
-    // Stores the players' values under the profile's key.
+    // The format of a new, empty audio file (for a cart without audio): the
+    // store's own format once the store is open, else the default format
+    // (WAV, PCM, 16 bits, 44100 Hz, stereo). A copy.
+    std::shared_ptr<audiofile::AudioFormat> DefaultAudioFormat() const;
+
+    // The folder the audio editors make their work folders in; "" leaves
+    // the choice to the program.
+    QString TempFolder() const { return m_tempFolder; }
+    void setTempFolder(const QString &folder) { m_tempFolder = folder; }
+
+    // Stores the players', editors' and folder values under the profile's key.
     bool SaveProfile(const QString &profile);
 
     // The store's settings of the profile; empty until the store is open.
@@ -55,6 +74,9 @@ private:
     QString m_profile;
     int16_t m_numberPlayers = 0;
     QString m_externalEditor;
+    bool m_externalEditorLaunch = false;
+    int32_t m_externalEditorWait = 0;
+    QString m_tempFolder;
     std::shared_ptr<AudioSettings> m_store;
 };
 

@@ -9,9 +9,11 @@
 // Refusals are message boxes and give the caller nothing. A window kind that
 // no area of this build makes follows the program's not-available rule.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
+class QTextEdit;
 class QWidget;
 
 namespace audiostore {
@@ -67,6 +69,25 @@ Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QStri
 // Imports a file (chosen by the person when empty) as a new audio item;
 // category 0 is the user's default.
 bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper);
+
+// --- External audio editing (Desk4_FN_ExternalEditor.cpp) ---
+// Edits the cart's audio in the person's audio editor program, the main
+// window disabled until the program ends. True when the program was run
+// (whatever became of the file), False when it stopped before.
+bool EditAudioExternally(const QString &cart);
+
+// --- Studio keys (Desk4_FN_Keys.cpp) ---
+// The shared keys of the studio windows: F1 to F16 go to the players (with
+// the item of `cart` when Alt is held), the digits play or cue the instant
+// carts where `allowInstantCarts`, Ctrl+Shift+Insert starts a quick
+// recording. Windows virtual-key codes and shift bits (1 Shift, 2 Ctrl,
+// 4 Alt). 0 when the key was used, else the key code for the window.
+// `flag` only shows in the trace.
+int16_t ProcessGlobalKey(int16_t keyCode, int16_t shift, const QString &cart, bool allowInstantCarts, bool flag);
+// The support package's extra files from here: none.
+QStringList GetSupportFileExtraFiles();
+// The caret to the start of the editor's text; nothing without an editor.
+void MoveCaretToStart(QTextEdit *editor);
 
 // --- Bulletins (Desk4_FN_Bulletins.cpp) ---
 // Category 0 is the user's default bulletin category.

@@ -3,6 +3,7 @@
 #include "DispatcherState.h"
 #include "ItemWindows.h"
 
+#include "editors/AudioEditor_FN.h"
 #include "interfaces/IfrmAudio.h"
 #include "interfaces/IfrmVelourEdit.h"
 #include "interfaces/WindowKinds.h"
@@ -76,13 +77,16 @@ Form *OpenAudioEditor(audiostore::IAudioCallback *callbackForm, const QString &c
                               qlGeneral::kTraceEntryLevel);
     if (AlwaysUseExternalEditor()) {
         qlGeneral::WriteTrace(QStringLiteral("Edit Externally"), qlGeneral::kTraceEntryLevel);
-        // External editing comes with its own issue.
-        ql::ShowNotAvailable(QStringLiteral("Editing audio in the external editor"));
+        if (EditAudioExternally(cart) && callbackForm) {
+            // The window refreshes what it shows of the cart.
+            QString edited = cart;
+            QString none;
+            bool cancel = false;
+            callbackForm->Callback(audiostore::kEventCartSaved, edited, none, 0, cancel);
+        }
         return nullptr;
     }
-    // The pool of built-in editors comes with its own issue.
-    ql::ShowNotAvailable(QStringLiteral("The audio editor"));
-    return nullptr;
+    return AudioEditor_FN::EditHDItem(callbackForm, cart, 0);
 }
 
 Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QString &cart)

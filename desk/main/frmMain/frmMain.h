@@ -237,6 +237,12 @@ public:
     void VelourEditorClosed(QWidget *Form);
     void VelourEditorUpdateCaption(const QString &Caption, QWidget *Form);
     void VelourEditorActivated(QWidget *Form);
+    // The audio editor pool's notices of its editor windows: opened, closed
+    // and renamed go to the open-items bar; activation changes nothing.
+    void VelourEditorOpened(const QString &Caption, QWidget *Form);
+    void VelourEditorClosed(QWidget *Form);
+    void VelourEditorUpdateCaption(const QString &Caption, QWidget *Form);
+    void VelourEditorActivated(QWidget *Form);
     void AddToMRUWebsites(int32_t &Reference) override;
     bool CopyCategoryIcons(ql::ImageList &target) const override;
     std::shared_ptr<directory::Directory> Directory() const override;

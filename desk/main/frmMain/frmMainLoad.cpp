@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "dispatch/Desk4_FN.h"
+#include "editors/AudioEditor_FN.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/WindowKinds.h"
 #include "splash/frmSplash.h"
@@ -180,6 +181,7 @@ void frmMain::MDIForm_Load()
     loadQuietly(WindowKinds::frmPlayers, QStringLiteral("The players panel"));
     loadQuietly(WindowKinds::frmAudioBrowser, QStringLiteral("The cart browser window"));
     splashAction("Loading VelourEditors");
+    AudioEditor_FN::InitAudioEditors();
     splashIcon(2, "playouton", "Audio Systems");
 
     if (run.AudioSettings->ExternalEditor().isEmpty())

@@ -21,8 +21,16 @@ void frmMain::WindowOpened(const QString &, QWidget *) {}
 void frmMain::WindowClosed(QWidget *) {}
 void frmMain::UpdateWindowCaption(const QString &, QWidget *) {}
 
-// No players or instant carts yet: every key is left for the window.
-int16_t frmMain::ProcessGlobalKey(int16_t KeyCode, int16_t, const QString &, bool, bool) { return KeyCode; }
+void frmMain::VelourEditorOpened(const QString &Caption, QWidget *Form) { WindowOpened(Caption, Form); }
+void frmMain::VelourEditorClosed(QWidget *Form) { WindowClosed(Form); }
+void frmMain::VelourEditorUpdateCaption(const QString &Caption, QWidget *Form) { UpdateWindowCaption(Caption, Form); }
+void frmMain::VelourEditorActivated(QWidget *) {}
+
+int16_t frmMain::ProcessGlobalKey(int16_t KeyCode, int16_t Shift, const QString &Cart, bool AllowInstantCarts,
+                                  bool Flag)
+{
+    return Desk4_FN::ProcessGlobalKey(KeyCode, Shift, Cart, AllowInstantCarts, Flag);
+}
 
 void frmMain::AddToMRUWebsites(int32_t &Reference) { Desk4_FN::AddToMRUWebsites(Reference); }
 

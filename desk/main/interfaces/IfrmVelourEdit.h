@@ -21,6 +21,8 @@ public:
     virtual void ClearEdits() = 0;
     // A folder of its own for temporary files; empty leaves the editor's choice.
     virtual QVariant SetTempLocationOverride(const QString &TempPath) = 0;
+    // The scale mode of both display scales of the editing surface.
+    virtual void SetDisplayScaleMode(int32_t mode) = 0;
     virtual void setDisplayDescriptions(bool show) = 0;
     virtual void setDisplayTimings(bool show) = 0;
     // The window told when the edited cart is saved.

@@ -74,3 +74,12 @@ TEST(VirtualKeys, QtKeysMapBothWays)
     EXPECT_EQ(virtualKeyToQtKey(0x65), Qt::Key_5); // number pad 5
     EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_unknown), 0);
 }
+
+TEST(VirtualKeys, KeypadDigitsHaveTheirOwnCodes)
+{
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_0, Qt::KeypadModifier), 0x60);
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_9, Qt::KeypadModifier | Qt::ShiftModifier), 0x69);
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_5, Qt::ShiftModifier), 0x35);
+    // Other keypad keys keep their codes.
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_Enter, Qt::KeypadModifier), 0x0D);
+}

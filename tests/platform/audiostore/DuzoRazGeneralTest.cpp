@@ -79,14 +79,24 @@ TEST(RunAudioSettings, ThePlayersValuesOfTheWorkstationRoundTrip)
     ASSERT_TRUE(settings.LoadProfile("Profile1"));
     EXPECT_EQ(settings.NumberPlayers(), 0);
     EXPECT_EQ(settings.ExternalEditor(), "");
+    EXPECT_FALSE(settings.ExternalEditorLaunchOption());
+    EXPECT_EQ(settings.ExternalEditorWait(), 0);
+    EXPECT_EQ(settings.TempFolder(), "");
+    EXPECT_EQ(settings.DefaultAudioFormat()->FormatString(), audiofile::AudioFormat().FormatString());
     settings.setNumberPlayers(3);
     settings.setExternalEditor("/usr/bin/audacity");
+    settings.setExternalEditorLaunchOption(true);
+    settings.setExternalEditorWait(15);
+    settings.setTempFolder("/srv/edits");
     ASSERT_TRUE(settings.SaveProfile("Profile1"));
 
     RunAudioSettings again;
     ASSERT_TRUE(again.LoadProfile("Profile1"));
     EXPECT_EQ(again.NumberPlayers(), 3);
     EXPECT_EQ(again.ExternalEditor(), "/usr/bin/audacity");
+    EXPECT_TRUE(again.ExternalEditorLaunchOption());
+    EXPECT_EQ(again.ExternalEditorWait(), 15);
+    EXPECT_EQ(again.TempFolder(), "/srv/edits");
     EXPECT_FALSE(again.LoadProfile("a/b"));
     EXPECT_FALSE(again.SaveProfile(""));
 }
