@@ -237,7 +237,9 @@ void frmMain::ApplyMainTabWidth(int32_t width)
     const int minimum = MinimumMainTabWidth();
     const auto user = mclsCurrentUser;
     const int wanted = RequestedMainTabWidth(width, minimum, storedMainTabWidth(user));
-    if (user)
+    // The stored width asked for again (every resize of the window) is not
+    // written back.
+    if (user && width != 0)
         user->Preferences().SetValue(QStringLiteral("MainTabWidth"), wanted, kDefaultMainTabWidth);
     const int columnWidth = ClampMainTabWidth(wanted, minimum, toTwips(this, this->width()));
     picMainTabs->setFixedWidth(ql::twips(picMainTabs, columnWidth));

@@ -40,6 +40,8 @@ public:
 
     ButtonStyle Style() const { return m_style; }
     void setStyle(ButtonStyle style);
+    // QWidget's own setStyle (the widget style) stays reachable.
+    using QWidget::setStyle;
     int OptionGroup() const { return m_group; }
     void setOptionGroup(int group) { m_group = group; }
     // The kept pressed state of a Check or Option button (a Push button is
