@@ -4,6 +4,8 @@
 #include "browser/BrowserWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
+#include "newscore/storage/StoryTextFilter.h"
+#include "utility/HTMLCleaner.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,6 +22,9 @@ int main(int argc, char **argv)
     // contexts; it must be told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Every story text the program saves goes through the story HTML
+    // cleaner: the editors' HTML, pasted HTML and captured HTML alike.
+    newscore::StoryTextFilter::Install(std::make_shared<ql::HTMLCleaner>());
     // The areas whose windows the main window opens through the catalogue.
     desk::RegisterBrowserWindows();
     return desk::RunMainProgram(QApplication::arguments().mid(1));

@@ -127,7 +127,8 @@ signals:
     // buttons.
     void HDItemActivate(int Index, bool &Cancel);
     void ItemsChanged();
-    // Effect: 0 none, 1 copy, 2 move. State: 0 enter, 1 leave, 2 over.
+    // Effect: 0 none, 1 copy, 2 move. State: 0 enter, 1 leave (index 0,
+    // no data), 2 over.
     void PadOLEDragOver(int Index, const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y,
                         int State, bool &Handled);
     void PadOLEDragDrop(int Index, const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y,
