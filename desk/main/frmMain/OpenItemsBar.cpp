@@ -1,5 +1,7 @@
 #include "OpenItemsBar.h"
 
+#include "newscore/general/CoreTextRoutines.h"
+
 #include <algorithm>
 
 namespace desk::openitems {
@@ -18,6 +20,32 @@ BarLayout LayOutBar(int buttons, int barHeight, bool mainTabsVisible, int mainTa
     layout.latestWidth = std::max(360, mainTabsWidth - 105);
     layout.latestInnerWidth = std::max(360, layout.latestWidth - innerLeft - 60);
     return layout;
+}
+
+ClickOutcome ButtonClick(ShowState window, bool ownOrNone, bool activeMaximised)
+{
+    if (ownOrNone) {
+        if (window == ShowState::Normal)
+            return {ShowState::Minimised, false};
+        return {ShowState::Normal, true};
+    }
+    if (window == ShowState::Minimised)
+        return {activeMaximised ? ShowState::Maximised : ShowState::Normal, true};
+    return {window, true};
+}
+
+PopupEntries PopupEntriesFor(ShowState window)
+{
+    return {window != ShowState::Normal, window != ShowState::Minimised, window != ShowState::Maximised};
+}
+
+QString FitCaption(const QFontMetrics &metrics, const QString &caption, int width)
+{
+    const QString whole = caption + QLatin1Char(' ');
+    QString fitted = newscore::FitTextToWidth(metrics, whole, width);
+    if (fitted != whole && fitted.size() >= 4)
+        fitted = fitted.left(fitted.size() - 4) + QStringLiteral("...");
+    return fitted;
 }
 
 } // namespace desk::openitems

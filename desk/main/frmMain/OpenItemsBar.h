@@ -35,6 +35,39 @@ struct BarLayout {
 // shown or not; `innerLeft` is the inner label's left inside the panel.
 BarLayout LayOutBar(int buttons, int barHeight, bool mainTabsVisible, int mainTabsWidth, int innerLeft);
 
+// A window's show state, as the bar's commands see it.
+enum class ShowState { Normal = 0, Minimised = 1, Maximised = 2 };
+
+// What a click on a window's button does: the state the window is given and
+// whether it is then brought to the front and focused.
+struct ClickOutcome {
+    ShowState state = ShowState::Normal;
+    bool bringForward = true;
+    bool operator==(const ClickOutcome &) const = default;
+};
+// `ownOrNone`: the window is the active child, or no child is active.
+// The active window's button toggles it between minimised and shown (a
+// normal window is minimised and left there); another window's button
+// brings it forward, restoring a minimised one maximised when the active
+// window is maximised.
+ClickOutcome ButtonClick(ShowState window, bool ownOrNone, bool activeMaximised);
+
+// Which of the window pop-up's state entries apply: each state's entry is
+// disabled while the window is already in it.
+struct PopupEntries {
+    bool restore = true;
+    bool minimise = true;
+    bool maximise = true;
+    bool operator==(const PopupEntries &) const = default;
+};
+PopupEntries PopupEntriesFor(ShowState window);
+
+// The button's caption for a window caption, fitted to `width` pixels in
+// `metrics`' font: the caption and a space when they fit; otherwise the
+// fitted text ends in "..." in place of its last four characters, unless it
+// has three characters or fewer, which are shown as they are.
+QString FitCaption(const QFontMetrics &metrics, const QString &caption, int width);
+
 } // namespace openitems
 
 } // namespace desk

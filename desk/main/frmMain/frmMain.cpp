@@ -69,10 +69,18 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     connectLayout();
     connectTimers();
     connectStoryTicker();
+    connectOpenItems();
     MDIForm_Initialize();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The item windows go after this body, with the client area: they no
+    // longer report to the bar.
+    for (const QPointer<QWidget> &window : std::as_const(mfrmOpenWindows))
+        if (window)
+            disconnect(window, nullptr, this, nullptr);
+}
 
 void frmMain::buildAreas()
 {
@@ -130,15 +138,11 @@ void frmMain::buildAreas()
 
     picOpenItems = area(central, "picOpenItems");
     picOpenItems->setFixedHeight(ql::twips(this, kOpenItemsHeight));
-    auto *openItems = new QHBoxLayout(picOpenItems);
-    openItems->setContentsMargins(0, 0, 0, 0);
+    // The bar lays out its panel and buttons in its resize event
+    // (frmMainOpenItems.cpp).
     pnlLatestAudioOuter = area(picOpenItems, "pnlLatestAudioOuter");
-    auto *latest = new QHBoxLayout(pnlLatestAudioOuter);
-    latest->setContentsMargins(2, 2, 2, 2);
     pnlLatestAudioInner = label(pnlLatestAudioOuter, "pnlLatestAudioInner", QStringLiteral("Latest Captured Audio"));
-    latest->addWidget(pnlLatestAudioInner);
-    openItems->addWidget(pnlLatestAudioOuter);
-    openItems->addStretch(1);
+    pnlLatestAudioInner->move(ql::twips(this, 45), ql::twips(this, 30));
 
     // The audio bar: the recorder above the players, the tweet button at the
     // right end (laid out in its resize event).

@@ -67,6 +67,7 @@ class uWebSitesList;
 namespace desk {
 
 class BackgroundLogo;
+class VolumeWatcher;
 
 class frmMain : public QMainWindow,
                 public Form,
@@ -223,6 +224,44 @@ public:
     // Lays out the open-items bar: its buttons from the main tabs column's
     // edge, the latest-audio panel at its left.
     void picOpenItems_Resize();
+    // A child window takes the main window over (True) or gives it back:
+    // level 0 hides or shows only the main tabs column, a higher level the
+    // toolbar and the open-items bar as well.
+    void SetSuperMaxmised(bool Maximise, int32_t Level);
+    // Button `Index` (from 1): a click shows, minimises or brings forward
+    // its window; the right button opens the window pop-up menu on it.
+    void cmdOpenItem_Click(int Index);
+    void cmdOpenItem_MouseUp(int Index, Qt::MouseButton Button);
+    // The right button on the bar itself lists every loaded window.
+    void picOpenItems_MouseUp(Qt::MouseButton Button);
+    void mnuPopupFullSize_Click();
+    void mnuPopupRestore_Click();
+    void mnuPopupMinimise_Click();
+    void mnuPopupMaximise_Click();
+    void mnuPopupCloseWindow_Click();
+    // The open item windows in bar order from element 1; element 0 is never
+    // used. A window that went without saying so leaves a null element.
+    QList<QPointer<QWidget>> mfrmOpenWindows;
+    // The bar's buttons from element 1 (element 0 is never used): made the
+    // first time they are needed and never unloaded; those above the open
+    // windows are hidden and used again.
+    QList<controls::uHoverButton *> cmdOpenItem;
+    // The button the window pop-up menu was opened on, as text.
+    QString mnuPopupWindowsTag;
+    // The watcher of mounted volumes that offers to import audio from a
+    // newly plugged-in drive.
+    VolumeWatcher *DeviceWatcher() const { return m_volumeWatcher; }
+
+    // --- Window menu (frmMainWindows.cpp) ---
+    void mnuWindowCascade_Click();
+    // Windows stacked, each the full width of the client area.
+    void mnuWindowFullWidth_Click();
+    // Windows side by side, each the full height of the client area.
+    void mnuWindowSideBySide_Click();
+    // The minimised windows in a row along the bottom of the client area.
+    void mnuWindowArrange_Click();
+    // Closes every story window; stops at one that keeps its work.
+    void mnuWindowCloseAll_Click();
 
     // --- Main window services (frmMainServices.cpp) ---
     QWidget *MainForm() const override;
@@ -231,12 +270,6 @@ public:
     void UpdateWindowCaption(const QString &Caption, QWidget *Form) override;
     int16_t ProcessGlobalKey(int16_t KeyCode, int16_t Shift, const QString &Cart, bool AllowInstantCarts,
                              bool Flag) override;
-    // The audio editor pool's notices of its editor windows: opened, closed
-    // and renamed go to the open-items bar; activation changes nothing.
-    void VelourEditorOpened(const QString &Caption, QWidget *Form);
-    void VelourEditorClosed(QWidget *Form);
-    void VelourEditorUpdateCaption(const QString &Caption, QWidget *Form);
-    void VelourEditorActivated(QWidget *Form);
     // The audio editor pool's notices of its editor windows: opened, closed
     // and renamed go to the open-items bar; activation changes nothing.
     void VelourEditorOpened(const QString &Caption, QWidget *Form);
@@ -359,6 +392,13 @@ private:
     void connectCommands();
     void connectTimers();
     void connectStoryTicker();
+    void connectOpenItems();
+    void connectWindowMenu();
+    // Button k of the open-items bar, made (with those below it) when missing.
+    controls::uHoverButton *openItemButton(int k);
+    // Asks once whether to import audio files from the new volume; Yes opens
+    // the import wizard on it.
+    void OfferImportFromNewDrive(const QString &mountPoint);
     void applyAreaHeights();
     void connectLayout();
     // Places every normal story, audio editor, contact, web-site and
@@ -403,6 +443,7 @@ private:
     int mlSplitterDragX = 0;
     int miLastWindowState = 0;
     bool mbDeviceDetection = true;
+    VolumeWatcher *m_volumeWatcher = nullptr;
     int m_exitCode = 0;
     std::shared_ptr<directory::Directory> mclsOsteryLocal;
     std::shared_ptr<directory::DirectoryUser> mclsCurrentUser;

@@ -15,12 +15,6 @@ namespace desk {
 
 QWidget *frmMain::MainForm() const { return Loaded() ? const_cast<frmMain *>(this) : nullptr; }
 
-// The open-items bar comes with its own issue; until then windows open and
-// close without a button there.
-void frmMain::WindowOpened(const QString &, QWidget *) {}
-void frmMain::WindowClosed(QWidget *) {}
-void frmMain::UpdateWindowCaption(const QString &, QWidget *) {}
-
 void frmMain::VelourEditorOpened(const QString &Caption, QWidget *Form) { WindowOpened(Caption, Form); }
 void frmMain::VelourEditorClosed(QWidget *Form) { WindowClosed(Form); }
 void frmMain::VelourEditorUpdateCaption(const QString &Caption, QWidget *Form) { UpdateWindowCaption(Caption, Form); }

@@ -1,0 +1,108 @@
+#include "VolumeWatcher.h"
+
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QTimer>
+#include <algorithm>
+
+namespace desk {
+
+namespace {
+
+bool NetworkFileSystem(const QString &type)
+{
+    static const QStringList prefixes = {
+        QStringLiteral("nfs"),        QStringLiteral("cifs"),       QStringLiteral("smb"),
+        QStringLiteral("sshfs"),      QStringLiteral("fuse.sshfs"), QStringLiteral("afs"),
+        QStringLiteral("ncpfs"),      QStringLiteral("9p"),         QStringLiteral("davfs"),
+        QStringLiteral("fuse.davfs"), QStringLiteral("glusterfs"),  QStringLiteral("fuse.glusterfs"),
+        QStringLiteral("ceph"),       QStringLiteral("fuse.ceph"),  QStringLiteral("fuse.rclone"),
+    };
+    return std::any_of(prefixes.begin(), prefixes.end(),
+                       [&type](const QString &prefix) { return type.startsWith(prefix, Qt::CaseInsensitive); });
+}
+
+bool OpticalOrImageFileSystem(const QString &type)
+{
+    static const QStringList types = {QStringLiteral("iso9660"), QStringLiteral("udf"), QStringLiteral("squashfs")};
+    return types.contains(type, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+VolumeWatcher::VolumeWatcher(Host host, QObject *parent)
+    : QObject(parent)
+    , m_host(std::move(host))
+{
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &VolumeWatcher::Poll);
+}
+
+VolumeWatcher::~VolumeWatcher() = default;
+
+QList<MountedVolume> VolumeWatcher::SystemVolumes()
+{
+    QList<MountedVolume> volumes;
+    for (const QStorageInfo &storage : QStorageInfo::mountedVolumes())
+        volumes.append({storage.rootPath(), QString::fromLatin1(storage.fileSystemType()),
+                        QString::fromLocal8Bit(storage.device())});
+    return volumes;
+}
+
+bool VolumeWatcher::Skipped(const MountedVolume &volume)
+{
+    if (!volume.device.startsWith(QLatin1String("/dev/")) || volume.device.startsWith(QLatin1String("/dev/loop")))
+        return true;
+    return NetworkFileSystem(volume.fileSystemType) || OpticalOrImageFileSystem(volume.fileSystemType);
+}
+
+QStringList VolumeWatcher::Arrived(const QList<MountedVolume> &before, const QList<MountedVolume> &now)
+{
+    QStringList arrived;
+    for (const MountedVolume &volume : now)
+        if (!before.contains(volume) && !Skipped(volume) && !arrived.contains(volume.mountPoint))
+            arrived.append(volume.mountPoint);
+    std::sort(arrived.begin(), arrived.end());
+    return arrived;
+}
+
+void VolumeWatcher::Start(int intervalMs)
+{
+    Reset();
+    m_timer->start(intervalMs);
+}
+
+void VolumeWatcher::Stop()
+{
+    m_timer->stop();
+}
+
+bool VolumeWatcher::Running() const
+{
+    return m_timer->isActive();
+}
+
+void VolumeWatcher::Reset()
+{
+    m_seen = m_host.volumes ? m_host.volumes() : QList<MountedVolume>();
+}
+
+void VolumeWatcher::Poll()
+{
+    // The question waits for an answer in an event loop of its own, where
+    // the timer goes on; those looks wait for the answer.
+    if (m_offering || !m_host.volumes)
+        return;
+    const QList<MountedVolume> now = m_host.volumes();
+    const QStringList arrived = Arrived(m_seen, now);
+    m_seen = now;
+    if (arrived.isEmpty() || (m_host.enabled && !m_host.enabled()) || (m_host.busy && m_host.busy()))
+        return;
+    if (!m_host.offer)
+        return;
+    m_offering = true;
+    const auto done = qScopeGuard([this] { m_offering = false; });
+    m_host.offer(arrived.first());
+}
+
+} // namespace desk

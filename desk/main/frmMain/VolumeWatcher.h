@@ -1,0 +1,77 @@
+#pragma once
+// Notices drives plugged in while the program runs: every two seconds the
+// mounted volumes are compared with those of the last look, and the volumes
+// that came since make one arrival. Volumes that hold no files worth an
+// import offer (network file systems, CDs and DVDs, system images, memory
+// file systems) are left out; of the rest the one with the lowest mount point
+// is offered, once per arrival. Nothing is offered while the offers are
+// switched off or while the import wizard is busy, and what arrived then is
+// not offered later.
+//
+// The list of volumes, the switches and the offer are given by the host, so
+// tests can hand in lists of their own.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QTimer;
+
+namespace desk {
+
+struct MountedVolume {
+    QString mountPoint;
+    QString fileSystemType;
+    // The block device holding it ("/dev/sdb1"), empty for none.
+    QString device;
+    bool operator==(const MountedVolume &) const = default;
+};
+
+class VolumeWatcher : public QObject {
+    Q_OBJECT
+public:
+    struct Host {
+        // The volumes mounted now.
+        std::function<QList<MountedVolume>()> volumes;
+        // Whether arrivals are offered at all (the setting and the switch).
+        std::function<bool()> enabled;
+        // True while an offer cannot be made (the import wizard is shown).
+        std::function<bool()> busy;
+        // Offers the import from the volume at this mount point.
+        std::function<void(const QString &mountPoint)> offer;
+    };
+
+    VolumeWatcher(Host host, QObject *parent = nullptr);
+    ~VolumeWatcher() override;
+
+    // The volumes the system has mounted now.
+    static QList<MountedVolume> SystemVolumes();
+    // True for a volume never offered: no block device, a loop device, a
+    // network, optical, image or memory file system.
+    static bool Skipped(const MountedVolume &volume);
+    // The mount points of the volumes in `now` that were not in `before`,
+    // skipped ones left out, in order of mount point.
+    static QStringList Arrived(const QList<MountedVolume> &before, const QList<MountedVolume> &now);
+
+    // Takes the volumes mounted now as the ones already seen and looks again
+    // every `intervalMs`.
+    void Start(int intervalMs = 2000);
+    void Stop();
+    bool Running() const;
+    // One look: the volumes that arrived since the last look, offered as
+    // described above.
+    void Poll();
+    // Forgets what was seen and takes the volumes mounted now instead.
+    void Reset();
+    // Where the volumes mounted now come from (tests hand in lists).
+    void setVolumeSource(std::function<QList<MountedVolume>()> volumes) { m_host.volumes = std::move(volumes); }
+
+private:
+    Host m_host;
+    QList<MountedVolume> m_seen;
+    QTimer *m_timer = nullptr;
+    bool m_offering = false;
+};
+
+} // namespace desk
