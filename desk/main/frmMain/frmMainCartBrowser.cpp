@@ -69,21 +69,15 @@ bool alwaysUseExternalEditor(const directory::DirectoryUser *user)
     return user && user->Preferences().GetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), false).toBool();
 }
 
-// Plays the cart's item in the first closed player, else the first cued one;
-// nothing without players, a free player or an item.
+// Plays the cart's item in a free player; nothing without players, a free
+// player or an item.
 void playCart(const QString &cart)
 {
     const auto players = AudioPlayer_FN::Players();
     if (!players)
         return;
-    const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading);
-    if (!item)
-        return;
-    int16_t player = players->ChoosePlayer(audiostore::kPlayerClosed, 1, players->Count());
-    if (player == 0)
-        player = players->ChoosePlayer(audiostore::kPlayerCued, 1, players->Count());
-    if (player != 0)
-        players->PlayItem(player, *item, false, audiostore::psCommand);
+    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
+        players->PlayHDItem(*item);
 }
 
 // The import wizard over the main window with the source preselected

@@ -3,6 +3,7 @@
 // its default, recording into a cart, the two searches, the jumps to empty
 // carts, exporting, opening a cart in use or not, and the progress windows
 // of other work.
+#include "../players/TestPlayers.h"
 #include "KelvaneRun.h"
 
 #include "audiobrowser/CartTableModel.h"
@@ -41,6 +42,7 @@ class CartBrowserPane : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        AudioPlayer_FN::setPlayersMaker([this] { return players; });
         ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
         ASSERT_TRUE(m_files.isValid());
         const QString tone = m_files.filePath("tone.wav");
@@ -57,6 +59,7 @@ protected:
     void TearDown() override
     {
         AudioPlayer_FN::setQuickRecordHandler({});
+        AudioPlayer_FN::setPlayersMaker({});
         for (desk::Form *form : desk::Forms::All())
             if (form != run.window.get())
                 form->Unload(desk::vbFormCode);
@@ -96,6 +99,7 @@ protected:
     }
     QString titleOf(const QString &cart) { return store().GetHDItem(cart)->Title(); }
 
+    std::shared_ptr<playerstest::TestPlayers> players = std::make_shared<playerstest::TestPlayers>(2);
     KelvaneRun run;
     QTemporaryDir m_files;
 };
@@ -240,6 +244,18 @@ TEST_F(CartBrowserPane, FindStoriesKeepsTheTreeAndFindAudioSwitchesToTheAudioTre
     list.setNewsDatabase(nullptr);
 }
 
+TEST_F(CartBrowserPane, AJumpFromTheStoryListShowsTheCartAndAnInvalidOneChangesNothing)
+{
+    newscore::uStoryList list;
+    run.window->ConnectStoryList(&list);
+    run.window->SetActivePane(1);
+    emit list.JumpToHDRef(QStringLiteral("0"));
+    EXPECT_EQ(run.window->ActivePane(), 1);
+    emit list.JumpToHDRef(QStringLiteral("9004"));
+    EXPECT_EQ(run.window->ActivePane(), 2);
+    EXPECT_EQ(browser().HDReference(), QStringLiteral("09004"));
+}
+
 TEST_F(CartBrowserPane, JumpsGoToTheNextEmptyCartOrWarnAndStay)
 {
     browser().setHDReference(QStringLiteral("9001"));
@@ -302,6 +318,22 @@ TEST_F(CartBrowserPane, ACartNotInUseBecomesANewAudioItemAndOneInUseOpensForEdit
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].contains(QStringLiteral("audio editor"))) << shown[0].toStdString();
     EXPECT_TRUE(run.trace().contains(QStringLiteral("Audio HD Reference 09001")));
+}
+
+TEST_F(CartBrowserPane, SpaceAndPlayCartPlayACartThatHoldsSomethingInAFreePlayer)
+{
+    browser().setHDReference(QStringLiteral("9003"));
+    browser().cartTable()->setFocus();
+    QTest::keyClick(browser().cartTable(), Qt::Key_Space);
+    EXPECT_EQ(players->player(1).state, audiostore::kPlayerClosed) << "an empty cart plays nothing";
+    browser().setHDReference(QStringLiteral("9001"));
+    QTest::keyClick(browser().cartTable(), Qt::Key_Space);
+    EXPECT_EQ(players->player(1).cart, QStringLiteral("09001"));
+    EXPECT_EQ(players->player(1).state, audiostore::kPlayerPlaying);
+    browser().setHDReference(QStringLiteral("100"));
+    entry("mnuCartPlay")->trigger();
+    EXPECT_EQ(players->player(2).cart, QStringLiteral("00100"));
+    EXPECT_EQ(players->player(2).state, audiostore::kPlayerPlaying);
 }
 
 TEST_F(CartBrowserPane, ProgressWindowsOfTheCopyAndThePeakScan)

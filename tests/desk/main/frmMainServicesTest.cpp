@@ -11,6 +11,8 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "directory/uContactsList.h"
+#include "audiobrowser/CartTableModel.h"
+#include "audiobrowser/uAudioBrowser.h"
 #include "directory/uWebSitesList.h"
 #include "graphics/ColourRenderer.h"
 #include "graphics/GraphicsRenderServices.h"
@@ -358,12 +360,18 @@ TEST_F(frmMainServices, RefreshRereadsTheActivePanesList)
     refresh->trigger();
     EXPECT_EQ(sites->entryList()->topLevelItemCount(), shown + 1);
 
+    // The carts pane reads its carts again.
     run.answerer().clear();
     run.window->SetActivePane(2);
+    auto &carts = *run.window->ctlCartBrowser->model();
+    carts.data(carts.index(0, 1));
+    const qint64 read = carts.cartsRead();
+    carts.data(carts.index(0, 1));
+    EXPECT_EQ(carts.cartsRead(), read);
     refresh->trigger();
-    const auto notices = run.answerer().shown(QStringLiteral("msgbox"));
-    ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices.first().prompt, QStringLiteral("The cart browser is not available in this version yet."));
+    carts.data(carts.index(0, 1));
+    EXPECT_GT(carts.cartsRead(), read);
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
 }
 
 } // namespace
