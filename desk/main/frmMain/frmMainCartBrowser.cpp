@@ -3,12 +3,14 @@
 // current cart. The same window also shows the progress of the copy of a
 // new-audio task and of a recording's peak scan. Work whose part has not
 // landed (the pad, the import wizard, sending carts, the recorder) follows
-// the program's not-available rule.
+// the program's not-available rule. The main window takes no saved-cart
+// notices of the editors, so it gives them no callback window.
 #include "frmMain.h"
 
 #include "frmMain/CartMenuState.h"
 
 #include "dispatch/Desk4_FN.h"
+#include "editors/AudioEditor_FN.h"
 #include "forms/Form.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/IfrmImportAudio.h"
@@ -252,9 +254,9 @@ void frmMain::mnuCart_Click(const QString &name)
         playCart(cart);
     } else if (name == QLatin1String("mnuCartEdit")) {
         // Always the built-in editor, whatever the person's preference.
-        ql::ShowNotAvailable(QStringLiteral("The audio editor"));
+        AudioEditor_FN::EditHDItem(nullptr, cart, 0);
     } else if (name == QLatin1String("mnuCartEditExternal")) {
-        ql::ShowNotAvailable(QStringLiteral("Editing audio in the external editor"));
+        Desk4_FN::EditAudioExternally(cart);
     } else if (name == QLatin1String("mnuCartJumpNextEmptyPersonal")) {
         const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
         if (next.isEmpty() || !ctlCartBrowser->setHDReference(next))

@@ -5,10 +5,15 @@
 // of other work.
 #include "../players/TestPlayers.h"
 #include "KelvaneRun.h"
+#include "TestVelourEdit.h"
 
 #include "audiobrowser/CartTableModel.h"
 #include "audiobrowser/uAudioBrowser.h"
+#include "editors/AudioEditor_FN.h"
+#include "forms/WindowCatalogue.h"
+#include "interfaces/WindowKinds.h"
 #include "players/AudioPlayer_FN.h"
+#include "audiostore/RunAudioSettings.h"
 #include "widgets/windows/frmProgress.h"
 
 #include "AudioFixtures.h"
@@ -43,6 +48,8 @@ protected:
     void SetUp() override
     {
         AudioPlayer_FN::setPlayersMaker([this] { return players; });
+        desk::windowCatalogue().Register(desk::WindowKinds::frmVelourEdit,
+                                         [](QWidget *) -> desk::Form * { return new TestVelourEdit; });
         ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
         ASSERT_TRUE(m_files.isValid());
         const QString tone = m_files.filePath("tone.wav");
@@ -307,17 +314,49 @@ TEST_F(CartBrowserPane, ExportWritesTheCartsAudioUnderItsOwnKindOfName)
 
 TEST_F(CartBrowserPane, ACartNotInUseBecomesANewAudioItemAndOneInUseOpensForEditing)
 {
-    // Without the right to create carts the new audio item is refused with
-    // its own message, which tells the two ways apart.
-    user().Rights().setAudioRights(0);
+    // Both open an editor on the cart.
+    emit browser().CartChosen(QStringLiteral("09001"));
     emit browser().CartChosen(QStringLiteral("09003"));
+    QStringList edited;
+    for (desk::Form *form : desk::Forms::All())
+        if (auto *editor = dynamic_cast<TestVelourEdit *>(form); editor && !editor->cart.isEmpty())
+            edited << editor->cart;
+    edited.sort();
+    EXPECT_EQ(edited, (QStringList{"09001", "09003"}));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    // Without the right to create carts only the new audio item is refused,
+    // with its own message, which tells the two ways apart.
+    user().Rights().setAudioRights(0);
+    emit browser().CartChosen(QStringLiteral("09005"));
     EXPECT_EQ(messages(), QStringList{"You have not been given the correct security permissions to create new carts"});
     run.answerer().clear();
-    emit browser().CartChosen(QStringLiteral("09001"));
-    const QStringList shown = messages();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("audio editor"))) << shown[0].toStdString();
-    EXPECT_TRUE(run.trace().contains(QStringLiteral("Audio HD Reference 09001")));
+    emit browser().CartChosen(QStringLiteral("09002"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_F(CartBrowserPane, EditCartIsTheBuiltInEditorWhateverThePreferenceWhileTheBrowsersEditFollowsIt)
+{
+    user().Preferences().SetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), true);
+    desk::programObjects().AudioSettings->setExternalEditor(QString());
+    browser().setHDReference(QStringLiteral("9001"));
+    entry("mnuCartEdit")->trigger();
+    auto *editor = dynamic_cast<TestVelourEdit *>(desk::AudioEditor_FN::EditorSlot(1).Editor);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->cart, QStringLiteral("09001"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    // F2 asks for the external editor, which is not set and, with nothing
+    // on the search path, not found.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_files.path().toUtf8());
+    browser().setHDReference(QStringLiteral("9004"));
+    browser().cartTable()->setFocus();
+    QTest::keyClick(browser().cartTable(), Qt::Key_F2);
+    qputenv("PATH", path);
+    EXPECT_TRUE(messages().contains(QStringLiteral("You have not specified an Audio Editor in the Audio Settings window!")))
+        << messages().join('\n').toStdString();
+    EXPECT_TRUE(desk::AudioEditor_FN::EditorSlot(2).HDRef.isEmpty());
 }
 
 TEST_F(CartBrowserPane, SpaceAndPlayCartPlayACartThatHoldsSomethingInAFreePlayer)
