@@ -7,8 +7,10 @@
 #include "WindowDriver.h"
 #include "icons/CategoryIcons.h"
 #include "services/Clock.h"
+#include "config/RegistryUtility.h"
 #include "widgets/windows/GoodInputBox.h"
 #include "widgets/windows/MainWindowServices.h"
+#include "widgets/windows/frmAbout.h"
 #include "widgets/windows/frmDatePicker.h"
 #include "widgets/windows/frmGoodInputBox.h"
 #include "widgets/windows/frmPrintPreview.h"
@@ -144,6 +146,22 @@ int main(int argc, char **argv)
         save(&preview, QStringLiteral("frmPrintPreview"));
         preview.Unload();
         QFile::remove(path);
+    }
+
+    {
+        // The about box as a station sees it, with the support addresses set.
+        config::RegistryUtility registry;
+        registry.WriteString(config::RegistryRoot::LocalMachine, QString::fromLatin1(ql::frmAbout::kSupportKey),
+                             QString::fromLatin1(ql::frmAbout::kSupportWebValue),
+                             QStringLiteral("https://support.quenlow.example/orvella"));
+        registry.WriteString(config::RegistryRoot::LocalMachine, QString::fromLatin1(ql::frmAbout::kSupportKey),
+                             QString::fromLatin1(ql::frmAbout::kSupportEmailValue),
+                             QStringLiteral("newsroom-help@quenlow.example"));
+        ql::frmAbout::setVersionInformation({QStringLiteral("Orvella News"), 4, 1, 0,
+                                             QStringLiteral("Copyright \u00a9 Quenlow. All rights reserved.")});
+        ql::frmAbout about;
+        about.show();
+        save(&about, QStringLiteral("frmAbout"));
     }
 
     return g_failures == 0 ? 0 : 1;
