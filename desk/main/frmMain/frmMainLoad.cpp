@@ -267,8 +267,11 @@ void frmMain::MDIForm_Load()
     if (!mclsCurrentUser) {
         mbDisplayStoryTicker = true;
     } else {
-        if (databaseOpen && mclsCurrentUser->UserNumber() > 0)
+        if (databaseOpen && mclsCurrentUser->UserNumber() > 0) {
             PersonalEditAreaCheck();
+            // The carts pane starts in the personal area the check may have moved.
+            CartBrowser_UserChanged();
+        }
         mbDisplayStoryTicker = mclsCurrentUser->Preferences().GetValue(QStringLiteral("DisplayStoryTicker"), true).toBool();
     }
     DisplayStoryTicker();

@@ -116,9 +116,8 @@ TEST_F(CartBrowserPane, ThePaneShowsTheStoresCartsFromTheUsersPersonalArea)
     EXPECT_TRUE(browser().isVisibleTo(run.window.get()));
     EXPECT_EQ(browser().DuzoRazAudio(), desk::programObjects().DuzoRazAudio);
     EXPECT_EQ(browser().CurrentUser(), run.window->CurrentUser());
-    // The first start gave the user the personal edit area after the login;
-    // the next login starts there, and an audio-wall cart comes first.
-    run.window->CartBrowser_UserChanged();
+    // The first start's personal edit area (9001 to 9999), set after the
+    // login, is where the pane starts; an audio-wall cart comes first.
     EXPECT_EQ(browser().HDReference(), QStringLiteral("09001")) << "the first cart of the personal edit area";
     EXPECT_TRUE(browser().model()->data(browser().model()->index(9000, 0), Qt::FontRole).value<QFont>().bold());
     user().AudioWallPreferences().SetValue(QStringLiteral("CartNumber"), 100);
