@@ -134,6 +134,7 @@ void frmMain::buildCartBrowser()
     txtHDTitle = new QLineEdit(picRecorder);
     txtHDTitle->setObjectName(QStringLiteral("txtHDTitle"));
     txtHDTitle->setMaxLength(50);
+    txtHDTitle->setPlaceholderText(QStringLiteral("The title the next recording is stored under"));
     recorder->addWidget(title);
     recorder->addWidget(txtHDTitle, 1);
 }
