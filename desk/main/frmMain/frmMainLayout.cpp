@@ -222,12 +222,10 @@ void frmMain::picPlayers_Resize()
 {
     if (!mbLoadComplete || isMinimized())
         return;
-    // The players window, once it is built, fills the area; until then the
-    // area's notice does.
+    // The area holds the players window once it is built, until then its
+    // notice; either fills it.
     for (QWidget *child : picPlayers->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (child->isWindowType() || child->objectName() == QLatin1String("frmPlayers") ||
-            child->objectName() == QLatin1String("lblNoPlayers"))
-            child->setGeometry(0, 0, picPlayers->width(), picPlayers->height());
+        child->setGeometry(0, 0, picPlayers->width(), picPlayers->height());
 }
 
 int32_t frmMain::MinimumMainTabWidth() const { return mainlayout::MinimumMainTabWidth(mbWidePanesMode); }
