@@ -12,6 +12,7 @@
 #include "editors/AudioEditor_FN.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/WindowKinds.h"
+#include "interfaces/IfrmAudio.h"
 #include "players/AudioPlayer_FN.h"
 #include "audiostore/RunAudioSettings.h"
 #include "widgets/windows/frmProgress.h"
@@ -23,6 +24,8 @@
 #include "audiostore/StoreFlags.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/storylist/uStoryList.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/newsdb/cNewsDB.h"
 #include "services/Interaction.h"
 
 #include <QAction>
@@ -38,6 +41,17 @@ using namespace kelvanetest;
 
 namespace {
 
+class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
+public:
+    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
+    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
+    {
+        audio = shown;
+        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
+    }
+    std::shared_ptr<newscore::cNewsAudio> audio;
+};
+
 // A main window after a first start (administrator "anna" with the personal
 // edit area 9001 to 9999, news database open) on the carts pane, with carts
 // 9001 (a second of a tone), 9002 (details only), 9004 (length 0) and 100
@@ -48,6 +62,8 @@ protected:
     void SetUp() override
     {
         AudioPlayer_FN::setPlayersMaker([this] { return players; });
+        desk::windowCatalogue().Register(desk::WindowKinds::frmAudio,
+                                         [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
         desk::windowCatalogue().Register(desk::WindowKinds::frmVelourEdit,
                                          [](QWidget *) -> desk::Form * { return new TestVelourEdit; });
         ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
@@ -356,6 +372,48 @@ TEST_F(CartBrowserPane, EditCartIsTheBuiltInEditorWhateverThePreferenceWhileTheB
     EXPECT_TRUE(messages().contains(QStringLiteral("You have not specified an Audio Editor in the Audio Settings window!")))
         << messages().join('\n').toStdString();
     EXPECT_TRUE(desk::AudioEditor_FN::EditorSlot(2).HDRef.isEmpty());
+}
+
+TEST_F(CartBrowserPane, DatabaseInformationOfACartIsOpenedOrOfferedAndUpdatedFromTheCart)
+{
+    const auto audioWindows = [] {
+        QList<TestAudioWindow *> found;
+        for (desk::Form *form : desk::Forms::All())
+            if (auto *window = dynamic_cast<TestAudioWindow *>(form))
+                found << window;
+        return found;
+    };
+    const QString offer = QStringLiteral("This Cart is not in the Audio Database yet, would you like a New Audio "
+                                         "Information window to be opened for it?");
+    // An empty cart has no audio item yet.
+    browser().setHDReference(QStringLiteral("9003"));
+    run.answerer().answer(int(services::vbNo));
+    entry("mnuCartEditInfo")->trigger();
+    EXPECT_EQ(messages(), QStringList{offer});
+    EXPECT_TRUE(audioWindows().isEmpty());
+    run.answerer().answer(int(services::vbYes));
+    entry("mnuCartEditInfo")->trigger();
+    ASSERT_EQ(audioWindows().size(), 1);
+    EXPECT_EQ(audioWindows()[0]->audio->Reference(), 0) << "a new audio item";
+    EXPECT_EQ(audioWindows()[0]->audio->HDReference(), QStringLiteral("09003"));
+
+    // A stored cart's item opens without a question, and is read again from
+    // the cart on request.
+    auto &db = *desk::newsProgram().NewsDB;
+    const int32_t reference = db.GetAudioReferenceByHDRef(QStringLiteral("09001"));
+    ASSERT_NE(reference, 0);
+    save("9001", "Flood warning: evacuation centre opens", std::nullopt);
+    browser().setHDReference(QStringLiteral("9001"));
+    run.answerer().clear();
+    entry("mnuCartUpdateDBInfo")->trigger();
+    EXPECT_EQ(messages(), QStringList{"The Database was successfully updated"});
+    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).last().style, int(services::vbInformation));
+    EXPECT_EQ(db.GetAudio(reference)->Title(), QStringLiteral("Flood warning: evacuation centre opens"));
+    run.answerer().clear();
+    entry("mnuCartEditInfo")->trigger();
+    EXPECT_TRUE(messages().isEmpty());
+    ASSERT_EQ(audioWindows().size(), 2);
+    EXPECT_EQ(audioWindows()[1]->audio->Reference(), reference);
 }
 
 TEST_F(CartBrowserPane, SpaceAndPlayCartPlayACartThatHoldsSomethingInAFreePlayer)
