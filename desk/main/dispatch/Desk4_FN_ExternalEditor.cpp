@@ -98,17 +98,19 @@ void runAndWait(const QString &program, const QString &file)
     process.setProgram(program);
     process.setArguments({file});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+    // Events are handled while it runs (the windows repaint, timers run);
+    // a loop of our own, since a nested exec() returns at once once the
+    // application has been asked to quit.
+    bool running = true;
+    QObject::connect(&process, &QProcess::finished, [&running] { running = false; });
+    QObject::connect(&process, &QProcess::errorOccurred, [&running](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            loop.quit();
+            running = false;
     });
     process.start();
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(-1);
+    QEventLoop loop;
+    while (running && process.state() != QProcess::NotRunning)
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
     if (process.error() == QProcess::FailedToStart)
         qlGeneral::WriteTrace(QStringLiteral("External Editor could not be started: ") + process.errorString());
     else

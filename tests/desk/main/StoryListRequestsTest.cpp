@@ -88,7 +88,7 @@ protected:
             item = db().GetNewStory();
         else if (type == nitAudio) {
             auto audio = db().GetNewAudio();
-            audio->setHDReference(QStringLiteral("1234"));
+            audio->setHDReference(QStringLiteral("9234")); // in the user's personal edit area
             item = audio;
         } else
             item = db().GetNewBulletin();
