@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace newscore {
 
@@ -15,6 +16,7 @@ namespace newscore {
 enum enOVWKXUploadType : int32_t { sotftp = 1, sotfile = 2 };
 
 class cNewsDB;
+class cNewsStory;
 
 class cNewsWKX {
 public:
@@ -45,6 +47,25 @@ public:
          WarnIfMissingShortWebBody = false, PublishAudio = false, PublishImages = false;
 
     cRSSWriter &RSSFeed() { return m_rss; }
+
+    // Empties the list of prepared files.
+    void Clear() {}
+    // The template of the template folder with the story's tags filled in,
+    // written to DestinationFile unless that is empty. Templates are not
+    // filled yet: every template answers the empty text, as a missing one
+    // does, so callers show their own missing-template message.
+    QString ProcessStory(const std::shared_ptr<cNewsStory> &Story, const QString &TemplateFile,
+                         const QString &DestinationFile, int32_t BulletinPosition, bool StripTags,
+                         bool IncludeImages)
+    {
+        Q_UNUSED(Story);
+        Q_UNUSED(TemplateFile);
+        Q_UNUSED(DestinationFile);
+        Q_UNUSED(BulletinPosition);
+        Q_UNUSED(StripTags);
+        Q_UNUSED(IncludeImages);
+        return {};
+    }
 
 private:
     friend class cNewsDB;

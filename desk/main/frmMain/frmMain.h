@@ -67,6 +67,7 @@ class uWebSitesList;
 namespace desk {
 
 class BackgroundLogo;
+class HTMLPrinter;
 class VolumeWatcher;
 
 class frmMain : public QMainWindow,
@@ -125,6 +126,20 @@ public:
 
     // --- Commands ---
     void ProcessButton(const QString &key);
+
+    // --- Printing (frmMainPrinting.cpp) ---
+    // An HTML page to the printer (after the print dialog when asked); false
+    // for an empty text or a failed print.
+    bool PrintHTML(const QString &HTMLToPrint, bool DisplayPrintDialog);
+    // A story through the print template with the database's story styles;
+    // false without a story, printer or template, or when printing failed.
+    bool PrintStoryObjectHTML(const std::shared_ptr<newscore::cNewsStory> &clsStory, bool DisplayPrintDialog);
+    // The print command of the active pane: the selected story, or the
+    // selected contact through its window.
+    void PrintCommand();
+    void mnuPrintSetup_Click();
+    // The one hidden printer every print goes through.
+    static HTMLPrinter &wbPrinter();
 
     // --- Story list requests (frmMainStoryList.cpp) ---
     // Connects a story list's requests to the handlers below, each to its

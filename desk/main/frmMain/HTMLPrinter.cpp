@@ -1,0 +1,80 @@
+#include "HTMLPrinter.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace desk {
+
+namespace {
+
+PrinterSeams systemSeams()
+{
+    PrinterSeams seams;
+    seams.printerCount = [] { return int(QPrinterInfo::availablePrinters().size()); };
+    seams.printDialog = [](QPrintDialog &dialog) { return dialog.exec(); };
+    seams.pageSetupDialog = [](QPageSetupDialog &dialog) { return dialog.exec(); };
+    seams.preparePrinter = [](QPrinter &) {};
+    return seams;
+}
+
+// The page layout chosen in the page set-up, kept for the run.
+QPageLayout &chosenLayout()
+{
+    static QPageLayout layout;
+    return layout;
+}
+
+} // namespace
+
+PrinterSeams &printerSeams()
+{
+    static PrinterSeams seams = systemSeams();
+    return seams;
+}
+
+void resetPrinterSeams()
+{
+    printerSeams() = systemSeams();
+    chosenLayout() = QPageLayout();
+}
+
+void HTMLPrinter::Clear()
+{
+    m_document.clear();
+    m_document.setDefaultStyleSheet(QString());
+}
+
+bool HTMLPrinter::Print(bool displayDialog, QWidget *owner, QString *error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (chosenLayout().isValid())
+        printer.setPageLayout(chosenLayout());
+    printerSeams().preparePrinter(printer);
+    if (displayDialog) {
+        QPrintDialog dialog(&printer, owner);
+        if (printerSeams().printDialog(dialog) != QDialog::Accepted)
+            return true;
+    }
+    m_document.print(&printer);
+    if (printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("The printer '%1' reported an error").arg(printer.printerName());
+        return false;
+    }
+    return true;
+}
+
+void HTMLPrinter::PageSetup(QWidget *owner)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (chosenLayout().isValid())
+        printer.setPageLayout(chosenLayout());
+    printerSeams().preparePrinter(printer);
+    QPageSetupDialog dialog(&printer, owner);
+    if (printerSeams().pageSetupDialog(dialog) == QDialog::Accepted)
+        chosenLayout() = printer.pageLayout();
+}
+
+} // namespace desk
