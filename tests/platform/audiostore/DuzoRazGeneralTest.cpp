@@ -72,6 +72,26 @@ TEST(DuzoRazGeneral, RefusesProfilesItCannotUse)
     }
 }
 
+TEST(DuzoRazGeneral, AProfileWhoseStoreDoesNotOpenCanHaveItsLocationsMended)
+{
+    testsupport::ScopedConfigFolders folders;
+    ASSERT_TRUE(config::SetProfileLocation("Broken", config::plDataFolder, folders.path() + "/Data"));
+    DuzoRazGeneral general;
+    EXPECT_FALSE(general.OpenProfile("Broken")); // no audio store folder
+    EXPECT_EQ(general.GetLocation(config::plDataFolder), folders.path() + "/Data");
+
+    // A change is the object's until the profile is saved.
+    general.SetLocation(config::plAudioStoreFolder, folders.path() + "/Store");
+    EXPECT_EQ(general.GetLocation(config::plAudioStoreFolder), folders.path() + "/Store");
+    EXPECT_EQ(config::ProfileLocation("Broken", config::plAudioStoreFolder), "");
+    EXPECT_FALSE(general.SaveProfile("../etc"));
+    EXPECT_EQ(config::ProfileLocation("Broken", config::plAudioStoreFolder), "");
+    ASSERT_TRUE(general.SaveProfile("Broken"));
+    EXPECT_EQ(config::ProfileLocation("Broken", config::plAudioStoreFolder), folders.path() + "/Store");
+    EXPECT_TRUE(general.OpenProfile("Broken")) << general.LastError().toStdString();
+    general.Close();
+}
+
 TEST(RunAudioSettings, ThePlayersValuesOfTheWorkstationRoundTrip)
 {
     testsupport::ScopedConfigFolders folders;
