@@ -46,6 +46,12 @@ struct Slot {
 };
 
 struct Pool {
+    // The private folder and what the editors left in it go with the run.
+    ~Pool()
+    {
+        if (!privateBase.isEmpty())
+            QDir(privateBase).removeRecursively();
+    }
     std::array<Slot, kEditorSlots> table;
     // The private base folder of the run, made at the first need.
     QString privateBase;
