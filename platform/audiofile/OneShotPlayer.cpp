@@ -1,6 +1,7 @@
 #include "OneShotPlayer.h"
 
 #include "AudioFile.h"
+#include "PortAudioLock.h"
 
 #include <portaudio.h>
 
@@ -27,17 +28,20 @@ struct Sound {
 // (nothing was played then).
 bool playOnDevice(const Sound &sound, const std::atomic<bool> &stop)
 {
-    if (Pa_Initialize() != paNoError)
-        return false;
     PaStream *stream = nullptr;
-    const bool opened = Pa_GetDefaultOutputDevice() != paNoDevice &&
-                        Pa_OpenDefaultStream(&stream, 0, sound.channels, paInt16, sound.rate, kChunkFrames, nullptr,
-                                             nullptr) == paNoError;
-    if (!opened || Pa_StartStream(stream) != paNoError) {
-        if (stream)
-            Pa_CloseStream(stream);
-        Pa_Terminate();
-        return false;
+    {
+        std::lock_guard<std::mutex> lock(detail::portAudioMutex());
+        if (Pa_Initialize() != paNoError)
+            return false;
+        const bool opened = Pa_GetDefaultOutputDevice() != paNoDevice &&
+                            Pa_OpenDefaultStream(&stream, 0, sound.channels, paInt16, sound.rate, kChunkFrames,
+                                                 nullptr, nullptr) == paNoError;
+        if (!opened || Pa_StartStream(stream) != paNoError) {
+            if (stream)
+                Pa_CloseStream(stream);
+            Pa_Terminate();
+            return false;
+        }
     }
     for (int64_t frame = 0; frame < sound.frames() && !stop.load(); frame += kChunkFrames) {
         const int64_t count = std::min(kChunkFrames, sound.frames() - frame);
@@ -49,6 +53,7 @@ bool playOnDevice(const Sound &sound, const std::atomic<bool> &stop)
         Pa_AbortStream(stream);
     else
         Pa_StopStream(stream);
+    std::lock_guard<std::mutex> lock(detail::portAudioMutex());
     Pa_CloseStream(stream);
     Pa_Terminate();
     return true;

@@ -1,5 +1,7 @@
 #include "WaveDevices.h"
 
+#include "PortAudioLock.h"
+
 #include <portaudio.h>
 
 #include <mutex>
@@ -17,8 +19,7 @@ struct DeviceList {
 // seen. A machine without a sound card gets an empty list.
 DeviceList listDevices(bool input)
 {
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(detail::portAudioMutex());
     DeviceList list;
     // After a failed initialisation PortAudio must not be terminated.
     if (Pa_Initialize() != paNoError)
