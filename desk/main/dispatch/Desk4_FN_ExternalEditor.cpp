@@ -37,9 +37,9 @@ constexpr int32_t kPathFileAccessError = 75;
 
 bool offerFoundEditor(audiostore::RunAudioSettings &settings, const QString &found, const QString &opening)
 {
-    const int answer = services::msgBox(opening + QStringLiteral("\n\n") + found +
-                                            QStringLiteral("\n\nDo you want to use it?"),
-                                        services::vbYesNo | services::vbQuestion);
+    const int answer =
+        services::msgBox(opening + QStringLiteral("\n\n") + found + QStringLiteral("\n\nDo you want to use it?"),
+                         services::vbYesNo | services::vbQuestion);
     if (answer != services::vbYes)
         return false;
     settings.setExternalEditor(found);

@@ -34,10 +34,10 @@ inline constexpr double kEditFreeBytes = 786432000.0;
 inline constexpr const char *kEditorKind = "VelourEdit";
 
 struct AudioEditorSlot {
-    QString HDRef;      // the cart edited; "" when free
-    bool InUse = false; // the window is editing a cart
+    QString HDRef;          // the cart edited; "" when free
+    bool InUse = false;     // the window is editing a cart
     Form *Editor = nullptr; // null until the slot's window is made
-    QString TempFolder; // fixed at start-up
+    QString TempFolder;     // fixed at start-up
 };
 
 // Fixes the slots' folders and preloads the first window, hidden. Always

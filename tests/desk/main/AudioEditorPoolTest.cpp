@@ -53,10 +53,7 @@ protected:
         KelvaneRunTest::TearDown();
     }
 
-    TestVelourEdit *edit(const QString &cart)
-    {
-        return dynamic_cast<TestVelourEdit *>(EditHDItem(nullptr, cart, 0));
-    }
+    TestVelourEdit *edit(const QString &cart) { return dynamic_cast<TestVelourEdit *>(EditHDItem(nullptr, cart, 0)); }
     TestVelourEdit *editorOf(int slot) { return dynamic_cast<TestVelourEdit *>(EditorSlot(slot).Editor); }
     QStringList prompts()
     {
@@ -69,10 +66,7 @@ protected:
     {
         return desk::programObjects().Directory->CurrentUser()->Preferences().GetValue("MRUAudio", "").toString();
     }
-    QString programName() const
-    {
-        return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    }
+    QString programName() const { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
     QStringList notices;
 };
@@ -94,13 +88,14 @@ TEST_F(AudioEditorPool, TheFirstEditorWaitsHiddenAndTheSlotsWorkInFoldersOfTheir
                                     QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     for (int slot = 1; slot <= 3; ++slot)
-        EXPECT_EQ(EditorSlot(slot).TempFolder,
-                  base.absoluteFilePath() + QLatin1Char('/') + programName() + QStringLiteral("-VLE") + QChar(64 + slot));
+        EXPECT_EQ(EditorSlot(slot).TempFolder, base.absoluteFilePath() + QLatin1Char('/') + programName() +
+                                                   QStringLiteral("-VLE") + QChar(64 + slot));
 
     // Folders named by the audio settings are used as they are.
     desk::programObjects().AudioSettings->setTempFolder(run.root() + QStringLiteral("/edits/"));
     desk::AudioEditor_FN::InitAudioEditors();
-    EXPECT_EQ(EditorSlot(2).TempFolder, run.root() + QStringLiteral("/edits/") + programName() + QStringLiteral("-VLEB"));
+    EXPECT_EQ(EditorSlot(2).TempFolder,
+              run.root() + QStringLiteral("/edits/") + programName() + QStringLiteral("-VLEB"));
     desk::programObjects().AudioSettings->setTempFolder({});
 }
 

@@ -85,9 +85,8 @@ protected:
         // started from a file still open for writing.
         QFile file(path + QStringLiteral(".new"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1/arguments'\n%2\n")
-                       .arg(work, body)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1/arguments'\n%2\n").arg(work, body).toUtf8());
         file.close();
         file.setPermissions(file.permissions() | QFile::ExeOwner);
         QFile::remove(path);
@@ -112,7 +111,8 @@ protected:
     // A cart holding a second of audio and timing points of its own.
     void cartWithAudio(const QString &cart)
     {
-        ASSERT_TRUE(store().ImportAudioFile(cart, tone(QStringLiteral("original.wav")), 0)) << store().LastError().toStdString();
+        ASSERT_TRUE(store().ImportAudioFile(cart, tone(QStringLiteral("original.wav")), 0))
+            << store().LastError().toStdString();
         auto item = store().GetHDItem(cart);
         ASSERT_TRUE(item);
         item->setTitle(QStringLiteral("Harbour fire"));
@@ -171,11 +171,21 @@ TEST_P(ExternalEdits, TheEditedFileDecidesWhatBecomesOfTheCart)
 
     QString body;
     switch (c.editor) {
-    case Editor::WritesPlainAudio: body = QStringLiteral("cp '%1' \"$1\"").arg(tone("plain.wav", 44100 * 3)); break;
-    case Editor::WritesAudioWithDetails: body = QStringLiteral("cp '%1' \"$1\"").arg(editedWithDetails(c.fileExtro)); break;
-    case Editor::LeavesTheFile: body = QStringLiteral("exit 0"); break;
-    case Editor::TruncatesTo100: body = QStringLiteral("truncate -s 100 \"$1\""); break;
-    case Editor::TruncatesTo50: body = QStringLiteral("truncate -s 50 \"$1\""); break;
+    case Editor::WritesPlainAudio:
+        body = QStringLiteral("cp '%1' \"$1\"").arg(tone("plain.wav", 44100 * 3));
+        break;
+    case Editor::WritesAudioWithDetails:
+        body = QStringLiteral("cp '%1' \"$1\"").arg(editedWithDetails(c.fileExtro));
+        break;
+    case Editor::LeavesTheFile:
+        body = QStringLiteral("exit 0");
+        break;
+    case Editor::TruncatesTo100:
+        body = QStringLiteral("truncate -s 100 \"$1\"");
+        break;
+    case Editor::TruncatesTo50:
+        body = QStringLiteral("truncate -s 50 \"$1\"");
+        break;
     }
     settings().setExternalEditor(script(QStringLiteral("editor.sh"), body));
 
@@ -246,10 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"AudioShrinksTo50Bytes", Start::WithAudio, Editor::TruncatesTo50, Outcome::FileGoneCartKept},
         EditCase{"AudioLeftAsItWas", Start::WithAudio, Editor::LeavesTheFile, Outcome::AudioKept},
         EditCase{"AudioWithoutDetails", Start::WithAudio, Editor::WritesPlainAudio, Outcome::ItemUnchanged},
-        EditCase{"ExtroAtTheEnd", Start::WithAudio, Editor::WritesAudioWithDetails, Outcome::DetailsCopied, 0.9f,
-                 true},
-        EditCase{"ExtroOneMillisecondBeyond", Start::WithAudio, Editor::WritesAudioWithDetails,
-                 Outcome::DetailsCopied, 0.901f, false}),
+        EditCase{"ExtroAtTheEnd", Start::WithAudio, Editor::WritesAudioWithDetails, Outcome::DetailsCopied, 0.9f, true},
+        EditCase{"ExtroOneMillisecondBeyond", Start::WithAudio, Editor::WritesAudioWithDetails, Outcome::DetailsCopied,
+                 0.901f, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ExternalEditor, ThePlayersLetGoOfTheCartAndTheMainWindowTakesNoInputWhileTheProgramRuns)

@@ -45,8 +45,8 @@ public:
     {
         cart = HDRef;
         ++opens;
-        say(QStringLiteral("Audio Editor - ") + HDRef, QStringLiteral("Cart ") + HDRef + QStringLiteral("\n") +
-                                                           tempLocation);
+        say(QStringLiteral("Audio Editor - ") + HDRef,
+            QStringLiteral("Cart ") + HDRef + QStringLiteral("\n") + tempLocation);
         desk::ItemWindows::Show(*this);
         return true;
     }
