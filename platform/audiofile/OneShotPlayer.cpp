@@ -34,8 +34,8 @@ bool playOnDevice(const Sound &sound, const std::atomic<bool> &stop)
         if (Pa_Initialize() != paNoError)
             return false;
         const bool opened = Pa_GetDefaultOutputDevice() != paNoDevice &&
-                            Pa_OpenDefaultStream(&stream, 0, sound.channels, paInt16, sound.rate, kChunkFrames,
-                                                 nullptr, nullptr) == paNoError;
+                            Pa_OpenDefaultStream(&stream, 0, sound.channels, paInt16, sound.rate, kChunkFrames, nullptr,
+                                                 nullptr) == paNoError;
         if (!opened || Pa_StartStream(stream) != paNoError) {
             if (stream)
                 Pa_CloseStream(stream);

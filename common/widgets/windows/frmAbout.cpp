@@ -116,7 +116,9 @@ std::function<bool(const QString &)> &frmAbout::programStarter()
     return starter;
 }
 
-frmAbout::frmAbout(QWidget *parent) : QDialog(parent), m_player(std::make_unique<audiofile::OneShotPlayer>())
+frmAbout::frmAbout(QWidget *parent)
+    : QDialog(parent)
+    , m_player(std::make_unique<audiofile::OneShotPlayer>())
 {
     setObjectName(QStringLiteral("frmAbout"));
     const QString logo = shippedFolder()() + QStringLiteral("/about.bmp");
@@ -245,8 +247,7 @@ void frmAbout::Form_Load()
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == picLogo)
             picLogo_Click();
         else if (watched == lblSupportWeb)

@@ -57,7 +57,8 @@ QList<audiofile::AudioFormat> offeredFormats()
 } // namespace
 
 frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+    : QDialog(parent)
+    , m_settings(settings)
 {
     setObjectName(QStringLiteral("frmAudioSettings"));
     setWindowTitle(QStringLiteral("Audio Settings"));
@@ -78,9 +79,8 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
                         .edit;
     txtTempFolder->setPlaceholderText(QStringLiteral("empty: the system's temporary folder"));
     txtTempFolder->setText(settings.TempFolder());
-    txtExternalEditor = addTextRow(grid, QStringLiteral("External audio &editor:"),
-                                   QStringLiteral("txtExternalEditor"), Browse::Program,
-                                   QStringLiteral("Select the external audio editor program"))
+    txtExternalEditor = addTextRow(grid, QStringLiteral("External audio &editor:"), QStringLiteral("txtExternalEditor"),
+                                   Browse::Program, QStringLiteral("Select the external audio editor program"))
                             .edit;
     txtExternalEditor->setText(settings.ExternalEditor());
     cmdFindEditor = new QPushButton(QStringLiteral("&Search"), players);
@@ -88,8 +88,7 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
     cmdFindEditor->setAutoDefault(false);
     cmdFindEditor->setToolTip(QStringLiteral("Look for a known audio editor on this computer"));
     grid->addWidget(cmdFindEditor, grid->rowCount() - 1, 3);
-    chkEditorLaunchOption =
-        new QCheckBox(QStringLiteral("Start the editor with its &launch option"), players);
+    chkEditorLaunchOption = new QCheckBox(QStringLiteral("Start the editor with its &launch option"), players);
     chkEditorLaunchOption->setObjectName(QStringLiteral("chkEditorLaunchOption"));
     chkEditorLaunchOption->setChecked(settings.ExternalEditorLaunchOption());
     grid->addWidget(chkEditorLaunchOption, grid->rowCount(), 1, 1, 3);
@@ -161,8 +160,7 @@ void frmAudioSettings::cmdFindEditor_Click()
 {
     const QString found = m_settings.FindExternalEditor();
     if (found.isEmpty()) {
-        services::msgBox(QStringLiteral("No known audio editor was found on this computer."),
-                         services::vbInformation);
+        services::msgBox(QStringLiteral("No known audio editor was found on this computer."), services::vbInformation);
         return;
     }
     txtExternalEditor->setText(found);
@@ -201,9 +199,9 @@ bool frmAudioSettings::cmdOK_Click()
                             launch != m_settings.ExternalEditorLaunchOption() ||
                             wait != m_settings.ExternalEditorWait();
     if (runChanged) {
-        const auto before = std::make_tuple(m_settings.NumberPlayers(), m_settings.TempFolder(),
-                                            m_settings.ExternalEditor(), m_settings.ExternalEditorLaunchOption(),
-                                            m_settings.ExternalEditorWait());
+        const auto before =
+            std::make_tuple(m_settings.NumberPlayers(), m_settings.TempFolder(), m_settings.ExternalEditor(),
+                            m_settings.ExternalEditorLaunchOption(), m_settings.ExternalEditorWait());
         m_settings.setNumberPlayers(players);
         m_settings.setTempFolder(temp);
         m_settings.setExternalEditor(editor);

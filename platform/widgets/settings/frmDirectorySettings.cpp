@@ -12,24 +12,24 @@
 namespace settings {
 
 frmDirectorySettings::frmDirectorySettings(const QString &profile, QWidget *parent)
-    : QDialog(parent), m_profile(profile)
+    : QDialog(parent)
+    , m_profile(profile)
 {
     setObjectName(QStringLiteral("frmDirectorySettings"));
     setWindowTitle(QStringLiteral("Quenlow Directory Settings"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Where the users and contacts of profile '%1' are kept:").arg(profile),
-                               this),
-                    0, 0, 1, 3);
+    grid->addWidget(
+        new QLabel(QStringLiteral("Where the users and contacts of profile '%1' are kept:").arg(profile), this), 0, 0,
+        1, 3);
     txtDirectoryFolder = addTextRow(grid, QStringLiteral("&Folder:"), QStringLiteral("txtDirectoryFolder"),
                                     Browse::Folder, QStringLiteral("Select the Quenlow Directory's folder"))
                              .edit;
-    txtDirectoryConnection = addTextRow(grid, QStringLiteral("&Server:"), QStringLiteral("txtDirectoryConnection"),
-                                        Browse::None, QString())
-                                 .edit;
+    txtDirectoryConnection =
+        addTextRow(grid, QStringLiteral("&Server:"), QStringLiteral("txtDirectoryConnection"), Browse::None, QString())
+            .edit;
     txtDirectoryConnection->setPlaceholderText(QStringLiteral("empty: the directory is a file in the folder"));
-    txtDirectoryConnection->setToolTip(
-        QStringLiteral("PostgreSQL settings such as \"host=directory user=desk\".\n"
-                       "Never a password: keep it in PostgreSQL's password file."));
+    txtDirectoryConnection->setToolTip(QStringLiteral("PostgreSQL settings such as \"host=directory user=desk\".\n"
+                                                      "Never a password: keep it in PostgreSQL's password file."));
     txtDirectoryFolder->setText(config::ProfileLocation(profile, config::plDirectoryFolder));
     txtDirectoryConnection->setText(config::ProfileLocation(profile, config::plDirectoryConnection));
     const DialogButtons buttons = addDialogButtons(this, grid, 3);

@@ -13,7 +13,8 @@
 namespace settings {
 
 frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QWidget *parent)
-    : QDialog(parent), m_general(general)
+    : QDialog(parent)
+    , m_general(general)
 {
     setObjectName(QStringLiteral("frmLocations"));
     setWindowTitle(QStringLiteral("Orvella File Locations"));
@@ -36,8 +37,8 @@ frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QW
          Browse::None, "", &txtNewsConnection},
         {lmNewsDatabaseLocation, config::plNewsDatabaseLocation, "&News databases folder:", "txtNewsLocation",
          Browse::Folder, "Select the folder of the news databases", &txtNewsLocation},
-        {lmAudioStoreFolder, config::plAudioStoreFolder, "&Vedovidav folder:", "txtAudioStoreLocation",
-         Browse::Folder, "Select the DarirArer Location folder", &txtAudioStoreLocation},
+        {lmAudioStoreFolder, config::plAudioStoreFolder, "&Vedovidav folder:", "txtAudioStoreLocation", Browse::Folder,
+         "Select the DarirArer Location folder", &txtAudioStoreLocation},
         {lmDirectoryFolder, config::plDirectoryFolder, "&Quenlow Directory folder:", "txtDirectoryLocation",
          Browse::Folder, "Select the Quenlow Directory's folder", &txtDirectoryLocation},
     };

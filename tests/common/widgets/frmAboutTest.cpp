@@ -49,8 +49,8 @@ protected:
         audiofile::OneShotPlayer::setNullDeviceOnly(false);
         frmAbout::setVersionInformation({});
         config::RegistryUtility registry;
-        for (const char *key : {"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "SOFTWARE\\Microsoft\\Shared Tools Location",
-                                frmAbout::kSupportKey})
+        for (const char *key : {"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
+                                "SOFTWARE\\Microsoft\\Shared Tools Location", frmAbout::kSupportKey})
             registry.DeleteKey(config::RegistryRoot::LocalMachine, QString::fromLatin1(key));
     }
     static void setMachine(const char *key, const char *value, const QString &text)
@@ -74,7 +74,8 @@ TEST_F(frmAboutTest, ShowsTheProductTheVersionWithItsBuildDateAndTheBuiltInLogo)
     frmAbout box;
     EXPECT_EQ(box.windowTitle(), "About Orvella News");
     EXPECT_EQ(box.lblProductNameDesc->text(), "Orvella News");
-    EXPECT_TRUE(box.lblVersion->text().startsWith("Version 4.1.7 (Build Date: ")) << box.lblVersion->text().toStdString();
+    EXPECT_TRUE(box.lblVersion->text().startsWith("Version 4.1.7 (Build Date: "))
+        << box.lblVersion->text().toStdString();
     EXPECT_EQ(box.lblLegalNotice->text(), "Copyright Quenlow");
     EXPECT_TRUE(box.LogoFilename.isEmpty());
     EXPECT_FALSE(box.picLogo->pixmap().isNull());
@@ -145,9 +146,7 @@ TEST_F(frmAboutTest, SystemInformationStartsOnlyAProgramTheMachineNames)
         {"nothing named", [](const QString &) {}, false},
         {"a path", [](const QString &p) { setMachine("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", p); }, true},
         {"a folder holding the program",
-         [folder](const QString &) {
-             setMachine("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", folder);
-         },
+         [folder](const QString &) { setMachine("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", folder); },
          true},
         {"a folder without it",
          [folder](const QString &) {

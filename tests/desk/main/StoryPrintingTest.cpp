@@ -3,8 +3,8 @@
 // cancelled, the story print needs a printer and a filled template, and the
 // print command needs a story selected.
 
-#include "frmMain/HTMLPrinter.h"
 #include "frmMain/StoryPrinting.h"
+#include "frmMain/HTMLPrinter.h"
 
 #include "TestEnvironment.h"
 
