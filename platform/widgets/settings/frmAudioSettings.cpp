@@ -77,7 +77,7 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
     txtTempFolder = addTextRow(grid, QStringLiteral("&Work folder of the editors:"), QStringLiteral("txtTempFolder"),
                                Browse::Folder, QStringLiteral("Select the folder for the audio editors' work"))
                         .edit;
-    txtTempFolder->setPlaceholderText(QStringLiteral("empty: the system's temporary folder"));
+    txtTempFolder->setPlaceholderText(QStringLiteral("empty: a private folder of each run"));
     txtTempFolder->setText(settings.TempFolder());
     txtExternalEditor = addTextRow(grid, QStringLiteral("External audio &editor:"), QStringLiteral("txtExternalEditor"),
                                    Browse::Program, QStringLiteral("Select the external audio editor program"))
