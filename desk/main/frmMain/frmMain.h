@@ -124,8 +124,31 @@ public:
     QList<QAction *> mnuMRUContact;
     QList<QAction *> mnuMRUWebsite;
 
-    // --- Commands ---
+    // --- Commands (frmMainCommands.cpp) ---
+    // A toolbar key ("new", "print" ...; any letter case); others do nothing.
     void ProcessButton(const QString &key);
+    // The pad window shown (never hidden).
+    void DisplayPad();
+    // Flips the pad button's pressed state, then shows the pad.
+    void mnuPad_Click();
+    // The start-up's cart browser window shown modeless, restored when minimised.
+    void ShowAudioBrowserWindow();
+
+    // --- Settings and help commands (frmMainSettingsCommands.cpp) ---
+    // Asks once when a player holds a cart; a change is logged, the
+    // settings re-read and the person told.
+    void mnuAudioSettings_Click();
+    void mnuGlobalDarirarerSettings_Click();
+    // Changed locations are saved in the profile, then re-read.
+    void mnuOrvellaLocations_Click();
+    void mnuNewsSettings_Click();
+    void mnuDirectorySettings_Click();
+    // The help's contents, or its search page, in the person's browser; a
+    // warning when the help is not installed.
+    void mnuHelpContents_Click();
+    void mnuHelpSearch_Click();
+    // The update document in the preview window, then marked read.
+    void mnuUpdateInfo_Click();
 
     // --- Printing (frmMainPrinting.cpp) ---
     // An HTML page to the printer (after the print dialog when asked); false
@@ -405,6 +428,9 @@ private:
     void CreateGraphics();
     void ReleaseGraphics();
     void connectCommands();
+    void NewItemOfActivePane();
+    // Re-reads the playout profile's locations after they were saved.
+    void ReinitialiseGeneral(int32_t partMask);
     void connectTimers();
     void connectStoryTicker();
     void connectOpenItems();

@@ -2,7 +2,15 @@
 // landed follow the program's not-available rule.
 #include "frmMain.h"
 
+#include "dispatch/Desk4_FN.h"
+#include "dispatch/ItemWindows.h"
+#include "interfaces/IfrmAudioBrowser.h"
+#include "frmMain/AboutBox.h"
+
+#include "controls/directory/uContactsList.h"
 #include "errors/NotAvailable.h"
+#include "newscore/controls/storylist/uStoryList.h"
+#include "services/Interaction.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,13 +44,21 @@ bool isBuiltOrStructural(const QAction *action)
                                       QStringLiteral("mnuCartJumpNextEmptyPersonal"),
                                       QStringLiteral("mnuCartJumpNextEmpty"), QStringLiteral("mnuCartExport"),
                                       QStringLiteral("mnuCartImport"), QStringLiteral("mnuCartRecord"),
-                                      QStringLiteral("mnuCartDelete")};
+                                      QStringLiteral("mnuCartDelete"), QStringLiteral("mnuFilePrint"),
+                                      QStringLiteral("mnuPrintSetup"), QStringLiteral("mnuBulletin"),
+                                      QStringLiteral("mnuCartBrowser"), QStringLiteral("mnuPad"),
+                                      QStringLiteral("mnuAudioSettings"), QStringLiteral("mnuGlobalDarirarerSettings"),
+                                      QStringLiteral("mnuOrvellaLocations"), QStringLiteral("mnuNewsSettings"),
+                                      QStringLiteral("mnuDirectorySettings"), QStringLiteral("mnuHelpContents"),
+                                      QStringLiteral("mnuHelpSearch"), QStringLiteral("mnuUpdateInfo"),
+                                      QStringLiteral("mnuHelpAbout")};
     return action->isSeparator() || action->menu() || built.contains(action->objectName());
 }
 
 const QList<QPair<const char *, const char *>> kMenuCommands = {
     {"mnuNewStory", "newstory"}, {"mnuNewAudio", "newaudio"},     {"mnuNewBulletin", "newbulletin"},
     {"mnuNewContact", "newcontact"}, {"mnuNewWebsite", "newwebsite"}, {"mnuNewItem", "new"},
+    {"mnuFilePrint", "print"},       {"mnuBulletin", "bulletin"},      {"mnuCartBrowser", "cartbrowser"},
 };
 } // namespace
 
@@ -56,6 +72,19 @@ void frmMain::connectCommands()
     connect(mnu(QStringLiteral("mnuDatabaseSettings")), &QAction::triggered, this, &frmMain::mnuDatabaseSettings_Click);
     connect(mnu(QStringLiteral("mnuRedateStories")), &QAction::triggered, this, &frmMain::mnuRedateStories_Click);
     connect(mnu(QStringLiteral("mnuViewRefresh")), &QAction::triggered, this, &frmMain::mnuViewRefresh_Click);
+    connect(mnu(QStringLiteral("mnuPrintSetup")), &QAction::triggered, this, &frmMain::mnuPrintSetup_Click);
+    connect(mnu(QStringLiteral("mnuPad")), &QAction::triggered, this, &frmMain::mnuPad_Click);
+    connect(mnu(QStringLiteral("mnuAudioSettings")), &QAction::triggered, this, &frmMain::mnuAudioSettings_Click);
+    connect(mnu(QStringLiteral("mnuGlobalDarirarerSettings")), &QAction::triggered, this,
+            &frmMain::mnuGlobalDarirarerSettings_Click);
+    connect(mnu(QStringLiteral("mnuOrvellaLocations")), &QAction::triggered, this, &frmMain::mnuOrvellaLocations_Click);
+    connect(mnu(QStringLiteral("mnuNewsSettings")), &QAction::triggered, this, &frmMain::mnuNewsSettings_Click);
+    connect(mnu(QStringLiteral("mnuDirectorySettings")), &QAction::triggered, this,
+            &frmMain::mnuDirectorySettings_Click);
+    connect(mnu(QStringLiteral("mnuHelpContents")), &QAction::triggered, this, &frmMain::mnuHelpContents_Click);
+    connect(mnu(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this, &frmMain::mnuHelpSearch_Click);
+    connect(mnu(QStringLiteral("mnuUpdateInfo")), &QAction::triggered, this, &frmMain::mnuUpdateInfo_Click);
+    connect(mnu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, [this] { ShowAboutBox(this); });
     for (const auto &[name, key] : kMenuCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, key = QString::fromLatin1(key)] { ProcessButton(key); });
@@ -90,32 +119,106 @@ void frmMain::notAvailable(QAction *action) { ql::ShowNotAvailable(QLatin1Char('
 void frmMain::ProcessButton(const QString &key)
 {
     const QString command = key.toLower();
-    if (command == QLatin1String("tabs")) {
+    // The main window takes new audio notices once it hears the store;
+    // until then the editor it opens has no callback window.
+    auto *callback = dynamic_cast<audiostore::IAudioCallback *>(static_cast<QMainWindow *>(this));
+    if (command == QLatin1String("new")) {
+        NewItemOfActivePane();
+    } else if (command == QLatin1String("newstory")) {
+        Desk4_FN::NewStory(-1);
+    } else if (command == QLatin1String("newaudio")) {
+        QString cart;
+        Desk4_FN::NewAudio(callback, -1, cart);
+    } else if (command == QLatin1String("newbulletin")) {
+        // Category 0 is the person's default bulletin category.
+        const bool bulletins = m_storyList && m_storyList->SelectedCategoryType() == newscore::nitBulletin;
+        Desk4_FN::NewBulletin(bulletins ? m_storyList->SelectedCategory() : int16_t(0));
+    } else if (command == QLatin1String("bulletin")) {
+        Desk4_FN::OpenLatestBulletin();
+    } else if (command == QLatin1String("newcontact")) {
+        Desk4_FN::NewContact(ctlContactsList ? ctlContactsList->SelectedCategory() : int16_t(0));
+    } else if (command == QLatin1String("newwebsite")) {
+        Desk4_FN::NewWebsite();
+    } else if (command == QLatin1String("tabs")) {
         setMainTabsVisible(!MainTabsVisible());
     } else if (command == QLatin1String("widetabs")) {
         setWidePanesMode(!WidePanesMode());
-    } else if (command == QLatin1String("flash")) {
-        // The newsflash button has no command.
+    } else if (command == QLatin1String("cartbrowser")) {
+        ShowAudioBrowserWindow();
+    } else if (command == QLatin1String("pad")) {
+        DisplayPad();
     } else if (command == QLatin1String("twitter")) {
         PostTweet(QString());
-    } else if (command == QLatin1String("pad")) {
-        DisplayDockedPad(true);
-    } else {
-        static const QHash<QString, QString> what = {
-            {QStringLiteral("new"), QStringLiteral("A new item")},
-            {QStringLiteral("newstory"), QStringLiteral("The story window")},
-            {QStringLiteral("newaudio"), QStringLiteral("The audio item window")},
-            {QStringLiteral("newbulletin"), QStringLiteral("The bulletin editor")},
-            {QStringLiteral("bulletin"), QStringLiteral("The bulletin display")},
-            {QStringLiteral("newcontact"), QStringLiteral("The contact window")},
-            {QStringLiteral("newwebsite"), QStringLiteral("The web-site window")},
-            {QStringLiteral("cartbrowser"), QStringLiteral("The cart browser window")},
-            {QStringLiteral("help"), QStringLiteral("The help")},
-            {QStringLiteral("print"), QStringLiteral("Printing")},
-        };
-        if (what.contains(command))
-            ql::ShowNotAvailable(what.value(command));
+    } else if (command == QLatin1String("help")) {
+        mnuHelpContents_Click();
+    } else if (command == QLatin1String("print")) {
+        PrintCommand();
     }
+    // "flash" (the newsflash button) and unknown keys do nothing.
+}
+
+void frmMain::NewItemOfActivePane()
+{
+    switch (mlActivePane) {
+    case 1: {
+        if (!m_storyList)
+            return;
+        switch (m_storyList->SelectedCategoryType()) {
+        case newscore::nitStory:
+            Desk4_FN::NewStory(-1);
+            break;
+        case newscore::nitAudio: {
+            // Unlike "newaudio", no callback window for the editor.
+            QString cart;
+            Desk4_FN::NewAudio(nullptr, -1, cart);
+            break;
+        }
+        case newscore::nitBulletin:
+            Desk4_FN::NewBulletin(m_storyList->SelectedCategory());
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case 2:
+        ProcessButton(QStringLiteral("newaudio"));
+        break;
+    case 4:
+        ProcessButton(QStringLiteral("newcontact"));
+        break;
+    case 8:
+        ProcessButton(QStringLiteral("newwebsite"));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmMain::DisplayPad() { DisplayDockedPad(true); }
+
+void frmMain::mnuPad_Click()
+{
+    // The button's pressed state flips; the pad itself is only ever shown.
+    QAction *pad = m_menus.toolbarButtons.value(QStringLiteral("pad"));
+    pad->setCheckable(true);
+    pad->setChecked(!pad->isChecked());
+    ProcessButton(QStringLiteral("pad"));
+}
+
+void frmMain::ShowAudioBrowserWindow()
+{
+    // The one cart browser window the start-up loaded hidden.
+    const QList<Form *> browsers = ItemWindows::OfKind<IfrmAudioBrowser>();
+    if (browsers.isEmpty()) {
+        ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
+        return;
+    }
+    services::BusyPointer busy;
+    dynamic_cast<IfrmAudioBrowser &>(*browsers.first()).Show();
+    QWidget &window = browsers.first()->window();
+    if (window.isMinimized())
+        window.showNormal();
 }
 
 } // namespace desk

@@ -206,7 +206,7 @@ void frmMain::MDIForm_Load()
 
     splashIcon(3, "securityon", "User Security");
     if (!run.SilentStart && qlGeneral::HasNewUpdateInformation(QString::fromLatin1(kNewsKey) + QStringLiteral("\\News")))
-        ql::ShowNotAvailable(QStringLiteral("The update information"));
+        mnuUpdateInfo_Click();
 
     splashAction("Choosing News Database..");
     QString lastDatabase;

@@ -287,7 +287,7 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 void frmMain::StoryList_PrintItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 {
     if (kindOf(NewsItem) == newscore::nitStory)
-        ql::ShowNotAvailable(QStringLiteral("Printing stories"));
+        PrintStoryObjectHTML(std::dynamic_pointer_cast<newscore::cNewsStory>(NewsItem), true);
 }
 
 void frmMain::StoryList_DeleteItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)

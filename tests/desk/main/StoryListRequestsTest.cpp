@@ -10,6 +10,7 @@
 
 #include "carts/AudioManipulation_FN.h"
 #include "dispatch/Desk4_FN.h"
+#include "frmMain/HTMLPrinter.h"
 #include "interfaces/IfrmAudio.h"
 #include "scroller/uHTMLScroller.h"
 
@@ -44,17 +45,6 @@ using newscore::nitStory;
 namespace {
 
 const QString kStale = QStringLiteral("<i>stale</i>");
-
-class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
-public:
-    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
-    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
-    {
-        audio = shown;
-        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
-    }
-    std::shared_ptr<newscore::cNewsAudio> audio;
-};
 
 enum class Request { New, Open, Edit, Copy, Print, Send, AddExisting, ImportNew };
 
@@ -188,7 +178,7 @@ private:
 
 // --- What each request does, by item type ---
 
-enum class Shows { Nothing, ItsWindow, Notice };
+enum class Shows { Nothing, ItsWindow, Notice, Message }; // Message: `notice` is the whole text
 enum class Cart { None, Items, NextFree }; // the cart the audio editor was asked for
 
 struct RequestCase {
@@ -215,12 +205,16 @@ TEST_P(RequestTable, EachRequestMakesItsDispatcherCall)
     markTrace();
     staleTicker();
 
+    // A workstation without printers, whatever this machine has.
+    desk::printerSeams().printerCount = [] { return 0; };
     raise(c.request, item);
+    desk::resetPrinterSeams();
 
     const QString trace = traceSinceMark();
     const QStringList expectedPrompts =
-        c.shows == Shows::Notice ? QStringList{QString::fromLatin1(c.notice) + " is not available in this version yet."}
-                                 : QStringList{};
+        c.shows == Shows::Notice    ? QStringList{QString::fromLatin1(c.notice) + " is not available in this version yet."}
+        : c.shows == Shows::Message ? QStringList{QString::fromLatin1(c.notice)}
+                                    : QStringList{};
     EXPECT_EQ(prompts(), expectedPrompts);
     desk::Form *window = windowShowing(item);
     EXPECT_EQ(window != nullptr, c.shows == Shows::ItsWindow);
@@ -250,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"EditAudio", Request::Edit, nitAudio, Shows::ItsWindow, "", Cart::None, false},
         RequestCase{"EditBulletin", Request::Edit, nitBulletin, Shows::ItsWindow, "", Cart::None, false},
         RequestCase{"CopyBulletin", Request::Copy, nitBulletin, Shows::ItsWindow, "", Cart::None, false},
-        RequestCase{"PrintStory", Request::Print, nitStory, Shows::Notice, "Printing stories", Cart::None, false},
+        RequestCase{"PrintStory", Request::Print, nitStory, Shows::Message,
+                    "You do not have any printers installed on your computer", Cart::None, false},
         RequestCase{"PrintAudio", Request::Print, nitAudio, Shows::Nothing, "", Cart::None, false},
         RequestCase{"PrintBulletin", Request::Print, nitBulletin, Shows::Nothing, "", Cart::None, false},
         RequestCase{"SendAudio", Request::Send, nitAudio, Shows::Notice, "Sending audio", Cart::None, false},

@@ -1,0 +1,354 @@
+// The toolbar keys, the Settings and Help menus of the main window: which
+// dispatcher call each key makes by pane and selected category, the toolbar
+// held while its command runs, the audio settings question, the help
+// warning and the update document.
+#include "../players/TestPlayers.h"
+#include "DispatchTestWindows.h"
+#include "KelvaneRun.h"
+
+#include "forms/ModalShow.h"
+#include "frmMain/HTMLPrinter.h"
+#include "frmMain/HelpPages.h"
+#include "interfaces/IfrmAudioBrowser.h"
+#include "interfaces/IfrmPad.h"
+#include "players/AudioPlayer_FN.h"
+
+#include "audiostore/RunAudioSettings.h"
+#include "controls/directory/uContactsList.h"
+#include "directory/EventLog.h"
+#include "files/ShippedFiles.h"
+#include "newscore/controls/storylist/uStoryList.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "widgets/settings/frmAudioSettings.h"
+#include "widgets/windows/frmPrintPreview.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QPageSetupDialog>
+#include <QSpinBox>
+#include <QToolBar>
+
+using namespace kelvanetest;
+
+namespace {
+
+// Opened addresses, caught before any browser is asked.
+class UrlCatcher {
+public:
+    UrlCatcher()
+    {
+        m_was = desk::helpUrlOpener();
+        desk::helpUrlOpener() = [this](const QUrl &url) {
+            opened << url;
+            return true;
+        };
+    }
+    ~UrlCatcher() { desk::helpUrlOpener() = m_was; }
+    QList<QUrl> opened;
+
+private:
+    std::function<bool(const QUrl &)> m_was;
+};
+
+template <class Window> Window *loaded()
+{
+    for (desk::Form *form : desk::Forms::All())
+        if (auto *window = dynamic_cast<Window *>(form))
+            return window;
+    return nullptr;
+}
+
+class PadWindow : public TestWindowBase, public desk::IfrmPad {
+public:
+    PadWindow()
+        : TestWindowBase(desk::WindowKinds::frmPad)
+    {
+    }
+};
+
+} // namespace
+
+class MenuCommands : public KelvaneRunTest {
+protected:
+    void SetUp() override
+    {
+        AudioPlayer_FN::setPlayersMaker([this] { return players; });
+        KelvaneRunTest::SetUp();
+    }
+    void TearDown() override
+    {
+        desk::setModalShower({});
+        KelvaneRunTest::TearDown();
+        AudioPlayer_FN::setPlayersMaker({});
+    }
+    // The story list of the stories pane, on the run's news database.
+    newscore::uStoryList &storyList()
+    {
+        if (!m_list) {
+            m_list = std::make_unique<newscore::uStoryList>();
+            run.window->ConnectStoryList(m_list.get());
+            m_list->setNewsDatabase(desk::newsProgram().NewsDB.get());
+            m_list->InitProperties();
+            m_list->UpdateCategories();
+        }
+        return *m_list;
+    }
+    void closeItemWindows()
+    {
+        for (desk::Form *form : desk::Forms::All())
+            if (form != run.window.get() && !dynamic_cast<desk::IfrmAudioBrowser *>(form))
+                form->Unload(desk::vbFormCode);
+        desk::Desk4_FN::ResetDispatcher();
+    }
+    QAction *button(const char *key) { return run.window->Menus().toolbarButtons.value(QString::fromLatin1(key)); }
+
+    std::shared_ptr<playerstest::TestPlayers> players = std::make_shared<playerstest::TestPlayers>(3);
+    TestWindowCatalogue catalogue;
+    std::unique_ptr<newscore::uStoryList> m_list;
+};
+
+TEST_F(MenuCommands, EachKeyMakesTheDispatcherCallOfItsPaneAndSelectedCategory)
+{
+    auto &db = *desk::newsProgram().NewsDB;
+    ASSERT_GT(db.StoryCategories()->Count(), 0);
+    ASSERT_GT(db.BulletinCategories()->Count(), 0);
+    const int16_t storyCategory = db.StoryCategories()->Item(1)->ItemNumber();
+    const int16_t bulletinCategory = db.BulletinCategories()->Item(db.BulletinCategories()->Count())->ItemNumber();
+    // Contacts: News (1) and Sport (2); Sport chosen in the list.
+    auto contactCategories = directory::DirectoryTree::create();
+    contactCategories->AddChild(directory::DirectoryTree::create(1, QStringLiteral("News")));
+    contactCategories->AddChild(directory::DirectoryTree::create(2, QStringLiteral("Sport")));
+    ASSERT_TRUE(desk::programObjects().Directory->SaveContactCategories(*contactCategories));
+    run.window->ctlContactsList->setDirectory(desk::programObjects().Directory);
+    const int16_t contactCategory = 2;
+    // The person's default bulletin category, as a new bulletin without one gets it.
+    ASSERT_TRUE(desk::Desk4_FN::NewBulletin(0));
+    const int16_t defaultBulletinCategory = loaded<TestBulletinEditor>()->bulletin->Category();
+    closeItemWindows();
+
+    enum Opened { Nothing, Story, Bulletin, Contact, Website };
+    struct Case {
+        int32_t pane;
+        newscore::enNewsItemType type;
+        const char *key;
+        Opened opened;
+        int16_t category; // of the bulletin; -1 not checked
+    };
+    const Case cases[] = {
+        {1, newscore::nitBulletin, "new", Bulletin, bulletinCategory},
+        {1, newscore::nitStory, "NEW", Story, -1},
+        {1, newscore::nitUnknown, "new", Nothing, -1},
+        {1, newscore::nitStory, "newbulletin", Bulletin, defaultBulletinCategory},
+        {1, newscore::nitBulletin, "newbulletin", Bulletin, bulletinCategory},
+        {1, newscore::nitStory, "newstory", Story, -1},
+        {4, newscore::nitStory, "new", Contact, 1},
+        {4, newscore::nitStory, "newcontact", Contact, 1},
+        {8, newscore::nitStory, "new", Website, -1},
+        {1, newscore::nitStory, "newwebsite", Website, -1},
+        {1, newscore::nitStory, "flash", Nothing, -1},
+        {1, newscore::nitStory, "no-such-key", Nothing, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " in pane " + std::to_string(c.pane) + " type " + std::to_string(c.type));
+        if (c.type == newscore::nitUnknown) {
+            // No category of the three chosen: a fresh list selects none.
+            m_list.reset();
+            storyList();
+        } else {
+            ASSERT_TRUE(storyList().SetCategory(
+                c.type, c.type == newscore::nitBulletin ? bulletinCategory : storyCategory, false));
+        }
+        run.window->SetActivePane(c.pane);
+        run.window->ctlContactsList->setSelectedCategory(contactCategory);
+        ASSERT_EQ(run.window->ctlContactsList->SelectedCategory(), contactCategory);
+        run.answerer().clear();
+        run.window->ProcessButton(QString::fromLatin1(c.key));
+
+        EXPECT_EQ(loaded<TestStoryWindow>() != nullptr, c.opened == Story);
+        EXPECT_EQ(loaded<TestBulletinEditor>() != nullptr, c.opened == Bulletin);
+        EXPECT_EQ(loaded<TestContactWindow>() != nullptr, c.opened == Contact);
+        EXPECT_EQ(loaded<TestWebWindow>() != nullptr, c.opened == Website);
+        if (c.opened == Bulletin && c.category >= 0)
+            EXPECT_EQ(loaded<TestBulletinEditor>()->bulletin->Category(), c.category);
+        if (c.opened == Contact)
+            EXPECT_EQ(loaded<TestContactWindow>()->Contact()->Category(), contactCategory);
+        EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
+        closeItemWindows();
+    }
+}
+
+TEST_F(MenuCommands, TheToolbarIsHeldWhileAButtonsCommandRunsButNotForADropDownItem)
+{
+    QList<bool> toolbarEnabled;
+    desk::windowCatalogue().Register(desk::WindowKinds::frmPad, [&](QWidget *) -> desk::Form * {
+        toolbarEnabled << run.window->Menus().toolbar->isEnabled();
+        return new PadWindow;
+    });
+    desk::windowCatalogue().Register(desk::WindowKinds::frmStory, [&](QWidget *) -> desk::Form * {
+        toolbarEnabled << run.window->Menus().toolbar->isEnabled();
+        return new TestStoryWindow;
+    });
+    button("pad")->trigger();
+    run.window->Menus().toolbarItems.value(QStringLiteral("newstory"))->trigger();
+    EXPECT_EQ(toolbarEnabled, (QList<bool>{false, true}));
+    EXPECT_TRUE(run.window->Menus().toolbar->isEnabled());
+}
+
+TEST_F(MenuCommands, DisplayPadTwiceShowsThePadBothTimesAndLeavesTheButtonAsItWas)
+{
+    desk::windowCatalogue().Register(desk::WindowKinds::frmPad,
+                                     [](QWidget *) -> desk::Form * { return new PadWindow; });
+    const bool pressed = button("pad")->isChecked();
+    QAction *entry = run.window->mnu(QStringLiteral("mnuPad"));
+    for (int time = 0; time < 2; ++time) {
+        entry->trigger();
+        auto *pad = loaded<PadWindow>();
+        ASSERT_TRUE(pad);
+        EXPECT_TRUE(pad->isVisible());
+        pad->hide();
+    }
+    EXPECT_EQ(button("pad")->isChecked(), pressed);
+}
+
+TEST_F(MenuCommands, AudioSettingsAskOnceWhilePlayersHoldCartsAndLogAChange)
+{
+    int shownDialogs = 0;
+    int playersWanted = 0;
+    desk::setModalShower([&](QDialog &dialog) {
+        ++shownDialogs;
+        if (auto *settings = dynamic_cast<settings::frmAudioSettings *>(&dialog); settings && playersWanted) {
+            settings->spnNumberPlayers->setValue(playersWanted);
+            settings->cmdOK_Click();
+            return int(QDialog::Accepted);
+        }
+        dialog.reject();
+        return int(QDialog::Rejected);
+    });
+    QAction *entry = run.window->mnu(QStringLiteral("mnuAudioSettings"));
+    const QString question = QStringLiteral(
+        "You should avoid changing any Audio Settings while a cart is playing\n\nAre you sure you want to continue?");
+
+    // Two players hold carts: one question; No ends the command.
+    players->player(1).state = audiostore::kPlayerPlaying;
+    players->player(3).state = audiostore::kPlayerCued;
+    run.answerer().answer(int(services::vbNo));
+    entry->trigger();
+    auto asked = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().prompt, question);
+    EXPECT_TRUE(asked.first().style & services::vbDefaultButton2);
+    EXPECT_EQ(shownDialogs, 0);
+
+    // Yes goes on to the dialog; unchanged, nothing more is said.
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+    entry->trigger();
+    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).size(), 1);
+    EXPECT_EQ(shownDialogs, 1);
+
+    // All players closed: no question; a change is logged and told.
+    players->player(1).state = audiostore::kPlayerClosed;
+    players->player(3).state = audiostore::kPlayerClosed;
+    run.answerer().clear();
+    playersWanted = desk::programObjects().AudioSettings->NumberPlayers() == 6 ? 5 : 6;
+    const QDateTime from = QDateTime::currentDateTimeUtc().addSecs(-5);
+    entry->trigger();
+    asked = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first().prompt, QStringLiteral("Any changes made to your Player Sound Cart Assignments will take "
+                                                   "effect the next time you start Orvella"));
+    QList<directory::DirectoryEvent> events;
+    ASSERT_TRUE(desk::programObjects().Directory->EventLog().ReadEvents(
+        from, QDateTime::currentDateTimeUtc().addSecs(5), 2, &events));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.first().ActionNumber, 15);
+    EXPECT_EQ(events.first().ActionText, QStringLiteral("Audio Settings Changed"));
+    EXPECT_EQ(events.first().Notes, QStringLiteral("Main Audio Settings"));
+    EXPECT_EQ(events.first().Result, 1);
+}
+
+TEST_F(MenuCommands, HelpOpensItsPagesAndWarnsWhenItIsMissing)
+{
+    UrlCatcher browser;
+    const QString folder = ql::ShippedFilesFolder() + QStringLiteral("/help/Kelvane");
+    ASSERT_FALSE(QFileInfo::exists(folder + QStringLiteral("/index.html")));
+    // The toolbar's button warns even though the menu's entries are hidden.
+    EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuHelpContents"))->isVisible());
+    button("help")->trigger();
+    const auto warned = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().prompt.contains(folder));
+    EXPECT_TRUE(warned.first().style & services::vbExclamation);
+    EXPECT_TRUE(browser.opened.isEmpty());
+
+    // Installed: the contents and, without a search page, the contents again.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(folder + QStringLiteral("/index.html"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("<html><body>Help</body></html>");
+    index.close();
+    run.answerer().clear();
+    button("help")->trigger();
+    run.window->mnu(QStringLiteral("mnuHelpSearch"))->trigger();
+    QFile search(folder + QStringLiteral("/search.html"));
+    ASSERT_TRUE(search.open(QIODevice::WriteOnly));
+    search.write("<html><body>Search</body></html>");
+    search.close();
+    run.window->mnu(QStringLiteral("mnuHelpSearch"))->trigger();
+    QDir(ql::ShippedFilesFolder() + QStringLiteral("/help")).removeRecursively();
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
+    ASSERT_EQ(browser.opened.size(), 3);
+    EXPECT_TRUE(browser.opened[0].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/index.html")));
+    EXPECT_TRUE(browser.opened[1].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/index.html")));
+    EXPECT_TRUE(browser.opened[2].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/search.html")));
+}
+
+TEST_F(MenuCommands, PrintCommandsReachThePrinterSetUpTheSelectionAndTheStoryListsStory)
+{
+    int pageSetUps = 0;
+    desk::printerSeams().printerCount = [] { return 1; };
+    desk::printerSeams().pageSetupDialog = [&](QPageSetupDialog &) {
+        ++pageSetUps;
+        return int(QDialog::Rejected);
+    };
+    run.window->mnu(QStringLiteral("mnuPrintSetup"))->trigger();
+    EXPECT_EQ(pageSetUps, 1);
+
+    // The toolbar's print in the stories pane with nothing selected.
+    storyList();
+    run.window->SetActivePane(1);
+    button("print")->trigger();
+    auto shown = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().prompt, QStringLiteral("You need to highligh a Story to print!"));
+
+    // The list's print request prints the story through the print
+    // template, which no installation fills yet.
+    run.answerer().clear();
+    std::shared_ptr<newscore::iNewsItem> story = desk::newsProgram().NewsDB->GetNewStory();
+    story->setTitle(QStringLiteral("Harbour fire"));
+    emit storyList().PrintItem(story);
+    shown = run.answerer().shown(QStringLiteral("msgbox"));
+    desk::resetPrinterSeams();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().prompt.startsWith(QStringLiteral("The 'Print Story Template' could not be found in")))
+        << shown.first().prompt.toStdString();
+}
+
+TEST_F(MenuCommands, ProgramSettingsReapplyWithADatabaseAndOfferOneWithout)
+{
+    run.window->mnu(QStringLiteral("mnuNewsSettings"))->trigger();
+    // The settings window is not in this version; the database stays open.
+    EXPECT_TRUE(desk::newsProgram().NewsDB->DatabaseInfo());
+
+    run.window->HideDatabaseControls();
+    desk::newsProgram().NewsDB->CloseNewsDatabase();
+    ASSERT_FALSE(desk::newsProgram().NewsDB->DatabaseInfo());
+    run.answerer().clear();
+    run.answerer().answer(QVariant());
+    run.window->mnu(QStringLiteral("mnuNewsSettings"))->trigger();
+    // With none open the choice of a database is offered.
+    EXPECT_FALSE(run.answerer().shown().isEmpty());
+}
