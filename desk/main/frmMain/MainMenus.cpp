@@ -179,32 +179,54 @@ bool opensSubmenu(size_t row)
     return row + 1 < count && kMenuBar[row + 1].depth > kMenuBar[row].depth;
 }
 
+// The toolbar's image list: the system's standard pictures standing in for
+// the design's, by image key.
+struct ImageRow {
+    const char *key;
+    QStyle::StandardPixmap picture;
+};
+
+const ImageRow kToolbarImages[] = {
+    {"new", QStyle::SP_FileIcon},
+    {"Print", QStyle::SP_DialogSaveButton},
+    {"tabs", QStyle::SP_FileDialogListView},
+    {"ClipboardClock", QStyle::SP_FileDialogDetailedView},
+    {"bulletin", QStyle::SP_FileDialogDetailedView},
+    {"speaker2", QStyle::SP_MediaVolume},
+    {"audio", QStyle::SP_MediaVolume},
+    {"notepad", QStyle::SP_FileDialogContentsView},
+    {"twitter", QStyle::SP_ArrowUp},
+    {"flash", QStyle::SP_MessageBoxWarning},
+    {"Help", QStyle::SP_DialogHelpButton},
+    {"contact", QStyle::SP_DirHomeIcon},
+    {"internet", QStyle::SP_DriveNetIcon},
+};
+
 struct ToolRow {
     const char *key;
     bool separator;
     const char *tooltip;
     const char *picture;
-    QStyle::StandardPixmap icon;
 };
 
 const ToolRow kToolbar[] = {
-    {"new", false, "Create a new item", "new", QStyle::SP_FileIcon},
-    {"newsep", true, "", "", QStyle::SP_CustomBase},
-    {"print", false, "Print", "Print", QStyle::SP_DialogSaveButton},
-    {"tabssep", true, "", "", QStyle::SP_CustomBase},
-    {"tabs", false, "Display the Main Tab pane", "tabs", QStyle::SP_FileDialogListView},
-    {"bulletinsep", true, "", "", QStyle::SP_CustomBase},
-    {"bulletin", false, "Open the Bulletin Window", "ClipboardClock", QStyle::SP_FileDialogDetailedView},
-    {"cartbrowsersep", true, "", "", QStyle::SP_CustomBase},
-    {"cartbrowser", false, "Displays Cart Browser", "speaker2", QStyle::SP_MediaVolume},
-    {"pad", false, "Displays the Pad", "notepad", QStyle::SP_FileDialogContentsView},
-    {"twittersep", true, "", "", QStyle::SP_CustomBase},
-    {"twitter", false, "Post a Tweet", "twitter", QStyle::SP_ArrowUp},
-    {"flashsep", true, "", "", QStyle::SP_CustomBase},
-    {"flash", false, "Send a Newsflash", "flash", QStyle::SP_MessageBoxWarning},
-    {"", true, "", "", QStyle::SP_CustomBase},
-    {"help", false, "Help!", "Help", QStyle::SP_DialogHelpButton},
-    {"tickersep", true, "", "", QStyle::SP_CustomBase},
+    {"new", false, "Create a new item", "new"},
+    {"newsep", true, "", ""},
+    {"print", false, "Print", "Print"},
+    {"tabssep", true, "", ""},
+    {"tabs", false, "Display the Main Tab pane", "tabs"},
+    {"bulletinsep", true, "", ""},
+    {"bulletin", false, "Open the Bulletin Window", "ClipboardClock"},
+    {"cartbrowsersep", true, "", ""},
+    {"cartbrowser", false, "Displays Cart Browser", "speaker2"},
+    {"pad", false, "Displays the Pad", "notepad"},
+    {"twittersep", true, "", ""},
+    {"twitter", false, "Post a Tweet", "twitter"},
+    {"flashsep", true, "", ""},
+    {"flash", false, "Send a Newsflash", "flash"},
+    {"", true, "", ""},
+    {"help", false, "Help!", "Help"},
+    {"tickersep", true, "", ""},
 };
 
 struct DropRow {
@@ -220,6 +242,14 @@ const DropRow kDropDowns[] = {
 };
 
 } // namespace
+
+QIcon ToolbarPicture(const QStyle &style, const QString &key)
+{
+    for (const ImageRow &image : kToolbarImages)
+        if (key == QLatin1String(image.key))
+            return style.standardIcon(image.picture);
+    return {};
+}
 
 QString PlainCaption(const QString &caption)
 {
@@ -276,7 +306,7 @@ MainMenus BuildMainMenus(QMainWindow &window)
         if (row.separator) {
             action = toolbar->addSeparator();
         } else {
-            action = toolbar->addAction(style->standardIcon(row.icon), QString::fromUtf8(row.tooltip));
+            action = toolbar->addAction(ToolbarPicture(*style, QString::fromLatin1(row.picture)), QString::fromUtf8(row.tooltip));
             action->setToolTip(QString::fromUtf8(row.tooltip));
             action->setData(QString::fromLatin1(row.picture));
         }

@@ -8,8 +8,10 @@
 #include <QString>
 
 class QAction;
+class QIcon;
 class QMainWindow;
 class QMenu;
+class QStyle;
 class QToolBar;
 class QToolButton;
 
@@ -32,6 +34,10 @@ struct MainMenus {
 
 // Builds the menu bar and the toolbar of `window`.
 MainMenus BuildMainMenus(QMainWindow &window);
+
+// The toolbar image list's picture of an image key ("new", "audio",
+// "contact", "internet", "bulletin" ...); none for an unknown key.
+QIcon ToolbarPicture(const QStyle &style, const QString &key);
 
 // The caption without its access-key marks ("E&xit" -> "Exit").
 QString PlainCaption(const QString &caption);

@@ -4,6 +4,7 @@
 // restoring stop and start the clock.
 #include "frmMain.h"
 
+#include "AreaEvents.h"
 #include "MainLayout.h"
 
 #include "dispatch/Desk4_FN.h"
@@ -56,40 +57,9 @@ using namespace mainlayout;
 
 namespace {
 
-// Runs a handler when the watched widget receives one of the events; the
-// event goes on to the widget as usual.
-class EventHook : public QObject {
-public:
-    EventHook(QWidget *widget, QList<QEvent::Type> types, std::function<void(QEvent *)> handler)
-        : QObject(widget)
-        , m_types(std::move(types))
-        , m_handler(std::move(handler))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && m_types.contains(event->type()))
-            m_handler(event);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QList<QEvent::Type> m_types;
-    std::function<void(QEvent *)> m_handler;
-};
-
 void onResize(QWidget *widget, std::function<void()> handler)
 {
     new EventHook(widget, {QEvent::Resize}, [handler = std::move(handler)](QEvent *) { handler(); });
-}
-
-// Sizes in twips, converted once per layout.
-int toTwips(const QWidget *widget, int pixels)
-{
-    return static_cast<int>(std::lround(ql::pixelsToTwips(pixels, widget->logicalDpiX())));
 }
 
 void place(QWidget *control, const TwipsRect &rect)
@@ -314,15 +284,14 @@ void frmMain::SetActivePane(int32_t pane)
         controls::uHoverButton *button;
         QWidget *area;
         const char *image; // the toolbar picture's key, kept as the button's data
-        QStyle::StandardPixmap picture;
         const char *tooltip;
         bool print;
     };
     const QList<PaneLook> looks = {
-        {1, hovDatabasePane, StoryList, "new", QStyle::SP_FileIcon, "New Item", true},
-        {2, hovCartsPane, picCartBrowser, "audio", QStyle::SP_MediaVolume, "New Audio", false},
-        {4, hovContactsPane, DirectoryContactsList, "contact", QStyle::SP_DirHomeIcon, "New Contact", true},
-        {8, hovWebsitesPane, DirectoryWebSitesList, "internet", QStyle::SP_DriveNetIcon, "New Website", false},
+        {1, hovDatabasePane, StoryList, "new", "New Item", true},
+        {2, hovCartsPane, picCartBrowser, "audio", "New Audio", false},
+        {4, hovContactsPane, DirectoryContactsList, "contact", "New Contact", true},
+        {8, hovWebsitesPane, DirectoryWebSitesList, "internet", "New Website", false},
     };
     const auto chosen = std::find_if(looks.begin(), looks.end(), [pane](const PaneLook &l) { return l.pane == pane; });
     if (chosen == looks.end())
@@ -342,7 +311,7 @@ void frmMain::SetActivePane(int32_t pane)
 
     if (QAction *newButton = m_menus.toolbarButtons.value(QStringLiteral("new"))) {
         newButton->setData(QString::fromLatin1(chosen->image));
-        newButton->setIcon(style()->standardIcon(chosen->picture));
+        newButton->setIcon(ToolbarPicture(*style(), QString::fromLatin1(chosen->image)));
         newButton->setToolTip(QString::fromLatin1(chosen->tooltip));
     }
     if (QAction *printButton = m_menus.toolbarButtons.value(QStringLiteral("print")))

@@ -7,6 +7,7 @@
 // from a newly plugged-in drive.
 #include "frmMain.h"
 
+#include "AreaEvents.h"
 #include "OpenItemsBar.h"
 #include "VolumeWatcher.h"
 
@@ -55,54 +56,20 @@ namespace {
 
 using openitems::ShowState;
 
-// Runs a handler when the bar receives one of the events; the event goes on
-// to the bar as usual.
-class BarEvents : public QObject {
-public:
-    BarEvents(QWidget *bar, std::function<void(QEvent *)> handler)
-        : QObject(bar)
-        , m_handler(std::move(handler))
-    {
-        bar->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::MouseButtonRelease))
-            m_handler(event);
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(QEvent *)> m_handler;
-};
-
-int toTwips(const QWidget *widget, int pixels)
-{
-    return static_cast<int>(std::lround(ql::pixelsToTwips(pixels, widget->logicalDpiX())));
-}
-
-// The toolbar picture of a window's kind, by its image key; the same
-// pictures the toolbar's "new" button shows for each pane.
-struct KindPicture {
-    const char *key;
-    QStyle::StandardPixmap picture;
-};
-
-KindPicture pictureOf(QWidget *window)
+// The toolbar image key of a window's kind; none for other windows.
+const char *pictureKeyOf(QWidget *window)
 {
     if (dynamic_cast<IfrmStory *>(window))
-        return {"new", QStyle::SP_FileIcon};
+        return "new";
     if (dynamic_cast<IfrmVelourEdit *>(window))
-        return {"audio", QStyle::SP_MediaVolume};
+        return "audio";
     if (dynamic_cast<IfrmWebBrowser *>(window))
-        return {"internet", QStyle::SP_DriveNetIcon};
+        return "internet";
     if (dynamic_cast<IfrmContact *>(window))
-        return {"contact", QStyle::SP_DirHomeIcon};
+        return "contact";
     if (dynamic_cast<IfrmBulletinEditor *>(window) || dynamic_cast<IfrmBulletinDisplay *>(window))
-        return {"bulletin", QStyle::SP_FileDialogDetailedView};
-    return {"", QStyle::SP_CustomBase};
+        return "bulletin";
+    return "";
 }
 
 // What shows the window in the client area: its sub-window, or the window
@@ -160,7 +127,7 @@ void frmMain::connectOpenItems()
     // The design's button 1 is there from the start, hidden until a window
     // opens.
     openItemButton(1)->hide();
-    new BarEvents(picOpenItems, [this](QEvent *event) {
+    new EventHook(picOpenItems, {QEvent::Resize, QEvent::MouseButtonRelease}, [this](QEvent *event) {
         if (event->type() == QEvent::Resize)
             picOpenItems_Resize();
         else
@@ -242,9 +209,9 @@ void frmMain::WindowOpened(const QString &Caption, QWidget *Form)
         button->move(previous->x() + previous->width() + ql::twips(this, openitems::kButtonGap), 0);
     }
     button->show();
-    const KindPicture picture = pictureOf(Form);
-    button->setIcon(*picture.key ? style()->standardIcon(picture.picture) : QIcon());
-    button->setProperty("PictureKey", QString::fromLatin1(picture.key));
+    const QString pictureKey = QString::fromLatin1(pictureKeyOf(Form));
+    button->setIcon(ToolbarPicture(*style(), pictureKey));
+    button->setProperty("PictureKey", pictureKey);
     // A window that goes without saying so takes its button with it.
     connect(Form, &QObject::destroyed, this, [this, Form] { WindowClosed(Form); });
     UpdateWindowCaption(Caption, Form);

@@ -1,5 +1,7 @@
 #include "uHTMLScroller.h"
 
+#include "InertDocument.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,21 +14,6 @@
 #include <utility>
 
 namespace controls {
-
-namespace {
-
-// A document that loads nothing it names: the scroller shows text from the
-// news database and wire services, and a picture named in it must not make
-// the control read files or anything else.
-class InertDocument : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-} // namespace
 
 uHTMLScroller::uHTMLScroller(QWidget *parent)
     : QWidget(parent)

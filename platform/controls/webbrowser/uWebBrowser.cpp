@@ -1,5 +1,7 @@
 #include "uWebBrowser.h"
 
+#include "InertDocument.h"
+
 #include "services/Interaction.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,16 +27,6 @@
 namespace controls {
 
 namespace {
-
-// A document that loads nothing: pictures, style sheets and every other
-// resource named in the HTML stay empty, whatever their address.
-class InertDocument : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
 
 // The point sizes of the font-size scale 1 to 7.
 constexpr std::array<int, 7> kScalePoints{8, 10, 12, 14, 18, 24, 36};

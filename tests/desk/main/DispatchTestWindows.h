@@ -7,6 +7,7 @@
 #include "dispatch/Desk4_FN.h"
 #include "forms/Form.h"
 #include "forms/WindowCatalogue.h"
+#include "interfaces/IfrmAudio.h"
 #include "interfaces/IfrmBulletinEditor.h"
 #include "interfaces/IfrmContact.h"
 #include "interfaces/IfrmStory.h"
@@ -15,6 +16,7 @@
 
 #include "directory/DirectoryUser.h"
 #include "directory/Website.h"
+#include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 
@@ -140,6 +142,18 @@ public:
 
 private:
     QString m_url;
+};
+
+// An audio item window, registered by the tests that open audio items.
+class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
+public:
+    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
+    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
+    {
+        audio = shown;
+        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
+    }
+    std::shared_ptr<newscore::cNewsAudio> audio;
 };
 
 // Registers the test windows under their kinds; the destructor empties the

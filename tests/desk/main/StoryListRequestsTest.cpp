@@ -46,17 +46,6 @@ namespace {
 
 const QString kStale = QStringLiteral("<i>stale</i>");
 
-class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
-public:
-    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
-    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
-    {
-        audio = shown;
-        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
-    }
-    std::shared_ptr<newscore::cNewsAudio> audio;
-};
-
 enum class Request { New, Open, Edit, Copy, Print, Send, AddExisting, ImportNew };
 
 class StoryListRequests : public KelvaneRunTest {

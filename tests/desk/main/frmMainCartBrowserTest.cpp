@@ -41,23 +41,12 @@ using namespace kelvanetest;
 
 namespace {
 
-class TestAudioWindow : public TestWindowBase, public desk::IfrmAudio {
-public:
-    TestAudioWindow() : TestWindowBase(desk::WindowKinds::frmAudio) {}
-    void setNewsAudio(const std::shared_ptr<newscore::cNewsAudio> &shown) override
-    {
-        audio = shown;
-        say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
-    }
-    std::shared_ptr<newscore::cNewsAudio> audio;
-};
-
 // A main window after a first start (administrator "anna" with the personal
 // edit area 9001 to 9999, news database open) on the carts pane, with carts
 // 9001 (a second of a tone), 9002 (details only), 9004 (length 0) and 100
 // (outside the personal area); every other window is unloaded before the
 // main window goes.
-class CartBrowserPane : public ::testing::Test {
+class CartBrowserPane : public KelvaneRunTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +55,9 @@ protected:
                                          [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
         desk::windowCatalogue().Register(desk::WindowKinds::frmVelourEdit,
                                          [](QWidget *) -> desk::Form * { return new TestVelourEdit; });
-        ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
+        KelvaneRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_files.isValid());
         const QString tone = m_files.filePath("tone.wav");
         ASSERT_TRUE(audiotest::writeWav(tone, audiotest::Tone{8000, 1, 8000}));
@@ -83,10 +74,7 @@ protected:
     {
         AudioPlayer_FN::setQuickRecordHandler({});
         AudioPlayer_FN::setPlayersMaker({});
-        for (desk::Form *form : desk::Forms::All())
-            if (form != run.window.get())
-                form->Unload(desk::vbFormCode);
-        run.stop();
+        KelvaneRunTest::TearDown();
     }
 
     audiostore::DuzoRazAudio &store() { return *desk::programObjects().DuzoRazAudio; }
@@ -123,7 +111,6 @@ protected:
     QString titleOf(const QString &cart) { return store().GetHDItem(cart)->Title(); }
 
     std::shared_ptr<playerstest::TestPlayers> players = std::make_shared<playerstest::TestPlayers>(2);
-    KelvaneRun run;
     QTemporaryDir m_files;
 };
 
