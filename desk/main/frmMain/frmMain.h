@@ -150,6 +150,15 @@ public:
     // The update document in the preview window, then marked read.
     void mnuUpdateInfo_Click();
 
+    // --- Windows of other areas, edit and set commands (frmMainWindowCommands.cpp) ---
+    // The edit code (0 cut, 1 copy, 2 delete, 3 paste, 4 undo, 6 select
+    // all) to the story window in front; nothing for any other window.
+    void StoryEdit(int code);
+    // The customisation window, then the flashing and the ticker again.
+    void mnuCustomise_Click();
+    // The client area's current child window, or null.
+    Form *ActiveChild() const;
+
     // --- Printing (frmMainPrinting.cpp) ---
     // An HTML page to the printer (after the print dialog when asked); false
     // for an empty text or a failed print.
@@ -429,6 +438,7 @@ private:
     void ReleaseGraphics();
     void connectCommands();
     void NewItemOfActivePane();
+    void connectWindowCommands();
     // Re-reads the playout profile's locations after they were saved.
     void ReinitialiseGeneral(int32_t partMask);
     void connectTimers();

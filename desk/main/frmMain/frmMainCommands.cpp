@@ -51,7 +51,17 @@ bool isBuiltOrStructural(const QAction *action)
                                       QStringLiteral("mnuOrvellaLocations"), QStringLiteral("mnuNewsSettings"),
                                       QStringLiteral("mnuDirectorySettings"), QStringLiteral("mnuHelpContents"),
                                       QStringLiteral("mnuHelpSearch"), QStringLiteral("mnuUpdateInfo"),
-                                      QStringLiteral("mnuHelpAbout")};
+                                      QStringLiteral("mnuHelpAbout"), QStringLiteral("mnuStoryUndo"),
+                                      QStringLiteral("mnuStoryCut"), QStringLiteral("mnuStoryCopy"),
+                                      QStringLiteral("mnuStoryPaste"), QStringLiteral("mnuStoryDelete"),
+                                      QStringLiteral("mnuStorySelectAll"), QStringLiteral("mnuFileSave"),
+                                      QStringLiteral("mnuFileClose"), QStringLiteral("mnuICAddSet"),
+                                      QStringLiteral("mnuICRenameSet"), QStringLiteral("mnuICDeleteSet"),
+                                      QStringLiteral("mnuBulletinManager"), QStringLiteral("mnuAudioReport"),
+                                      QStringLiteral("mnuStatistics"), QStringLiteral("mnuEditHistory"),
+                                      QStringLiteral("mnuDirectoryLog"), QStringLiteral("mnuCreateSupportFile"),
+                                      QStringLiteral("mnuCustomise"), QStringLiteral("mnuForum"),
+                                      QStringLiteral("mnuQuenlowSupportWebsite"), QStringLiteral("mnuQuenlowWebsite")};
     return action->isSeparator() || action->menu() || built.contains(action->objectName());
 }
 
@@ -85,6 +95,7 @@ void frmMain::connectCommands()
     connect(mnu(QStringLiteral("mnuHelpSearch")), &QAction::triggered, this, &frmMain::mnuHelpSearch_Click);
     connect(mnu(QStringLiteral("mnuUpdateInfo")), &QAction::triggered, this, &frmMain::mnuUpdateInfo_Click);
     connect(mnu(QStringLiteral("mnuHelpAbout")), &QAction::triggered, this, [this] { ShowAboutBox(this); });
+    connectWindowCommands();
     for (const auto &[name, key] : kMenuCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, key = QString::fromLatin1(key)] { ProcessButton(key); });

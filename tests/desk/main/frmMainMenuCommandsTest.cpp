@@ -10,6 +10,7 @@
 #include "frmMain/HTMLPrinter.h"
 #include "frmMain/HelpPages.h"
 #include "interfaces/IfrmAudioBrowser.h"
+#include "interfaces/IfrmInstantCarts.h"
 #include "interfaces/IfrmPad.h"
 #include "players/AudioPlayer_FN.h"
 
@@ -26,6 +27,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QSpinBox>
 #include <QToolBar>
@@ -64,6 +67,35 @@ class PadWindow : public TestWindowBase, public desk::IfrmPad {
 public:
     PadWindow()
         : TestWindowBase(desk::WindowKinds::frmPad)
+    {
+    }
+};
+
+// A story window and an instant-cart window that keep the actions asked of them.
+class ActionStoryWindow : public TestStoryWindow {
+public:
+    void ProcessAction(int action) override { actions << action; }
+    QList<int> actions;
+};
+
+class InstantCartsWindow : public TestWindowBase, public desk::IfrmInstantCarts {
+public:
+    InstantCartsWindow()
+        : TestWindowBase(desk::WindowKinds::frmInstantCarts)
+    {
+    }
+    bool ProcessAction(int32_t action, int32_t index, bool wait) override
+    {
+        actions << QList<int>{action, index, wait ? 1 : 0};
+        return true;
+    }
+    QList<QList<int>> actions;
+};
+
+class ReportWindow : public TestWindowBase {
+public:
+    ReportWindow()
+        : TestWindowBase(desk::WindowKinds::frmAudioReport)
     {
     }
 };
@@ -351,4 +383,58 @@ TEST_F(MenuCommands, ProgramSettingsReapplyWithADatabaseAndOfferOneWithout)
     run.window->mnu(QStringLiteral("mnuNewsSettings"))->trigger();
     // With none open the choice of a database is offered.
     EXPECT_FALSE(run.answerer().shown().isEmpty());
+}
+
+TEST_F(MenuCommands, EditAndSetCommandsActOnlyOnTheirKindOfWindowInFront)
+{
+    const char *edits[] = {"mnuStoryCut",   "mnuStoryCopy", "mnuStoryDelete",
+                           "mnuStoryPaste", "mnuStoryUndo", "mnuStorySelectAll"};
+    const char *sets[] = {"mnuICAddSet", "mnuICRenameSet", "mnuICDeleteSet"};
+    auto *story = new ActionStoryWindow;
+    auto *carts = new InstantCartsWindow;
+    for (QWidget *window : {static_cast<QWidget *>(story), static_cast<QWidget *>(carts)})
+        run.window->MdiArea()->addSubWindow(window)->show();
+    auto activate = [&](QWidget *window) {
+        run.window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window->parentWidget()));
+    };
+
+    // The instant-cart window in front: the edits do nothing, the sets reach it.
+    activate(carts);
+    for (const char *name : edits)
+        run.window->mnu(QString::fromLatin1(name))->trigger();
+    for (const char *name : sets)
+        run.window->mnu(QString::fromLatin1(name))->trigger();
+    EXPECT_TRUE(story->actions.isEmpty());
+    EXPECT_EQ(carts->actions, (QList<QList<int>>{{5, 0, 0}, {7, 0, 0}, {6, 0, 0}}));
+
+    // The story window in front: the other way round.
+    activate(story);
+    carts->actions.clear();
+    for (const char *name : edits)
+        run.window->mnu(QString::fromLatin1(name))->trigger();
+    for (const char *name : sets)
+        run.window->mnu(QString::fromLatin1(name))->trigger();
+    EXPECT_EQ(story->actions, (QList<int>{0, 1, 2, 3, 4, 6}));
+    EXPECT_TRUE(carts->actions.isEmpty());
+}
+
+TEST_F(MenuCommands, WindowsOfOtherAreasOpenFromTheCatalogueOrAreNotAvailable)
+{
+    desk::windowCatalogue().Register(desk::WindowKinds::frmAudioReport,
+                                     [](QWidget *) -> desk::Form * { return new ReportWindow; });
+    // Each report is a window of its own.
+    run.window->mnu(QStringLiteral("mnuAudioReport"))->trigger();
+    run.window->mnu(QStringLiteral("mnuAudioReport"))->trigger();
+    int reports = 0;
+    for (desk::Form *form : desk::Forms::All())
+        reports += dynamic_cast<ReportWindow *>(form) && form->window().isVisible() ? 1 : 0;
+    EXPECT_EQ(reports, 2);
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
+
+    run.window->mnu(QStringLiteral("mnuBulletinManager"))->trigger();
+    const auto shown = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().prompt, QStringLiteral("The bulletin manager is not available in this version yet."));
+    // Without the maker's web site named, its pages are not offered.
+    EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuQuenlow"))->isVisible());
 }
