@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -84,6 +85,15 @@ public:
         answerer().answer(QStringLiteral("Test FM"));
         answerer().answer(int(services::vbYes));
         return start(switches);
+    }
+
+    // For programs outside a test (the screenshots): the start's result,
+    // saying on stderr with the trace why it failed.
+    bool started(bool ok) const
+    {
+        if (!ok)
+            std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(trace()));
+        return ok;
     }
 
     // The trace written since the last start.

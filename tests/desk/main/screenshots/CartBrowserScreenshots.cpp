@@ -26,10 +26,8 @@ int main(int argc, char **argv)
     const QString folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
-    if (!run.firstRun()) {
-        std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(run.trace()));
+    if (!run.started(run.firstRun()))
         return 1;
-    }
     auto &store = *desk::programObjects().DuzoRazAudio;
     const QList<QPair<const char *, float>> carts = {
         {"Harbour fire: chief fire officer on the grain store blaze", 102.5f},

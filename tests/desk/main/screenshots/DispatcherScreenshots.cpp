@@ -29,10 +29,8 @@ int main(int argc, char **argv)
     int failures = 0;
     kelvanetest::KelvaneRun run;
     kelvanetest::TestWindowCatalogue windows;
-    if (!run.firstRun()) {
-        std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(run.trace()));
+    if (!run.started(run.firstRun()))
         return 1;
-    }
     run.window->showNormal();
     run.window->setGeometry(0, 0, 1200, 860);
     QTest::qWait(200);

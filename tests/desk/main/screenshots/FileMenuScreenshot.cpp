@@ -21,10 +21,8 @@ int main(int argc, char **argv)
     const QString folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
-    if (!run.firstRun()) {
-        std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(run.trace()));
+    if (!run.started(run.firstRun()))
         return 1;
-    }
     desk::frmMain &window = *run.window;
     window.showNormal();
     window.resize(1280, 900);

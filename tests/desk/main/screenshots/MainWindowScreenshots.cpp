@@ -21,10 +21,8 @@ int main(int argc, char **argv)
         kelvanetest::KelvaneRun run;
         run.answerer().answer(QStringList{kelvanetest::kAdmin, kelvanetest::kPassword});
         run.answerer().answer(int(services::vbNo));
-        if (!run.start()) {
-            std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(run.trace()));
+        if (!run.started(run.start()))
             return 1;
-        }
         run.window->resize(1024, 768);
         if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmMain-no-database")))
             ++failures;

@@ -24,10 +24,8 @@ int main(int argc, char **argv)
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
     kelvanetest::TestWindowCatalogue windows;
-    if (!run.firstRun()) {
-        std::fprintf(stderr, "the main window did not start:\n%s\n", qPrintable(run.trace()));
+    if (!run.started(run.firstRun()))
         return 1;
-    }
     desk::frmMain &main = *run.window;
     main.showNormal();
     main.setGeometry(0, 0, 1280, 900);
