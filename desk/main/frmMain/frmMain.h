@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -478,6 +479,7 @@ private:
     // Shut-down pieces.
     void MDIForm_QueryUnload(bool &Cancel, int UnloadMode);
     void MDIForm_Unload();
+    void openListItem(const std::shared_ptr<newscore::iNewsItem> &NewsItem, const std::function<void()> &openAudio);
     void notAvailable(QAction *action);
     QList<QAction *> &mruEntries(int32_t bit);
     QAction *mruEntry(int32_t bit, int index);

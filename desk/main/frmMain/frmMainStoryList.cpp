@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <functional>
 
 namespace desk {
 
@@ -175,24 +176,33 @@ void frmMain::StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &News
         ql::ShowNotAvailable(QStringLiteral("The audio editor"));
 }
 
-void frmMain::StoryList_NewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
+// A story or bulletin from the list opens in its own window; what an audio
+// item does is the request's own.
+void frmMain::openListItem(const std::shared_ptr<newscore::iNewsItem> &NewsItem,
+                           const std::function<void()> &openAudio)
 {
-    qlGeneral::TraceScope trace("frmMain", "StoryList_NewItem");
     switch (kindOf(NewsItem)) {
     case newscore::nitStory:
         Desk4_FN::OpenStory(as<newscore::cNewsStory>(NewsItem));
         break;
-    case newscore::nitAudio: {
-        QString cart;
-        Desk4_FN::NewAudio(nullptr, NewsItem->Category(), cart);
+    case newscore::nitAudio:
+        openAudio();
         break;
-    }
     case newscore::nitBulletin:
         Desk4_FN::OpenBulletinEditor(as<newscore::cNewsBulletin>(NewsItem));
         break;
     default:
         break;
     }
+}
+
+void frmMain::StoryList_NewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
+{
+    qlGeneral::TraceScope trace("frmMain", "StoryList_NewItem");
+    openListItem(NewsItem, [&NewsItem] {
+        QString cart;
+        Desk4_FN::NewAudio(nullptr, NewsItem->Category(), cart);
+    });
     if (NewsItem)
         UpdateStoryTicker();
 }
@@ -200,19 +210,9 @@ void frmMain::StoryList_NewItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 void frmMain::StoryList_OpenItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 {
     qlGeneral::TraceScope trace("frmMain", "StoryList_OpenItem");
-    switch (kindOf(NewsItem)) {
-    case newscore::nitStory:
-        Desk4_FN::OpenStory(as<newscore::cNewsStory>(NewsItem));
-        break;
-    case newscore::nitAudio:
+    openListItem(NewsItem, [&NewsItem] {
         Desk4_FN::OpenAudioEditor(nullptr, as<newscore::cNewsAudio>(NewsItem)->HDReference());
-        break;
-    case newscore::nitBulletin:
-        Desk4_FN::OpenBulletinEditor(as<newscore::cNewsBulletin>(NewsItem));
-        break;
-    default:
-        break;
-    }
+    });
     if (NewsItem)
         UpdateStoryTicker();
 }
@@ -220,19 +220,7 @@ void frmMain::StoryList_OpenItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 void frmMain::StoryList_EditItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
 {
     qlGeneral::TraceScope trace("frmMain", "StoryList_EditItem");
-    switch (kindOf(NewsItem)) {
-    case newscore::nitStory:
-        Desk4_FN::OpenStory(as<newscore::cNewsStory>(NewsItem));
-        break;
-    case newscore::nitAudio:
-        Desk4_FN::OpenAudio(as<newscore::cNewsAudio>(NewsItem));
-        break;
-    case newscore::nitBulletin:
-        Desk4_FN::OpenBulletinEditor(as<newscore::cNewsBulletin>(NewsItem));
-        break;
-    default:
-        break;
-    }
+    openListItem(NewsItem, [&NewsItem] { Desk4_FN::OpenAudio(as<newscore::cNewsAudio>(NewsItem)); });
 }
 
 void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
