@@ -256,7 +256,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     }
     // What was saved is now what this workstation knows.
     m_loadedEmailPassword = m_EmailPassword;
-    m_loadedPublisherPassword = m_source.publisher->Password;
+    m_loadedPublisherPassword = m_source.publisher->Password();
     // The change seen is the stamp's own moment, in UTC, so the next check
     // compares like with like whatever the zone.
     m_lastChangeSeenUtc = DayAndSecondsToDate(ql::dateUtility().ParseIsoDateTime(stamp));

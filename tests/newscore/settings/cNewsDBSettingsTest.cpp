@@ -46,7 +46,7 @@ TEST_P(cNewsDBSettingsTest, EmptyTableGivesTheDefaultsAndSavingThemLeavesOnlyThe
     EXPECT_TRUE(s.EmailPassword().isEmpty());
     newscore::cNewsWKX &wkx = *newsDB().WKX();
     EXPECT_EQ(wkx.DestinationType(), newscore::sotftp);
-    EXPECT_EQ(wkx.Portnumber, 21);
+    EXPECT_EQ(wkx.Portnumber(), 21);
     EXPECT_EQ(wkx.IndividualStoryDestination, "news/story*.htm");
     EXPECT_EQ(wkx.RSSFeed().SiteURL, "http://");
     EXPECT_TRUE(wkx.PublishAudio);
@@ -196,7 +196,7 @@ TEST_P(cNewsDBSettingsTest, PasswordsAreSealedWithTheSiteKeyAndNeverInTheClear)
     ASSERT_TRUE(settings().LoadSettings());
     newscore::SetDebugMode(10);
     settings().setEmailPassword("s3cret-mail");
-    newsDB().WKX()->Password = "s3cret-ftp";
+    newsDB().WKX()->setPassword("s3cret-ftp");
     ASSERT_TRUE(settings().SaveSettings(true)) << messages().join('\n').toStdString();
     newscore::SetDebugMode(0);
 
@@ -212,7 +212,7 @@ TEST_P(cNewsDBSettingsTest, PasswordsAreSealedWithTheSiteKeyAndNeverInTheClear)
     auto other = otherWorkstation();
     ASSERT_TRUE(other->Settings()->LoadSettings());
     EXPECT_EQ(other->Settings()->EmailPassword(), "s3cret-mail");
-    EXPECT_EQ(other->WKX()->Password, "s3cret-ftp");
+    EXPECT_EQ(other->WKX()->Password(), "s3cret-ftp");
 
     // A workstation without the site key is told so and leaves the rows be.
     config::RegistryUtility registry;
