@@ -55,6 +55,16 @@ std::shared_ptr<audiofile::AudioFormat> RunAudioSettings::DefaultAudioFormat() c
     return std::make_shared<audiofile::AudioFormat>();
 }
 
+std::shared_ptr<audiofile::AudioFormat> RunAudioSettings::RecordingFormat() const
+{
+    return m_store ? m_store->RecordingFormat() : std::make_shared<audiofile::AudioFormat>();
+}
+
+int16_t RunAudioSettings::PlayersVolume() const
+{
+    return m_store ? m_store->PlayersVolume() : AudioSettings::kDefaultPlayersVolume;
+}
+
 QStringList RunAudioSettings::KnownExternalEditors()
 {
     return {QStringLiteral("audacity"), QStringLiteral("tenacity"), QStringLiteral("ocenaudio"),

@@ -56,6 +56,11 @@ public:
     // store's own format once the store is open, else the default format
     // (WAV, PCM, 16 bits, 44100 Hz, stereo). A copy.
     std::shared_ptr<audiofile::AudioFormat> DefaultAudioFormat() const;
+    // The format recordings are made in and the volume the players are
+    // given: the profile's values once the store is open, else their
+    // defaults (AudioSettings.h). A copy of the format.
+    std::shared_ptr<audiofile::AudioFormat> RecordingFormat() const;
+    int16_t PlayersVolume() const;
 
     // The folder the audio editors make their work folders in; "" leaves
     // the choice to the program.

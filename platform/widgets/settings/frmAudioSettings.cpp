@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QtMath>
 
+#include <optional>
+
 namespace settings {
 
 namespace {
@@ -52,6 +54,49 @@ QList<audiofile::AudioFormat> offeredFormats()
         formats.append(coded);
     }
     return formats;
+}
+
+// The formats offered for recordings: those of the store the recorder can
+// take, and PCM in mono as well.
+QList<audiofile::AudioFormat> offeredRecordingFormats()
+{
+    QList<audiofile::AudioFormat> formats;
+    for (const audiofile::AudioFormat &format : offeredFormats()) {
+        if (!audiostore::AudioSettings::IsRecordingFormat(format))
+            continue;
+        formats.append(format);
+        if (format.Type() == audiofile::aftWAV) {
+            audiofile::AudioFormat mono = format;
+            mono.setChannels(1);
+            formats.append(mono);
+        }
+    }
+    return formats;
+}
+
+// The formats in the box, the current one selected; a current format that
+// is not offered is kept as the first entry, so OK leaves it as it was.
+void fillFormats(QComboBox &box, const QList<audiofile::AudioFormat> &formats,
+                 const std::shared_ptr<audiofile::AudioFormat> &current)
+{
+    bool found = false;
+    for (const audiofile::AudioFormat &format : formats) {
+        box.addItem(format.Description(), format.FormatString());
+        found = found || (current && format == *current);
+    }
+    if (current && !found)
+        box.insertItem(0, current->Description(), current->FormatString());
+    if (current)
+        box.setCurrentIndex(box.findData(current->FormatString()));
+}
+
+// The format chosen in the box; nothing when its text is unreadable.
+std::optional<audiofile::AudioFormat> chosenFormat(const QComboBox &box)
+{
+    audiofile::AudioFormat format;
+    if (!format.setFormatString(box.currentData().toString()))
+        return std::nullopt;
+    return format;
 }
 
 } // namespace
@@ -120,16 +165,7 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
         cboStoreFormat = new QComboBox(store);
         formatLabel->setBuddy(cboStoreFormat);
         cboStoreFormat->setObjectName(QStringLiteral("cboStoreFormat"));
-        const auto current = storeSettings->DarirarerFormat();
-        bool found = false;
-        for (const audiofile::AudioFormat &format : offeredFormats()) {
-            cboStoreFormat->addItem(format.Description(), format.FormatString());
-            found = found || (current && format == *current);
-        }
-        if (current && !found)
-            cboStoreFormat->insertItem(0, current->Description(), current->FormatString());
-        if (current)
-            cboStoreFormat->setCurrentIndex(cboStoreFormat->findData(current->FormatString()));
+        fillFormats(*cboStoreFormat, offeredFormats(), storeSettings->DarirarerFormat());
         storeGrid->addWidget(cboStoreFormat, 0, 1);
         chkAllowMixedFormats = new QCheckBox(QStringLiteral("Carts may hold audio in &other formats"), store);
         chkAllowMixedFormats->setObjectName(QStringLiteral("chkAllowMixedFormats"));
@@ -139,6 +175,23 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
         chkConvertOnImport->setObjectName(QStringLiteral("chkConvertOnImport"));
         chkConvertOnImport->setChecked(storeSettings->ConvertOnImport());
         storeGrid->addWidget(chkConvertOnImport, 2, 0, 1, 2);
+        auto *recordingLabel = new QLabel(QStringLiteral("&Recording format:"), store);
+        storeGrid->addWidget(recordingLabel, 3, 0);
+        cboRecordingFormat = new QComboBox(store);
+        recordingLabel->setBuddy(cboRecordingFormat);
+        cboRecordingFormat->setObjectName(QStringLiteral("cboRecordingFormat"));
+        fillFormats(*cboRecordingFormat, offeredRecordingFormats(), storeSettings->RecordingFormat());
+        storeGrid->addWidget(cboRecordingFormat, 3, 1);
+        auto *volumeLabel = new QLabel(QStringLiteral("Players' &volume:"), store);
+        storeGrid->addWidget(volumeLabel, 4, 0);
+        spnPlayersVolume = new QSpinBox(store);
+        volumeLabel->setBuddy(spnPlayersVolume);
+        spnPlayersVolume->setObjectName(QStringLiteral("spnPlayersVolume"));
+        spnPlayersVolume->setRange(0, audiostore::AudioSettings::kMostPlayersVolume);
+        spnPlayersVolume->setSuffix(QStringLiteral(" %"));
+        spnPlayersVolume->setToolTip(QStringLiteral("The volume every player starts at"));
+        spnPlayersVolume->setValue(storeSettings->PlayersVolume());
+        storeGrid->addWidget(spnPlayersVolume, 4, 1, Qt::AlignLeft);
     }
     outer->addWidget(store, 1, 0, 1, 4);
 
@@ -172,19 +225,24 @@ bool frmAudioSettings::storeValuesChanged() const
     if (!store || !cboStoreFormat)
         return false;
     const auto format = store->DarirarerFormat();
+    const auto recording = store->RecordingFormat();
     return (format ? format->FormatString() : QString()) != cboStoreFormat->currentData().toString() ||
            store->AllowMixedFormats() != chkAllowMixedFormats->isChecked() ||
-           store->ConvertOnImport() != chkConvertOnImport->isChecked();
+           store->ConvertOnImport() != chkConvertOnImport->isChecked() ||
+           (recording ? recording->FormatString() : QString()) != cboRecordingFormat->currentData().toString() ||
+           store->PlayersVolume() != spnPlayersVolume->value();
 }
 
 bool frmAudioSettings::applyStoreValues()
 {
     const auto store = m_settings.StoreSettings();
-    audiofile::AudioFormat format;
-    if (!format.setFormatString(cboStoreFormat->currentData().toString()))
+    const std::optional<audiofile::AudioFormat> format = chosenFormat(*cboStoreFormat);
+    const std::optional<audiofile::AudioFormat> recording = chosenFormat(*cboRecordingFormat);
+    if (!format || !recording)
         return false;
-    return store->setDarirarerFormat(format) && store->setAllowMixedFormats(chkAllowMixedFormats->isChecked()) &&
-           store->setConvertOnImport(chkConvertOnImport->isChecked());
+    return store->setDarirarerFormat(*format) && store->setAllowMixedFormats(chkAllowMixedFormats->isChecked()) &&
+           store->setConvertOnImport(chkConvertOnImport->isChecked()) && store->setRecordingFormat(*recording) &&
+           store->setPlayersVolume(int16_t(spnPlayersVolume->value()));
 }
 
 bool frmAudioSettings::cmdOK_Click()

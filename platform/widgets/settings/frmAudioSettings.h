@@ -1,8 +1,9 @@
 #pragma once
 // The audio settings of a run: this workstation's players and external
 // audio editor (kept with the profile in the machine scope) and, once the
-// audio store is open, the profile's store format and import rules (kept in
-// the store, shared by every workstation of the profile). OK stores what
+// audio store is open, the profile's store format, import rules, recording
+// format and players' volume (kept in the store, shared by every
+// workstation of the profile). OK stores what
 // changed; the dialog answers whether anything did.
 
 #include <QDialog>
@@ -48,6 +49,8 @@ public:
     QComboBox *cboStoreFormat = nullptr;
     QCheckBox *chkAllowMixedFormats = nullptr;
     QCheckBox *chkConvertOnImport = nullptr;
+    QComboBox *cboRecordingFormat = nullptr;
+    QSpinBox *spnPlayersVolume = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 

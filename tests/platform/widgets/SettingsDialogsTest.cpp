@@ -159,6 +159,64 @@ TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresTheWorkstationsAndTheStoresV
     EXPECT_EQ(audio->StoreSettings()->ConvertOnImport(), convert);
 }
 
+TEST_F(SettingsDialogs, TheRecordingFormatAndPlayersVolumeAreTheProfilesWithTheirDefaults)
+{
+    // A new profile records in the default format and plays at full volume;
+    // a run without the store answers the same defaults.
+    const auto store = audio->StoreSettings();
+    ASSERT_TRUE(store);
+    const QString defaultFormat = audiofile::AudioFormat().FormatString();
+    EXPECT_EQ(store->RecordingFormat()->FormatString(), defaultFormat);
+    EXPECT_EQ(store->PlayersVolume(), 100);
+    audiostore::RunAudioSettings closed;
+    EXPECT_EQ(closed.RecordingFormat()->FormatString(), defaultFormat);
+    EXPECT_EQ(closed.PlayersVolume(), 100);
+
+    // The dialog offers only formats the recorder takes and stores the choice.
+    {
+        settings::frmAudioSettings dialog(*audio);
+        ASSERT_TRUE(dialog.cboRecordingFormat && dialog.spnPlayersVolume);
+        EXPECT_EQ(dialog.cboRecordingFormat->currentData().toString(), defaultFormat);
+        EXPECT_EQ(dialog.spnPlayersVolume->value(), 100);
+        EXPECT_EQ(dialog.spnPlayersVolume->maximum(), 100);
+        for (int i = 0; i < dialog.cboRecordingFormat->count(); ++i) {
+            audiofile::AudioFormat offered;
+            ASSERT_TRUE(offered.setFormatString(dialog.cboRecordingFormat->itemData(i).toString()));
+            EXPECT_TRUE(audiostore::AudioSettings::IsRecordingFormat(offered)) << offered.Description().toStdString();
+        }
+        const int mono = dialog.cboRecordingFormat->findText("Mono", Qt::MatchContains);
+        ASSERT_GE(mono, 0) << "PCM in mono is offered";
+        dialog.cboRecordingFormat->setCurrentIndex(mono);
+        dialog.spnPlayersVolume->setValue(80);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_TRUE(dialog.Changed());
+        EXPECT_EQ(audio->RecordingFormat()->Channels(), 1);
+        EXPECT_EQ(audio->PlayersVolume(), 80);
+    }
+    {
+        // Shown again it holds the stored values, and OK changes nothing.
+        settings::frmAudioSettings dialog(*audio);
+        EXPECT_EQ(dialog.spnPlayersVolume->value(), 80);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_FALSE(dialog.Changed());
+    }
+
+    // What the recorder cannot take, and a volume out of range, are refused
+    // with a reason and change nothing.
+    audiofile::AudioFormat wide;
+    wide.setSampleRate(96000);
+    audiofile::AudioFormat surround;
+    surround.setChannels(4);
+    for (const audiofile::AudioFormat &refused : {wide, surround}) {
+        EXPECT_FALSE(store->setRecordingFormat(refused));
+        EXPECT_TRUE(store->LastError().contains("48000 Hz")) << store->LastError().toStdString();
+        EXPECT_EQ(store->RecordingFormat()->Channels(), 1);
+    }
+    EXPECT_FALSE(store->setPlayersVolume(101));
+    EXPECT_FALSE(store->setPlayersVolume(-1));
+    EXPECT_EQ(store->PlayersVolume(), 80);
+}
+
 TEST_F(SettingsDialogs, TheAudioSettingsSearchFillsTheEditorOrSaysThereIsNone)
 {
     const QByteArray path = qgetenv("PATH");
