@@ -27,6 +27,16 @@ int16_t DirectoryTree::AddChild(const Ptr &child)
     return ChildCount();
 }
 
+bool DirectoryTree::RemoveChild(int16_t itemNumber)
+{
+    const auto found = std::find_if(m_children.begin(), m_children.end(),
+                                    [itemNumber](const Ptr &child) { return child->ItemNumber() == itemNumber; });
+    if (found == m_children.end())
+        return false;
+    m_children.erase(found);
+    return true;
+}
+
 DirectoryTree::Ptr DirectoryTree::Child(int16_t position) const
 {
     if (position < 1 || position > ChildCount())

@@ -49,6 +49,9 @@ public:
     // Appends a child as the last one; refuses (-1) an item that would make
     // the tree loop (itself or one of its ancestors' subtrees holding this).
     int16_t AddChild(const Ptr &child);
+    // Takes the direct child of that number away (with everything below
+    // it); false when no child carries the number.
+    bool RemoveChild(int16_t itemNumber);
     int16_t ChildCount() const { return static_cast<int16_t>(m_children.size()); }
     int16_t Count() const { return ChildCount(); }
     // The child at a 1-based position in the order added, or null.

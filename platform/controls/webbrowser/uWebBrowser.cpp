@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextList>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -502,6 +503,69 @@ bool uWebBrowser::FontDialog()
     return true;
 }
 
+uWebBrowser::FontSettings uWebBrowser::SelectionFont() const
+{
+    const QTextCharFormat format = m_editor->currentCharFormat();
+    FontSettings font;
+    const QStringList families = format.fontFamilies().toStringList();
+    font.Name = families.isEmpty() ? Document()->defaultFont().family() : families.first();
+    font.Size = FontSize();
+    font.Colour = format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                                    : m_editor->palette().color(QPalette::Text);
+    font.Bold = hasBold(format) ? 1 : 0;
+    font.Italic = hasItalic(format) ? 1 : 0;
+    font.Underline = hasUnderline(format) ? 1 : 0;
+    font.StrikeThru = hasStrikeThrough(format) ? 1 : 0;
+    return font;
+}
+
+void uWebBrowser::setSelectionFont(const FontSettings &font)
+{
+    QTextCharFormat format;
+    if (!font.Name.isEmpty())
+        format.setFontFamilies({font.Name});
+    if (font.Size >= 1 && font.Size <= int(kScalePoints.size()))
+        format.setFontPointSize(kScalePoints[font.Size - 1]);
+    setBold(format, font.Bold != 0);
+    setItalic(format, font.Italic != 0);
+    setUnderline(format, font.Underline != 0);
+    setStrikeThrough(format, font.StrikeThru != 0);
+    if (font.Colour.isValid())
+        format.setForeground(font.Colour);
+    m_editor->mergeCurrentCharFormat(format);
+}
+
+void uWebBrowser::Update()
+{
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.select(QTextCursor::Document);
+    m_editor->setTextCursor(cursor);
+}
+
+void uWebBrowser::setBodyMargins(int top, int bottom, int left, int right)
+{
+    m_bodyMargins = std::array<int, 4>{top, bottom, left, right};
+    applyBodyMargins();
+}
+
+void uWebBrowser::applyBodyMargins()
+{
+    if (!m_bodyMargins)
+        return;
+    const auto [top, bottom, left, right] = *m_bodyMargins;
+    QTextDocument *document = Document();
+    // A new document takes the document margin on every side; the sides
+    // of the root frame then take their own.
+    if (top == bottom && top == left && top == right)
+        document->setDocumentMargin(top);
+    QTextFrameFormat frame = document->rootFrame()->frameFormat();
+    frame.setTopMargin(top);
+    frame.setBottomMargin(bottom);
+    frame.setLeftMargin(left);
+    frame.setRightMargin(right);
+    document->rootFrame()->setFrameFormat(frame);
+}
+
 bool uWebBrowser::ExecWB(int command, int)
 {
     switch (command) {
@@ -598,6 +662,7 @@ void uWebBrowser::setDocumentHTML(const QString &html)
     }
     readable += QStringView(html).mid(at);
     m_editor->setHtml(readable);
+    applyBodyMargins();
 }
 
 QString uWebBrowser::DocumentText() const
@@ -608,6 +673,7 @@ QString uWebBrowser::DocumentText() const
 void uWebBrowser::setDocumentText(const QString &text)
 {
     m_editor->setPlainText(text);
+    applyBodyMargins();
 }
 
 bool uWebBrowser::EditMode() const

@@ -16,10 +16,13 @@
 // break (and every line break) is one character, as the spelling check and
 // the summary picker count.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTextCursor>
 #include <QWidget>
+#include <array>
+#include <optional>
 
 class QTextDocument;
 class QTextEdit;
@@ -91,6 +94,29 @@ public:
     // Asks for a font through the interaction service and gives it to the
     // selection; false when cancelled.
     bool FontDialog();
+
+    // The font of the selection (without one, of the text typed next) read
+    // or given as one: its name, its size on the scale 1 to 7, its colour
+    // and four styles (not 0 meaning on). Giving it is a write of the
+    // program's, so a viewer takes it too; a size outside the scale leaves
+    // the size as it was.
+    struct FontSettings {
+        QString Name;
+        int Size = 3;
+        QColor Colour;
+        int Bold = 0;
+        int Italic = 0;
+        int Underline = 0;
+        int StrikeThru = 0;
+    };
+    FontSettings SelectionFont() const;
+    void setSelectionFont(const FontSettings &font);
+    // Makes the whole document the selection, so that the font read and
+    // given next covers all of its text (a preview of sample text).
+    void Update();
+    // The margins around the document's body, in pixels; kept for every
+    // document written afterwards.
+    void setBodyMargins(int top, int bottom, int left, int right);
 
     // The selection's state: 1 all on, 0 all off, -1 mixed. Without a
     // selection, the state of the text typed next.
@@ -175,7 +201,10 @@ private:
     void showContextMenu(const QPoint &globalPos);
     void linkClicked(const QString &address);
 
+    void applyBodyMargins();
+
     uWebBrowserEditor *m_editor;
+    std::optional<std::array<int, 4>> m_bodyMargins; // top, bottom, left, right
     bool m_displayContextMenu = false;
     bool m_simpleContextMenu = false;
 };
