@@ -12,12 +12,12 @@ class Connection;
 namespace newscore::admin {
 
 enum class CategoryUse {
-    StoriesInCategory,          // stories filed in a story category
-    AudioInCategory,            // audio items of an audio category
-    BulletinsInCategory,        // bulletins of a bulletin category
+    StoriesInCategory,           // stories filed in a story category
+    AudioInCategory,             // audio items of an audio category
+    BulletinsInCategory,         // bulletins of a bulletin category
     StoriesMarkedForDestination, // the [StoryDestinations] rows naming a destination
-    RSSFeedsInCategory,         // RSS feeds filing into a story category
-    TwitterFeedsInCategory,     // Twitter feeds filing into a story category
+    RSSFeedsInCategory,          // RSS feeds filing into a story category
+    TwitterFeedsInCategory,      // Twitter feeds filing into a story category
 };
 
 struct UseCount {

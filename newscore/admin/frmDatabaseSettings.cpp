@@ -119,16 +119,16 @@ QGroupBox *frmDatabaseSettings::buildTreeFrame(TreeKind kind, const QString &cap
 QWidget *frmDatabaseSettings::buildCategoriesTab()
 {
     auto *page = new QWidget;
-    fraStoryCategories = buildTreeFrame(StoryCategories, tr("Story Categories"), "fraStoryCategories",
-                                        "treeStoryCategories",
-                                        {"cmdAddStoryCategory", "cmdStoryCategoryDetails", "cmdStoryDeleteCategory"});
+    fraStoryCategories =
+        buildTreeFrame(StoryCategories, tr("Story Categories"), "fraStoryCategories", "treeStoryCategories",
+                       {"cmdAddStoryCategory", "cmdStoryCategoryDetails", "cmdStoryDeleteCategory"});
     treeStoryCategories = m_trees[StoryCategories].tree;
     cmdAddStoryCategory = m_trees[StoryCategories].add;
     cmdStoryCategoryDetails = m_trees[StoryCategories].details;
     cmdStoryDeleteCategory = m_trees[StoryCategories].remove;
-    fraAudioCategories = buildTreeFrame(AudioCategories, tr("Audio Categories"), "fraAudioCategories",
-                                        "treeAudioCategories",
-                                        {"cmdAddAudioCategory", "cmdAudioCategoryDetails", "cmdAudioDeleteCategory"});
+    fraAudioCategories =
+        buildTreeFrame(AudioCategories, tr("Audio Categories"), "fraAudioCategories", "treeAudioCategories",
+                       {"cmdAddAudioCategory", "cmdAudioCategoryDetails", "cmdAudioDeleteCategory"});
     treeAudioCategories = m_trees[AudioCategories].tree;
     cmdAddAudioCategory = m_trees[AudioCategories].add;
     cmdAudioCategoryDetails = m_trees[AudioCategories].details;
@@ -194,9 +194,9 @@ QWidget *frmDatabaseSettings::buildStoriesTextTab()
 QWidget *frmDatabaseSettings::buildBulletinsTab()
 {
     auto *page = new QWidget;
-    fraBulletinCategories = buildTreeFrame(
-        BulletinCategories, tr("Bulletin Categories"), "fraBulletinCategories", "treeBulletinCategories",
-        {"cmdAddBulletinCategory", "cmdBulletinCategoryDetails", "cmdBulletinDeleteCategory"});
+    fraBulletinCategories =
+        buildTreeFrame(BulletinCategories, tr("Bulletin Categories"), "fraBulletinCategories", "treeBulletinCategories",
+                       {"cmdAddBulletinCategory", "cmdBulletinCategoryDetails", "cmdBulletinDeleteCategory"});
     treeBulletinCategories = m_trees[BulletinCategories].tree;
     cmdAddBulletinCategory = m_trees[BulletinCategories].add;
     cmdBulletinCategoryDetails = m_trees[BulletinCategories].details;
@@ -317,7 +317,8 @@ bool frmDatabaseSettings::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtPriorityEntry) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            QMetaObject::invokeMethod(this, [this] { txtPriorityEntry->selectAll(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { txtPriorityEntry->selectAll(); }, Qt::QueuedConnection);
             // Enter and Escape belong to the box while it has the focus.
             cmdOK->setDefault(false);
             break;

@@ -41,7 +41,7 @@ class uWebBrowser;
 namespace newscore {
 class cNewsDB;
 class cNewsDBSettings;
-}
+} // namespace newscore
 
 namespace newscore::admin {
 

@@ -71,8 +71,8 @@ void frmDatabaseSettings::layOutPriorityColumns()
 {
     const int colour = ql::twips(this, kColourColumnTwips);
     gridPriorities->setColumnWidth(1, colour);
-    gridPriorities->setColumnWidth(
-        0, std::max(0, gridPriorities->width() - colour - ql::twips(this, kGridMarginTwips)));
+    gridPriorities->setColumnWidth(0,
+                                   std::max(0, gridPriorities->width() - colour - ql::twips(this, kGridMarginTwips)));
 }
 
 void frmDatabaseSettings::setPriorityColour(int row, int32_t colour)

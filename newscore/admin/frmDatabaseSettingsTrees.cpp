@@ -204,8 +204,7 @@ void frmDatabaseSettings::AddClick(TreeKind kind)
     try {
         number = DirectoryFNShared::NextFreeItemNumber(entry.copy, added->ParentItemNumber());
     } catch (const EngineError &error) {
-        qlGeneral::ReportProblem(QStringLiteral("finding a free number for the new entry"), error.Description(),
-                                 false);
+        qlGeneral::ReportProblem(QStringLiteral("finding a free number for the new entry"), error.Description(), false);
         return;
     }
 
@@ -266,8 +265,7 @@ void frmDatabaseSettings::DeleteClick(TreeKind kind)
 
 std::optional<int32_t> frmDatabaseSettings::countUse(CategoryUse use, int16_t number)
 {
-    const UseCount counted =
-        CountCategoryUse(m_newsDB ? m_newsDB->ADOConnection().get() : nullptr, use, number);
+    const UseCount counted = CountCategoryUse(m_newsDB ? m_newsDB->ADOConnection().get() : nullptr, use, number);
     if (!counted.ok) {
         qlGeneral::ReportProblem(QStringLiteral("checking whether the entry is in use"), counted.error, false);
         return std::nullopt;
@@ -327,8 +325,7 @@ bool frmDatabaseSettings::refusedInUse(TreeKind kind, int16_t number)
         const QString question = tr("Warning: There are ") + QString::number(*marked) +
                                  tr(" stories marked for that Destination!") + QStringLiteral("\n\n") +
                                  tr("Are you sure you want to delete this Destinatino?");
-        return services::msgBox(question,
-                                services::vbYesNo | services::vbQuestion | services::vbDefaultButton2,
+        return services::msgBox(question, services::vbYesNo | services::vbQuestion | services::vbDefaultButton2,
                                 ql::globalUtility().ApplicationTitle()) != services::vbYes;
     }
     }

@@ -60,10 +60,18 @@ protected:
     void refill(Kind kind)
     {
         switch (kind) {
-        case Kind::StoryCategories: dialog->UpdateStoryCategories(); break;
-        case Kind::AudioCategories: dialog->UpdateAudioCategories(); break;
-        case Kind::BulletinCategories: dialog->UpdateBulletinCategories(); break;
-        case Kind::Destinations: dialog->UpdateDestinations(); break;
+        case Kind::StoryCategories:
+            dialog->UpdateStoryCategories();
+            break;
+        case Kind::AudioCategories:
+            dialog->UpdateAudioCategories();
+            break;
+        case Kind::BulletinCategories:
+            dialog->UpdateBulletinCategories();
+            break;
+        case Kind::Destinations:
+            dialog->UpdateDestinations();
+            break;
         }
     }
     // Selects the node of that number (-1: no node) as a click would.

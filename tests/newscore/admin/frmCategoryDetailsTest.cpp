@@ -68,7 +68,10 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
     const QString noName = QStringLiteral("You must enter a name for this Category.");
     const auto ok = [](frmCategoryDetails *d) { d->cmdOK->click(); };
     const std::vector<DetailsCase> cases{
-        {"kill hours 0 open unticked with 240 offered, ticking then OK stores 240", 0, 0, false,
+        {"kill hours 0 open unticked with 240 offered, ticking then OK stores 240",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              EXPECT_FALSE(d->chkKill->isChecked());
              EXPECT_EQ(d->txtKillHours->text(), "240");
@@ -77,8 +80,16 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              EXPECT_TRUE(d->txtKillHours->isEnabled());
              d->cmdOK->click();
          },
-         true, name, 240, 0, "CD", {}},
-        {"48 hours open ticked; unticking then OK stores 0", 48, 1, false,
+         true,
+         name,
+         240,
+         0,
+         "CD",
+         {}},
+        {"48 hours open ticked; unticking then OK stores 0",
+         48,
+         1,
+         false,
          [](frmCategoryDetails *d) {
              EXPECT_TRUE(d->chkKill->isChecked());
              EXPECT_EQ(d->txtKillHours->text(), "48");
@@ -87,28 +98,60 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              d->chkSortByTitle->click();
              d->cmdOK->click();
          },
-         true, name, 0, 0, "CD", {}},
-        {"a name of spaces is refused; cancel then leaves the entry", 0, 0, false,
+         true,
+         name,
+         0,
+         0,
+         "CD",
+         {}},
+        {"a name of spaces is refused; cancel then leaves the entry",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              d->txtName->setText(QStringLiteral("   "));
              d->cmdOK->click();
              EXPECT_TRUE(d->isVisible());
              d->cmdCancel->click();
          },
-         false, name, 0, 0, "CD", {noName}},
-        {"a name with spaces around it is stored with them", 0, 0, false,
+         false,
+         name,
+         0,
+         0,
+         "CD",
+         {noName}},
+        {"a name with spaces around it is stored with them",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              d->txtName->setText(QStringLiteral("  Sport  "));
              d->cmdOK->click();
          },
-         true, "  Sport  ", 0, 0, "CD", {}},
-        {"a name longer than the column is cut to it", 0, 0, false,
+         true,
+         "  Sport  ",
+         0,
+         0,
+         "CD",
+         {}},
+        {"a name longer than the column is cut to it",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              d->txtName->setText(QString(300, QLatin1Char('x')));
              d->cmdOK->click();
          },
-         true, QString(254, QLatin1Char('x')), 0, 0, "CD", {}},
-        {"auto-delete ticked with no hours is refused", 0, 0, false,
+         true,
+         QString(254, QLatin1Char('x')),
+         0,
+         0,
+         "CD",
+         {}},
+        {"auto-delete ticked with no hours is refused",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              d->chkKill->click();
              d->txtKillHours->clear();
@@ -117,17 +160,32 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              d->txtKillHours->setText(QStringLiteral("12"));
              d->cmdOK->click();
          },
-         true, name, 12, 0, "CD",
+         true,
+         name,
+         12,
+         0,
+         "CD",
          {"You must enter the number of hours after which stories in this category should be deleted."}},
-        {"(None) stores an empty icon", 0, 0, false,
+        {"(None) stores an empty icon",
+         0,
+         0,
+         false,
          [](frmCategoryDetails *d) {
              EXPECT_EQ(d->comboIcons->currentText(), "CD");
              d->comboIcons->setCurrentIndex(0);
              EXPECT_EQ(d->comboIcons->currentText(), "(None)");
              d->cmdOK->click();
          },
-         true, name, 0, 0, "", {}},
-        {"destination mode hides the category options, keeps kill hours, maps its box to UserLong", 48, 0, true,
+         true,
+         name,
+         0,
+         0,
+         "",
+         {}},
+        {"destination mode hides the category options, keeps kill hours, maps its box to UserLong",
+         48,
+         0,
+         true,
          [](frmCategoryDetails *d) {
              EXPECT_FALSE(d->picNormalOptions->isVisible());
              EXPECT_TRUE(d->picDestinationOptions->isVisible());
@@ -135,8 +193,16 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              d->chkDestinationDefault->click();
              d->cmdOK->click();
          },
-         true, name, 48, 1, "CD", {}},
-        {"destination mode with the box unticked stores 0", 0, 5, true,
+         true,
+         name,
+         48,
+         1,
+         "CD",
+         {}},
+        {"destination mode with the box unticked stores 0",
+         0,
+         5,
+         true,
          [](frmCategoryDetails *d) {
              EXPECT_TRUE(d->chkDestinationDefault->isChecked());
              d->chkDestinationDefault->click();
@@ -145,20 +211,41 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              d->txtName->setText(QStringLiteral("Web"));
              d->cmdOK->click();
          },
-         true, "Web", 0, 0, "CD", {noName}},
-        {"the close box returns false and leaves the entry", 48, 1, false,
+         true,
+         "Web",
+         0,
+         0,
+         "CD",
+         {noName}},
+        {"the close box returns false and leaves the entry",
+         48,
+         1,
+         false,
          [](frmCategoryDetails *d) {
              d->txtName->setText(QStringLiteral("Changed"));
              d->chkKill->click();
              pressClose(d);
          },
-         false, name, 48, 1, "CD", {}},
-        {"Escape is Cancel", 48, 1, false,
+         false,
+         name,
+         48,
+         1,
+         "CD",
+         {}},
+        {"Escape is Cancel",
+         48,
+         1,
+         false,
          [](frmCategoryDetails *d) {
              d->txtName->setText(QStringLiteral("Changed"));
              QTest::keyClick(d, Qt::Key_Escape);
          },
-         false, name, 48, 1, "CD", {}},
+         false,
+         name,
+         48,
+         1,
+         "CD",
+         {}},
     };
     for (const DetailsCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,8 +87,8 @@ TEST_P(frmDatabaseSettingsPrioritiesTest, AChosenColourStaysInTheGridWhenTheDial
 TEST_P(frmDatabaseSettingsPrioritiesTest, WritingBackKeepsEachRowsNumber)
 {
     QTableWidget *grid = dialog->gridPriorities;
-    grid->item(2, 0)->setText(QString());             // cleared: priority 2 goes
-    grid->item(3, 0)->setText(QStringLiteral("  "));  // spaces still name it
+    grid->item(2, 0)->setText(QString());            // cleared: priority 2 goes
+    grid->item(3, 0)->setText(QStringLiteral("  ")); // spaces still name it
     grid->setItem(5, 0, new QTableWidgetItem(QStringLiteral("Breaking")));
     const auto written = newscore::DirectoryFNShared::CopyDirectory(newsDB().StoryPriorities());
     dialog->WritePrioritiesTo(written);

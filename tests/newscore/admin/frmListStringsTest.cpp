@@ -44,26 +44,45 @@ TEST(frmListStringsTest, LoadsEditsAndJoinsTheListAsTheCaseSays)
         {"an empty text loads nothing", "", "|", {}, {}, ""},
         {"an empty separator loads nothing", "fire|flood", "", {}, {}, ""},
         {"empty entries are kept", "fire||flood", "|", {}, {"\"fire\"", "\"\"", "\"flood\""}, "fire||flood"},
-        {"a duplicate in another case is ignored and stays typed", "pan|Pan", "|",
+        {"a duplicate in another case is ignored and stays typed",
+         "pan|Pan",
+         "|",
          [](frmListStrings &d) {
              add(d, QStringLiteral("PAN"));
              EXPECT_EQ(d.txtString->text(), "PAN");
          },
-         {"\"pan\"", "\"Pan\""}, "pan|Pan"},
-        {"spaces around a word are kept", "", "|", [](frmListStrings &d) { add(d, QStringLiteral("  fire ")); },
-         {"\"  fire \""}, "  fire "},
-        {"spaces alone are not added", "fire", "|", [](frmListStrings &d) { add(d, QStringLiteral("   ")); },
-         {"\"fire\""}, "fire"},
-        {"a separator typed into an entry stays in it", "storm", "|",
-         [](frmListStrings &d) { add(d, QStringLiteral("gale|wind")); }, {"\"storm\"", "\"gale|wind\""},
+         {"\"pan\"", "\"Pan\""},
+         "pan|Pan"},
+        {"spaces around a word are kept",
+         "",
+         "|",
+         [](frmListStrings &d) { add(d, QStringLiteral("  fire ")); },
+         {"\"  fire \""},
+         "  fire "},
+        {"spaces alone are not added",
+         "fire",
+         "|",
+         [](frmListStrings &d) { add(d, QStringLiteral("   ")); },
+         {"\"fire\""},
+         "fire"},
+        {"a separator typed into an entry stays in it",
+         "storm",
+         "|",
+         [](frmListStrings &d) { add(d, QStringLiteral("gale|wind")); },
+         {"\"storm\"", "\"gale|wind\""},
          "storm|gale|wind"},
-        {"a quote cannot be typed", "", "|",
+        {"a quote cannot be typed",
+         "",
+         "|",
          [](frmListStrings &d) {
              QTest::keyClicks(d.txtString, QStringLiteral("a\"b"));
              d.cmdAdd->click();
          },
-         {"\"ab\""}, "ab"},
-        {"removing the last of three selects the new last", "a|b|c", "|",
+         {"\"ab\""},
+         "ab"},
+        {"removing the last of three selects the new last",
+         "a|b|c",
+         "|",
          [](frmListStrings &d) {
              d.listStrings->setCurrentRow(2);
              EXPECT_EQ(d.txtString->text(), "c");
@@ -73,15 +92,19 @@ TEST(frmListStringsTest, LoadsEditsAndJoinsTheListAsTheCaseSays)
              EXPECT_TRUE(d.listStrings->currentItem()->isSelected());
              EXPECT_TRUE(d.cmdRemove->isEnabled());
          },
-         {"\"a\"", "\"b\""}, "a|b"},
-        {"removing the only one leaves nothing selected", "a", "|",
+         {"\"a\"", "\"b\""},
+         "a|b"},
+        {"removing the only one leaves nothing selected",
+         "a",
+         "|",
          [](frmListStrings &d) {
              d.listStrings->setCurrentRow(0);
              d.cmdRemove->click();
              EXPECT_EQ(d.listStrings->selectedItems().size(), 0);
              EXPECT_FALSE(d.cmdRemove->isEnabled());
          },
-         {}, ""},
+         {},
+         ""},
     };
     for (const ListCase &c : cases) {
         SCOPED_TRACE(c.name);

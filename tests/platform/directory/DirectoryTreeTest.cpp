@@ -63,3 +63,19 @@ TEST(DirectoryTree, RefusesALoop)
     EXPECT_EQ(root->FindItem(42), nullptr); // terminates
     EXPECT_EQ(root->ItemNumbers(), (QList<int16_t>{1, 2}));
 }
+
+TEST(DirectoryTree, RemovesADirectChildWithWhatIsBelowIt)
+{
+    auto root = DirectoryTree::create();
+    auto a = item(1, 0, "A");
+    auto b = item(2, 0, "B");
+    auto c = item(3, 0, "C");
+    root->AddChild(a);
+    root->AddChild(b);
+    a->AddChild(c);
+    EXPECT_FALSE(root->RemoveChild(3)); // a grandchild is not a child
+    EXPECT_FALSE(root->RemoveChild(9));
+    EXPECT_TRUE(root->RemoveChild(1));
+    EXPECT_EQ(root->ItemNumbers(), (QList<int16_t>{2}));
+    EXPECT_EQ(root->FindItem(3), nullptr);
+}

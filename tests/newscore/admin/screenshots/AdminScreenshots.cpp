@@ -20,9 +20,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -87,11 +87,9 @@ int main(int argc, char **argv)
         {C::StoryCategories, 102, 100, "Council", 0, 0xC0F0C0, 0x007000, 0, ""},
         {C::StoryCategories, 103, 100, "Health", 0, 0xA0C8F8, 0xB00000, 0, "Clipboard"},
         {C::StoryCategories, 104, 103, "Hospital trust", 48, 0xA0C8F8, static_cast<int32_t>(0x80000008), 0, ""},
-        {C::StoryCategories, 501, 500, "Met Office warnings", 24, 0x40A0FF, static_cast<int32_t>(0x80000008), 0,
-         "RSS"},
+        {C::StoryCategories, 501, 500, "Met Office warnings", 24, 0x40A0FF, static_cast<int32_t>(0x80000008), 0, "RSS"},
         {C::AudioCategories, 107, 100, "Vox pops", 72, 0xF0D0A0, static_cast<int32_t>(0x80000008), 1, ""},
-        {C::BulletinCategories, 2, 0, "Breakfast", 0, 0xD0E8FF, static_cast<int32_t>(0x80000008), 1,
-         "ClipboardClock"},
+        {C::BulletinCategories, 2, 0, "Breakfast", 0, 0xD0E8FF, static_cast<int32_t>(0x80000008), 1, "ClipboardClock"},
         {C::BulletinCategories, 3, 2, "Weekend breakfast", 0, 0xD0E8FF, static_cast<int32_t>(0x80000008), 1, ""},
         {C::Destinations, 1, 0, "Station website", 0, 0xFFE0C0, static_cast<int32_t>(0x80000008), 1, "Download"},
         {C::Destinations, 2, 1, "Front page", 0, 0xFFE0C0, static_cast<int32_t>(0x80000008), 0, ""},

@@ -18,6 +18,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -172,6 +173,38 @@ TEST(uWebBrowser, SizesFormatsListsAndTheFontDialog)
     EXPECT_FALSE(b.FontDialog());
     EXPECT_EQ(b.DocumentHTML(), before);
     EXPECT_EQ(answerer.shown("font").size(), 2);
+}
+
+TEST(uWebBrowser, ThePreviewFontIsReadAndGivenAsOneEvenInAViewer)
+{
+    Shown shown;
+    uWebBrowser &b = shown.browser;
+    b.setEditMode(false);
+    b.setDocumentText(QStringLiteral("fire\nflood"));
+    b.Update(); // the whole sample
+    EXPECT_EQ(b.editor()->textCursor().selectedText(), QStringLiteral("fire") + QChar::ParagraphSeparator + "flood");
+    uWebBrowser::FontSettings font;
+    font.Name = QStringLiteral("DejaVu Serif");
+    font.Size = 5;
+    font.Colour = QColor(255, 0, 0);
+    font.Bold = 1;
+    font.StrikeThru = 1;
+    b.setSelectionFont(font);
+    const uWebBrowser::FontSettings read = b.SelectionFont();
+    EXPECT_EQ(read.Name, "DejaVu Serif");
+    EXPECT_EQ(read.Size, 5);
+    EXPECT_EQ(read.Colour, QColor(255, 0, 0));
+    EXPECT_EQ((QList<int>{read.Bold, read.Italic, read.Underline, read.StrikeThru}), (QList<int>{1, 0, 0, 1}));
+    EXPECT_EQ(shown.formatAt("fire").fontPointSize(), 18);
+    EXPECT_EQ(shown.formatAt("flood").fontWeight(), QFont::Bold);
+
+    // Body margins stay for documents written afterwards.
+    b.setBodyMargins(0, 0, 0, 0);
+    b.setDocumentHTML(b.DocumentHTML());
+    const QTextFrameFormat body = b.Document()->rootFrame()->frameFormat();
+    EXPECT_EQ((QList<qreal>{body.topMargin(), body.bottomMargin(), body.leftMargin(), body.rightMargin()}),
+              (QList<qreal>{0, 0, 0, 0}));
+    EXPECT_EQ(shown.formatAt("flood").fontPointSize(), 18);
 }
 
 TEST(uWebBrowser, CreateLinkAsksWithTheLinkUnderTheCaretAndCancelChangesNothing)
