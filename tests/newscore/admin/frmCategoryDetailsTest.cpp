@@ -157,7 +157,8 @@ TEST(frmCategoryDetailsTest, ShowsAndStoresEachFieldAsTheCaseSays)
              d->txtKillHours->clear();
              d->cmdOK->click();
              EXPECT_TRUE(d->isVisible());
-             d->txtKillHours->setText(QStringLiteral("12"));
+             QTest::keyClicks(d->txtKillHours, QStringLiteral("1x-2"));
+             EXPECT_EQ(d->txtKillHours->text(), "12"); // only digits are typed
              d->cmdOK->click();
          },
          true,

@@ -204,6 +204,25 @@ TEST_P(frmDatabaseSettingsTreesTest, ANewEntryTakesWhatItsTreeTakesFromItsParent
     EXPECT_EQ(copy(Kind::Destinations)->FindItem(destination)->UserLong(), 1);
 }
 
+TEST_P(frmDatabaseSettingsTreesTest, WithNoFreeNumberLeftAddSaysSoAndAddsNothing)
+{
+    addToCopy(Kind::StoryCategories, 100, 32767, QStringLiteral("Last"));
+    const int before = nodeCount(Kind::StoryCategories);
+    bool shown = false;
+    testwindows::whenShown<Details>([&shown](Details *d) {
+        shown = true;
+        d->cmdCancel->click();
+    });
+    select(Kind::StoryCategories, 100);
+    dialog->AddClick(Kind::StoryCategories);
+    QTest::qWait(50);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith("There was a problem finding a free number for the new entry"))
+        << messages().first().toStdString();
+    EXPECT_EQ(nodeCount(Kind::StoryCategories), before);
+}
+
 TEST_P(frmDatabaseSettingsTreesTest, CancellingTheDetailsAfterAddLeavesTreeAndNumbersAsTheyWere)
 {
     const int before = nodeCount(Kind::StoryCategories);
