@@ -2,6 +2,7 @@
 // tests drive the same code.
 #include "Deliverable.h"
 #include "browser/BrowserWindows.h"
+#include "bulletins/BulletinWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "newscore/storage/StoryTextFilter.h"
@@ -27,5 +28,6 @@ int main(int argc, char **argv)
     newscore::StoryTextFilter::Install(std::make_shared<ql::HTMLCleaner>());
     // The areas whose windows the main window opens through the catalogue.
     desk::RegisterBrowserWindows();
+    desk::RegisterBulletinWindows();
     return desk::RunMainProgram(QApplication::arguments().mid(1));
 }

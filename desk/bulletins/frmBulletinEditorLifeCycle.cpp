@@ -1,0 +1,176 @@
+// The bulletin editor as a window: activation, its keys, the question before
+// closing, what goes when it closes, the header's title and category, and
+// what follows an edit of the bulletin.
+#include "frmBulletinEditor.h"
+
+#include "frmMain/frmMain.h"
+
+#include "trace/Trace.h"
+#include "vb/VbMath.h"
+#include "widgets/controls/uComboImageBox.h"
+#include "widgets/windows/MainWindowServices.h"
+
+#include "newscore/controls/bulletin/uBulletin.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "services/Interaction.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace desk {
+
+void frmBulletinEditor::Form_Activate()
+{
+    qlGeneral::TraceScope trace("frmBulletinEditor", "Form_Activate");
+    // Items edited elsewhere show their current titles and lengths; the
+    // bulletin's amendments stay.
+    ctlBulletin->RefreshBulletin();
+    ParkFocus();
+}
+
+void frmBulletinEditor::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // In the main window's client area the sub-window is what is activated.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (frame && frame->mdiArea() && !property("activationHooked").toBool()) {
+        setProperty("activationHooked", true);
+        connect(frame->mdiArea(), &QMdiArea::subWindowActivated, this, [this, frame](QMdiSubWindow *active) {
+            const bool now = active == frame;
+            if (now && !m_wasActive)
+                Form_Activate();
+            m_wasActive = now;
+        });
+    }
+}
+
+void frmBulletinEditor::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A window of its own (outside the client area) is activated itself.
+    if (event->type() == QEvent::ActivationChange && isWindow()) {
+        if (isActiveWindow() && !m_wasActive)
+            Form_Activate();
+        m_wasActive = isActiveWindow();
+    }
+}
+
+bool frmBulletinEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    // Seen once, at the widget that has it first: a key any child of this
+    // window receives.
+    if (!widget || !(widget == this || isAncestorOf(widget)) || !Loaded())
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (Form_KeyDown(key->key(), key->modifiers()))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmBulletinEditor::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool closes = (key == Qt::Key_Escape && held == Qt::NoModifier) ||
+                        (key == Qt::Key_F4 && (held == Qt::AltModifier || held == Qt::ControlModifier));
+    if (!closes)
+        return false; // arrows, page keys and the rest go on to the child
+    // Closed after the key has been handled, as the close box would.
+    QMetaObject::invokeMethod(
+        this, [this] { Unload(vbFormCode); }, Qt::QueuedConnection);
+    return true;
+}
+
+void frmBulletinEditor::Form_QueryUnload(bool &Cancel, int)
+{
+    qlGeneral::TraceScope trace("frmBulletinEditor", "Form_QueryUnload");
+    bClosing = true;
+    const auto bulletin = ctlBulletin->Bulletin();
+    if (bulletin && bulletin->IsEdited()) {
+        const int answer =
+            services::msgBox(QStringLiteral("Do you want to save the changes you made to the Bulletin '") +
+                                 bulletin->Title().trimmed() + QStringLiteral("'?"),
+                             services::vbYesNoCancel | services::vbExclamation | services::vbDefaultButton1);
+        if (answer == services::vbCancel) {
+            bClosing = false;
+            if (frmMain *main = MainWindow())
+                main->bUnloadCancelled = true;
+            Cancel = true;
+            return;
+        }
+        if (answer == services::vbYes && !SaveBulletin(false)) {
+            bClosing = false;
+            Cancel = true;
+        }
+    }
+    cmdCancelPublish_Click();
+    bClosing = false;
+}
+
+void frmBulletinEditor::Form_Unload(bool &)
+{
+    ctlBulletin->setNewsDatabase(nullptr);
+    leaveOpenItemsBar();
+    // In the main window's client area the sub-window holds this window and
+    // goes with it.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->deleteLater();
+}
+
+bool frmBulletinEditor::deleteOnUnload() const
+{
+    return !qobject_cast<QMdiSubWindow *>(parentWidget());
+}
+
+void frmBulletinEditor::leaveOpenItemsBar()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    if (ql::MainWindowServices *services = ql::mainWindowServices())
+        services->WindowClosed(this);
+}
+
+void frmBulletinEditor::txtItemTitle_Change()
+{
+    if (bLoading)
+        return;
+    ctlBulletin->Bulletin()->setTitle(txtItemTitle->text());
+}
+
+void frmBulletinEditor::comboCategory_Change()
+{
+    // The box's Tag reads 1 while the window fills it.
+    if (ql::vbVal(comboCategory->Tag) == 1 || bLoading)
+        return;
+    const int category = comboCategory->SelectedItemNumber(-1);
+    if (category < 0)
+        return;
+    ctlBulletin->Bulletin()->setCategory(int16_t(category));
+}
+
+void frmBulletinEditor::ctlBulletin_BulletinEdited(bool Edited)
+{
+    if (bLoading)
+        return;
+    toolbarButton(QStringLiteral("save"))->setEnabled(Edited);
+    toolbarButton(QStringLiteral("saveas"))->setEnabled(NewsBulletin()->NumberItems() > 0);
+    UpdateRunningOrderClock();
+    if (tbsWKXPreview->isVisible() && !bClosing)
+        cmdRegenerate_Click();
+}
+
+void frmBulletinEditor::ctlBulletin_ItemSelected(int16_t)
+{
+    // The selected item's wedge is highlighted.
+    UpdateRunningOrderClock();
+}
+
+} // namespace desk

@@ -1,0 +1,172 @@
+// Putting a bulletin into the editor: the running order, the header, the
+// lock and the offer of an unlocked copy, the focus; and turning an item
+// back into a placeholder.
+#include "frmBulletinEditor.h"
+
+#include "dispatch/DispatcherState.h"
+#include "startup/NewsProgram.h"
+
+#include "trace/Trace.h"
+#include "widgets/controls/uComboImageBox.h"
+#include "widgets/windows/MainWindowServices.h"
+#include "widgets/windows/frmSelectCategory.h"
+
+#include "newscore/controls/bulletin/uBulletin.h"
+#include "newscore/items/cNewsAdvert.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "services/Interaction.h"
+#include "webbrowser/uWebBrowser.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScrollBar>
+
+namespace desk {
+
+namespace {
+
+// Resets a flag on every way out, an error included.
+struct FlagScope {
+    bool &flag;
+    explicit FlagScope(bool &f)
+        : flag(f)
+    {
+        flag = true;
+    }
+    ~FlagScope() { flag = false; }
+};
+
+} // namespace
+
+std::shared_ptr<newscore::cNewsBulletin> frmBulletinEditor::NewsBulletin() const
+{
+    return ctlBulletin->Bulletin();
+}
+
+void frmBulletinEditor::setNewsBulletin(const std::shared_ptr<newscore::cNewsBulletin> &bulletin)
+{
+    qlGeneral::TraceScope trace("frmBulletinEditor", "NewsBulletin");
+    std::shared_ptr<newscore::cNewsBulletin> shown = bulletin;
+    if (!shown && newsDB())
+        shown = newsDB()->GetNewBulletin();
+    {
+        FlagScope loading(bLoading);
+        wbBody->NewBlankDocument();
+        ctlBulletin->setBulletin(shown);
+        shown = ctlBulletin->Bulletin();
+        picLocked->setVisible(shown->Locked());
+        applySendButtons();
+        Form_Resize();
+        picHeader_Resize();
+        picBulletin_Resize();
+        txtItemTitle->setText(shown->Title());
+        comboCategory->SelectItemNumber(shown->Category());
+        toolbarButton(QStringLiteral("save"))->setEnabled(false);
+        toolbarButton(QStringLiteral("saveas"))->setEnabled(true);
+        UpdateRunningOrderClock();
+        if (ql::MainWindowServices *services = ql::mainWindowServices(); services && m_registered)
+            services->UpdateWindowCaption(shown->Title().isEmpty() ? QStringLiteral("(Bulletin)") : shown->Title(),
+                                          this);
+        if (shown->Locked())
+            OfferUnlockedCopy();
+        ParkFocus();
+    }
+    ctlBulletin_BulletinEdited(shown->IsEdited());
+}
+
+void frmBulletinEditor::applySendButtons()
+{
+    const auto bulletin = NewsBulletin();
+    const bool fixed = bulletin->BulletinType() == newscore::btTemplate;
+    toolbarButton(QStringLiteral("sendtolog"))->setVisible(fixed && !bulletin->StationDatabase().isEmpty());
+    toolbarButton(QStringLiteral("sendtopad"))->setVisible(fixed && !bulletin->PadList().isEmpty());
+}
+
+void frmBulletinEditor::OfferUnlockedCopy()
+{
+    if (services::msgBox(
+            QStringLiteral("This Bulletin is Locked so cannot be overwritten - do you open a new copy of it instead?"),
+            services::vbYesNo | services::vbQuestion) != services::vbYes)
+        return;
+    MakeUnlockedCopy();
+}
+
+bool frmBulletinEditor::MakeUnlockedCopy()
+{
+    newscore::cNewsDB *db = newsDB();
+    if (!db)
+        return false;
+    int16_t category = Desk4_FN::bulletinDefaultCategory();
+    // "Template" in any letter case gives way to one space.
+    QString title = txtItemTitle->text();
+    title.replace(QRegularExpression(QStringLiteral("template"), QRegularExpression::CaseInsensitiveOption),
+                  QStringLiteral(" "));
+    ql::frmSelectCategory chooser(ql::mainForm());
+    if (!chooser.SelectCategory(db->BulletinCategories(), newscore::nitBulletin, category,
+                                QStringLiteral("New Bulletin Title"), title))
+        return false;
+    const auto bulletin = NewsBulletin();
+    comboCategory->SelectItemNumber(category);
+    txtItemTitle->setText(title);
+    bulletin->setTitle(txtItemTitle->text());
+    bulletin->setCategory(category);
+    bulletin->setReference(0);
+    bulletin->setLocked(false);
+    picLocked->hide();
+    picHeader_Resize();
+    return true;
+}
+
+bool frmBulletinEditor::isFrontWindow() const
+{
+    // In the main window's client area the front window is the active
+    // sub-window of the active main window.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        return frame->isActiveWindow() && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    return isActiveWindow();
+}
+
+void frmBulletinEditor::ParkFocus()
+{
+    // Only the window in front takes the focus; nothing here may fail a
+    // command that ends with it.
+    if (!isFrontWindow() || !HScroll1->isVisible() || !HScroll1->isEnabled())
+        return;
+    HScroll1->setFocus(Qt::OtherFocusReason);
+}
+
+void frmBulletinEditor::ResetItemToPlaceholder(int16_t Index)
+{
+    const auto bulletin = NewsBulletin();
+    const auto item = bulletin->NewsItem(Index);
+    if (!item)
+        return;
+    std::shared_ptr<newscore::iNewsItem> placeholder;
+    switch (item->ItemType()) {
+    case newscore::nitAdvert:
+        placeholder = std::make_shared<newscore::cNewsAdvert>();
+        break;
+    case newscore::nitStory:
+        if (newsDB())
+            placeholder = newsDB()->GetNewStory();
+        break;
+    case newscore::nitAudio:
+        if (newsDB())
+            placeholder = newsDB()->GetNewAudio();
+        break;
+    default:
+        return;
+    }
+    if (placeholder)
+        bulletin->ReplaceItem(Index, placeholder);
+}
+
+} // namespace desk
