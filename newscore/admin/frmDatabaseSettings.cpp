@@ -256,7 +256,11 @@ bool frmDatabaseSettings::DisplaySettings(cNewsDBSettings *clsSettings)
         scope.exit(QStringLiteral("No Settings Object"));
         return false;
     }
-    LoadSettings(clsSettings);
+    if (!LoadSettings(clsSettings)) {
+        scope.exit(QStringLiteral("No News Database"));
+        m_settings = nullptr;
+        return false;
+    }
     qlGeneral::WriteTrace(QStringLiteral("Displaying Window"), qlGeneral::kTraceEntryLevel);
     setModal(true);
     exec();

@@ -61,7 +61,7 @@ public:
 
     // Fills the dialog from the settings object and its news database, shows
     // it modally and answers False in every case (also with no settings
-    // object, when nothing is shown).
+    // object or no news database behind it, when nothing is shown).
     bool DisplaySettings(cNewsDBSettings *clsSettings);
     // The filling alone: the working copies and their trees, the priorities
     // grid, the caption and the highlight words. False with no settings

@@ -5,6 +5,8 @@
 
 #include "DatabaseSettingsFixture.h"
 
+#include "newscore/settings/cNewsDBSettings.h"
+
 #include "database/Connection.h"
 
 #include <QCoreApplication>
@@ -388,3 +390,12 @@ TEST_P(frmDatabaseSettingsTreesTest, ACountThatFailsIsReportedAndRefusesTheDelet
 }
 
 NEWSROOM_ON_BOTH_ENGINES(frmDatabaseSettingsTreesTest);
+
+TEST(frmDatabaseSettingsWithoutDatabase, NoSettingsObjectOrNewsDatabaseShowsNothing)
+{
+    newscore::admin::frmDatabaseSettings dialog;
+    EXPECT_FALSE(dialog.DisplaySettings(nullptr));
+    newscore::cNewsDBSettings detached; // belongs to no news database
+    EXPECT_FALSE(dialog.DisplaySettings(&detached));
+    EXPECT_FALSE(dialog.isVisible());
+}
