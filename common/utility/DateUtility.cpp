@@ -2,7 +2,9 @@
 
 #include "services/Clock.h"
 
+#include <QEventLoop>
 #include <QLocale>
+#include <QTimer>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -105,6 +107,15 @@ QString DateUtility::FormatDateTime(double date, int) const
     const QDateTime wall = oleToDateTime(date);
     return QLocale().toString(wall.date(), QLocale::ShortFormat) + ' ' +
            wall.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void DateUtility::Wait(double seconds, bool) const
+{
+    if (seconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(std::lround(seconds * 1000.0)), &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace ql

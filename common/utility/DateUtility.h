@@ -48,6 +48,10 @@ public:
 
     // A date and time as text: style 2 is the locale's short date and "hh:mm:ss".
     QString FormatDateTime(double date, int style = 2) const;
+
+    // Waits that many seconds while the program's events go on (a local
+    // event loop), so windows keep painting; `flag` is kept for callers.
+    void Wait(double seconds, bool flag = false) const;
 };
 
 // Conversions between OLE dates and QDateTime in the clock's zone.

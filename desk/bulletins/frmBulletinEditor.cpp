@@ -42,7 +42,7 @@ namespace {
 constexpr int kDesignWidth = 9600;
 constexpr int kDesignHeight = 8400;
 constexpr int kHeaderHeight = 855;
-constexpr int kBulletinTabWidth = 4260;
+constexpr int kBulletinTabWidth = 4800;
 constexpr int kHoverButtonHeight = 390;
 constexpr int kRemoveAmendWidth = 2160;
 constexpr int kWKXButtonsWidth = 1335;
@@ -214,7 +214,10 @@ void frmBulletinEditor::buildToolbar()
     cmdReadBulletin->setObjectName(QStringLiteral("cmdReadBulletin"));
     cmdReadBulletin->setToolTip(QStringLiteral("Open the Bulletin Reader"));
     cmdReadBulletin->setIcon(QIcon(QStringLiteral(":/bulletin/bulletin.xpm")));
-    cmdReadBulletin->resize(ql::twips(this, 1500), ql::twips(this, 330));
+    // Room for its picture and the whole caption.
+    const int captionWidth = cmdReadBulletin->fontMetrics().horizontalAdvance(cmdReadBulletin->text());
+    cmdReadBulletin->resize(qMax(ql::twips(this, 1500), captionWidth + 16 + ql::twips(this, 480)),
+                            qMax(ql::twips(this, 330), cmdReadBulletin->sizeHint().height()));
     toolbarMain->addSeparator();
     auto *placeholder = new QWidget(toolbarMain);
     placeholder->setFixedSize(cmdReadBulletin->size());

@@ -22,8 +22,8 @@ public:
     // Edit command on the focused field: 0 cut, 1 copy, 2 delete, 3 paste,
     // 4 undo, 5 redo, 6 select all, 7 insert the audio marker.
     virtual void ProcessAction(int action) = 0;
-    // Saves the story of the window.
-    virtual void SaveDetails() = 0;
+    // Saves the story of the window; true when it was stored.
+    virtual bool SaveDetails() = 0;
 };
 
 } // namespace desk

@@ -5,6 +5,7 @@
 #include "bulletins/BulletinWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
+#include "story/StoryWindows.h"
 #include "newscore/storage/StoryTextFilter.h"
 #include "utility/HTMLCleaner.h"
 
@@ -29,5 +30,6 @@ int main(int argc, char **argv)
     // The areas whose windows the main window opens through the catalogue.
     desk::RegisterBrowserWindows();
     desk::RegisterBulletinWindows();
+    desk::RegisterStoryWindows();
     return desk::RunMainProgram(QApplication::arguments().mid(1));
 }

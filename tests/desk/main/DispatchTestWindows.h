@@ -75,7 +75,7 @@ public:
     std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return m_story; }
     bool bLoading() const override { return loading; }
     void ProcessAction(int) override {}
-    void SaveDetails() override {}
+    bool SaveDetails() override { return false; }
     bool loading = false;
 
 protected:

@@ -55,6 +55,7 @@ int main(int argc, char **argv)
                                            "by evening. Highs of 14 degrees.</p>");
     auto bulletin = db.GetNewBulletin();
     bulletin->setTitle(QStringLiteral("Eight o'clock news"));
+    bulletin->setCategory(1);
     bulletin->AppendItem(story(db, QStringLiteral("Harbour fire: crews at the old grain store"), fire));
     auto clip = bulletintest::audio(QStringLiteral("Fire chief: 'the roof went up in minutes'"), 24);
     db.SaveAudio(clip, false);
@@ -67,8 +68,6 @@ int main(int argc, char **argv)
     desk::frmBulletinEditor *editor = bulletintest::open(db.GetBulletin(bulletin->Reference()));
     if (!editor)
         return 1;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(editor->parentWidget()))
-        frame->setGeometry(0, 0, 1000, 760);
     QTest::qWait(200);
     editor->ctlBulletin->SelectItem(2);
     QTest::qWait(300);

@@ -1,0 +1,315 @@
+#pragma once
+// The story window: one story of the news database in an MDI child of the
+// main window, with its titles and cart on the header, and its body, carts,
+// web versions, notes and history, attachments and destinations on six tabs
+// down the right-hand edge. The dispatcher makes one per story-window slot,
+// hands it its story through setNewsStory and shows it; the window frees its
+// slot when it unloads.
+//
+// The members are split over files by what they do:
+//   frmStoryControls.cpp      the controls at their design places, the toolbar
+//   frmStoryLayout.cpp        the layout when the window or a page changes size
+//   frmStoryLoad.cpp          loading: the set-up in its order, the toolbar's
+//                             buttons present on this workstation
+//   frmStoryDisplay.cpp       showing a story and the routines that fill the tabs
+//   frmStoryEditCommands.cpp  the edit commands the main window forwards
+//   frmStoryLock.cpp          the lock command
+//   frmStoryCaptureRange.cpp  the carts in the capture range on opening
+//   frmStoryKeys.cpp          keys, the tab strip and drags over it
+//   frmStoryUnload.cpp        closing and unloading
+//   frmStoryCommands.cpp      the toolbar's other commands
+//   frmStoryCarts.cpp         the cart field, its buttons, the pad, the audio callback
+//   frmStoryFields.cpp        the change handlers of the fields and editors
+//   frmStorySave.cpp          saving
+
+#include "forms/Form.h"
+#include "interfaces/IfrmStory.h"
+
+#include "audiostore/IAudioCallback.h"
+#include "directory/DirectoryTree.h"
+#include "icons/ImageList.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace audiostore {
+class DuzoRazAudio;
+class Players;
+} // namespace audiostore
+namespace controls {
+class uPad;
+class uWebBrowser;
+} // namespace controls
+namespace newscore {
+class cNewsDB;
+class cNewsStory;
+class uStoryImages;
+} // namespace newscore
+namespace ql {
+class uComboImageBox;
+}
+
+namespace desk {
+
+class frmStory : public QWidget, public Form, public IfrmStory, public audiostore::IAudioCallback {
+    Q_OBJECT
+public:
+    // Makes the window and runs its loading (Form_Load).
+    explicit frmStory(QWidget *parent = nullptr);
+    ~frmStory() override;
+
+    // --- State shared by the window's parts ---
+    bool bLoading() const override { return m_bLoading; }
+    void setbLoading(bool loading) { m_bLoading = loading; }
+    bool bSaving = false;
+    bool bUpdatingAudio = false;
+    bool bWebDetailsShown = false;
+    bool bNotesShown = false;
+    bool bLocked = false;
+    // The player into which the cart's Play button last loaded the cart; 0
+    // before.
+    int16_t miPlayerNumber = 0;
+    std::shared_ptr<audiostore::Players> mclsPlayers;
+
+    // --- Public members ---
+    void ProcessAction(int Action) override;
+    std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return mclsStory; }
+    // Nothing: a new story with the default destinations and the current
+    // user as author.
+    void setNewsStory(const std::shared_ptr<newscore::cNewsStory> &story) override;
+    bool SaveDetails() override;
+    // Puts a plain text in place of the body (a text dropped on the main
+    // window becomes a new story's body).
+    void setBodyText(const QString &text);
+    void DisplayNotesDetails();
+    void UpdateAttachmentsDisplay();
+    void UpdateDisplay(int32_t CartNumber);
+    void UpdateHistory();
+    void RefreshCartListDuration();
+    void UpdatePadFromStory();
+    void DisplayWebDetails();
+    void ResetBrowser(controls::uWebBrowser *Browser, bool Reset);
+
+    // --- Audio store notices (carts saved and moved) ---
+    int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t OtherInformation1,
+                     bool &Cancel) override;
+
+    // --- Toolbar ---
+    // The button of that key (any letter case), null for none.
+    QAction *Button(const QString &key) const;
+    void toolbarMain_ButtonClick(QAction *Button);
+    void toolbarMain_ButtonMenuClick(const QString &key);
+
+    // --- Keys, tabs and drags ---
+    // KeyCode a Windows key code, Shift 1 Shift + 2 Ctrl + 4 Alt; KeyCode 0
+    // afterwards keeps the key from the focused control.
+    void Form_KeyDown(int &KeyCode, int Shift);
+    // Whether the window acts on the key (before the focused control and the
+    // main window's shortcuts).
+    static bool HandlesKey(int KeyCode, int Shift);
+    void tbsMain_Click();
+    // Effect comes back as the drop effect (always none).
+    void tbsMain_OLEDragOver(const QMimeData *Data, int &Effect);
+
+    // The status bar's panel of that key ("readlength", "audiolength",
+    // "totallength").
+    QLabel *Panel(const QString &key) const;
+    // The window's focused control (its ActiveControl), null for none.
+    QWidget *ActiveControl() const;
+
+    // --- Controls ---
+    QToolBar *toolbarMain;
+    QFrame *lineDark, *lineLight;
+    QWidget *picHeader;
+    QLabel *lblItemTitle;
+    QLineEdit *txtItemTitle;
+    QLabel *lblHDRef;
+    QLineEdit *txtHDRef;
+    QPushButton *cmdBrowseCart;
+    QToolButton *cmdPlayCart, *cmdPreviewOut, *cmdEditCart, *cmdImportAudio, *cmdRecord;
+    QLabel *lblCategory;
+    ql::uComboImageBox *comboCategory;
+    QLabel *lblOutDesc;
+    QLineEdit *txtAudioOut;
+    QPushButton *cmdInsertAudioTag;
+    QLabel *lblPriorityDesc;
+    ql::uComboImageBox *comboPriority;
+    QFrame *pnlHeaderTop, *pnlHeaderBottom;
+    QTabWidget *tbsMain;
+    std::array<QWidget *, 6> picTab{};
+    QStatusBar *stStatus;
+    // Story tab.
+    controls::uWebBrowser *wbBody;
+    QLabel *picBodyLocked;
+    QWidget *picHyperlink;
+    QLabel *lblHyperlinkDesc, *lblHyperlink;
+    newscore::uStoryImages *ctlStoryImages;
+    // Audio tab.
+    controls::uPad *ctlPad;
+    QToolButton *cmdAddAudio;
+    // Internet tab.
+    QLabel *lblWebTitleDesc;
+    QLineEdit *txtWebTitle;
+    QToolButton *cmdCopyTitleToWebTitle;
+    QLabel *lblWebSubTitleDesc;
+    QLineEdit *txtWebSubTitle;
+    QLabel *lblWebBodyDesc;
+    controls::uWebBrowser *wbWebBody;
+    QToolButton *cmdCopyBodyToWebBody;
+    QLabel *picWebBodyLocked;
+    QLabel *lblWebBodyShortDesc;
+    controls::uWebBrowser *wbWebBodyShort;
+    QToolButton *cmdSummariseWebBody;
+    // Notes tab.
+    QLabel *lblNotesDesc;
+    controls::uWebBrowser *wbNotes;
+    QLabel *picNotesLocked;
+    QLabel *lblEditHistory;
+    QPlainTextEdit *txtEditHistory;
+    // Attach tab.
+    QTreeWidget *lvwAttachments;
+    QToolButton *cmdAddAttachment, *cmdRemoveAttachment, *cmdExportAttachment;
+    QWidget *picAttachment;
+    controls::uWebBrowser *wbAttachment;
+    QLabel *imgAttachment;
+    QWidget *picAttachmentViewerOther;
+    QLabel *imgOpenAttachment, *lblOpenAttachment;
+    QTextEdit *rtfAttachment;
+    // Other tab.
+    QGroupBox *fraDestinations;
+    QLabel *lblDestinationsDesc;
+    QTreeWidget *lvwDestinations;
+    QGroupBox *fraOtherDetails;
+    QLabel *lblCutDesc;
+    QLineEdit *txtCutNumber;
+    QLabel *lblAuthorDesc;
+    QComboBox *comboAuthor;
+    QLabel *lblCreatedDesc, *lblCreated, *lblLastModifiedDesc, *lblLastModified;
+    // Without a place of their own.
+    ql::ImageList imgToolbar;
+    ql::ImageList imgCats;
+    QTimer *tmrWordCount;
+    QLabel *picLocked, *picUnLocked;
+
+    // The column of that key in a list's header, -1 for none.
+    static int ColumnIndex(const QTreeWidget *list, const QString &key);
+    // The row of a list with that key, null for none.
+    static QTreeWidgetItem *FindRow(const QTreeWidget *list, const QString &key);
+
+    // The change handlers and commands later parts fill in.
+    void mclsStory_Edited(bool Edited);
+    void txtItemTitle_Change();
+    void txtHDRef_Change();
+    void txtAudioOut_Change();
+    void txtCutNumber_Change();
+    void comboAuthor_Change();
+    void comboCategory_Click();
+    void comboPriority_Click();
+    void txtWebTitle_Change();
+    void txtWebSubTitle_Change();
+    void wbBody_ContentChanged();
+    void wbWebBody_ContentChanged();
+    void wbWebBodyShort_ContentChanged();
+    void wbNotes_ContentChanged();
+    void tmrWordCount_Timer();
+    void lvwDestinations_ItemCheck(QTreeWidgetItem *Item);
+    void cmdBrowseCart_Click();
+    void cmdPlayCart_Click();
+    void cmdPreviewOut_Click();
+    void cmdEditCart_Click();
+    void cmdImportAudio_Click();
+    void cmdRecord_Click();
+    void cmdAddAudio_Click();
+    void cmdInsertAudioTag_Click();
+    void ctlPad_ItemsChanged();
+    void cmdAddAttachment_Click();
+    void cmdRemoveAttachment_Click();
+    void cmdExportAttachment_Click();
+    void cmdCopyTitleToWebTitle_Click();
+    void cmdCopyBodyToWebBody_Click();
+    void cmdSummariseWebBody_Click();
+
+    // The paths of the AudioBoom and Facebook posting programs.
+    static QString AudioBoomAppPath();
+    static QString FacebookAppPath();
+
+protected:
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+    bool deleteOnUnload() const override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Building (frmStoryControls.cpp).
+    void createControls();
+    void createHeader();
+    void createTabs();
+    void createToolbar();
+    QToolButton *pictureButton(QWidget *parent, const QString &picture, const QString &tooltip, int left, int top,
+                               int size);
+    void watchKeys();
+    // Loading (frmStoryLoad.cpp).
+    void Form_Load();
+    void ShowToolbarButtons();
+    void SetUpCmsButton(const QString &folder);
+    void AddDestinationTreeToList(QTreeWidget *list, const QString &prefix, const directory::DirectoryTree::Ptr &item,
+                                  int depth, bool addThisItem);
+    // Layout (frmStoryLayout.cpp).
+    void Form_Resize();
+    void LayoutPage(int page);
+    void picHyperlink_Resize();
+    // Display (frmStoryDisplay.cpp).
+    void UpdateCaption();
+    void UpdateTotalLength();
+    void ResetEditorFormatting(controls::uWebBrowser *Editor);
+    void ShowDestinations();
+    QString DurationText(double seconds) const;
+    // Lock (frmStoryLock.cpp).
+    void ApplyLock();
+    void SetFieldLocked(QWidget *field, bool locked);
+    // Capture range (frmStoryCaptureRange.cpp).
+    void CheckCartCaptureRange(const QString &cart);
+    // Closing (frmStoryUnload.cpp).
+    void UnloadWindow();
+
+    std::shared_ptr<newscore::cNewsDB> newsDB() const;
+    std::shared_ptr<audiostore::DuzoRazAudio> audioStore() const;
+
+    bool m_bLoading = false;
+    std::shared_ptr<newscore::cNewsStory> mclsStory;
+    QMetaObject::Connection m_storyEdited;
+    // The key of the attachment the viewer shows.
+    QString m_attachmentShown;
+    QMap<QString, QAction *> m_buttons;
+    QMap<QString, QLabel *> m_panels;
+    bool m_registered = false;
+    bool m_openItemsBar = false;
+    bool m_laidOut = false;
+    const QEvent *m_lastKey = nullptr;
+    QPointer<QWidget> m_lastKeyWidget;
+};
+
+} // namespace desk

@@ -1,0 +1,123 @@
+#pragma once
+// A running main window (first start, SQLite news database, the audio store
+// in the run's folder) with the real story window in its catalogue, a fake
+// clock, and helpers to make carts holding a tone and stored stories.
+#include "KelvaneRun.h"
+
+#include "dispatch/Desk4_FN.h"
+#include "forms/WindowCatalogue.h"
+#include "frmStory.h"
+#include "StoryWindows.h"
+#include "run/ProgramObjects.h"
+#include "startup/NewsProgram.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
+#include "services/Clock.h"
+
+#include <QDataStream>
+#include <QFile>
+
+namespace storytest {
+
+class StoryWindowTest : public kelvanetest::KelvaneRunTest {
+protected:
+    void SetUp() override
+    {
+        m_previousClock = services::installClock(clock);
+        KelvaneRunTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        desk::RegisterStoryWindows();
+        // No cart is in the capture range unless a test says so.
+        settings().setCaptureAudioRangeStart(0);
+        settings().setCaptureAudioRangeEnd(0);
+    }
+    void TearDown() override
+    {
+        KelvaneRunTest::TearDown();
+        desk::windowCatalogue().Clear();
+        services::installClock(m_previousClock);
+    }
+
+    newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
+    newscore::cNewsDBSettings &settings() { return *db().Settings(); }
+    audiostore::DuzoRazAudio &store() { return *desk::programObjects().DuzoRazAudio; }
+    directory::DirectoryUser &user() { return *desk::programObjects().Directory->CurrentUser(); }
+
+    // A cart of the store holding a second of tone, titled.
+    QString cartWithAudio(const QString &cart, const QString &title)
+    {
+        const QString wav = run.root() + QStringLiteral("/tone-") + cart + QStringLiteral(".wav");
+        writeTone(wav);
+        EXPECT_TRUE(store().ImportAudioFile(cart, wav, 0)) << store().LastError().toStdString();
+        auto item = store().GetHDItem(cart, audiostore::kLoadEverything);
+        item->setTitle(title);
+        EXPECT_EQ(store().SaveHDItem(cart, *item, audiostore::cfgDescription), audiostore::srOK);
+        return store().NormaliseCart(cart);
+    }
+    static void writeTone(const QString &path)
+    {
+        const int rate = 22050;
+        QByteArray samples;
+        QDataStream out(&samples, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        for (int i = 0; i < rate; ++i)
+            out << qint16(i % 50 < 25 ? 8000 : -8000);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QDataStream header(&file);
+        header.setByteOrder(QDataStream::LittleEndian);
+        header.writeRawData("RIFF", 4);
+        header << quint32(36 + samples.size());
+        header.writeRawData("WAVEfmt ", 8);
+        header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+               << quint16(16);
+        header.writeRawData("data", 4);
+        header << quint32(samples.size());
+        file.write(samples);
+    }
+
+    // A new story with these carts (which the store holds), saved when asked.
+    std::shared_ptr<newscore::cNewsStory> story(const QString &title, const QStringList &carts = {}, bool save = true)
+    {
+        auto story = db().GetNewStory();
+        story->setTitle(title);
+        story->setAuthor(kelvanetest::kAdmin);
+        story->setBody(QStringLiteral("<p>Crews were called to the old grain store at ten.</p>"));
+        for (const QString &cart : carts)
+            story->HDItems()->Add(store().GetHDItem(cart, audiostore::kLoadForReading));
+        if (save)
+            EXPECT_TRUE(db().SaveStory(story));
+        return story;
+    }
+
+    // Opens the story through the dispatcher.
+    desk::frmStory *open(const std::shared_ptr<newscore::cNewsStory> &story)
+    {
+        return dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
+    }
+
+    QStringList prompts()
+    {
+        QStringList texts;
+        for (const auto &box : run.answerer().shown(QStringLiteral("msgbox")))
+            texts << box.prompt;
+        return texts;
+    }
+
+    std::shared_ptr<services::FakeClock> clock = std::make_shared<services::FakeClock>(
+        QDateTime(QDate(2026, 12, 17), QTime(9, 0, 1), QTimeZone::utc()));
+
+private:
+    std::shared_ptr<services::Clock> m_previousClock;
+};
+
+} // namespace storytest

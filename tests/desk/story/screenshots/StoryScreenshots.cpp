@@ -1,0 +1,123 @@
+// Shows the main window on a real X server (Xvfb) with a story window the
+// dispatcher opened on a stored story (title, body, two carts, destinations,
+// a hyperlink) and saves the story window as <folder>/frmStory.png, for a
+// person to look at.
+//   xvfb-run -a desk_story_screenshots <folder>
+#include "KelvaneRun.h"
+#include "StoryWindows.h"
+#include "WindowPicture.h"
+#include "frmStory.h"
+
+#include "dispatch/Desk4_FN.h"
+#include "run/ProgramObjects.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "audiostore/StoreFlags.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+// A cart holding a few seconds of tone, titled.
+QString toneCart(audiostore::DuzoRazAudio &store, const QString &folder, const QString &cart, const QString &title,
+                 int seconds)
+{
+    const int rate = 22050;
+    QByteArray samples;
+    QDataStream out(&samples, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < rate * seconds; ++i)
+        out << qint16(i % 50 < 25 ? 6000 : -6000);
+    const QString wav = folder + QStringLiteral("/tone-") + cart + QStringLiteral(".wav");
+    QFile file(wav);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QDataStream header(&file);
+    header.setByteOrder(QDataStream::LittleEndian);
+    header.writeRawData("RIFF", 4);
+    header << quint32(36 + samples.size());
+    header.writeRawData("WAVEfmt ", 8);
+    header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+           << quint16(16);
+    header.writeRawData("data", 4);
+    header << quint32(samples.size());
+    file.write(samples);
+    file.close();
+    if (!store.ImportAudioFile(cart, wav, 0))
+        return {};
+    auto item = store.GetHDItem(cart, audiostore::kLoadEverything);
+    item->setTitle(title);
+    store.SaveHDItem(cart, *item, audiostore::cfgDescription);
+    return store.NormaliseCart(cart);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString folder = testsupport::screenshotFolder(argc, argv);
+    testsupport::TestEnvironment environment;
+    kelvanetest::KelvaneRun run;
+    desk::RegisterStoryWindows();
+    if (!run.started(run.firstRun()))
+        return 1;
+    run.window->showNormal();
+    run.window->setGeometry(0, 0, 1200, 900);
+    QTest::qWait(200);
+    auto &db = *desk::newsProgram().NewsDB;
+    auto &store = *desk::programObjects().DuzoRazAudio;
+
+    auto story = db.GetNewStory();
+    story->setTitle(QStringLiteral("Harbour fire: crews called to the old grain store"));
+    story->setAuthor(kelvanetest::kAdmin);
+    story->setBody(QStringLiteral(
+        "<p><b>Fire crews from three stations were called to the old grain store on Harbour Street just after ten "
+        "o'clock this morning.</b></p>"
+        "<p>Thick smoke could be seen across the bay, and people living nearby were asked to keep their windows "
+        "closed. The coastguard closed the inner harbour to boats while the fire was brought under control.</p>"
+        "<p>&lt;AUDIO&gt;</p>"
+        "<p>Station manager Ruth Okafor said nobody was inside the building when the fire started, and that the "
+        "cause is not yet known.</p>"
+        "<p>&lt;AUDIO&gt;</p>"
+        "<p>The road along the quay is expected to stay closed until the evening rush hour.</p>"));
+    story->setOutCue(QStringLiteral("...back to the studio."));
+    story->setHyperlink(QStringLiteral("https://news.example/harbour-fire"));
+    for (const auto &[cart, title, seconds] :
+         {std::tuple{"9201", "Harbour fire: station manager", 7}, std::tuple{"9202", "Harbour fire: neighbour", 5}}) {
+        const QString number = toneCart(store, run.root(), QString::fromLatin1(cart), QString::fromLatin1(title), seconds);
+        story->HDItems()->Add(store.GetHDItem(number, audiostore::kLoadForReading));
+    }
+    db.AddDefaultDestinationsToStory(story.get());
+    if (!db.SaveStory(story)) {
+        std::fprintf(stderr, "the story could not be saved\n");
+        return 1;
+    }
+    auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
+    if (!window) {
+        std::fprintf(stderr, "no story window opened:\n%s\n", qPrintable(run.trace()));
+        return 1;
+    }
+    QTest::qWait(400);
+    QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+    int failures = 0;
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory")))
+        ++failures;
+    window->tbsMain->setCurrentIndex(1);
+    QTest::qWait(200);
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-audio")))
+        ++failures;
+    window->tbsMain->setCurrentIndex(5);
+    QTest::qWait(200);
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-other")))
+        ++failures;
+    return failures == 0 ? 0 : 1;
+}
