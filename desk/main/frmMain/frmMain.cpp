@@ -70,6 +70,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     connectTimers();
     connectStoryTicker();
     connectOpenItems();
+    connectDrops();
     MDIForm_Initialize();
 }
 

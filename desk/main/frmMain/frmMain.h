@@ -174,6 +174,14 @@ public:
     // The one hidden printer every print goes through.
     static HTMLPrinter &wbPrinter();
 
+    // --- Drops on the client area (frmMainDrops.cpp) ---
+    // The effect a drop of the data would have (0 none, 1 copy, 2 move).
+    void ProcessOLEDragOver(const QMimeData *Data, int32_t &Effect);
+    // Acts on the drop: audio files into carts, a story copied, a contact,
+    // cart or web site opened, other text as a new story's body; Effect is
+    // what the source is told was done.
+    void ProcessOLEDragDrop(const QMimeData *Data, int32_t &Effect);
+
     // --- Story list requests (frmMainStoryList.cpp) ---
     // Connects a story list's requests to the handlers below, each to its
     // signal of the same name; the list itself never opens, copies, deletes,
@@ -438,6 +446,11 @@ private:
     void CreateGraphics();
     void ReleaseGraphics();
     void connectCommands();
+    // The client area hands its drag events to the two members above.
+    void connectDrops();
+    // The category of a story a drop makes: the story list's selected story
+    // category, else the person's default (-1 keeps the new story's own).
+    int16_t DropStoryCategory() const;
     void NewItemOfActivePane();
     void connectWindowCommands();
     // Re-reads the playout profile's locations after they were saved.

@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include "frmMain/CartMenuState.h"
+#include "frmMain/ImportWizard.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "editors/AudioEditor_FN.h"
@@ -86,13 +87,7 @@ void playCart(const QString &cart)
 // (1 CD, 2 files) and the cart as its first cart.
 void importWizard(QWidget *owner, int32_t source, const QString &cart)
 {
-    Form *form = windowCatalogue().Create(QString::fromLatin1(WindowKinds::frmImportAudio), owner);
-    auto *wizard = dynamic_cast<IfrmImportAudio *>(form);
-    if (!wizard) {
-        ql::ShowNotAvailable(QStringLiteral("The audio import wizard"));
-        return;
-    }
-    wizard->DisplayWizard(owner, source, cart, QString(), QString(), 1);
+    DisplayImportWizard(owner, source, cart, QStringList(), QString());
 }
 
 } // namespace

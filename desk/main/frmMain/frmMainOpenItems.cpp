@@ -8,6 +8,7 @@
 #include "frmMain.h"
 
 #include "AreaEvents.h"
+#include "ImportWizard.h"
 #include "OpenItemsBar.h"
 #include "VolumeWatcher.h"
 
@@ -376,13 +377,7 @@ void frmMain::OfferImportFromNewDrive(const QString &mountPoint)
         services::vbYesNo | services::vbQuestion);
     if (answer != services::vbYes)
         return;
-    Form *form = windowCatalogue().Create(QString::fromLatin1(WindowKinds::frmImportAudio), this);
-    auto *wizard = dynamic_cast<IfrmImportAudio *>(form);
-    if (!wizard) {
-        ql::ShowNotAvailable(QStringLiteral("The audio import wizard"));
-        return;
-    }
-    wizard->DisplayWizard(this, 2, QString(), QString(), mountPoint, 1);
+    DisplayImportWizard(this, 2, QString(), QStringList(), mountPoint);
 }
 
 } // namespace desk

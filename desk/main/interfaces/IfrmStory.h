@@ -3,6 +3,7 @@
 // (Form) holds its slot in the dispatcher's story-window table; in its unload
 // query it may keep itself open and then sets the main window's
 // bUnloadCancelled.
+#include <QString>
 #include <memory>
 
 namespace newscore {
@@ -19,6 +20,9 @@ public:
     // The story shown, or null.
     virtual std::shared_ptr<newscore::cNewsStory> NewsStory() const = 0;
     virtual bool bLoading() const = 0;
+    // Replaces the body editor's text with a plain text (a text dropped on
+    // the main window becomes a new story's body).
+    virtual void setBodyText(const QString &text) = 0;
     // Edit command on the focused field: 0 cut, 1 copy, 2 delete, 3 paste,
     // 4 undo, 5 redo, 6 select all, 7 insert the audio marker.
     virtual void ProcessAction(int action) = 0;

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <stdexcept>
@@ -74,9 +75,15 @@ public:
     }
     std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return m_story; }
     bool bLoading() const override { return loading; }
+    void setBodyText(const QString &text) override
+    {
+        body = text;
+        say(windowTitle(), m_story->Title() + QStringLiteral("\n\n") + text);
+    }
     void ProcessAction(int) override {}
     bool SaveDetails() override { return false; }
     bool loading = false;
+    QString body;
 
 protected:
     void Form_Unload(bool &Cancel) override
@@ -114,13 +121,16 @@ public:
         : TestWindowBase(desk::WindowKinds::frmContact)
     {
     }
-    void PrintContact() override {}
+    // Records the contact it was asked to print.
+    void PrintContact() override { printed << (m_contact ? m_contact->FullName() : QString()); }
     std::shared_ptr<directory::DirectoryUser> Contact() const override { return m_contact; }
     void setContact(std::shared_ptr<directory::DirectoryUser> contact) override
     {
         m_contact = std::move(contact);
         say(QStringLiteral("Contact - ") + m_contact->FullName(), m_contact->FullName());
     }
+
+    inline static QStringList printed;
 
 private:
     std::shared_ptr<directory::DirectoryUser> m_contact;

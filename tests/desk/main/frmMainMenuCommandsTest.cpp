@@ -25,6 +25,7 @@
 #include "widgets/windows/frmPrintPreview.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QMdiArea>
@@ -32,6 +33,7 @@
 #include <QPageSetupDialog>
 #include <QSpinBox>
 #include <QToolBar>
+#include <QTreeWidget>
 
 using namespace kelvanetest;
 
@@ -367,6 +369,29 @@ TEST_F(MenuCommands, PrintCommandsReachThePrinterSetUpTheSelectionAndTheStoryLis
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().prompt.startsWith(QStringLiteral("The 'Print Story Template' could not be found in")))
         << shown.first().prompt.toStdString();
+
+    // The toolbar's print in the contacts pane: the selected contact prints
+    // through its own window, which goes again; with none selected nothing
+    // prints and no window opens.
+    auto &directory = *desk::programObjects().Directory;
+    auto contact = directory.NewEntry(0);
+    contact->setFullName(QStringLiteral("Ann Price"));
+    ASSERT_TRUE(directory.SaveContact(*contact)) << directory.LastError().toStdString();
+    TestContactWindow::printed.clear();
+    run.answerer().clear();
+    run.window->SetActivePane(4);
+    controls::uContactsList *contacts = run.window->ctlContactsList;
+    ASSERT_TRUE(contacts);
+    contacts->entryList()->setCurrentItem(nullptr);
+    button("print")->trigger();
+    EXPECT_TRUE(TestContactWindow::printed.isEmpty());
+    EXPECT_FALSE(loaded<TestContactWindow>());
+    ASSERT_TRUE(contacts->setSelectedReference(contact->Reference()));
+    button("print")->trigger();
+    EXPECT_EQ(TestContactWindow::printed, QStringList{QStringLiteral("Ann Price")});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(loaded<TestContactWindow>());
+    EXPECT_TRUE(run.answerer().shown().isEmpty());
 }
 
 TEST_F(MenuCommands, ProgramSettingsReapplyWithADatabaseAndOfferOneWithout)

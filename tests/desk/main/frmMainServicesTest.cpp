@@ -180,13 +180,6 @@ public slots:
     void open(const QUrl &url) { opened << url; }
 };
 
-// A contact window that counts what it printed.
-class PrintingContactWindow : public TestContactWindow {
-public:
-    void PrintContact() override { printed << Contact()->FullName(); }
-    inline static QStringList printed;
-};
-
 class frmMainServices : public KelvaneRunTest {
 protected:
     std::shared_ptr<directory::DirectoryUser> savedContact(const QString &name, const QStringList &addresses)
@@ -268,9 +261,7 @@ TEST_F(frmMainServices, PostTweetStartsThePostingProgramWithOneArgumentPerSwitch
 TEST_F(frmMainServices, ContactsListRequestsOpenPrintAndMail)
 {
     TestWindowCatalogue windows;
-    desk::windowCatalogue().Register(desk::WindowKinds::frmContact,
-                                     [](QWidget *) -> desk::Form * { return new PrintingContactWindow; });
-    PrintingContactWindow::printed.clear();
+    TestContactWindow::printed.clear();
     MailProgram mail;
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
 
@@ -301,7 +292,7 @@ TEST_F(frmMainServices, ContactsListRequestsOpenPrintAndMail)
     emit list->ContactPrint(list->Contact(ann->Reference()));
     emit list->ContactPrint(list->Contact(bob->Reference()));
     emit list->ContactPrint(nullptr);
-    EXPECT_EQ(PrintingContactWindow::printed, (QStringList{QStringLiteral("Ann Price"), QStringLiteral("Bob Keane")}));
+    EXPECT_EQ(TestContactWindow::printed, (QStringList{QStringLiteral("Ann Price"), QStringLiteral("Bob Keane")}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ItemWindowsOf<desk::IfrmContact>().isEmpty());
 
