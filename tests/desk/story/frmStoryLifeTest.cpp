@@ -374,6 +374,10 @@ TEST_F(StoryWindowTest, AnUnchangedStoryClosesWithoutAQuestionAndItsSlotIsFree)
     EXPECT_TRUE(window->Unload(desk::vbFormControlMenu));
     EXPECT_TRUE(prompts().isEmpty());
     EXPECT_FALSE(desk::Desk4_FN::StoryWindowsOpen());
+    // The window is gone and no longer hears the store: a cart saved now
+    // reaches nobody it left behind.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    cartWithAudio(QStringLiteral("9210"), QStringLiteral("After the window"));
 }
 
 struct CloseCase {

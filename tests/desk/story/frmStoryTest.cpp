@@ -50,6 +50,7 @@ TEST_F(StoryWindowTest, ALockedStoryOpensLockedWithItsCartsLinkAndHistoryAndTheN
     auto locked = story(QStringLiteral("Harbour fire"), {first, second}, false);
     locked->setflags(newscore::sfLocked);
     locked->setHyperlink(QStringLiteral("https://news.example/harbour-fire"));
+    locked->AddDestinationByNumber(999); // a destination the list has no row for
     for (int save = 0; save < 3; ++save) {
         locked->setCut(QString::number(save + 1));
         ASSERT_TRUE(db().SaveStory(locked));
@@ -65,6 +66,7 @@ TEST_F(StoryWindowTest, ALockedStoryOpensLockedWithItsCartsLinkAndHistoryAndTheN
     EXPECT_TRUE(window->txtItemTitle->isReadOnly());
     EXPECT_TRUE(window->ctlStoryImages->Locked());
     EXPECT_FALSE(window->lvwDestinations->isEnabled());
+    EXPECT_EQ(desk::frmStory::FindRow(window->lvwDestinations, QStringLiteral("c999")), nullptr);
     ASSERT_EQ(window->ctlPad->ItemCount(), 2);
     EXPECT_EQ(window->ctlPad->Entry(1), first);
     EXPECT_EQ(window->ctlPad->Entry(2), second);

@@ -15,6 +15,7 @@
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
+#include "directory/DirectoryTree.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 
@@ -96,11 +97,26 @@ int main(int argc, char **argv)
         const QString number = toneCart(store, run.root(), QString::fromLatin1(cart), QString::fromLatin1(title), seconds);
         story->HDItems()->Add(store.GetHDItem(number, audiostore::kLoadForReading));
     }
-    db.AddDefaultDestinationsToStory(story.get());
+    // Where the station publishes, as the administrator would have set it up.
+    const auto destinations = db.Destinations();
+    const auto add = [](const directory::DirectoryTree::Ptr &parent, int16_t number, const char *name) {
+        auto item = directory::DirectoryTree::create(number, QString::fromLatin1(name));
+        parent->AddChild(item);
+        return item;
+    };
+    add(destinations, 901, "Station web site");
+    const auto social = add(destinations, 902, "Social media");
+    add(social, 903, "Twitter");
+    add(social, 904, "Facebook");
+    add(destinations, 905, "Partner stations");
+    story->AddDestinationByNumber(901);
+    story->AddDestinationByNumber(903);
     if (!db.SaveStory(story)) {
         std::fprintf(stderr, "the story could not be saved\n");
         return 1;
     }
+    // Sent to the web site already.
+    story->Destination(1)->DateSent = story->Created();
     auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
     if (!window) {
         std::fprintf(stderr, "no story window opened:\n%s\n", qPrintable(run.trace()));
