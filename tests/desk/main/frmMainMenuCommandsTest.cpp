@@ -28,10 +28,14 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -359,16 +363,24 @@ TEST_F(MenuCommands, PrintCommandsReachThePrinterSetUpTheSelectionAndTheStoryLis
     EXPECT_EQ(shown.first().prompt, QStringLiteral("You need to highligh a Story to print!"));
 
     // The list's print request prints the story through the print
-    // template, which no installation fills yet.
+    // template the program ships, copied into the database's templates.
     run.answerer().clear();
+    QTemporaryDir output;
+    const QString pdf = output.filePath(QStringLiteral("story.pdf"));
+    desk::printerSeams().preparePrinter = [&pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    desk::printerSeams().printDialog = [](QPrintDialog &) { return int(QDialog::Accepted); };
     std::shared_ptr<newscore::iNewsItem> story = desk::newsProgram().NewsDB->GetNewStory();
     story->setTitle(QStringLiteral("Harbour fire"));
     emit storyList().PrintItem(story);
     shown = run.answerer().shown(QStringLiteral("msgbox"));
     desk::resetPrinterSeams();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().prompt.startsWith(QStringLiteral("The 'Print Story Template' could not be found in")))
-        << shown.first().prompt.toStdString();
+    EXPECT_TRUE(shown.isEmpty()) << shown.value(0).prompt.toStdString();
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.read(5), QByteArray("%PDF-"));
 
     // The toolbar's print in the contacts pane: the selected contact prints
     // through its own window, which goes again; with none selected nothing
