@@ -49,6 +49,11 @@ int main(int argc, char **argv)
     store->setNormaliseLevel(89);
     store->setAutoExtroLevel(12);
     store->setCustomFieldName(1, QStringLiteral("Composer"));
+    // Recordings at 48000 Hz, players a little below full volume.
+    audiofile::AudioFormat recording;
+    recording.setSampleRate(48000);
+    audio->StoreSettings()->setRecordingFormat(recording);
+    audio->StoreSettings()->setPlayersVolume(85);
 
     bool saved = true;
     {
