@@ -48,8 +48,8 @@ public:
         QString path;
         int32_t flags = 0;
     };
-    void DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files,
-                       const QString &path, int32_t flags) override
+    void DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files, const QString &path,
+                       int32_t flags) override
     {
         shown << Shown{type, firstCart, files, path, flags};
     }
@@ -257,7 +257,8 @@ TEST_F(MainWindowDrops, DroppedFilesBecomeCartsOrGoToTheImportWizardAsWholeNames
 
     // Without a wizard in this build the person is told, and the source
     // learns nothing was taken.
-    desk::windowCatalogue().Register(desk::WindowKinds::frmImportAudio, [](QWidget *) -> desk::Form * { return nullptr; });
+    desk::windowCatalogue().Register(desk::WindowKinds::frmImportAudio,
+                                     [](QWidget *) -> desk::Form * { return nullptr; });
     run.answerer().clear();
     EXPECT_EQ(drop(many.get()), 0);
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("The audio import wizard is not available in this version yet.")});
