@@ -18,6 +18,7 @@ struct Engine {
     QList<int16_t> initialVolumes{0};
     PlayersMaker maker;
     QuickRecordHandler quickRecord;
+    RecorderEventHandler recorderEvent;
 };
 
 Engine &engine()
@@ -105,6 +106,23 @@ bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLeve
 void setQuickRecordHandler(QuickRecordHandler handler)
 {
     engine().quickRecord = std::move(handler);
+}
+
+bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
+                          const QString &strValue1, const QString &strValue2, bool BuildPeakFile)
+{
+    if (engine().recorderEvent)
+        return engine().recorderEvent(EventReference, HDReference, sValue1, sValue2, strValue1, strValue2,
+                                      BuildPeakFile);
+    if (EventReference != audiostore::kRecorderEventStopRequested)
+        return true;
+    audiostore::Recorder *recorder = engine().players ? engine().players->Recorder() : nullptr;
+    return recorder && recorder->Stop(audiostore::kRecorderStopKeep);
+}
+
+void setRecorderEventHandler(RecorderEventHandler handler)
+{
+    engine().recorderEvent = std::move(handler);
 }
 
 } // namespace AudioPlayer_FN

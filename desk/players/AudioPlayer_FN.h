@@ -40,4 +40,19 @@ using QuickRecordHandler = std::function<bool(QString &Cart, QString &Title, flo
 // An empty handler restores the not-available answer.
 void setQuickRecordHandler(QuickRecordHandler handler);
 
+// Finishes what the recorder reported (the six arguments of RecorderEvent):
+// for a finished recording the cart is stored (peak file built when
+// `BuildPeakFile`) or, when nothing was recorded, deleted from the store;
+// a stop request stops the recorder. This version's engine has no recorder
+// of its own: unless a handler is set, a stop request stops the players'
+// recorder with kRecorderStopKeep and answers its result, and every other
+// event is answered True.
+bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
+                          const QString &strValue1, const QString &strValue2, bool BuildPeakFile);
+using RecorderEventHandler =
+    std::function<bool(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
+                       const QString &strValue1, const QString &strValue2, bool BuildPeakFile)>;
+// An empty handler restores the answer above.
+void setRecorderEventHandler(RecorderEventHandler handler);
+
 } // namespace AudioPlayer_FN

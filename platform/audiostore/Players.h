@@ -115,6 +115,11 @@ public:
     // Seconds recorded so far.
     virtual float RecordedLength() const = 0;
     virtual bool Stop(int32_t mode) = 0;
+    // Pauses a running recording (or resumes a paused one); false when refused.
+    virtual bool Pause() { return false; }
+    // How the last recording ended: 0 or more when what was recorded was
+    // written out, below 0 when it failed.
+    virtual int32_t Result() const { return 0; }
 };
 
 class Players : public QObject {

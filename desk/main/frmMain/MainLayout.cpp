@@ -90,4 +90,27 @@ AudioBarLayout LayOutAudioBar(int barWidth, int barHeight, bool twitterEnabled, 
 
 int TickerWidth(int mainWindowWidth, int tickerLeft) { return mainWindowWidth - 120 - 30 - tickerLeft - 105; }
 
+RecorderLayout LayOutRecorder(int recorderWidth, int recorderHeight)
+{
+    RecorderLayout l;
+    l.record = {0, 0, recorderHeight, recorderHeight};
+    l.stop = {l.record.right() + 15, 0, recorderHeight, recorderHeight};
+    const int recordingLeft = l.stop.right() + 15;
+    l.recording = {recordingLeft, 0, std::max(0, recorderWidth - recordingLeft), recorderHeight};
+    const int inner = l.recording.width;
+    // The time panels sit in the middle of the panel's height.
+    const int timeTop = std::max(0, (recorderHeight - kRecorderTimeHeight) / 2);
+    l.timeRemainPanel = {inner - 90 - kRecorderTimeWidth, timeTop, kRecorderTimeWidth, kRecorderTimeHeight};
+    l.timeRemain = {60, 60, kRecorderTimeWidth - 120, kRecorderTimeHeight - 120};
+    l.timeRecordedPanel = {l.timeRemainPanel.left - 30 - kRecorderTimeWidth, timeTop, kRecorderTimeWidth,
+                           kRecorderTimeHeight};
+    l.timeRecorded = l.timeRemain;
+    const int meterHeight = ql::vbRoundToInt((recorderHeight - 120) / 2.0);
+    const int meterLeft = l.timeRecordedPanel.left - 30 - kRecorderMeterWidth;
+    l.leftLevel = {meterLeft, 60, kRecorderMeterWidth, meterHeight};
+    l.rightLevel = {meterLeft, recorderHeight - 60 - meterHeight, kRecorderMeterWidth, meterHeight};
+    l.titleWidth = std::max(0, meterLeft - 30 - kRecorderTitleLeft);
+    return l;
+}
+
 } // namespace desk::mainlayout

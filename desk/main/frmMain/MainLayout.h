@@ -93,6 +93,28 @@ struct AudioBarLayout {
 };
 AudioBarLayout LayOutAudioBar(int barWidth, int barHeight, bool twitterEnabled, bool recorderShown, int recorderHeight);
 
+// The recorder panel: the Record and Stop buttons as squares of the panel's
+// height, then the recording panel with, from its right edge inwards, the
+// time remaining, the time recorded, and the two meters stacked (left above
+// right); the title box fills the room left of the meters.
+constexpr int kRecorderTimeWidth = 1035;
+constexpr int kRecorderTimeHeight = 345;
+constexpr int kRecorderMeterWidth = 1095;
+constexpr int kRecorderTitleLeft = 1200;
+struct RecorderLayout {
+    TwipsRect record;
+    TwipsRect stop;
+    TwipsRect recording;
+    TwipsRect timeRemainPanel; // in the recording panel
+    TwipsRect timeRemain;      // in its panel
+    TwipsRect timeRecordedPanel;
+    TwipsRect timeRecorded;
+    TwipsRect leftLevel;
+    TwipsRect rightLevel;
+    int titleWidth = 0;
+};
+RecorderLayout LayOutRecorder(int recorderWidth, int recorderHeight);
+
 // The story ticker's width on the toolbar.
 int TickerWidth(int mainWindowWidth, int tickerLeft);
 

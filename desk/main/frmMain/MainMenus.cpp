@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -241,10 +243,33 @@ const DropRow kDropDowns[] = {
     {"new", "New Website", "newwebsite"}, {"tabs", "Toggle 'Wide' Panes", "widetabs"},
 };
 
+// The Record button's pictures, drawn: a dim red dot at rest
+// ("recordingoff"), a bright one while armed ("recording") and two bars while
+// recording ("recordingpause").
+QIcon recorderPicture(const QString &key)
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(90, 20, 20), 1.5));
+    if (key == QLatin1String("recordingpause")) {
+        painter.setBrush(QColor(200, 30, 30));
+        painter.drawRoundedRect(QRectF(7, 6, 7, 20), 1.5, 1.5);
+        painter.drawRoundedRect(QRectF(18, 6, 7, 20), 1.5, 1.5);
+    } else {
+        painter.setBrush(key == QLatin1String("recording") ? QColor(240, 30, 30) : QColor(150, 95, 95));
+        painter.drawEllipse(QRectF(5, 5, 22, 22));
+    }
+    return QIcon(picture);
+}
+
 } // namespace
 
 QIcon ToolbarPicture(const QStyle &style, const QString &key)
 {
+    if (key.startsWith(QLatin1String("recording")))
+        return recorderPicture(key);
     for (const ImageRow &image : kToolbarImages)
         if (key == QLatin1String(image.key))
             return style.standardIcon(image.picture);

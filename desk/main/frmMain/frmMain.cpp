@@ -66,16 +66,20 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), Form(static_cast<QMainW
     buildAreas();
     connectCommands();
     buildCartBrowser();
+    buildRecorder();
     connectLayout();
     connectTimers();
     connectStoryTicker();
     connectOpenItems();
     connectDrops();
+    connectCapturedAudio();
+    connectAudioImport();
     MDIForm_Initialize();
 }
 
 frmMain::~frmMain()
 {
+    UnregisterAudioCallback();
     // The item windows go after this body, with the client area: they no
     // longer report to the bar.
     for (const QPointer<QWidget> &window : std::as_const(mfrmOpenWindows))

@@ -24,6 +24,7 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QLineEdit;
 class QPoint;
 class QMimeData;
@@ -34,6 +35,7 @@ class QTimer;
 class QWidget;
 
 namespace controls {
+class AudioAmpBar2;
 class uHTMLScroller;
 class uHoverButton;
 } // namespace controls
@@ -74,7 +76,8 @@ class VolumeWatcher;
 class frmMain : public QMainWindow,
                 public Form,
                 public ql::MainWindowServices,
-                public audiostore::IDuzoRazCallback {
+                public audiostore::IDuzoRazCallback,
+                public audiostore::IAudioCallback {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -238,6 +241,68 @@ public:
     void mclsPeakFile_ScanAudioEnd();
     QPointer<ql::frmProgress> frmCopyProgress;
     QPointer<ql::frmProgress> frmPeakProgress;
+
+    // --- Recorder panel (frmMainRecorder.cpp) ---
+    // Record: an armed recorder is stopped, a running one paused; at rest
+    // the person names a new news cart in the next free cart of the personal
+    // edit area and the recording starts.
+    void hovRecord_Click();
+    // Both stop the recorder; the panel changes when it reports the end.
+    void hovStopRecord_Click();
+    void mnuStopRecording_Click();
+    // Records into the next free personal cart with no questions of ours.
+    void mnuQuickRecord_Click();
+    // The recorder's events, for every recording wherever it was started:
+    // armed, started, finished (the cart titled, stored or removed, recent
+    // audio, the on-air bulletin's post-recording tasks), a stop request,
+    // input levels, seconds recorded and remaining.
+    void mclsPlayersLocal_RecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1,
+                                        float sValue2, const QString &strValue1, const QString &strValue2);
+    // Flashes the Record button while the recorder is armed.
+    void tmrRecording_Timer();
+    void picRecorder_Resize();
+    // The Record button's picture: "recordingoff", "recording" or "recordingpause".
+    QString RecordButtonPicture() const { return m_recordPicture; }
+    // Hears the recorder of the run's players; called once they are made.
+    void ConnectRecorder();
+
+    // --- New-audio tasks (frmMainNewAudioTasks.cpp) ---
+    // Runs a task list ("ProcessAudio ..." and "SendTo ..." lines) on a
+    // cart just recorded; true when every line was handled.
+    bool ProcessNewAudioTasks(const QString &HDReference, const QString &TaskList);
+
+    // --- Latest captured audio (frmMainCapturedAudio.cpp) ---
+    // Names a new capture of the capture program while it is recent, and
+    // flashes the panel when the person wants it.
+    void tmrCheckCapturedAudio_Timer();
+    void tmrFlashLatestAudio_Timer();
+    // Opens the capture named, or shows the latest capture in the carts pane.
+    void pnlLatestAudioInner_Click();
+
+    // --- Audio import commands and audio-store callbacks (frmMainAudioImport.cpp) ---
+    void cmdImportFile_Click();
+    void cmdImportFiles_Click();
+    void cmdNewCart_Click();
+    void mnuImportAudio_Click();
+    // The send window for the cart and the location, shown modeless; false,
+    // without a message, for an invalid cart or no location.
+    bool PromptToSendCart(const QString &HDReference, const std::shared_ptr<newscore::cSendTo> &SendTo);
+    // The audio store's notices: before a cart is deleted the person is asked
+    // when stories use it (No keeps the cart); the rest are ignored.
+    int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t OtherInformation1,
+                     bool &Cancel) override;
+    // Progress of the zip and unzip work the main window follows, written
+    // into the shared zip status window.
+    void duZip_UnZipMajorStatus(const QString &status, int32_t percent, bool &cancel);
+    void duZip_UnZipMinorStatus(const QString &status, int32_t percent, bool &cancel);
+    void dzip_ZipMajorStatus(const QString &status, int32_t percent, bool &cancel);
+    void dzip_ZipMinorStatus(const QString &status, int32_t percent, bool &cancel);
+    // Ties an unzip object's progress to the handlers above.
+    void ConnectUnzipProgress(zipfile::ZipReader &unzip);
+    // The audio marker into the story window in front.
+    void mnuStoryInsAudioTag_Click();
+    // Asks, then brings every audio item of the news cart range up to date.
+    void mnuUpdateAllAudioFromCarts_Click();
 
     // --- Clock and housekeeping (frmMainTimers.cpp) ---
     void tmrClock_Timer();
@@ -406,8 +471,18 @@ public:
     controls::uWebSitesList *ctlWebSitesList = nullptr;
     // The cart browser filling the carts pane's CartBrowser holder.
     controls::uAudioBrowser *ctlCartBrowser = nullptr;
-    // The recorder panel's title box.
+    // The recorder panel.
+    controls::uHoverButton *hovRecord = nullptr;
+    controls::uHoverButton *hovStopRecord = nullptr;
+    QFrame *pnlRecording = nullptr;
+    QLabel *lblRecordingHDRef = nullptr;
     QLineEdit *txtHDTitle = nullptr;
+    QFrame *pnlRecordingTimeRecorded = nullptr;
+    QLabel *lblRecordingTimeRecorded = nullptr;
+    QFrame *pnlRecordingTimeRemain = nullptr;
+    QLabel *lblRecordingTimeRemain = nullptr;
+    controls::AudioAmpBar2 *nctLeftLevel = nullptr;
+    controls::AudioAmpBar2 *nctRightLevel = nullptr;
     QWidget *picPaneButtons = nullptr;
     controls::uHoverButton *hovDatabasePane = nullptr;
     controls::uHoverButton *hovCartsPane = nullptr;
@@ -441,6 +516,14 @@ private:
     void buildAreas();
     void buildDirectoryLists();
     void buildCartBrowser();
+    void buildRecorder();
+    void connectRecorder();
+    void setRecordPicture(const QString &key);
+    void connectCapturedAudio();
+    void connectAudioImport();
+    // Hears the run's audio store (the store's notices reach Callback).
+    void RegisterAudioCallback();
+    void UnregisterAudioCallback();
     void ExportBrowserCart(const QString &cart);
     void RecordIntoBrowserCart(const QString &cart);
     void CreateGraphics();
@@ -519,6 +602,15 @@ private:
     std::shared_ptr<controls::ColourRenderer> m_graphicsRenderer;
     // The story list connected last; its display is refreshed after a delete.
     QPointer<newscore::uStoryList> m_storyList;
+    QString m_recordPicture;
+    // While a recording is finished: whether the cart's peak file is built.
+    bool mclsPeakFile = false;
+    // The capture time of the newest capture seen (an OLE date; 0 none yet).
+    double m_lastCaptureSeen = 0;
+    // Zip progress: the item handled and the number of items (0 until known).
+    int16_t m_zipCurrentItem = 0;
+    int16_t m_zipItemCount = 0;
+    std::shared_ptr<audiostore::DuzoRazAudio> m_audioCallbackStore;
 };
 
 // The main window of this run, null while none is installed.

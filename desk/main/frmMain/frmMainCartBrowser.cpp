@@ -120,18 +120,6 @@ void frmMain::buildCartBrowser()
         if (index >= 0)
             mnuCartSendTo_Click(index);
     });
-
-    // The recorder panel's title box; the rest of the panel comes with the
-    // recorder.
-    auto *recorder = new QHBoxLayout(picRecorder);
-    recorder->setContentsMargins(4, 2, 4, 2);
-    auto *title = new QLabel(QStringLiteral("Title:"), picRecorder);
-    txtHDTitle = new QLineEdit(picRecorder);
-    txtHDTitle->setObjectName(QStringLiteral("txtHDTitle"));
-    txtHDTitle->setMaxLength(50);
-    txtHDTitle->setPlaceholderText(QStringLiteral("The title the next recording is stored under"));
-    recorder->addWidget(title);
-    recorder->addWidget(txtHDTitle, 1);
 }
 
 void frmMain::CartBrowser_Initialise()
@@ -313,9 +301,9 @@ void frmMain::mnuCartSendTo_Click(int index)
         return;
     bool ok = false;
     const int32_t reference = mnuCartSendTo[index]->data().toString().toInt(&ok);
-    if (!ok || !db->GetSendToLocation(reference))
-        return;
-    ql::ShowNotAvailable(QStringLiteral("Sending carts"));
+    const auto location = ok ? db->GetSendToLocation(reference) : nullptr;
+    if (location)
+        PromptToSendCart(ctlCartBrowser->HDReference(), location);
 }
 
 bool frmMain::DeleteBrowserCart()

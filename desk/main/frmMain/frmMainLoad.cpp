@@ -163,6 +163,8 @@ void frmMain::MDIForm_Load()
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to InitialiseAudio"));
         return;
     }
+    ConnectRecorder();
+    RegisterAudioCallback();
     picPlayers->show();
     picRecorder->hide();
     applyAreaHeights();

@@ -127,6 +127,7 @@ void frmMain::ReinitialiseGeneral(int32_t partMask)
         return;
     }
     CartBrowser_Initialise();
+    RegisterAudioCallback();
 }
 
 void frmMain::mnuNewsSettings_Click()

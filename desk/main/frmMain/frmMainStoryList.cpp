@@ -166,6 +166,7 @@ void frmMain::StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &News
     if (cart.isEmpty())
         return;
     duZip = std::make_shared<zipfile::ZipReader>();
+    ConnectUnzipProgress(*duZip);
     struct Clear {
         std::shared_ptr<zipfile::ZipReader> &zip;
         ~Clear() { zip.reset(); }

@@ -57,18 +57,30 @@ public:
     {
         return false;
     }
-    int32_t Mode() const override { return 0; }
-    void setMode(int32_t) override {}
-    std::shared_ptr<audiostore::HDItem> CurrentItem() const override { return nullptr; }
+    int32_t Mode() const override { return mode; }
+    void setMode(int32_t m) override { mode = m; }
+    std::shared_ptr<audiostore::HDItem> CurrentItem() const override { return item; }
     QDateTime StartTime() const override { return {}; }
     float RecordedLength() const override { return 0; }
-    bool Stop(int32_t mode) override
+    bool Stop(int32_t stopMode) override
     {
-        stops << mode;
+        stops << stopMode;
         state = audiostore::kRecorderIdle;
         return true;
     }
+    bool Pause() override
+    {
+        ++pauses;
+        return true;
+    }
+    int32_t Result() const override { return result; }
+
     int32_t state = audiostore::kRecorderIdle;
+    int32_t mode = 0;
+    int32_t result = 0;
+    int pauses = 0;
+    // The item being recorded, as the test sets it.
+    std::shared_ptr<audiostore::HDItem> item;
     QList<int32_t> stops;
 };
 
