@@ -21,6 +21,7 @@
 #include "audiofile/AudioFormat.h"
 #include "audiostore/HDItemList.h"
 #include "directory/DirectoryTree.h"
+#include "services/ConfigRoot.h"
 #include "files/ShippedFiles.h"
 
 #include <QDir>
@@ -343,12 +344,19 @@ TEST_P(cNewsWKXPages, ABulletinBecomesStoryPagesAListPageAndAFeed)
     EXPECT_EQ(converted.FileType(), audiofile::aftMP3);
     EXPECT_EQ(temporaryAudio(), before);
 
-    // Without a feed title no feed; without a list page the last story page.
+    // Without a feed title no feed, and the trace says why; without a list
+    // page the result is the last story page.
     wkx->Clear();
     wkx->RSSFeed().Title.clear();
     wkx->BulletinListTemplate.clear();
+    newscore::SetDebugMode(10);
     EXPECT_EQ(wkx->GenerateBulletin(bulletin), wkx->PreparationPath() + "/news/stories/bstory3.htm");
+    newscore::SetDebugMode(0);
     EXPECT_FALSE(isPrepared("news/feed00.xml"));
+    QFile trace(services::userStateFolder() + "/DebugFiles/Brisola." + services::nowLocal().toString("yyyyMMdd") +
+                ".log");
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(trace.readAll()).contains("No RSS feed was prepared: the feed needs its title"));
     EXPECT_FALSE(isPrepared("news/bulletin.htm"));
     wkx->Clear();
     wkx->BulletinStoryTemplate.clear();
