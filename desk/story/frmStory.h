@@ -102,7 +102,7 @@ public:
     bool SaveDetails() override;
     // Puts a plain text in place of the body (a text dropped on the main
     // window becomes a new story's body).
-    void setBodyText(const QString &text);
+    void setBodyText(const QString &text) override;
     void DisplayNotesDetails();
     void UpdateAttachmentsDisplay();
     void UpdateDisplay(int32_t CartNumber);
