@@ -44,8 +44,7 @@ void frmMain::connectAudioImport()
     connect(cmdImportFiles, &QPushButton::clicked, this, &frmMain::cmdImportFiles_Click);
     connect(cmdNewCart, &QPushButton::clicked, this, &frmMain::cmdNewCart_Click);
     connect(mnu(QStringLiteral("mnuImportAudio")), &QAction::triggered, this, &frmMain::mnuImportAudio_Click);
-    connect(mnu(QStringLiteral("mnuStoryInsAudioTag")), &QAction::triggered, this,
-            &frmMain::mnuStoryInsAudioTag_Click);
+    connect(mnu(QStringLiteral("mnuStoryInsAudioTag")), &QAction::triggered, this, &frmMain::mnuStoryInsAudioTag_Click);
     connect(mnu(QStringLiteral("mnuUpdateAllAudioFromCarts")), &QAction::triggered, this,
             &frmMain::mnuUpdateAllAudioFromCarts_Click);
 }

@@ -95,10 +95,10 @@ void frmMain::tmrCheckCapturedAudio_Timer()
     const QDateTime capturedAt = ql::oleToDateTime(captured);
     if (wallClock(capturedAt).secsTo(wallClock(services::nowLocal())) <= ageLimit) {
         tmrFlashLatestAudio->setProperty("Tag", cart);
-        const QString text = QStringLiteral("Cart ") + cart + QStringLiteral("...") +
-                             capturedAt.toString(QStringLiteral("hh:mm:ss"));
-        pnlLatestAudioInner->setText(newscore::FitTextToWidth(
-            QFontMetrics(picMainTabs->font()), text, pnlLatestAudioInner->width() - ql::twips(this, 120)));
+        const QString text =
+            QStringLiteral("Cart ") + cart + QStringLiteral("...") + capturedAt.toString(QStringLiteral("hh:mm:ss"));
+        pnlLatestAudioInner->setText(newscore::FitTextToWidth(QFontMetrics(picMainTabs->font()), text,
+                                                              pnlLatestAudioInner->width() - ql::twips(this, 120)));
         tmrFlashLatestAudio->stop();
         if (mclsCurrentUser &&
             mclsCurrentUser->Preferences().GetValue(QStringLiteral("AudioFlashOnCapture4"), false).toBool()) {
@@ -131,8 +131,8 @@ void frmMain::pnlLatestAudioInner_Click()
         setMainTabsVisible(true);
     const auto &db = newsProgram().NewsDB;
     const auto audio = programObjects().DuzoRazAudio;
-    const QString latest = db && db->ADOConnection() ? newscore::GetLastCapturedAudio(db->ADOConnection().get())
-                                                     : QString();
+    const QString latest =
+        db && db->ADOConnection() ? newscore::GetLastCapturedAudio(db->ADOConnection().get()) : QString();
     if (audio && audio->IsValidCartNumber(latest)) {
         // The capture with up to five carts above it.
         const int highest = ql::vbRoundToInt(ql::vbVal(audio->GetMaxCartNumber()));

@@ -42,7 +42,8 @@ void trace(const QString &line, int32_t indent = qlGeneral::tiNone)
 // go on every way out.
 class AudioTaskRun {
 public:
-    AudioTaskRun(frmMain &window, QPointer<ql::frmProgress> &progress) : m_progress(progress)
+    AudioTaskRun(frmMain &window, QPointer<ql::frmProgress> &progress)
+        : m_progress(progress)
     {
         progress = new ql::frmProgress(&window);
         progress->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -178,8 +178,8 @@ void frmMain::hovRecord_Click()
     QString title = QStringLiteral("Recording by ") + (mclsCurrentUser ? personName(*mclsCurrentUser) : QString());
     int16_t category = 100;
     if (mclsCurrentUser)
-        category = int16_t(
-            mclsCurrentUser->Preferences().GetValue(QStringLiteral("AudioDefaultCategory"), 100).toInt());
+        category =
+            int16_t(mclsCurrentUser->Preferences().GetValue(QStringLiteral("AudioDefaultCategory"), 100).toInt());
     const auto &db = newsProgram().NewsDB;
     ql::frmSelectCategory chooser(this);
     if (chooser.SelectCategory(db ? db->AudioCategories() : nullptr, kAudioItemType, category,
@@ -352,8 +352,8 @@ void frmMain::picRecorder_Resize()
 {
     if (isMinimized())
         return;
-    const mainlayout::RecorderLayout layout =
-        mainlayout::LayOutRecorder(toTwips(picRecorder, picRecorder->width()), toTwips(picRecorder, picRecorder->height()));
+    const mainlayout::RecorderLayout layout = mainlayout::LayOutRecorder(toTwips(picRecorder, picRecorder->width()),
+                                                                         toTwips(picRecorder, picRecorder->height()));
     place(hovRecord, layout.record);
     place(hovStopRecord, layout.stop);
     place(pnlRecording, layout.recording);

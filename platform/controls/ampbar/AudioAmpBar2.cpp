@@ -15,7 +15,8 @@ const QColor kMark(255, 255, 255, 40);
 
 } // namespace
 
-AudioAmpBar2::AudioAmpBar2(QWidget *parent) : QWidget(parent)
+AudioAmpBar2::AudioAmpBar2(QWidget *parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -192,8 +192,8 @@ TEST_F(NewAudioTaskLists, NormalisingReachesTheLevelOfTheDataTheRangeOrTheDefaul
     for (const Case &c : {Case{"PROCESSAUDIO NormaliseLevel=80", false, 80}, Case{"ProcessAudio Normalise", false, 50},
                           Case{"ProcessAudio Normalise", true, 30}, Case{"processaudio NormaliseLevel=80", true, 80}}) {
         if (c.withRange)
-            ASSERT_TRUE(settings().SetAudioRange({QStringLiteral("9001"), QStringLiteral("9010"),
-                                                  QStringLiteral("News"), audiostore::nmPeak, 30}));
+            ASSERT_TRUE(settings().SetAudioRange(
+                {QStringLiteral("9001"), QStringLiteral("9010"), QStringLiteral("News"), audiostore::nmPeak, 30}));
         const QStringList before = storeFiles();
         EXPECT_TRUE(runTasks(QString::fromLatin1(c.list))) << c.list;
         const double peak = peakPercent(cartFile);

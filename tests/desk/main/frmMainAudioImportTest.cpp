@@ -58,7 +58,10 @@ namespace {
 
 class StoryWindowRecordingActions : public TestWindowBase, public desk::IfrmStory {
 public:
-    StoryWindowRecordingActions() : TestWindowBase(desk::WindowKinds::frmStory) {}
+    StoryWindowRecordingActions()
+        : TestWindowBase(desk::WindowKinds::frmStory)
+    {
+    }
     void setNewsStory(const std::shared_ptr<newscore::cNewsStory> &) override {}
     std::shared_ptr<newscore::cNewsStory> NewsStory() const override { return nullptr; }
     bool bLoading() const override { return false; }

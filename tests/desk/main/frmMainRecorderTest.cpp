@@ -46,7 +46,10 @@ struct RecorderCall {
 
 class TestBulletinDisplay : public TestWindowBase, public desk::IfrmBulletinDisplay {
 public:
-    TestBulletinDisplay() : TestWindowBase(desk::WindowKinds::frmBulletinDisplay) {}
+    TestBulletinDisplay()
+        : TestWindowBase(desk::WindowKinds::frmBulletinDisplay)
+    {
+    }
     void DisplayBulletin(int32_t) override {}
     std::shared_ptr<newscore::cNewsBulletin> NewsBulletin() const override { return bulletin; }
     std::shared_ptr<newscore::cNewsBulletin> bulletin;
@@ -92,11 +95,18 @@ protected:
     {
         emit players->RecorderEvent(code, cart, value1, value2, QString(), QString());
     }
-    QString recentAudio() { return window().CurrentUser()->Preferences().GetValue(QStringLiteral("MRUAudio"), QString()).toString(); }
+    QString recentAudio()
+    {
+        return window().CurrentUser()->Preferences().GetValue(QStringLiteral("MRUAudio"), QString()).toString();
+    }
     QAction *entry(const char *name) { return window().mnu(QString::fromLatin1(name)); }
     newscore::uStoryList &storyList() { return *qobject_cast<newscore::uStoryList *>(window().StoryList); }
     newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
-    QString userName() { return window().CurrentUser()->FullName().isEmpty() ? window().CurrentUser()->Name() : window().CurrentUser()->FullName(); }
+    QString userName()
+    {
+        return window().CurrentUser()->FullName().isEmpty() ? window().CurrentUser()->Name()
+                                                            : window().CurrentUser()->FullName();
+    }
 
     std::shared_ptr<playerstest::TestPlayers> players = std::make_shared<playerstest::TestPlayers>(2, true);
     QStringList quickRecords;

@@ -10,6 +10,8 @@
 
 #include "players/AudioPlayer_FN.h"
 
+#include "audiobrowser/uAudioBrowser.h"
+
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/StoreFlags.h"
@@ -61,9 +63,15 @@ int main(int argc, char **argv)
 
     // The recording finished; a newer capture flashes the panel red.
     window.CurrentUser()->Preferences().SetValue(QStringLiteral("AudioFlashOnCapture4"), true);
-    AudioPlayer_FN::setRecorderEventHandler([](int32_t, const QString &, float, float, const QString &,
-                                               const QString &, bool) { return true; });
+    AudioPlayer_FN::setRecorderEventHandler(
+        [](int32_t, const QString &, float, float, const QString &, const QString &, bool) { return true; });
     emit players->RecorderEvent(audiostore::kRecorderEventFinished, QStringLiteral("09001"), 74.2f, 0, {}, {});
+    // The engine stored the recording in its cart.
+    auto recorded = store.GetHDItem(QStringLiteral("9001"));
+    recorded->setTitle(QStringLiteral("Council leader on the night buses"));
+    recorded->setLength(74.2f);
+    store.SaveHDItem(QStringLiteral("9001"), *recorded, audiostore::kSaveEverything);
+    window.ctlCartBrowser->UpdateDisplay();
     QTest::qWait(1100);
     newscore::SetLastCapturedAudio(desk::newsProgram().NewsDB->ADOConnection().get(), QStringLiteral("9001"));
     window.tmrCheckCapturedAudio_Timer();
