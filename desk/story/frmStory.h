@@ -305,7 +305,9 @@ private:
     QString m_attachmentShown;
     QMap<QString, QAction *> m_buttons;
     QMap<QString, QLabel *> m_panels;
-    bool m_registered = false;
+    // The store the window registered with for its notices, until it
+    // unregisters from that same store.
+    std::shared_ptr<audiostore::DuzoRazAudio> m_noticesFrom;
     bool m_openItemsBar = false;
     bool m_laidOut = false;
     const QEvent *m_lastKey = nullptr;

@@ -79,9 +79,8 @@ frmStory::frmStory(QWidget *parent) : QWidget(parent, Qt::Window), Form(static_c
 frmStory::~frmStory()
 {
     // Unloaded or not, the store and the open-items bar hear of it no more.
-    if (m_registered)
-        if (const auto store = audioStore())
-            store->UnregisterCallback(this);
+    if (m_noticesFrom)
+        m_noticesFrom->UnregisterCallback(this);
     if (m_openItemsBar)
         if (ql::MainWindowServices *services = ql::mainWindowServices())
             services->WindowClosed(this);
@@ -107,7 +106,8 @@ void frmStory::Form_Load()
     mclsPlayers = AudioPlayer_FN::Players();
     if (const auto store = audioStore()) {
         bool result = false;
-        m_registered = store->RegisterCallback(this, &result);
+        if (store->RegisterCallback(this, &result))
+            m_noticesFrom = store;
     }
     ctlPad->setDuzoRazAudio(audioStore());
     ctlPad->setPlayers(mclsPlayers.get());

@@ -57,10 +57,9 @@ void frmStory::Form_Unload(bool &)
     bool ok = false;
     if (const int slot = Tag.toInt(&ok); ok && slot >= 0)
         Desk4_FN::StoryWindowUnloaded(Tag);
-    if (m_registered) {
-        if (const auto store = audioStore())
-            store->UnregisterCallback(this);
-        m_registered = false;
+    if (m_noticesFrom) {
+        m_noticesFrom->UnregisterCallback(this);
+        m_noticesFrom.reset();
     }
     ctlPad->setDuzoRazAudio(nullptr);
     // The cart comes out of the player this window loaded it into, and only
