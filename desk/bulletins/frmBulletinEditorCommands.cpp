@@ -161,7 +161,7 @@ bool frmBulletinEditor::PrintBulletin()
 void frmBulletinEditor::ShowBulletinSettings()
 {
     Form *dialog =
-        singleWindow(WindowKinds::frmBulletinSettings, QStringLiteral("The bulletin settings"), ql::mainForm());
+        singleWindow(WindowKinds::frmBulletinSettings, QStringLiteral("The bulletin settings dialog"), ql::mainForm());
     auto *settings = dynamic_cast<IfrmBulletinSettings *>(dialog);
     if (!settings)
         return;
@@ -182,7 +182,8 @@ void frmBulletinEditor::ShowBulletinSettings()
 
 void frmBulletinEditor::SpeakBulletin()
 {
-    Form *dialog = singleWindow(WindowKinds::frmSpeakBulletin, QStringLiteral("Speaking a bulletin"), ql::mainForm());
+    Form *dialog =
+        singleWindow(WindowKinds::frmSpeakBulletin, QStringLiteral("The speak-bulletin dialog"), ql::mainForm());
     auto *speak = dynamic_cast<IfrmSpeakBulletin *>(dialog);
     if (!speak)
         return;

@@ -12,6 +12,7 @@
 #include "forms/ModalShow.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/IfrmBulletinDisplay.h"
+#include "interfaces/IfrmBulletinSettings.h"
 #include "interfaces/IfrmSelectBulletin.h"
 #include "interfaces/WindowKinds.h"
 #include "startup/NewsProgram.h"
@@ -65,6 +66,30 @@ public:
     inline static QString answer;
 };
 
+// The bulletin settings dialog: OK makes the bulletin a fixed one sending
+// to a station database log; Cancel changes nothing.
+class TestBulletinSettings : public QWidget, public desk::Form, public desk::IfrmBulletinSettings {
+public:
+    TestBulletinSettings()
+        : Form(static_cast<QWidget &>(*this))
+    {
+        setObjectName(QString::fromLatin1(desk::WindowKinds::frmBulletinSettings));
+    }
+    bool DisplayBulletinSettings(const std::shared_ptr<newscore::cNewsBulletin> &bulletin) override
+    {
+        if (!ok)
+            return false;
+        bulletin->setRaiseEditedEvents(false);
+        bulletin->setBulletinType(newscore::btTemplate);
+        bulletin->setStationDatabase(QStringLiteral("Station"));
+        bulletin->setTitle(QStringLiteral("Fixed news"));
+        bulletin->setEdited(false);
+        bulletin->setRaiseEditedEvents(true);
+        return true;
+    }
+    inline static bool ok = true;
+};
+
 // A main window that closed ended the application's event loop, and every
 // later local loop (a modal window's) would return at once: start and end
 // the application's loop once, which clears that.
@@ -85,11 +110,14 @@ public:
         auto &catalogue = desk::windowCatalogue();
         catalogue.Register(desk::WindowKinds::frmBulletinDisplay,
                            [](QWidget *) -> desk::Form * { return new TestBulletinDisplay; });
+        catalogue.Register(desk::WindowKinds::frmBulletinSettings,
+                           [](QWidget *) -> desk::Form * { return new TestBulletinSettings; });
         catalogue.Register(desk::WindowKinds::frmSelectBulletin,
                            [](QWidget *) -> desk::Form * { return new TestSelectBulletin; });
         TestBulletinDisplay::shown.clear();
         TestSelectBulletin::largeMode = false;
         TestSelectBulletin::answer.clear();
+        TestBulletinSettings::ok = true;
         desk::setModalShower([](QDialog &dialog) {
             if (auto *chooser = dynamic_cast<TestSelectBulletin *>(&dialog)) {
                 chooser->Tag = TestSelectBulletin::answer;

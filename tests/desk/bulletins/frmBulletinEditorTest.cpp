@@ -7,7 +7,9 @@
 #include "../main/KelvaneRun.h"
 
 #include "bulletins/clsClock.h"
+#include "frmMain/HTMLPrinter.h"
 #include "hoverbutton/uHoverButton.h"
+#include "newscore/publisher/cNewsWKX.h"
 #include "widgets/controls/uComboImageBox.h"
 #include "widgets/windows/frmSelectCategory.h"
 
@@ -18,10 +20,14 @@
 #include "services/Interaction.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
@@ -337,6 +343,29 @@ TEST_F(frmBulletinEditorTest, PrintWarnsOnAnEmptyBulletinAndEditAudioNeedsARecor
     ASSERT_TRUE(editor);
     editor->ProcessButton(QStringLiteral("print"));
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("There is nothing in the bulletin to print")});
+    // With items: the print template's page, after the print dialog.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("bulletin.pdf"));
+    int dialogs = 0;
+    desk::printerSeams().printerCount = [] { return 1; };
+    desk::printerSeams().preparePrinter = [&pdf](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    desk::printerSeams().printDialog = [&dialogs](QPrintDialog &) {
+        ++dialogs;
+        return int(QDialog::Accepted);
+    };
+    answerer().clear();
+    editor->NewsBulletin()->AppendItem(advert(30));
+    editor->ProcessButton(QStringLiteral("print"));
+    desk::resetPrinterSeams();
+    const QString page = db().WKX()->GenerateBulletinPage(editor->NewsBulletin(), nullptr, 0,
+                                                          QStringLiteral("PrintBulletin.htm"), QString());
+    // An empty page (no template) prints nothing and shows nothing.
+    EXPECT_EQ(dialogs, page.isEmpty() ? 0 : 1);
+    EXPECT_EQ(QFileInfo(pdf).size() > 0, !page.isEmpty());
+    EXPECT_TRUE(answerer().shown().isEmpty());
 
     // Without a recording cart nothing is opened; with one the editor pool is asked.
     answerer().clear();
@@ -346,6 +375,91 @@ TEST_F(frmBulletinEditorTest, PrintWarnsOnAnEmptyBulletinAndEditAudioNeedsARecor
     editor->ProcessButton(QStringLiteral("editaudio"));
     EXPECT_TRUE(run.traceHoldsInOrder({QStringLiteral("Start Desk4_FN:OpenAudioEditor"),
                                        QStringLiteral("Audio HD Reference 00123"), QStringLiteral("Callback Form=")}));
+}
+
+TEST_F(frmBulletinEditorTest, SettingsAppliedMarkTheBulletinAndShowItsSendButtons)
+{
+    auto bulletin = bulletinOf(QStringLiteral("Dynamic"), {advert(30)});
+    frmBulletinEditor *editor = open(bulletin);
+    ASSERT_TRUE(editor);
+    TestBulletinSettings::ok = false;
+    editor->ProcessButton(QStringLiteral("settings"));
+    EXPECT_FALSE(bulletin->IsEdited());
+    EXPECT_FALSE(editor->toolbarButton(QStringLiteral("sendtolog"))->isVisible());
+
+    TestBulletinSettings::ok = true;
+    editor->ProcessButton(QStringLiteral("settings"));
+    EXPECT_TRUE(bulletin->IsEdited());
+    EXPECT_TRUE(editor->toolbarButton(QStringLiteral("save"))->isEnabled());
+    EXPECT_TRUE(editor->toolbarButton(QStringLiteral("sendtolog"))->isVisible());
+    EXPECT_FALSE(editor->toolbarButton(QStringLiteral("sendtopad"))->isVisible());
+    EXPECT_EQ(editor->txtItemTitle->text(), QStringLiteral("Fixed news"));
+    EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(frmBulletinEditorTest, CommandsOfWindowsNotInThisBuildSaySo)
+{
+    desk::windowCatalogue().Clear();
+    desk::RegisterBulletinWindows();
+    auto bulletin = bulletinOf(QStringLiteral("Not yet"), {advert(30)});
+    frmBulletinEditor *editor = open(bulletin);
+    ASSERT_TRUE(editor);
+    const struct {
+        const char *key;
+        const char *what;
+    } cases[] = {
+        {"open", "The bulletin chooser"},
+        {"settings", "The bulletin settings dialog"},
+        {"speak", "The speak-bulletin dialog"},
+        {"sendtopad", "Sending a bulletin to a pad run"},
+        {"sendtolog", "Sending a bulletin to a station database log"},
+        {"reader", "The bulletin display"},
+    };
+    for (const auto &c : cases) {
+        answerer().clear();
+        editor->ProcessButton(QLatin1String(c.key));
+        EXPECT_EQ(prompts(),
+                  QStringList{QLatin1String(c.what) + QStringLiteral(" is not available in this version yet.")})
+            << c.key;
+        EXPECT_EQ(editor->NewsBulletin(), bulletin) << c.key;
+    }
+    EXPECT_FALSE(bulletin->IsEdited());
+}
+
+TEST_F(frmBulletinEditorTest, ThePublishingTabTakesTheStoryTabsPlace)
+{
+    frmBulletinEditor *editor = open(bulletinOf(QStringLiteral("Tabs"), {advert(30)}));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->tbsWKXPreview->isHidden());
+    editor->ProcessButton(QStringLiteral("displaypublish"));
+    EXPECT_FALSE(editor->tbsWKXPreview->isHidden());
+    EXPECT_TRUE(editor->tbsStories->isHidden());
+    EXPECT_EQ(editor->tbsWKXPreview->geometry(), editor->tbsStories->geometry());
+    editor->ProcessButton(QStringLiteral("displayread"));
+    EXPECT_TRUE(editor->tbsWKXPreview->isHidden());
+    EXPECT_FALSE(editor->tbsStories->isHidden());
+    EXPECT_TRUE(prompts().isEmpty());
+}
+
+TEST_F(frmBulletinEditorTest, ActivationReadsTheItemsAgainAndKeepsTheAmendments)
+{
+    auto story = db().GetNewStory();
+    story->setTitle(QStringLiteral("Harbour fire"));
+    ASSERT_TRUE(db().SaveStory(story));
+    auto held = db().GetStory(story->Reference());
+    held->setBulletinAmends(QStringLiteral("<p>Only in this bulletin</p>"));
+    auto bulletin = bulletinOf(QStringLiteral("Activation"), {held});
+    frmBulletinEditor *editor = open(bulletin);
+    ASSERT_TRUE(editor);
+    // Renamed in a story window elsewhere.
+    story->setTitle(QStringLiteral("Harbour fire: road reopens"));
+    ASSERT_TRUE(db().SaveStory(story));
+    editor->Form_Activate();
+    auto *shown = qobject_cast<newscore::cNewsStory *>(bulletin->NewsItem(1).get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title(), QStringLiteral("Harbour fire: road reopens"));
+    EXPECT_EQ(shown->BulletinAmends(), QStringLiteral("<p>Only in this bulletin</p>"));
+    EXPECT_FALSE(bulletin->IsEdited());
 }
 
 TEST_F(frmBulletinEditorTest, TheReaderSavesWhenAskedBeforeOpeningTheDisplay)
@@ -394,7 +508,10 @@ TEST_F(frmBulletinEditorTest, UndoAndThePlaceholderOnlyMoveTheFocus)
     QApplication::setActiveWindow(run.window.get());
     editor->txtItemTitle->setFocus();
     for (const char *key : {"undo", "readbulletinplaceholder", "nosuchkey"}) {
+        editor->txtItemTitle->setFocus();
         editor->ProcessButton(QLatin1String(key));
+        if (editor->isActiveWindow())
+            EXPECT_TRUE(editor->HScroll1->hasFocus()) << key;
         EXPECT_EQ(bulletin->Title(), QStringLiteral("Focus")) << key;
         EXPECT_FALSE(bulletin->IsEdited()) << key;
     }
