@@ -6,10 +6,10 @@
 #include "utility/DateUtility.h"
 #include "utility/FileSystemUtility.h"
 #include "utility/UtilityObjects.h"
-#include "vb/VbMath.h"
 #include "widgets/windows/MainWindowServices.h"
 #include "widgets/windows/WindowPlacement.h"
 #include "widgets/windows/frmZipStatus.h"
+#include "zip/ZipProgress.h"
 
 #include "newscore/EngineError.h"
 #include "newscore/items/cNewsAudio.h"
@@ -403,11 +403,7 @@ void frmSendItem::dzip_ZipMajorStatus(const QString &status, int32_t, bool &canc
 {
     ql::frmZipStatus *window = ql::zipStatus();
     window->lblMajor->setText(status);
-    const qsizetype of = status.indexOf(QStringLiteral(" of "), 0, Qt::CaseInsensitive);
-    if (of >= 0) {
-        m_itemCount = static_cast<int16_t>(ql::vbRoundToInt(ql::vbVal(status.mid(of + 4))));
-        m_currentItem = static_cast<int16_t>(ql::vbRoundToInt(ql::vbVal(status.mid(5, of - 5))));
-    }
+    ql::zipprogress::ReadMajorStatus(status, m_currentItem, m_itemCount);
     QCoreApplication::processEvents();
     cancel = window->CancelOption;
 }
@@ -418,8 +414,7 @@ void frmSendItem::dzip_ZipMinorStatus(const QString &status, int32_t percent, bo
     window->lblMinor->setText(status);
     window->setMinorProgress(static_cast<int16_t>(qBound(0, percent, 100)));
     if (m_itemCount != 0)
-        window->setMajorProgress(static_cast<int16_t>(int((m_currentItem - 1) * 100.0 / m_itemCount) +
-                                                      int(double(percent) / m_itemCount)));
+        window->setMajorProgress(ql::zipprogress::OverallPercent(m_currentItem, m_itemCount, percent));
     QCoreApplication::processEvents();
     cancel = window->CancelOption;
 }

@@ -128,7 +128,9 @@ bool frmSelectCategory::SelectCategory(const directory::DirectoryTree::Ptr &Cate
     setFixedSize(right + twips(this, kPartLeft), buttonsTop + buttonHeight + twips(this, 150));
     updateOK();
 
-    m_cancelled = false;
+    // Only OK confirms: an exec() that returns without an answer (the
+    // application's event loop already ended) must not read as a choice.
+    m_cancelled = true;
     setParent(mainForm(), windowFlags());
     setModal(true);
     centreWindow(this, true);

@@ -7,7 +7,7 @@
 #include "frmMain.h"
 
 #include "frmMain/ImportWizard.h"
-#include "frmMain/ZipProgress.h"
+#include "zip/ZipProgress.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "interfaces/IfrmStory.h"
@@ -152,7 +152,7 @@ void frmMain::duZip_UnZipMajorStatus(const QString &status, int32_t, bool &cance
 {
     ql::frmZipStatus *window = ql::zipStatus();
     window->lblMajor->setText(status);
-    zipprogress::ReadMajorStatus(status, m_zipCurrentItem, m_zipItemCount);
+    ql::zipprogress::ReadMajorStatus(status, m_zipCurrentItem, m_zipItemCount);
     // Cancel is pressed between two steps of the work.
     QCoreApplication::processEvents();
     cancel = window->CancelOption;
@@ -163,7 +163,7 @@ void frmMain::duZip_UnZipMinorStatus(const QString &status, int32_t percent, boo
     ql::frmZipStatus *window = ql::zipStatus();
     window->lblMinor->setText(status);
     window->setMinorProgress(int16_t(std::clamp(percent, 0, 100)));
-    window->setMajorProgress(zipprogress::OverallPercent(m_zipCurrentItem, m_zipItemCount, percent));
+    window->setMajorProgress(ql::zipprogress::OverallPercent(m_zipCurrentItem, m_zipItemCount, percent));
     QCoreApplication::processEvents();
     cancel = window->CancelOption;
 }

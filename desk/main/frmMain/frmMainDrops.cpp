@@ -171,6 +171,7 @@ void frmMain::ProcessOLEDragDrop(const QMimeData *Data, int32_t &Effect)
         }
         if (files->size() == 1) {
             duZip = std::make_shared<zipfile::ZipReader>();
+            ConnectUnzipProgress(*duZip);
             // The unzip object goes whatever became of the import.
             struct Release {
                 std::shared_ptr<zipfile::ZipReader> &zip;

@@ -123,27 +123,24 @@ TEST_P(frmMainDatabase, AMissingLastDatabaseOffersTheChoice)
 TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissing)
 {
     const QString shipped = ql::ShippedFilesFolder() + QStringLiteral("/HTMLDocs");
-    if (QDir(shipped).exists())
-        GTEST_SKIP() << "this build ships templates of its own";
-    ASSERT_TRUE(QDir().mkpath(shipped));
-    const auto write = [](const QString &path, const QByteArray &text) {
+    const auto read = [](const QString &path) {
         QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    ASSERT_TRUE(write(shipped + QStringLiteral("/printstory.htm"), "shipped print"));
-    ASSERT_TRUE(write(shipped + QStringLiteral("/story.htm"), "shipped story"));
+    const QByteArray shippedPrint = read(shipped + QStringLiteral("/printstory.htm"));
+    ASSERT_FALSE(shippedPrint.isEmpty()) << "the build ships the print template";
     ASSERT_TRUE(run->firstRun());
     const QString templates = desk::newsProgram().NewsDB->WKX()->TemplatePath();
     ASSERT_FALSE(templates.isEmpty());
-    ASSERT_TRUE(write(templates + QStringLiteral("/story.htm"), "the station's own"));
+    {
+        QFile own(templates + QStringLiteral("/storytemplate.htm"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(own.write("the station's own"), 17);
+    }
     QFile::remove(templates + QStringLiteral("/printstory.htm"));
     restartAs(kAdmin, kPassword, QStringLiteral("Kelvane"));
-    QDir(shipped).removeRecursively();
-    QFile print(templates + QStringLiteral("/printstory.htm"));
-    QFile story(templates + QStringLiteral("/story.htm"));
-    ASSERT_TRUE(print.open(QIODevice::ReadOnly) && story.open(QIODevice::ReadOnly));
-    EXPECT_EQ(print.readAll(), QByteArray("shipped print"));
-    EXPECT_EQ(story.readAll(), QByteArray("the station's own"));
+    EXPECT_EQ(read(templates + QStringLiteral("/printstory.htm")), shippedPrint);
+    EXPECT_EQ(read(templates + QStringLiteral("/storytemplate.htm")), QByteArray("the station's own"));
 }
 
 

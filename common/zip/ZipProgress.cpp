@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace desk::zipprogress {
+namespace ql::zipprogress {
 
 namespace {
 
@@ -34,4 +34,4 @@ int16_t OverallPercent(int16_t current, int16_t total, int32_t percent)
     return int16_t(std::clamp(overall, 0.0, 100.0));
 }
 
-} // namespace desk::zipprogress
+} // namespace ql::zipprogress

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace desk::zipprogress {
+namespace ql::zipprogress {
 
 // The item number and the item count of an overall status: the number after
 // the first " of " (any letter case) is the count, the text from the sixth
@@ -19,4 +19,4 @@ bool ReadMajorStatus(const QString &status, int16_t &current, int16_t &total);
 // is known the bar follows the item's own percentage. Always within 0 to 100.
 int16_t OverallPercent(int16_t current, int16_t total, int32_t percent);
 
-} // namespace desk::zipprogress
+} // namespace ql::zipprogress
