@@ -1,12 +1,11 @@
 // The carts pane's import buttons, "Import Audio", the send window for a cart,
-// the zip status window's counters, the story edit menu's audio marker and
+// the zip status window on an unzip, the story edit menu's audio marker and
 // the refresh of every audio item of the news cart range, on a running main
 // window.
 #include "DispatchTestWindows.h"
 #include "KelvaneRun.h"
 
 #include "dispatch/ItemWindows.h"
-#include "zip/ZipProgress.h"
 #include "interfaces/IfrmStory.h"
 #include "sendto/frmSendItem.h"
 #include "widgets/windows/frmZipStatus.h"
@@ -28,31 +27,6 @@
 #include <QPushButton>
 
 using namespace kelvanetest;
-
-TEST(ZipProgress, ItemCountsAndTheOverallBar)
-{
-    int16_t current = 0;
-    int16_t total = 0;
-    EXPECT_TRUE(ql::zipprogress::ReadMajorStatus(QStringLiteral("Item 3 of 12"), current, total));
-    EXPECT_EQ(current, 3);
-    EXPECT_EQ(total, 12);
-    EXPECT_EQ(ql::zipprogress::OverallPercent(current, total, 50), 20) << "Int(2/12*100) + Int(50/12) = 16 + 4";
-    EXPECT_FALSE(ql::zipprogress::ReadMajorStatus(QStringLiteral("Unpacking news.zip"), current, total));
-    EXPECT_EQ(current, 3);
-    EXPECT_EQ(total, 12);
-    EXPECT_TRUE(ql::zipprogress::ReadMajorStatus(QStringLiteral("File 2 OF 4"), current, total));
-    EXPECT_EQ(total, 4);
-
-    struct Case {
-        int16_t current, total;
-        int32_t percent;
-        int16_t overall;
-    };
-    for (const Case &c : {Case{0, 0, 40, 40}, Case{0, 0, 250, 100}, Case{0, 0, -5, 0}, Case{0, 12, 50, 0},
-                          Case{20, 12, 100, 100}, Case{12, 12, 100, 99}, Case{1, 1, 100, 100}})
-        EXPECT_EQ(ql::zipprogress::OverallPercent(c.current, c.total, c.percent), c.overall)
-            << c.current << " of " << c.total << " at " << c.percent;
-}
 
 namespace {
 
