@@ -1,5 +1,7 @@
 #include "cRSSWriter.h"
 
+#include "TemplateText.h"
+
 #include "services/Clock.h"
 #include "text/HtmlToText.h"
 #include "utility/DayAndTime.h"
@@ -19,27 +21,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString escaped(const QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            result += QStringLiteral("&amp;");
-            break;
-        case '<':
-            result += QStringLiteral("&lt;");
-            break;
-        case '>':
-            result += QStringLiteral("&gt;");
-            break;
-        case '"':
-            result += QStringLiteral("&quot;");
-            break;
-        default:
-            result += c;
-        }
-    }
-    return result;
+    return TemplateText::EscapeValue(text, true);
 }
 
 QString attribute(const QString &name, const QString &value)
