@@ -39,6 +39,10 @@ QString formatSeconds(double seconds, int style)
         return two(h) + ':' + two(m);
     case tsRemaining:
         return '-' + two(h) + ':' + two(m) + ':' + two(s);
+    case tsPlayerTime:
+        if (h > 0)
+            return QString::number(h) + ':' + two(m) + ':' + two(s);
+        return QString::number(whole / 60) + ':' + two(s);
     case tsLongDuration:
         return QString::number(h) + ':' + two(m) + ':' + two(s);
     case tsCartLength: {
