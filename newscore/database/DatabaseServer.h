@@ -17,6 +17,8 @@ namespace newscore {
 
 // The kind of database the news program works with.
 inline constexpr int32_t kNewsDatabaseKind = 20;
+// The kind of the playout system's station databases.
+inline constexpr int32_t kStationDatabaseKind = 22;
 
 class DatabaseServer {
 public:

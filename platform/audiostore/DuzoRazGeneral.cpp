@@ -70,9 +70,16 @@ bool DuzoRazGeneral::Close()
 
 QString DuzoRazGeneral::GetLocation(int32_t kind) const
 {
+    QString value = config::ProfileLocation(m_locationsProfile, kind);
     if (const auto changed = m_changedLocations.constFind(kind); changed != m_changedLocations.cend())
-        return *changed;
-    return config::ProfileLocation(m_locationsProfile, kind);
+        value = *changed;
+    // The station databases live by default beside the profile's other data.
+    if (kind == config::plStationDatabaseFolder && value.isEmpty()) {
+        const QString data = GetLocation(config::plDataFolder);
+        if (!data.isEmpty())
+            value = QDir(data).filePath(QStringLiteral("Stations"));
+    }
+    return value;
 }
 
 void DuzoRazGeneral::SetLocation(int32_t kind, const QString &value)

@@ -50,7 +50,8 @@ public:
     // The profile's location of a kind (ProfileLocationKind); "" when none.
     // A location changed with SetLocation answers its new value until it
     // is saved. Known from OpenProfile on, even when the store did not open,
-    // so a profile whose store folder is wrong can be mended.
+    // so a profile whose store folder is wrong can be mended. The station
+    // databases' folder (6) is "Stations" in the data folder when not set.
     QString GetLocation(int32_t kind) const;
     // Changes a location for this run; SaveProfile stores it.
     void SetLocation(int32_t kind, const QString &value);

@@ -18,7 +18,8 @@ enum ProfileLocationKind : int32_t {
     plDataFolder = 1,                // the profile's data folder
     plDirectoryFolder = 2,           // the directory database's folder
     plDirectoryConnection = 3,       // the directory's server; empty: a SQLite file in the folder
-    plNewsDatabaseConnection = 8,    // the news databases' server; empty: SQLite files
+    plStationDatabaseFolder = 6,     // the station databases' folder; empty: "Stations" in the data folder
+    plNewsDatabaseConnection = 8,    // the news and station databases' server; empty: SQLite files
     plNewsDatabaseLocation = 11,     // the folder holding one folder per news database
     plAudioStoreFolder = 256,        // the audio store of carts
 };
