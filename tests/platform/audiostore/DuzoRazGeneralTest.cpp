@@ -84,6 +84,13 @@ TEST(DuzoRazGeneral, AProfileWhoseStoreDoesNotOpenCanHaveItsLocationsMended)
     general.SetLocation(config::plAudioStoreFolder, folders.path() + "/Store");
     EXPECT_EQ(general.GetLocation(config::plAudioStoreFolder), folders.path() + "/Store");
     EXPECT_EQ(config::ProfileLocation("Broken", config::plAudioStoreFolder), "");
+    // The station databases: "Stations" in the data folder until set.
+    EXPECT_EQ(general.GetLocation(config::plStationDatabaseFolder), folders.path() + "/Data/Stations");
+    general.SetLocation(config::plDataFolder, folders.path() + "/Moved");
+    EXPECT_EQ(general.GetLocation(config::plStationDatabaseFolder), folders.path() + "/Moved/Stations");
+    general.SetLocation(config::plStationDatabaseFolder, folders.path() + "/Playout");
+    EXPECT_EQ(general.GetLocation(config::plStationDatabaseFolder), folders.path() + "/Playout");
+    general.SetLocation(config::plDataFolder, folders.path() + "/Data");
     EXPECT_FALSE(general.SaveProfile("../etc"));
     EXPECT_EQ(config::ProfileLocation("Broken", config::plAudioStoreFolder), "");
     ASSERT_TRUE(general.SaveProfile("Broken"));
