@@ -4,6 +4,8 @@
 // clock, and helpers to make carts holding a tone and stored stories.
 #include "KelvaneRun.h"
 
+#include "AudioFixtures.h"
+
 #include "dispatch/Desk4_FN.h"
 #include "forms/WindowCatalogue.h"
 #include "frmStory.h"
@@ -22,7 +24,6 @@
 #include "newscore/settings/cNewsDBSettings.h"
 #include "services/Clock.h"
 
-#include <QDataStream>
 #include <QFile>
 
 namespace storytest {
@@ -56,35 +57,13 @@ protected:
     QString cartWithAudio(const QString &cart, const QString &title)
     {
         const QString wav = run.root() + QStringLiteral("/tone-") + cart + QStringLiteral(".wav");
-        writeTone(wav);
+        EXPECT_TRUE(audiotest::writeWav(wav, {22050, 1, 22050}));
         EXPECT_TRUE(store().ImportAudioFile(cart, wav, 0)) << store().LastError().toStdString();
         auto item = store().GetHDItem(cart, audiostore::kLoadEverything);
         item->setTitle(title);
         EXPECT_EQ(store().SaveHDItem(cart, *item, audiostore::cfgDescription), audiostore::srOK);
         return store().NormaliseCart(cart);
     }
-    static void writeTone(const QString &path)
-    {
-        const int rate = 22050;
-        QByteArray samples;
-        QDataStream out(&samples, QIODevice::WriteOnly);
-        out.setByteOrder(QDataStream::LittleEndian);
-        for (int i = 0; i < rate; ++i)
-            out << qint16(i % 50 < 25 ? 8000 : -8000);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QDataStream header(&file);
-        header.setByteOrder(QDataStream::LittleEndian);
-        header.writeRawData("RIFF", 4);
-        header << quint32(36 + samples.size());
-        header.writeRawData("WAVEfmt ", 8);
-        header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-               << quint16(16);
-        header.writeRawData("data", 4);
-        header << quint32(samples.size());
-        file.write(samples);
-    }
-
     // A new story with these carts (which the store holds), saved when asked.
     std::shared_ptr<newscore::cNewsStory> story(const QString &title, const QStringList &carts = {}, bool save = true)
     {

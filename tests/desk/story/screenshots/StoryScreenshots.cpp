@@ -3,6 +3,7 @@
 // a hyperlink) and saves the story window as <folder>/frmStory.png, for a
 // person to look at.
 //   xvfb-run -a desk_story_screenshots <folder>
+#include "AudioFixtures.h"
 #include "KelvaneRun.h"
 #include "StoryWindows.h"
 #include "WindowPicture.h"
@@ -20,7 +21,6 @@
 #include "newscore/newsdb/cNewsDB.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -31,27 +31,9 @@ namespace {
 QString toneCart(audiostore::DuzoRazAudio &store, const QString &folder, const QString &cart, const QString &title,
                  int seconds)
 {
-    const int rate = 22050;
-    QByteArray samples;
-    QDataStream out(&samples, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (int i = 0; i < rate * seconds; ++i)
-        out << qint16(i % 50 < 25 ? 6000 : -6000);
     const QString wav = folder + QStringLiteral("/tone-") + cart + QStringLiteral(".wav");
-    QFile file(wav);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!audiotest::writeWav(wav, {22050, 1, int64_t(22050) * seconds}))
         return {};
-    QDataStream header(&file);
-    header.setByteOrder(QDataStream::LittleEndian);
-    header.writeRawData("RIFF", 4);
-    header << quint32(36 + samples.size());
-    header.writeRawData("WAVEfmt ", 8);
-    header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-           << quint16(16);
-    header.writeRawData("data", 4);
-    header << quint32(samples.size());
-    file.write(samples);
-    file.close();
     if (!store.ImportAudioFile(cart, wav, 0))
         return {};
     auto item = store.GetHDItem(cart, audiostore::kLoadEverything);
