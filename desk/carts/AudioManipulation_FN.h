@@ -20,7 +20,25 @@ namespace zipfile {
 class ZipReader;
 }
 
+namespace audiostore {
+class HDItem;
+}
+
 namespace AudioManipulation_FN {
+
+// Whether the user may stop a playing cart player: the audio settings'
+// player-stop value 0 allows it, 1 forbids it, 255 leaves it to the
+// logged-on user's "PlayerStopLock" (allowed when nobody is logged on);
+// any other value, or no audio settings, forbids it.
+bool GetPlayerStopPolicy();
+// Loads the item's play list from the audio store into player
+// `PlayerNumber` (0: the first closed player) and cues its first entry. The
+// player's number, or 0 when there is no such player, no list, or the list
+// cannot be loaded (the player is then stopped again).
+int16_t QuickCueHDItemsListFromHDItem(const audiostore::HDItem &item, int16_t PlayerNumber);
+// Quick cue, then starts the list: the player's number, 0 when it did not
+// start.
+int16_t QuickPlayHDItem(const audiostore::HDItem &item, int16_t PlayerNumber);
 
 // For the run's directory (desk::programObjects()); False without one.
 bool CanEditCart(const QString &Cart, bool ShowMessage);

@@ -3,6 +3,7 @@
 #include "run/ProgramObjects.h"
 #include "errors/NotAvailable.h"
 #include "trace/Trace.h"
+#include "utility/UtilityObjects.h"
 
 #include "audiostore/NoPlayers.h"
 #include "audiostore/RunAudioSettings.h"
@@ -34,15 +35,23 @@ void trace(const QString &line, int32_t level = -1, int32_t indent = qlGeneral::
 
 } // namespace
 
-bool InitialiseAudio(int16_t &)
+bool InitialiseAudio(int16_t &Value)
 {
     trace(QStringLiteral("Start InitialiseAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
+    // The engine traces at the program's level (its maker reads it from the
+    // run's audio settings).
+    trace(QStringLiteral("Creating VelourSettings Object"));
+    trace(QStringLiteral("Setting VelourSettings DebugMode to %1").arg(ql::globalUtility().TraceLevel()));
     trace(QStringLiteral("Creating Main 'Players' Object"));
     std::shared_ptr<audiostore::Players> players =
         engine().maker ? engine().maker() : std::make_shared<audiostore::NoPlayers>();
     trace(QStringLiteral("Setting AutoInitListPlayers to True"));
+    // True (-1) leaves the collection's own choice.
+    if (Value > 0)
+        players->setAutoInitListPlayers(true);
     trace(QStringLiteral("Setting in Audio Settings Object"));
-    players->setAudioSettings(desk::programObjects().AudioSettings);
+    const std::shared_ptr<audiostore::RunAudioSettings> settings = desk::programObjects().AudioSettings;
+    players->setAudioSettings(settings);
     const int16_t count = players->Count();
     trace(QStringLiteral("Total number players %1").arg(count));
     engine().initialVolumes = QList<int16_t>(qMax<int>(1, count), 0);
@@ -50,6 +59,13 @@ bool InitialiseAudio(int16_t &)
         trace(QStringLiteral("Initialise player %1").arg(n));
         if (audiostore::Player *player = players->Item(n))
             engine().initialVolumes[n - 1] = player->Volume();
+    }
+    // Every player starts at the profile's players' volume.
+    const int16_t volume = settings ? settings->PlayersVolume() : audiostore::AudioSettings::kDefaultPlayersVolume;
+    for (int16_t n = 1; n <= count; ++n) {
+        trace(QStringLiteral("Set player volume %1 to %2").arg(n).arg(volume));
+        if (audiostore::Player *player = players->Item(n))
+            player->setVolume(volume);
     }
     engine().players = std::move(players);
     trace(QStringLiteral("Finish InitialiseAudio"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);

@@ -25,9 +25,10 @@ int32_t fail(QString *error, int32_t number, const QString &text)
     return number;
 }
 
-// Prepares the writer for the format; the file's format number, or 0 when
-// the type cannot be written.
-int32_t prepare(AudioFile &writer, const audiofile::AudioFormat &format, int32_t rate, int16_t channels)
+} // namespace
+
+int32_t PrepareAudioFileWriter(AudioFile &writer, const audiofile::AudioFormat &format, int32_t rate,
+                               int16_t channels)
 {
     const int32_t kbps = format.BitRate() > 0 ? format.BitRate() : kDefaultKbps;
     switch (format.Type()) {
@@ -56,8 +57,6 @@ int32_t prepare(AudioFile &writer, const audiofile::AudioFormat &format, int32_t
     }
 }
 
-} // namespace
-
 int32_t AudioFileCopier::CopyAudioFile(const QString &source, const QString &destination,
                                        const audiofile::AudioFormat *format, QString *error)
 {
@@ -76,7 +75,7 @@ int32_t AudioFileCopier::CopyAudioFile(const QString &source, const QString &des
     const int16_t channels = format->Channels() > 0 ? format->Channels() : reader.Channels();
 
     AudioFile writer;
-    const int32_t formatNumber = prepare(writer, *format, rate, channels);
+    const int32_t formatNumber = PrepareAudioFileWriter(writer, *format, rate, channels);
     if (formatNumber == 0)
         return fail(error, audiofile::afeInvalidFileFormat,
                     QStringLiteral("Audio cannot be written in the format %1").arg(format->FormatKey()));

@@ -6,7 +6,17 @@
 
 #include "audiostore/CartFileCopier.h"
 
+namespace audiofile {
+class AudioFile;
+}
+
 namespace audiostore {
+
+// Prepares a writer for a format (WAV PCM, MP3, Ogg Vorbis, MP2, WMA) at a
+// rate and channel count: the number to Create the file with, or 0 when
+// that type cannot be written.
+int32_t PrepareAudioFileWriter(audiofile::AudioFile &writer, const audiofile::AudioFormat &format, int32_t rate,
+                               int16_t channels);
 
 class AudioFileCopier : public CartFileCopier {
 public:

@@ -2,8 +2,6 @@
 
 #include "database/ServerParameters.h"
 
-#include <QDir>
-
 namespace audiostore {
 
 DuzoRazGeneral::DuzoRazGeneral() : m_audio(std::make_shared<audiostore::DuzoRazAudio>()) {}
@@ -73,12 +71,8 @@ QString DuzoRazGeneral::GetLocation(int32_t kind) const
     QString value = config::ProfileLocation(m_locationsProfile, kind);
     if (const auto changed = m_changedLocations.constFind(kind); changed != m_changedLocations.cend())
         value = *changed;
-    // The station databases live by default beside the profile's other data.
-    if (kind == config::plStationDatabaseFolder && value.isEmpty()) {
-        const QString data = GetLocation(config::plDataFolder);
-        if (!data.isEmpty())
-            value = QDir(data).filePath(QStringLiteral("Stations"));
-    }
+    if (kind == config::plStationDatabaseFolder)
+        return config::StationDatabaseFolder(value, GetLocation(config::plDataFolder));
     return value;
 }
 

@@ -28,6 +28,7 @@ class AudioFormat;
 namespace audiostore {
 
 class HDItem;
+class HDItemList;
 class RunAudioSettings;
 
 // States of a player.
@@ -92,6 +93,15 @@ public:
     virtual bool CuePosition(double seconds) { return false; }
     bool Play() { return Start(); }
     bool Eject() { return Close(); }
+    // Cueing and starting with a volume (-1 keeps the player's): a null item
+    // takes the current entry of the play list the player has loaded.
+    virtual bool Cue(const audiostore::HDItem *item, int16_t volume) { return item && Cue(*item); }
+    virtual bool Play(const audiostore::HDItem *item, int16_t volume) { return (!item || Cue(*item)) && Start(); }
+    // Stops, fading out over `fadeSeconds` (0: at once).
+    virtual bool Stop(float fadeSeconds) { return Stop(); }
+    // Loads a play list into the player's list player (its first entry
+    // current); false when refused or the list is empty.
+    virtual bool LoadList(const HDItemList &list) { return false; }
     // The item loaded, null when none (declared last: inside the class the
     // name then means this member).
     virtual std::shared_ptr<audiostore::HDItem> HDItem() const { return nullptr; }
@@ -120,6 +130,9 @@ public:
     // How the last recording ended: 0 or more when what was recorded was
     // written out, below 0 when it failed.
     virtual int32_t Result() const { return 0; }
+    // True while a recording (armed, running or paused) goes into the cart
+    // (any form of its number).
+    virtual bool HoldsCart(const QString &cart) const { return false; }
 };
 
 class Players : public QObject {
@@ -155,6 +168,12 @@ public:
     int16_t CueHDItem(const HDItem &item, int32_t options = 0, int32_t source = 0);
     int16_t PlayHDItem(const HDItem &item, int32_t options = 0, int32_t source = 0);
 
+    // Whether every player gets a list player of its own, which plays a
+    // loaded play list on entry by entry (on unless the host turns it off;
+    // a collection whose players always have one keeps it on).
+    virtual bool AutoInitListPlayers() const { return m_autoInitListPlayers; }
+    virtual void setAutoInitListPlayers(bool on) { m_autoInitListPlayers = on; }
+
     // The one recorder; null when the workstation has none.
     virtual audiostore::Recorder *Recorder() const = 0;
     bool HasRecorder() const { return Recorder() != nullptr; }
@@ -171,9 +190,13 @@ signals:
                        const QString &strValue1, const QString &strValue2);
     void PlayerEvent(int16_t PlayerNumber, int32_t EventCode, const QString &HDReference, double Value1,
                      double Value2, const QString &Text1, const QString &Text2);
+    // Asked (directly, before acting) about a command a function key gives
+    // a player (5 play, 9 pause, 11 cue, 18 stop); setting Cancel drops it.
+    void CheckPlayerKeyCommand(int16_t PlayerNumber, int32_t Command, bool &Cancel);
 
 private:
     std::shared_ptr<RunAudioSettings> m_settings;
+    bool m_autoInitListPlayers = true;
 };
 
 } // namespace audiostore

@@ -14,6 +14,13 @@ const QString kExternalEditor = QStringLiteral("ExternalEditor");
 const QString kExternalEditorLaunch = QStringLiteral("ExternalEditorLaunch");
 const QString kExternalEditorWait = QStringLiteral("ExternalEditorWait");
 const QString kTempFolder = QStringLiteral("TempFolder");
+const QString kPlayerStopPolicy = QStringLiteral("PlayerStopPolicy");
+const QString kPlayerChoiceFirst = QStringLiteral("PlayerChoiceFirst");
+const QString kPlayerChoiceLast = QStringLiteral("PlayerChoiceLast");
+const QString kPlayerOutputDevice = QStringLiteral("PlayerOutputDevice%1");
+const QString kRecorderInputDevice = QStringLiteral("RecorderInputDevice");
+// Output devices are kept for this many players at most.
+constexpr int kMostDevicePlayers = 64;
 
 } // namespace
 
@@ -30,7 +37,31 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
     m_externalEditorLaunch = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch, 0) != 0;
     m_externalEditorWait = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, 0);
     m_tempFolder = registry.ReadString(config::RegistryRoot::LocalMachine, key, kTempFolder).trimmed();
+    m_playerStopPolicy = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerStopPolicy, 0);
+    m_playerChoiceFirst = static_cast<int16_t>(
+        qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceFirst, -1), 32767));
+    m_playerChoiceLast = static_cast<int16_t>(
+        qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceLast, -1), 32767));
+    m_outputDevices.clear();
+    for (int n = 1; n <= qMin<int>(m_numberPlayers, kMostDevicePlayers); ++n)
+        m_outputDevices << registry.ReadString(config::RegistryRoot::LocalMachine, key, kPlayerOutputDevice.arg(n))
+                               .trimmed();
+    m_inputDevice = registry.ReadString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice).trimmed();
     return true;
+}
+
+QString RunAudioSettings::PlayerOutputDevice(int16_t player) const
+{
+    return player >= 1 && player <= m_outputDevices.size() ? m_outputDevices[player - 1] : QString();
+}
+
+void RunAudioSettings::setPlayerOutputDevice(int16_t player, const QString &device)
+{
+    if (player < 1 || player > kMostDevicePlayers)
+        return;
+    while (m_outputDevices.size() < player)
+        m_outputDevices << QString();
+    m_outputDevices[player - 1] = device.trimmed();
 }
 
 bool RunAudioSettings::SaveProfile(const QString &profile)
@@ -39,7 +70,15 @@ bool RunAudioSettings::SaveProfile(const QString &profile)
     if (key.isEmpty())
         return false;
     config::RegistryUtility registry;
+    for (int n = 1; n <= qMin<int>(m_outputDevices.size(), kMostDevicePlayers); ++n)
+        if (!registry.WriteString(config::RegistryRoot::LocalMachine, key, kPlayerOutputDevice.arg(n),
+                                  m_outputDevices[n - 1]))
+            return false;
     return registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, m_numberPlayers) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerStopPolicy, m_playerStopPolicy) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceFirst, m_playerChoiceFirst) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceLast, m_playerChoiceLast) &&
+           registry.WriteString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice, m_inputDevice) &&
            registry.WriteString(config::RegistryRoot::LocalMachine, key, kExternalEditor, m_externalEditor) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch,
                                 m_externalEditorLaunch ? 1 : 0) &&

@@ -62,6 +62,26 @@ public:
     std::shared_ptr<audiofile::AudioFormat> RecordingFormat() const;
     int16_t PlayersVolume() const;
 
+    // Whether a playing player may be stopped by the user: 0 yes, 1 no, 255
+    // each user's own choice ("PlayerStopPolicy").
+    int32_t PlayerStopPolicy() const { return m_playerStopPolicy; }
+    void setPlayerStopPolicy(int32_t value) { m_playerStopPolicy = value; }
+    // The players a cart without a player of its own is played in: from
+    // the first to the last (-1: no bound; "PlayerChoiceFirst",
+    // "PlayerChoiceLast").
+    int16_t PlayerChoiceFirst() const { return m_playerChoiceFirst; }
+    void setPlayerChoiceFirst(int16_t player) { m_playerChoiceFirst = player; }
+    int16_t PlayerChoiceLast() const { return m_playerChoiceLast; }
+    void setPlayerChoiceLast(int16_t player) { m_playerChoiceLast = player; }
+    // Player n's output device by name, "" for the default output
+    // ("PlayerOutputDevice<n>"); the recorder's input device
+    // ("RecorderInputDevice").
+    QString PlayerOutputDevice(int16_t player) const;
+    void setPlayerOutputDevice(int16_t player, const QString &device);
+    QStringList PlayerOutputDevices() const { return m_outputDevices; }
+    QString RecorderInputDevice() const { return m_inputDevice; }
+    void setRecorderInputDevice(const QString &device) { m_inputDevice = device.trimmed(); }
+
     // The folder the audio editors make their work folders in; "" leaves
     // the choice to the program.
     QString TempFolder() const { return m_tempFolder; }
@@ -82,6 +102,11 @@ private:
     bool m_externalEditorLaunch = false;
     int32_t m_externalEditorWait = 0;
     QString m_tempFolder;
+    int32_t m_playerStopPolicy = 0;
+    int16_t m_playerChoiceFirst = -1;
+    int16_t m_playerChoiceLast = -1;
+    QStringList m_outputDevices;
+    QString m_inputDevice;
     std::shared_ptr<AudioSettings> m_store;
 };
 

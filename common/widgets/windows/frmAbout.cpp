@@ -2,7 +2,7 @@
 
 #include "files/ShippedFiles.h"
 
-#include "audiofile/OneShotPlayer.h"
+#include "playout/OneShotPlayer.h"
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
 
@@ -118,7 +118,7 @@ std::function<bool(const QString &)> &frmAbout::programStarter()
 
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent)
-    , m_player(std::make_unique<audiofile::OneShotPlayer>())
+    , m_player(std::make_unique<playout::OneShotPlayer>())
 {
     setObjectName(QStringLiteral("frmAbout"));
     const QString logo = shippedFolder()() + QStringLiteral("/about.bmp");

@@ -19,7 +19,7 @@ class QLabel;
 class QPushButton;
 class QUrl;
 
-namespace audiofile {
+namespace playout {
 class OneShotPlayer;
 }
 namespace config {
@@ -98,7 +98,7 @@ protected:
 private:
     void Form_Load();
     bool m_loaded = false;
-    std::unique_ptr<audiofile::OneShotPlayer> m_player;
+    std::unique_ptr<playout::OneShotPlayer> m_player;
 };
 
 } // namespace ql

@@ -6,6 +6,7 @@
 
 #include "frmMain/AreaEvents.h"
 #include "frmMain/MainLayout.h"
+#include "frmMain/RecordingTasks.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "dispatch/ItemWindows.h"
@@ -292,10 +293,16 @@ void frmMain::mclsPlayersLocal_RecorderEvent(int32_t EventReference, const QStri
             if (reference != 0)
                 db->DeleteAudio(reference, false, false, true);
         }
-        for (Form *form : ItemWindows::OfKind<IfrmBulletinDisplay>()) {
-            const auto bulletin = dynamic_cast<IfrmBulletinDisplay *>(form)->NewsBulletin();
-            if (bulletin && !HDReference.isEmpty() && bulletin->RecordHDReference() == HDReference)
-                ProcessNewAudioTasks(HDReference, bulletin->PostRecordingTasks());
+        // A recording the on-air display started runs the tasks it registered,
+        // once, even when the display has closed since.
+        if (const auto tasks = TakeRecordingTasks(HDReference)) {
+            ProcessNewAudioTasks(HDReference, *tasks);
+        } else {
+            for (Form *form : ItemWindows::OfKind<IfrmBulletinDisplay>()) {
+                const auto bulletin = dynamic_cast<IfrmBulletinDisplay *>(form)->NewsBulletin();
+                if (bulletin && !HDReference.isEmpty() && bulletin->RecordHDReference() == HDReference)
+                    ProcessNewAudioTasks(HDReference, bulletin->PostRecordingTasks());
+            }
         }
         if (storyList && storyList->SelectedCategoryType() == newscore::nitAudio)
             storyList->UpdateDisplay();

@@ -19,6 +19,7 @@ inline constexpr const char *frmBulletinManager = "frmBulletinManager";
 inline constexpr const char *frmSelectBulletin = "frmSelectBulletin";
 inline constexpr const char *frmBulletinSettings = "frmBulletinSettings";
 inline constexpr const char *frmSpeakBulletin = "frmSpeakBulletin";
+inline constexpr const char *frmSpeechPreview = "frmSpeechPreview";
 inline constexpr const char *frmAudioBrowser = "frmAudioBrowser";
 inline constexpr const char *frmPad = "frmPad";
 inline constexpr const char *frmPlayers = "frmPlayers";

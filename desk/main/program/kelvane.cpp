@@ -3,6 +3,7 @@
 #include "Deliverable.h"
 #include "browser/BrowserWindows.h"
 #include "bulletins/BulletinWindows.h"
+#include "players/PlayoutEngine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
@@ -31,5 +32,8 @@ int main(int argc, char **argv)
     desk::RegisterBrowserWindows();
     desk::RegisterBulletinWindows();
     desk::RegisterStoryWindows();
+    // The cart players play on the sound card, or on the null device where
+    // the machine has none.
+    AudioPlayer_FN::UsePlayoutEngine();
     return desk::RunMainProgram(QApplication::arguments().mid(1));
 }

@@ -4,6 +4,7 @@
 
 #include "audiofile/AudioFileType.h"
 #include "audiofile/AudioFormat.h"
+#include "audiofile/WaveDevices.h"
 #include "audiostore/RunAudioSettings.h"
 #include "services/Interaction.h"
 
@@ -12,10 +13,13 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtMath>
 
 #include <optional>
@@ -72,6 +76,18 @@ QList<audiofile::AudioFormat> offeredRecordingFormats()
         }
     }
     return formats;
+}
+
+// A device box: the default device first, then the sound system's devices;
+// a stored name the system does not list now is kept, so OK leaves it.
+void fillDevices(QComboBox &box, const QString &defaultText, const QStringList &names, const QString &current)
+{
+    box.addItem(defaultText, QString());
+    for (const QString &name : names)
+        box.addItem(name, name);
+    if (!current.isEmpty() && box.findData(current) < 0)
+        box.addItem(current + QStringLiteral(" (not found)"), current);
+    box.setCurrentIndex(qMax(0, box.findData(current)));
 }
 
 // The formats in the box, the current one selected; a current format that
@@ -151,6 +167,60 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
     grid->addWidget(spnEditorWait, waitRow, 1, Qt::AlignLeft);
     outer->addWidget(players, 0, 0, 1, 4);
 
+    auto *devices = new QGroupBox(QStringLiteral("Players and recorder"), this);
+    auto *deviceGrid = new QGridLayout(devices);
+    auto *stopLabel = new QLabel(QStringLiteral("&Stopping a playing player:"), devices);
+    deviceGrid->addWidget(stopLabel, 0, 0);
+    cboPlayerStop = new QComboBox(devices);
+    stopLabel->setBuddy(cboPlayerStop);
+    cboPlayerStop->setObjectName(QStringLiteral("cboPlayerStop"));
+    cboPlayerStop->addItem(QStringLiteral("Allowed"), 0);
+    cboPlayerStop->addItem(QStringLiteral("Not allowed"), 1);
+    cboPlayerStop->addItem(QStringLiteral("Each user decides"), 255);
+    if (cboPlayerStop->findData(settings.PlayerStopPolicy()) < 0)
+        cboPlayerStop->addItem(QStringLiteral("Not allowed (value %1)").arg(settings.PlayerStopPolicy()),
+                               settings.PlayerStopPolicy());
+    cboPlayerStop->setCurrentIndex(cboPlayerStop->findData(settings.PlayerStopPolicy()));
+    deviceGrid->addWidget(cboPlayerStop, 0, 1, 1, 3, Qt::AlignLeft);
+    deviceGrid->setColumnStretch(3, 1);
+    auto *choiceLabel = new QLabel(QStringLiteral("Carts without a player play in players:"), devices);
+    deviceGrid->addWidget(choiceLabel, 1, 0);
+    auto bound = [devices](const QString &name, int16_t value) {
+        auto *box = new QSpinBox(devices);
+        box->setObjectName(name);
+        box->setRange(0, kMostPlayers);
+        box->setSpecialValueText(QStringLiteral("any"));
+        box->setValue(value < 1 ? 0 : qMin<int>(value, kMostPlayers));
+        return box;
+    };
+    spnChoiceFirst = bound(QStringLiteral("spnChoiceFirst"), settings.PlayerChoiceFirst());
+    spnChoiceLast = bound(QStringLiteral("spnChoiceLast"), settings.PlayerChoiceLast());
+    choiceLabel->setBuddy(spnChoiceFirst);
+    auto *range = new QHBoxLayout;
+    range->addWidget(spnChoiceFirst);
+    range->addWidget(new QLabel(QStringLiteral("to"), devices));
+    range->addWidget(spnChoiceLast);
+    range->addStretch(1);
+    deviceGrid->addLayout(range, 1, 1, 1, 3);
+    tblOutputDevices = new QTableWidget(0, 1, devices);
+    tblOutputDevices->setObjectName(QStringLiteral("tblOutputDevices"));
+    tblOutputDevices->setHorizontalHeaderLabels({QStringLiteral("Output device")});
+    tblOutputDevices->horizontalHeader()->setStretchLastSection(true);
+    tblOutputDevices->setSelectionMode(QAbstractItemView::NoSelection);
+    tblOutputDevices->setMinimumHeight(120);
+    deviceGrid->addWidget(tblOutputDevices, 2, 0, 1, 4);
+    fillOutputDevices(spnNumberPlayers->value());
+    connect(spnNumberPlayers, &QSpinBox::valueChanged, this, [this](int count) { fillOutputDevices(count); });
+    auto *inputLabel = new QLabel(QStringLiteral("Recorder's &input device:"), devices);
+    deviceGrid->addWidget(inputLabel, 3, 0);
+    cboInputDevice = new QComboBox(devices);
+    inputLabel->setBuddy(cboInputDevice);
+    cboInputDevice->setObjectName(QStringLiteral("cboInputDevice"));
+    fillDevices(*cboInputDevice, QStringLiteral("(default input)"), audiofile::WaveDevices::InputDeviceNames(),
+                settings.RecorderInputDevice());
+    deviceGrid->addWidget(cboInputDevice, 3, 1, 1, 3);
+    outer->addWidget(devices, 1, 0, 1, 4);
+
     auto *store = new QGroupBox(QStringLiteral("The Vedovidav (every workstation of this profile)"), this);
     auto *storeGrid = new QGridLayout(store);
     const auto storeSettings = settings.StoreSettings();
@@ -193,13 +263,37 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
         spnPlayersVolume->setValue(storeSettings->PlayersVolume());
         storeGrid->addWidget(spnPlayersVolume, 4, 1, Qt::AlignLeft);
     }
-    outer->addWidget(store, 1, 0, 1, 4);
+    outer->addWidget(store, 2, 0, 1, 4);
 
     const DialogButtons buttons = addDialogButtons(this, outer, 4);
     cmdOK = buttons.ok;
     cmdCancel = buttons.cancel;
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdFindEditor, &QPushButton::clicked, this, &frmAudioSettings::cmdFindEditor_Click);
+}
+
+void frmAudioSettings::fillOutputDevices(int players)
+{
+    QStringList shown;
+    for (int n = 1; n <= tblOutputDevices->rowCount(); ++n)
+        shown << outputDevice(n);
+    const QStringList names = audiofile::WaveDevices::OutputDeviceNames();
+    tblOutputDevices->setRowCount(players);
+    for (int n = 1; n <= players; ++n) {
+        if (n <= shown.size())
+            continue;
+        tblOutputDevices->setVerticalHeaderItem(n - 1, new QTableWidgetItem(QStringLiteral("Player %1").arg(n)));
+        auto *box = new QComboBox(tblOutputDevices);
+        box->setObjectName(QStringLiteral("cboOutputDevice%1").arg(n));
+        fillDevices(*box, QStringLiteral("(default output)"), names, m_settings.PlayerOutputDevice(int16_t(n)));
+        tblOutputDevices->setCellWidget(n - 1, 0, box);
+    }
+}
+
+QString frmAudioSettings::outputDevice(int player) const
+{
+    const auto *box = qobject_cast<QComboBox *>(tblOutputDevices->cellWidget(player - 1, 0));
+    return box ? box->currentData().toString() : QString();
 }
 
 bool frmAudioSettings::DisplaySettings(audiostore::RunAudioSettings &settings, int32_t, QWidget *owner)
@@ -252,26 +346,38 @@ bool frmAudioSettings::cmdOK_Click()
     const QString editor = txtExternalEditor->text().trimmed();
     const bool launch = chkEditorLaunchOption->isChecked();
     const int32_t wait = qRound(spnEditorWait->value() * 10);
+    const int32_t stop = cboPlayerStop->currentData().toInt();
+    const int16_t first = spnChoiceFirst->value() == 0 ? int16_t(-1) : int16_t(spnChoiceFirst->value());
+    const int16_t last = spnChoiceLast->value() == 0 ? int16_t(-1) : int16_t(spnChoiceLast->value());
+    QStringList outputs;
+    for (int n = 1; n <= players; ++n)
+        outputs << outputDevice(n);
+    QStringList outputsBefore;
+    for (int n = 1; n <= players; ++n)
+        outputsBefore << m_settings.PlayerOutputDevice(int16_t(n));
+    const QString input = cboInputDevice->currentData().toString();
     const bool runChanged = players != m_settings.NumberPlayers() || temp != m_settings.TempFolder() ||
                             editor != m_settings.ExternalEditor() ||
                             launch != m_settings.ExternalEditorLaunchOption() ||
-                            wait != m_settings.ExternalEditorWait();
+                            wait != m_settings.ExternalEditorWait() || stop != m_settings.PlayerStopPolicy() ||
+                            first != m_settings.PlayerChoiceFirst() || last != m_settings.PlayerChoiceLast() ||
+                            outputs != outputsBefore || input != m_settings.RecorderInputDevice();
     if (runChanged) {
-        const auto before =
-            std::make_tuple(m_settings.NumberPlayers(), m_settings.TempFolder(), m_settings.ExternalEditor(),
-                            m_settings.ExternalEditorLaunchOption(), m_settings.ExternalEditorWait());
+        const audiostore::RunAudioSettings before = m_settings;
         m_settings.setNumberPlayers(players);
         m_settings.setTempFolder(temp);
         m_settings.setExternalEditor(editor);
         m_settings.setExternalEditorLaunchOption(launch);
         m_settings.setExternalEditorWait(wait);
+        m_settings.setPlayerStopPolicy(stop);
+        m_settings.setPlayerChoiceFirst(first);
+        m_settings.setPlayerChoiceLast(last);
+        for (int n = 1; n <= players; ++n)
+            m_settings.setPlayerOutputDevice(int16_t(n), outputs[n - 1]);
+        m_settings.setRecorderInputDevice(input);
         if (!m_settings.SaveProfile(m_settings.Profile())) {
             // The run keeps the values it had, as the profile does.
-            m_settings.setNumberPlayers(std::get<0>(before));
-            m_settings.setTempFolder(std::get<1>(before));
-            m_settings.setExternalEditor(std::get<2>(before));
-            m_settings.setExternalEditorLaunchOption(std::get<3>(before));
-            m_settings.setExternalEditorWait(std::get<4>(before));
+            m_settings = before;
             services::msgBox(QStringLiteral("The audio settings of this workstation could not be saved."),
                              services::vbExclamation);
             return false;

@@ -15,6 +15,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace audiostore {
 class RunAudioSettings;
@@ -45,6 +46,14 @@ public:
     QPushButton *cmdFindEditor = nullptr;
     QCheckBox *chkEditorLaunchOption = nullptr;
     QDoubleSpinBox *spnEditorWait = nullptr;
+    // Players and recorder: who may stop a playing player, the players a
+    // cart is played in when none is named (0: no bound), each player's
+    // output device and the recorder's input device ("" the default).
+    QComboBox *cboPlayerStop = nullptr;
+    QSpinBox *spnChoiceFirst = nullptr;
+    QSpinBox *spnChoiceLast = nullptr;
+    QTableWidget *tblOutputDevices = nullptr;
+    QComboBox *cboInputDevice = nullptr;
     // Null while the audio store is not open.
     QComboBox *cboStoreFormat = nullptr;
     QCheckBox *chkAllowMixedFormats = nullptr;
@@ -55,6 +64,9 @@ public:
     QPushButton *cmdCancel = nullptr;
 
 private:
+    // One row per player, each keeping the device it showed.
+    void fillOutputDevices(int players);
+    QString outputDevice(int player) const;
     bool storeValuesChanged() const;
     bool applyStoreValues();
 

@@ -8,7 +8,7 @@
 #include "TestEnvironment.h"
 
 #include "AudioFixtures.h"
-#include "audiofile/OneShotPlayer.h"
+#include "playout/OneShotPlayer.h"
 #include "config/RegistryUtility.h"
 #include "services/ScriptedInteraction.h"
 
@@ -42,11 +42,11 @@ protected:
             return true;
         };
         frmAbout::setVersionInformation({QStringLiteral("Orvella News"), 4, 1, 7, QStringLiteral("Copyright Quenlow")});
-        audiofile::OneShotPlayer::setNullDeviceOnly(true);
+        playout::OneShotPlayer::setNullDeviceOnly(true);
     }
     void TearDown() override
     {
-        audiofile::OneShotPlayer::setNullDeviceOnly(false);
+        playout::OneShotPlayer::setNullDeviceOnly(false);
         frmAbout::setVersionInformation({});
         config::RegistryUtility registry;
         for (const char *key : {"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",

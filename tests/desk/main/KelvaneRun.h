@@ -20,9 +20,11 @@
 #include "directory/DirectoryConfiguration.h"
 #include "services/ConfigRoot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -137,6 +139,15 @@ private:
     QTemporaryDir m_dir;
     qint64 m_traceFrom = 0;
 };
+
+// A main window that closed ended the application's event loop, and every
+// later local loop (a modal window's, a popup menu's) would return at once:
+// start and end the application's loop once, which clears that.
+inline void clearApplicationExit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 // A test run on a main window after a first start (administrator made, news
 // database open, answerer emptied); every other window it made is unloaded

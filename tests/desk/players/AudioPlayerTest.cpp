@@ -50,7 +50,8 @@ TEST(AudioPlayer_FN, AnEngineWithoutPlayersStartsAndStops)
     const QString text = QString::fromUtf8(trace.readAll());
     int at = 0;
     for (const char *line : {"Start AudioPlayer_FN:TerminateAudio", "Finish AudioPlayer_FN:TerminateAudio",
-                             "Start InitialiseAudio", "Total number players 0", "Finish InitialiseAudio",
+                             "Start InitialiseAudio", "Creating VelourSettings Object",
+                             "Setting VelourSettings DebugMode to 10", "Total number players 0", "Finish InitialiseAudio",
                              "Start AudioPlayer_FN:TerminateAudio", "Finish AudioPlayer_FN:TerminateAudio"}) {
         const int found = text.indexOf(QString::fromLatin1(line), at);
         EXPECT_GE(found, 0) << line << " after " << at << " in\n" << text.toStdString();
@@ -73,6 +74,9 @@ TEST(AudioPlayer_FN, TheEndClosesBusyPlayersStopsTheRecorderAndGivesTheFirstVolu
     int16_t value = -1;
     ASSERT_TRUE(AudioPlayer_FN::InitialiseAudio(value));
     EXPECT_EQ(AudioPlayer_FN::InitialPlayerVolumes(), (QList<int16_t>{70, 80, 90}));
+    // Every player starts at the players' volume (its default without a store).
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(engine->player(n).volume, audiostore::AudioSettings::kDefaultPlayersVolume) << n;
     engine->player(1).volume = 10;
 
     EXPECT_TRUE(AudioPlayer_FN::TerminateAudio());

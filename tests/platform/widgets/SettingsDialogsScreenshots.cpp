@@ -38,6 +38,13 @@ int main(int argc, char **argv)
     audio->setNumberPlayers(4);
     audio->setExternalEditor(QStringLiteral("/usr/bin/audacity"));
     audio->setExternalEditorWait(15);
+    // Players 3 and 4 on the studio's second card; the last two players
+    // take carts without a player of their own.
+    audio->setPlayerOutputDevice(3, QStringLiteral("Studio B (hw:1,0)"));
+    audio->setPlayerOutputDevice(4, QStringLiteral("Studio B (hw:1,0)"));
+    audio->setPlayerChoiceFirst(3);
+    audio->setPlayerChoiceLast(4);
+    audio->setPlayerStopPolicy(255);
     audiostore::DuzoRazGeneral general;
     general.setAudioSettings(audio);
     if (!general.OpenProfile(profile)) {

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,6 +158,43 @@ TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresTheWorkstationsAndTheStoresV
     EXPECT_EQ(again.TempFolder(), folders.path() + "/Work");
     EXPECT_EQ(audio->StoreSettings()->DarirarerFormat()->FormatString(), chosenFormat);
     EXPECT_EQ(audio->StoreSettings()->ConvertOnImport(), convert);
+}
+
+TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresThePlayersStopChoiceAndDevices)
+{
+    audio->setNumberPlayers(2);
+    audio->setPlayerOutputDevice(2, QStringLiteral("Studio Card 2"));
+    {
+        settings::frmAudioSettings dialog(*audio);
+        // A device this computer does not have is kept as it is.
+        ASSERT_EQ(dialog.tblOutputDevices->rowCount(), 2);
+        auto *second = qobject_cast<QComboBox *>(dialog.tblOutputDevices->cellWidget(1, 0));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(second->currentData().toString(), QStringLiteral("Studio Card 2"));
+        EXPECT_EQ(dialog.spnChoiceFirst->value(), 0); // no bound
+        dialog.cboPlayerStop->setCurrentIndex(dialog.cboPlayerStop->findData(255));
+        dialog.spnChoiceFirst->setValue(3);
+        dialog.spnChoiceLast->setValue(4);
+        dialog.spnNumberPlayers->setValue(4);
+        ASSERT_EQ(dialog.tblOutputDevices->rowCount(), 4);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_TRUE(dialog.Changed());
+    }
+    audiostore::RunAudioSettings again;
+    ASSERT_TRUE(again.LoadProfile(kProfile));
+    EXPECT_EQ(again.PlayerStopPolicy(), 255);
+    EXPECT_EQ(again.PlayerChoiceFirst(), 3);
+    EXPECT_EQ(again.PlayerChoiceLast(), 4);
+    EXPECT_EQ(again.PlayerOutputDevices(),
+              (QStringList{QString(), QStringLiteral("Studio Card 2"), QString(), QString()}));
+    EXPECT_EQ(again.RecorderInputDevice(), QString());
+    {
+        settings::frmAudioSettings dialog(*audio);
+        dialog.spnChoiceFirst->setValue(0);
+        ASSERT_TRUE(dialog.cmdOK_Click());
+    }
+    ASSERT_TRUE(again.LoadProfile(kProfile));
+    EXPECT_EQ(again.PlayerChoiceFirst(), -1);
 }
 
 TEST_F(SettingsDialogs, TheRecordingFormatAndPlayersVolumeAreTheProfilesWithTheirDefaults)

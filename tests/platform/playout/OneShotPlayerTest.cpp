@@ -2,9 +2,9 @@
 // device for its own length and stops at once when asked; what holds no
 // audio is refused.
 
-#include "audiofile/OneShotPlayer.h"
+#include "playout/OneShotPlayer.h"
 
-#include "AudioFixtures.h"
+#include "audio/AudioFixtures.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using audiofile::OneShotPlayer;
+using playout::OneShotPlayer;
 
 namespace {
 
