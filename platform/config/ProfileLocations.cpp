@@ -3,6 +3,8 @@
 #include "ProfileLibrary.h"
 #include "RegistryUtility.h"
 
+#include <QDir>
+
 namespace config {
 
 namespace {
@@ -43,6 +45,13 @@ bool SetProfileLocation(const QString &profile, int32_t kind, const QString &val
     if (value.trimmed().isEmpty())
         return registry.DeleteValue(RegistryRoot::LocalMachine, key, valueName(kind));
     return registry.WriteString(RegistryRoot::LocalMachine, key, valueName(kind), value.trimmed());
+}
+
+QString StationDatabaseFolder(const QString &stored, const QString &dataFolder)
+{
+    if (!stored.isEmpty() || dataFolder.isEmpty())
+        return stored;
+    return QDir(dataFolder).filePath(QStringLiteral("Stations"));
 }
 
 } // namespace config

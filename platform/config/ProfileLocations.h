@@ -36,4 +36,8 @@ QString ProfileLocation(const QString &profile, int32_t kind);
 // through the interaction service by the registry) or the name is invalid.
 bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value);
 
+// The station databases' folder: the stored one, else "Stations" in the data
+// folder ("" when neither is known), so they live beside the profile's data.
+QString StationDatabaseFolder(const QString &stored, const QString &dataFolder);
+
 } // namespace config
