@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace desk {
 
 QString ReaderImagesFolder()
@@ -12,7 +14,9 @@ QString ReaderImagesFolder()
     return ql::ShippedFilesFolder() + QStringLiteral("/images");
 }
 
-ReaderPlayerCell::ReaderPlayerCell(const QString &link, QWidget *parent) : QFrame(parent), m_link(link)
+ReaderPlayerCell::ReaderPlayerCell(const QString &link, QWidget *parent)
+    : QFrame(parent)
+    , m_link(link)
 {
     setCursor(Qt::ArrowCursor);
 }
@@ -29,10 +33,14 @@ void ReaderPlayerCell::SetPicture(const QString &fileName)
 void ReaderPlayerCell::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (!m_picture.isNull())
-        painter.drawPixmap(0, 0, m_picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    else
+    if (!m_picture.isNull()) {
+        // At the cell's full size, cut at its right edge when it is narrower.
+        const int full = std::max(width(), maximumWidth() < QWIDGETSIZE_MAX ? maximumWidth() : width());
+        painter.drawPixmap(0, 0,
+                           m_picture.scaled(QSize(full, height()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    } else {
         painter.fillRect(rect(), QColor(0xE4, 0xE4, 0xE4));
+    }
     QFrame::paintEvent(event);
 }
 

@@ -18,6 +18,8 @@ public:
     // The picture drawn behind the cell, by its file name ("Player.gif" ...).
     void SetPicture(const QString &fileName);
     QString Picture() const { return m_pictureName; }
+    // Its picture's size, as far as the reader leaves room for it.
+    QSize sizeHint() const override { return maximumSize().boundedTo(QSize(4096, 4096)); }
 
 signals:
     void LinkRequested(const QString &link);

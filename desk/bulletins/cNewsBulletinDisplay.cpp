@@ -67,7 +67,10 @@ StoryBodyPlan PlanStoryBody(const QString &body, int carts)
     return plan;
 }
 
-cNewsBulletinDisplay::cNewsBulletinDisplay(QObject *parent) : QObject(parent) {}
+cNewsBulletinDisplay::cNewsBulletinDisplay(QObject *parent)
+    : QObject(parent)
+{
+}
 
 cNewsBulletinDisplay::~cNewsBulletinDisplay()
 {
@@ -265,8 +268,8 @@ void cNewsBulletinDisplay::writeItem(const std::shared_ptr<newscore::iNewsItem> 
             return;
         startRow(table, true, content);
         const float time = advert->ReferenceTime();
-        writeHeading(content, QStringLiteral("Advert Break ") +
-                                  (time >= 0 ? ql::formatSeconds(time, ql::tsHMS) : QString()));
+        writeHeading(content,
+                     QStringLiteral("Advert Break ") + (time >= 0 ? ql::formatSeconds(time, ql::tsHMS) : QString()));
         break;
     }
     default:
@@ -332,7 +335,11 @@ QWidget *cNewsBulletinDisplay::makePlayer(const std::shared_ptr<audiostore::HDIt
 
     auto *cellWidget = new ReaderPlayerCell(link, frame);
     cellWidget->setObjectName(QStringLiteral("playerImage_") + suffix);
-    cellWidget->setFixedSize(Zoomed(436, m_zoom), Zoomed(51, m_zoom));
+    // As wide as its picture, narrower in a narrow reader so that the page
+    // never grows wider than the reader and the text stays whole.
+    cellWidget->setMinimumSize(Zoomed(172, m_zoom), Zoomed(51, m_zoom));
+    cellWidget->setMaximumSize(Zoomed(436, m_zoom), Zoomed(51, m_zoom));
+    cellWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     cellWidget->SetPicture(QString::fromLatin1(m_playerCount == 0 ? kPlayerNextPicture : kPlayerPicture));
     connect(cellWidget, &ReaderPlayerCell::LinkRequested, this, &cNewsBulletinDisplay::NavigationRequested);
     frameLayout->addWidget(cellWidget);
@@ -345,11 +352,14 @@ QWidget *cNewsBulletinDisplay::makePlayer(const std::shared_ptr<audiostore::HDIt
     titleLabel->setObjectName(QStringLiteral("playerTitle_") + suffix);
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(pageFont(m_zoom));
-    const int titleWidth = Zoomed(190, m_zoom);
+    // Across the cell from the play button to its right edge, on the
+    // cell's own face.
+    const int titleWidth = Zoomed(436 - 44 - 8, m_zoom);
     titleLabel->setText(QFontMetrics(titleLabel->font()).elidedText(title, Qt::ElideRight, titleWidth));
     titleLabel->setToolTip(title);
     titleLabel->setGeometry(Zoomed(44, m_zoom), Zoomed(2, m_zoom), titleWidth, Zoomed(22, m_zoom));
-    setBackground(titleLabel, kWhite);
+    titleLabel->setAttribute(Qt::WA_TranslucentBackground);
+    titleLabel->setAutoFillBackground(false);
 
     auto *progressFrame = new QFrame(cellWidget);
     progressFrame->setObjectName(QStringLiteral("progressFrame_") + suffix);

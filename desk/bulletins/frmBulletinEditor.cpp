@@ -3,6 +3,7 @@
 // named in the header.
 #include "frmBulletinEditor.h"
 
+#include "PictureBox.h"
 #include "BulletinEditorLayout.h"
 
 #include "startup/NewsProgram.h"
@@ -27,7 +28,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -46,29 +46,6 @@ constexpr int kBulletinTabWidth = 4800;
 constexpr int kHoverButtonHeight = 390;
 constexpr int kRemoveAmendWidth = 2160;
 constexpr int kWKXButtonsWidth = 1335;
-
-// A box that paints an image it is given, as the design's picture boxes
-// kept what was drawn on them.
-class PictureBox : public QWidget {
-public:
-    PictureBox(QWidget *parent, const QImage *picture)
-        : QWidget(parent)
-        , m_picture(picture)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().window());
-        if (m_picture && !m_picture->isNull())
-            painter.drawImage(0, 0, *m_picture);
-    }
-
-private:
-    const QImage *m_picture;
-};
 
 struct ButtonRow {
     const char *key;
@@ -169,6 +146,7 @@ frmBulletinEditor::frmBulletinEditor(QWidget *parent)
     buildRunningOrder();
     buildStories();
     buildPreview();
+    hookItemHandlers();
     hookLayout();
 
     // Takes the parked focus, so the window's keys reach its handler; it is
@@ -291,8 +269,6 @@ void frmBulletinEditor::buildRunningOrder()
     toolFixed->setObjectName(QStringLiteral("toolFixed"));
     toolFixed->setIconSize(QSize(16, 16));
     fillToolbar(toolFixed, kFixedButtons, std::size(kFixedButtons), m_fixedButtons);
-    connect(toolFixed, &QToolBar::actionTriggered, this,
-            [](QAction *) { ql::ShowNotAvailable(QStringLiteral("Adding, resetting and removing placeholders")); });
 
     ctlBulletin = new newscore::uBulletin(picBulletin);
     ctlBulletin->setObjectName(QStringLiteral("ctlBulletin"));

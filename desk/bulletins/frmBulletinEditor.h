@@ -45,6 +45,7 @@ class uWebBrowser;
 namespace newscore {
 class cNewsBulletin;
 class cNewsDB;
+class iNewsItem;
 class uBulletin;
 } // namespace newscore
 namespace ql {
@@ -117,6 +118,17 @@ public:
     void comboCategory_Change();
     void ctlBulletin_BulletinEdited(bool Edited);
     void ctlBulletin_ItemSelected(int16_t Index);
+    // Items, amendments and placeholders (frmBulletinEditorItems.cpp).
+    void ctlBulletin_ItemDoubleClicked(int16_t Index);
+    void ctlBulletin_EditItem(std::shared_ptr<newscore::iNewsItem> &Item);
+    void hovAmendment_Click();
+    void hovRemoveAmend_Click();
+    void toolFixed_ButtonClick(const QString &key);
+    // Keeps the publishing preview's page as a directory web site.
+    void ctlWebsite1_AddWebsite(const QString &address, const QString &title);
+    // The reference time a new advert break gets: a minute after the breaks
+    // of the running order, taken in their order.
+    float NextAdvertReferenceTime() const;
     void cmdReadBulletin_Click();
     void cmdPublish_Click();
     void cmdRegenerate_Click();
@@ -146,6 +158,11 @@ private:
     void buildPreview();
     void Form_Load();
     newscore::cNewsDB *newsDB() const;
+
+    // Items (frmBulletinEditorItems.cpp).
+    void hookItemHandlers();
+    // The preview shows the HTML (empty: a blank document) from its start.
+    void showPreview(const QString &html);
 
     // Loading (frmBulletinEditorLoading.cpp).
     void applySendButtons();

@@ -4,6 +4,9 @@
 // are reached through the window catalogue; a window or a piece of work not
 // in this build says it is not available.
 #include "frmBulletinEditor.h"
+#include "frmBulletinEditorSend.h"
+
+#include "BulletinChooser.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "forms/Forms.h"
@@ -11,13 +14,11 @@
 #include "forms/WindowCatalogue.h"
 #include "frmMain/frmMain.h"
 #include "interfaces/IfrmBulletinSettings.h"
-#include "interfaces/IfrmSelectBulletin.h"
 #include "interfaces/IfrmSpeakBulletin.h"
 #include "interfaces/WindowKinds.h"
 
 #include "errors/NotAvailable.h"
 #include "trace/Trace.h"
-#include "vb/VbMath.h"
 #include "widgets/windows/MainWindowServices.h"
 
 #include "newscore/controls/bulletin/uBulletin.h"
@@ -112,9 +113,11 @@ void frmBulletinEditor::ProcessButton(const QString &ButtonKey)
         if (!OpenReader())
             return;
     } else if (key == QLatin1String("sendtopad")) {
-        ql::ShowNotAvailable(QStringLiteral("Sending a bulletin to a pad run"));
+        if (!SendBulletinToPad(NewsBulletin()))
+            return;
     } else if (key == QLatin1String("sendtolog")) {
-        ql::ShowNotAvailable(QStringLiteral("Sending a bulletin to a station database log"));
+        if (!SendBulletinToLog(NewsBulletin()))
+            return;
     }
     // "undo", the separators and the reader's placeholder: only the focus.
     ParkFocus();
@@ -122,15 +125,7 @@ void frmBulletinEditor::ProcessButton(const QString &ButtonKey)
 
 bool frmBulletinEditor::OpenStoredBulletin()
 {
-    Form *chooser =
-        singleWindow(WindowKinds::frmSelectBulletin, QStringLiteral("The bulletin chooser"), ql::mainForm());
-    auto *select = dynamic_cast<IfrmSelectBulletin *>(chooser);
-    if (!select)
-        return false;
-    select->setLargeMode(true);
-    showModal(*chooser);
-    const int32_t reference = ql::vbRoundToInt(ql::vbVal(chooser->Tag));
-    chooser->Unload(vbFormCode);
+    const int32_t reference = ChooseStoredBulletin();
     if (reference < 1)
         return false;
     // A bulletin deleted meanwhile reads as nothing: a new one is shown.

@@ -167,10 +167,4 @@ void frmBulletinEditor::ctlBulletin_BulletinEdited(bool Edited)
         cmdRegenerate_Click();
 }
 
-void frmBulletinEditor::ctlBulletin_ItemSelected(int16_t)
-{
-    // The selected item's wedge is highlighted.
-    UpdateRunningOrderClock();
-}
-
 } // namespace desk

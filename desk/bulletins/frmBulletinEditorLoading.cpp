@@ -3,13 +3,14 @@
 // back into a placeholder.
 #include "frmBulletinEditor.h"
 
+#include "BulletinSaving.h"
+
 #include "dispatch/DispatcherState.h"
 #include "startup/NewsProgram.h"
 
 #include "trace/Trace.h"
 #include "widgets/controls/uComboImageBox.h"
 #include "widgets/windows/MainWindowServices.h"
-#include "widgets/windows/frmSelectCategory.h"
 
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsAdvert.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace desk {
@@ -104,14 +104,9 @@ bool frmBulletinEditor::MakeUnlockedCopy()
     newscore::cNewsDB *db = newsDB();
     if (!db)
         return false;
-    int16_t category = Desk4_FN::bulletinDefaultCategory();
-    // "Template" in any letter case gives way to one space.
     QString title = txtItemTitle->text();
-    title.replace(QRegularExpression(QStringLiteral("template"), QRegularExpression::CaseInsensitiveOption),
-                  QStringLiteral(" "));
-    ql::frmSelectCategory chooser(ql::mainForm());
-    if (!chooser.SelectCategory(db->BulletinCategories(), newscore::nitBulletin, category,
-                                QStringLiteral("New Bulletin Title"), title))
+    int16_t category = 0;
+    if (!ChooseCopyTitleAndCategory(*db, title, category))
         return false;
     const auto bulletin = NewsBulletin();
     comboCategory->SelectItemNumber(category);

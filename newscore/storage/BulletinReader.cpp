@@ -200,10 +200,11 @@ void BulletinReader::readRunningOrder(cNewsBulletin &bulletin) const
             break;
         case nitAdvert: {
             auto advert = std::make_shared<cNewsAdvert>();
-            // An empty column keeps the break's own default.
-            if (isSet(row.audioDuration))
+            // A NULL column keeps the break's own default; a stored 0 is a
+            // break of no length (or at midnight), not an empty column.
+            if (!row.audioDuration.isNull())
                 advert->setAudioDuration(numberOf<float>(row.audioDuration, 0.0f));
-            if (isSet(row.referenceTime))
+            if (!row.referenceTime.isNull())
                 advert->setReferenceTime(numberOf<float>(row.referenceTime, 0.0f));
             item = advert;
             break;

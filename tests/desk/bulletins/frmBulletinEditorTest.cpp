@@ -408,12 +408,7 @@ TEST_F(frmBulletinEditorTest, CommandsOfWindowsNotInThisBuildSaySo)
         const char *key;
         const char *what;
     } cases[] = {
-        {"open", "The bulletin chooser"},
-        {"settings", "The bulletin settings dialog"},
-        {"speak", "The speak-bulletin dialog"},
-        {"sendtopad", "Sending a bulletin to a pad run"},
-        {"sendtolog", "Sending a bulletin to a station database log"},
-        {"reader", "The bulletin display"},
+        {"sendtopad", "The pad"},
     };
     for (const auto &c : cases) {
         answerer().clear();

@@ -287,6 +287,7 @@ TEST_P(BulletinStorageTest, StoredRowsReadWithTheObjectsDefaultsAndSkipWhatIsGon
         insert(R"(INSERT INTO "Bulletins" ("Title", "BulletinTime", "Locked", "Created") VALUES ('Noon', 43200, 0, ?))",
                {QDateTime(QDate(2024, 3, 4), QTime(11, 0), QTimeZone::utc())});
     itemRow(reference, 1, gone, 41, {1, noFloat, noFloat, "lost"});
+    // A break stored at 0 seconds stays at 0; one with no length keeps 30.
     itemRow(reference, 2, 0, 4, {noNumber, noFloat, 0, noText});
     itemRow(reference, 3, reference, 43, {0, noFloat, noFloat, noText});
     itemRow(reference, 4, 0, 99, {0, noFloat, noFloat, noText});
@@ -299,11 +300,11 @@ TEST_P(BulletinStorageTest, StoredRowsReadWithTheObjectsDefaultsAndSkipWhatIsGon
     ASSERT_TRUE(read);
     const QStringList lines = describe(read);
     EXPECT_EQ(lines.mid(1),
-              QStringList({"4:0:0:0:30", "4:0:0:600:30", QString("41:%1:0:Weather:").arg(storyRef), "41:0:1::Live"}));
+              QStringList({"4:0:0:0:0", "4:0:0:600:30", QString("41:%1:0:Weather:").arg(storyRef), "41:0:1::Live"}));
     EXPECT_EQ(lines[0].section('|', 2, 9), "Noon|0|43200||0||2024-03-04 12:00:00|0");
     EXPECT_FALSE(read->IsEdited());
     EXPECT_FALSE(read->HasDefaultTitle());
-    EXPECT_FLOAT_EQ(read->Length(), 60 + static_cast<cNewsStory *>(read->NewsItem(3).get())->TotalDuration());
+    EXPECT_FLOAT_EQ(read->Length(), 30 + static_cast<cNewsStory *>(read->NewsItem(3).get())->TotalDuration());
 
     // A value the object cannot hold is raised, as a failing query is.
     ASSERT_TRUE(db().exec(R"(UPDATE "Bulletins" SET "PadPauses" = 100000 WHERE "Reference" = ?)", {reference}));
