@@ -14,12 +14,15 @@
 //   frmStoryDisplay.cpp       showing a story and the routines that fill the tabs
 //   frmStoryEditCommands.cpp  the edit commands the main window forwards
 //   frmStoryLock.cpp          the lock command
-//   frmStoryCaptureRange.cpp  the carts in the capture range on opening
+//   frmStoryCaptureRange.cpp  the carts in the capture range on opening and saving
 //   frmStoryKeys.cpp          keys, the tab strip and drags over it
 //   frmStoryUnload.cpp        closing and unloading
 //   frmStoryCommands.cpp      the toolbar's other commands
 //   frmStoryCarts.cpp         the cart field, its buttons, the pad, the audio callback
 //   frmStoryFields.cpp        the change handlers of the fields and editors
+//   frmStoryDestinations.cpp  checking and unchecking destinations
+//   frmStoryEditorEvents.cpp  focus, format buttons, author list, links
+//   frmStoryWebVersions.cpp   copying to the web versions, the short summary
 //   frmStorySave.cpp          saving
 
 #include "forms/Form.h"
@@ -233,8 +236,27 @@ public:
     void wbWebBody_ContentChanged();
     void wbWebBodyShort_ContentChanged();
     void wbNotes_ContentChanged();
+    // The author list, read anew each time it drops down.
+    void comboAuthor_DropDown();
+    // Focus of the title boxes and the author box, and of the editors: the
+    // whole text selected, the "spell" and "redo" buttons.
+    void FieldFocusChanged(QWidget *field, bool focused);
+    void EditorFocusChanged(controls::uWebBrowser *editor, bool focused);
+    // The format buttons from the body's selection (checked, unchecked, or
+    // unchecked with the mixed mark).
+    void UpdateFormatButtons();
+    void wbBody_BeforeNavigate(const QString &URL, bool &Cancel);
+    void wbBody_ContextMenu(bool &show);
+    void lblHyperlink_Click();
+    // The short-summary choices of the web body: the first 40 characters of
+    // each paragraph with text (up to its first line break) and "...", once
+    // each ignoring case, at most 21; with the paragraphs' HTML when asked.
+    QStringList SummaryEntries(QStringList *paragraphsHtml = nullptr) const;
     void tmrWordCount_Timer();
     void lvwDestinations_ItemCheck(QTreeWidgetItem *Item);
+    // Checks or unchecks a destination and everything below it, children
+    // first, and adds them to the story or takes them out.
+    void SetDestinationChecked(const directory::DirectoryTree::Ptr &Item, bool Checked);
     void cmdBrowseCart_Click();
     void cmdPlayCart_Click();
     void cmdPreviewOut_Click();
@@ -292,6 +314,17 @@ private:
     void SetFieldLocked(QWidget *field, bool locked);
     // Capture range (frmStoryCaptureRange.cpp).
     void CheckCartCaptureRange(const QString &cart);
+    // Offers to move a cart of the capture range into the person's own area;
+    // the new cart number once moved, else empty (not in the range, declined,
+    // no free cart, not a valid cart, or a player still holds it).
+    QString MoveCartOutOfCaptureRange(const QString &cart);
+    // Saving (frmStorySave.cpp).
+    // Whether the person may write stories: nobody logged on may.
+    static bool MayEditStories();
+    void CheckCartsInCaptureRangeOnSave();
+    // Fields (frmStoryFields.cpp): whether a field's change goes into the
+    // story (a story shown and not loading).
+    bool TakesEdits() const;
     // Closing (frmStoryUnload.cpp).
     void UnloadWindow();
 

@@ -1,6 +1,6 @@
-// A story's carts against the capture range when the story is opened: a cart
-// the capture program may reuse is offered a move into the person's own
-// area, and a stored story follows its moved cart.
+// A story's carts against the capture range when the story is opened or
+// saved: a cart the capture program may reuse is offered a move into the
+// person's own area, and a stored story follows its moved cart.
 #include "frmStory.h"
 
 #include "run/ProgramObjects.h"
@@ -27,28 +27,19 @@ void trace(const QString &text)
     qlGeneral::WriteTrace(text, qlGeneral::kTraceEntryLevel);
 }
 
-// Whether the person may write stories: nobody logged on may, as the save
-// decides.
-bool mayEditStories()
-{
-    const auto &directory = programObjects().Directory;
-    const auto user = directory ? directory->CurrentUser() : nullptr;
-    return !user || user->Rights().EditStories();
-}
-
 } // namespace
 
-void frmStory::CheckCartCaptureRange(const QString &cart)
+QString frmStory::MoveCartOutOfCaptureRange(const QString &cart)
 {
     const auto store = audioStore();
     const std::shared_ptr<newscore::cNewsDB> db = newsDB();
     if (!store || !db || !db->Settings() || !store->IsValidHDReference(cart))
-        return;
+        return {};
     const newscore::cNewsDBSettings &settings = *db->Settings();
     if (!settings.WarnForAudioInCaptureRange() ||
         !store->IsHDReferenceInRange(cart, QString::number(settings.CaptureAudioRangeStart()),
                                      QString::number(settings.CaptureAudioRangeEnd())))
-        return;
+        return {};
     const QString warning = QStringLiteral("Warning: Cart ") + cart +
                             QStringLiteral(" is in the range that Orvella News Capture uses to automatically capture "
                                            "Audio Cuts and therefore may be automatically deleted if it runs out of "
@@ -59,12 +50,12 @@ void frmStory::CheckCartCaptureRange(const QString &cart)
                                                   "Area for it to be moved to so you should manually move this as soon "
                                                   "as possible."),
                          services::vbInformation);
-        return;
+        return {};
     }
     if (services::msgBox(warning + QStringLiteral("\n\nWould you like it to be automatically moved to cart ") +
                              freeCart + QStringLiteral(" in your personal area?"),
                          services::vbYesNo | services::vbQuestion | services::vbDefaultButton1) != services::vbYes)
-        return;
+        return {};
     // A player holding the cart lets go of it first; one that keeps it after
     // as many ejects as there are players keeps the cart where it is.
     if (mclsPlayers) {
@@ -75,7 +66,7 @@ void frmStory::CheckCartCaptureRange(const QString &cart)
             if (ejects >= limit) {
                 trace(QStringLiteral("Cart ") + cart + QStringLiteral(" not moved - player ") +
                       QString::number(player) + QStringLiteral(" still holds it"));
-                return;
+                return {};
             }
             if (audiostore::Player *holding = mclsPlayers->Item(player))
                 holding->Eject();
@@ -83,11 +74,20 @@ void frmStory::CheckCartCaptureRange(const QString &cart)
         }
     }
     if (!store->MoveHDItem(cart, freeCart, 0))
+        return {};
+    return freeCart;
+}
+
+void frmStory::CheckCartCaptureRange(const QString &cart)
+{
+    const std::shared_ptr<newscore::cNewsDB> db = newsDB();
+    const QString freeCart = MoveCartOutOfCaptureRange(cart);
+    if (freeCart.isEmpty() || !db)
         return;
     if (mclsStory && mclsStory->Reference() > 0) {
         // Only a person who may edit stories writes the story by opening it;
         // the news database follows the moved cart either way.
-        if (mayEditStories())
+        if (MayEditStories())
             db->SaveStory(mclsStory);
         else
             trace(QStringLiteral("Cart ") + cart + QStringLiteral(" moved to ") + freeCart +

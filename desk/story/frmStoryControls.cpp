@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 // The pictures live in this area's static library, so they are brought in
 // by name before the first window uses them.
@@ -39,6 +40,19 @@ static void initialiseStoryPictures()
 namespace desk {
 
 namespace {
+
+// A combo box that tells before its list drops down.
+class DropDownComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onDropDown;
+    void showPopup() override
+    {
+        if (onDropDown)
+            onDropDown();
+        QComboBox::showPopup();
+    }
+};
 
 QImage picture(const QString &name)
 {
@@ -112,7 +126,7 @@ void frmStory::createControls()
 
     tmrWordCount = named(new QTimer(this), "tmrWordCount");
     tmrWordCount->setInterval(250);
-    tmrWordCount->setSingleShot(false);
+    tmrWordCount->setSingleShot(true);
     connect(tmrWordCount, &QTimer::timeout, this, &frmStory::tmrWordCount_Timer);
 
     picLocked = named(new QLabel(this), "picLocked");
@@ -229,8 +243,8 @@ void frmStory::createHeader()
     connect(txtItemTitle, &QLineEdit::textChanged, this, &frmStory::txtItemTitle_Change);
     connect(txtHDRef, &QLineEdit::textChanged, this, &frmStory::txtHDRef_Change);
     connect(txtAudioOut, &QLineEdit::textChanged, this, &frmStory::txtAudioOut_Change);
-    connect(comboCategory, &QComboBox::activated, this, &frmStory::comboCategory_Click);
-    connect(comboPriority, &QComboBox::activated, this, &frmStory::comboPriority_Click);
+    connect(comboCategory, &QComboBox::currentIndexChanged, this, &frmStory::comboCategory_Click);
+    connect(comboPriority, &QComboBox::currentIndexChanged, this, &frmStory::comboPriority_Click);
     connect(cmdBrowseCart, &QPushButton::clicked, this, &frmStory::cmdBrowseCart_Click);
     connect(cmdPlayCart, &QToolButton::clicked, this, &frmStory::cmdPlayCart_Click);
     connect(cmdPreviewOut, &QToolButton::clicked, this, &frmStory::cmdPreviewOut_Click);
@@ -383,7 +397,9 @@ void frmStory::createTabs()
     txtCutNumber = named(new QLineEdit(fraOtherDetails), "txtCutNumber");
     ql::placeInTwips(txtCutNumber, 1260, 60, 735, 285);
     lblAuthorDesc = label(fraOtherDetails, "lblAuthorDesc", QStringLiteral("Author:"), 60, 450);
-    comboAuthor = named(new QComboBox(fraOtherDetails), "comboAuthor");
+    auto *authorBox = new DropDownComboBox(fraOtherDetails);
+    authorBox->onDropDown = [this] { comboAuthor_DropDown(); };
+    comboAuthor = named(static_cast<QComboBox *>(authorBox), "comboAuthor");
     comboAuthor->setEditable(true);
     ql::placeInTwips(comboAuthor, 1260, 420, 6000, 315);
     lblCreatedDesc = label(fraOtherDetails, "lblCreatedDesc", QStringLiteral("Created:"), 60, 900);
@@ -402,6 +418,13 @@ void frmStory::createTabs()
     connect(wbWebBody, &controls::uWebBrowser::ContentChanged, this, &frmStory::wbWebBody_ContentChanged);
     connect(wbWebBodyShort, &controls::uWebBrowser::ContentChanged, this, &frmStory::wbWebBodyShort_ContentChanged);
     connect(wbNotes, &controls::uWebBrowser::ContentChanged, this, &frmStory::wbNotes_ContentChanged);
+    connect(wbBody, &controls::uWebBrowser::SelectionStateChanged, this, &frmStory::UpdateFormatButtons);
+    connect(wbBody, &controls::uWebBrowser::BeforeNavigate, this, &frmStory::wbBody_BeforeNavigate);
+    connect(wbBody, &controls::uWebBrowser::ContextMenu, this, &frmStory::wbBody_ContextMenu);
+    for (controls::uWebBrowser *editor : {wbBody, wbWebBody, wbWebBodyShort, wbNotes}) {
+        connect(editor, &controls::uWebBrowser::GotFocus, this, [this, editor] { EditorFocusChanged(editor, true); });
+        connect(editor, &controls::uWebBrowser::LostFocus, this, [this, editor] { EditorFocusChanged(editor, false); });
+    }
     connect(tbsMain, &QTabWidget::currentChanged, this, &frmStory::tbsMain_Click);
     for (QWidget *tabPage : picTab)
         tabPage->installEventFilter(this);

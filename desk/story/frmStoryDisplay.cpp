@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace desk {
@@ -106,6 +107,8 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
     cmdSummariseWebBody->setEnabled(false);
 
     const int sent = ColumnIndex(lvwDestinations, QStringLiteral("SENT"));
+    // The list reports only the person's own checks.
+    const QSignalBlocker quiet(lvwDestinations);
     for (int row = 0; row < lvwDestinations->topLevelItemCount(); ++row) {
         QTreeWidgetItem *item = lvwDestinations->topLevelItem(row);
         item->setCheckState(0, Qt::Unchecked);
@@ -192,6 +195,7 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
 void frmStory::ShowDestinations()
 {
     const int sent = ColumnIndex(lvwDestinations, QStringLiteral("SENT"));
+    const QSignalBlocker quiet(lvwDestinations);
     for (int16_t i = 1; i <= mclsStory->NumberDestinations(); ++i) {
         const auto destination = mclsStory->Destination(i);
         if (!destination)

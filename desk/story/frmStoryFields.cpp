@@ -3,30 +3,111 @@
 // copies a control into the story.
 #include "frmStory.h"
 
+#include "widgets/controls/uComboImageBox.h"
+
+#include "newscore/items/cNewsStory.h"
+#include "webbrowser/uWebBrowser.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
 namespace desk {
+
+bool frmStory::TakesEdits() const
+{
+    return !m_bLoading && mclsStory;
+}
 
 void frmStory::txtItemTitle_Change()
 {
     // The caption follows the title, also while loading.
     UpdateCaption();
+    if (TakesEdits())
+        mclsStory->setTitle(txtItemTitle->text());
+}
+
+void frmStory::txtWebTitle_Change()
+{
+    if (TakesEdits())
+        mclsStory->setWebTitle(txtWebTitle->text());
+}
+
+void frmStory::txtWebSubTitle_Change()
+{
+    if (TakesEdits())
+        mclsStory->setWebSubTitle(txtWebSubTitle->text());
+}
+
+void frmStory::comboAuthor_Change()
+{
+    if (TakesEdits())
+        mclsStory->setAuthor(comboAuthor->currentText());
+}
+
+void frmStory::comboCategory_Click()
+{
+    if (TakesEdits() && comboCategory->currentIndex() >= 0)
+        mclsStory->setCategory(int16_t(comboCategory->SelectedItemNumber()));
+}
+
+// The story keeps its priority when the chosen entry's number is out of its
+// range.
+void frmStory::comboPriority_Click()
+{
+    if (TakesEdits() && comboPriority->currentIndex() >= 0)
+        mclsStory->setPriority(int16_t(comboPriority->SelectedItemNumber()));
+}
+
+void frmStory::wbBody_ContentChanged()
+{
+    // The reading time follows a quarter of a second after the last change.
+    tmrWordCount->start();
+    UpdateFormatButtons();
+    if (TakesEdits())
+        mclsStory->setBody(wbBody->DocumentHTML());
+}
+
+void frmStory::wbWebBody_ContentChanged()
+{
+    if (!TakesEdits())
+        return;
+    mclsStory->setWebBody(wbWebBody->DocumentHTML());
+    cmdSummariseWebBody->setEnabled(!wbWebBody->DocumentText().trimmed().isEmpty());
+}
+
+void frmStory::wbWebBodyShort_ContentChanged()
+{
+    if (TakesEdits())
+        mclsStory->setWebBodyShort(wbWebBodyShort->DocumentHTML());
+}
+
+void frmStory::wbNotes_ContentChanged()
+{
+    if (TakesEdits())
+        mclsStory->setNotes(wbNotes->DocumentHTML());
+}
+
+void frmStory::tmrWordCount_Timer()
+{
+    tmrWordCount->stop();
+    if (!mclsStory) {
+        Panel(QStringLiteral("readlength"))->setText(QString());
+        return;
+    }
+    Panel(QStringLiteral("readlength"))->setText(DurationText(mclsStory->ReadDuration()));
+    UpdateTotalLength();
+}
+
+void frmStory::cmdCopyTitleToWebTitle_Click()
+{
+    txtWebTitle->setText(txtItemTitle->text());
 }
 
 void frmStory::txtAudioOut_Change() {}
 void frmStory::txtCutNumber_Change() {}
-void frmStory::comboAuthor_Change() {}
-void frmStory::comboCategory_Click() {}
-void frmStory::comboPriority_Click() {}
-void frmStory::txtWebTitle_Change() {}
-void frmStory::txtWebSubTitle_Change() {}
-void frmStory::wbBody_ContentChanged() {}
-void frmStory::wbWebBody_ContentChanged() {}
-void frmStory::wbWebBodyShort_ContentChanged() {}
-void frmStory::wbNotes_ContentChanged() {}
-void frmStory::tmrWordCount_Timer() {}
-void frmStory::lvwDestinations_ItemCheck(QTreeWidgetItem *) {}
-void frmStory::cmdCopyTitleToWebTitle_Click() {}
-void frmStory::cmdCopyBodyToWebBody_Click() {}
-void frmStory::cmdSummariseWebBody_Click() {}
 void frmStory::UpdateAttachmentsDisplay() {}
 void frmStory::cmdAddAttachment_Click() {}
 void frmStory::cmdRemoveAttachment_Click() {}

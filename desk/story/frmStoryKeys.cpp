@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace desk {
 
@@ -76,6 +80,22 @@ bool frmStory::eventFilter(QObject *watched, QEvent *event)
         Form_KeyDown(keyCode, shiftOf(key->modifiers()));
         return keyCode == 0;
     }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == txtItemTitle || widget == txtWebTitle || widget == txtWebSubTitle ||
+                       widget == comboAuthor))
+            FieldFocusChanged(widget, event->type() == QEvent::FocusIn);
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == static_cast<QObject *>(lblHyperlink))
+            lblHyperlink_Click();
+        else if (watched == static_cast<QObject *>(cmdSummariseWebBody) && cmdSummariseWebBody->isEnabled()) {
+            cmdSummariseWebBody_Click();
+            return true;
+        }
+        return false;
     case QEvent::Resize:
         if (watched == picHyperlink) {
             picHyperlink_Resize();

@@ -2,10 +2,12 @@
 // bar follow the window; each tab page divides itself between its editors,
 // lists and viewers when it changes size. Design distances are twips.
 #include "frmStory.h"
+#include "StoryLayout.h"
 
 #include "frmMain/frmMain.h"
 
 #include "widgets/controls/uComboImageBox.h"
+#include "vb/Twips.h"
 #include "widgets/windows/WindowPlacement.h"
 
 #include "newscore/controls/pictures/uStoryImages.h"
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -31,10 +34,39 @@ namespace desk {
 
 namespace {
 
-void centreOn(QWidget *overlay, const QWidget *target)
+using storylayout::TwipsRectF;
+
+// Twips of the window's screen, and back.
+float inTwips(const QWidget *widget, int pixels)
 {
-    overlay->move(target->x() + (target->width() - overlay->width()) / 2,
-                  target->y() + (target->height() - overlay->height()) / 2);
+    return float(ql::pixelsToTwips(pixels, widget->logicalDpiX()));
+}
+
+int inPixels(const QWidget *widget, float twips)
+{
+    return ql::twips(widget, double(twips));
+}
+
+// Places a control at a rectangle in twips; Qt takes no negative size.
+void place(QWidget *control, const TwipsRectF &r)
+{
+    control->setGeometry(inPixels(control, r.left), inPixels(control, r.top),
+                         std::max(0, inPixels(control, r.width)), std::max(0, inPixels(control, r.height)));
+}
+
+void moveTo(QWidget *control, float left, float top)
+{
+    control->move(inPixels(control, left), inPixels(control, top));
+}
+
+void setWidth(QWidget *control, float width)
+{
+    control->resize(std::max(0, inPixels(control, width)), control->height());
+}
+
+void setHeight(QWidget *control, float height)
+{
+    control->resize(control->width(), std::max(0, inPixels(control, height)));
 }
 
 } // namespace
@@ -47,101 +79,169 @@ void frmStory::resizeEvent(QResizeEvent *event)
 
 void frmStory::Form_Resize()
 {
+    using namespace storylayout;
     const frmMain *main = MainWindow();
-    if ((main && main->isMinimized()) || isMinimized())
+    // In the main window the frame around the window holds its state.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    const Qt::WindowStates qtState = frame ? frame->windowState() : windowState();
+    const WindowState state = (qtState & Qt::WindowMinimized) || isMinimized() ? WindowState::Minimised
+                              : (qtState & Qt::WindowMaximized)                ? WindowState::Maximised
+                                                                               : WindowState::Normal;
+    QWidget *outer = frame ? static_cast<QWidget *>(frame) : this;
+    switch (CheckResize(main && main->isMinimized(), state, inTwips(this, width()), inTwips(this, height()))) {
+    case ResizeStep::Nothing:
         return;
-    const auto tw = [this](double twips) { return ql::twips(this, twips); };
-    if (height() < tw(2000))
+    case ResizeStep::GrowToWidth:
+        // The new size lays the window out.
+        outer->resize(outer->width() + inPixels(this, kMinimumWidth) - width(), outer->height());
         return;
+    case ResizeStep::GrowToHeight:
+        outer->resize(outer->width(), outer->height() + inPixels(this, kMinimumHeight) - height());
+        return;
+    case ResizeStep::LayOut:
+        break;
+    }
+    // The picture strip redraws once, after the whole layout.
     ctlStoryImages->setAutoRedraw(false);
-    const int toolbarHeight = std::max(tw(360), toolbarMain->sizeHint().height());
+    // The toolbar, the header and the status bar stand along the window's
+    // edges as the design docks them.
+    const int toolbarHeight = std::max(inPixels(this, 360), toolbarMain->sizeHint().height());
     toolbarMain->setGeometry(0, 0, width(), toolbarHeight);
-    lineDark->setGeometry(0, toolbarHeight, width(), 1);
-    lineLight->setGeometry(0, toolbarHeight + 1, width(), 1);
-    picHeader->setGeometry(0, toolbarHeight + 2, width(), tw(1515));
-    pnlHeaderTop->setGeometry(0, 0, picHeader->width(), 2);
-    pnlHeaderBottom->setGeometry(0, picHeader->height() - 2, picHeader->width(), 2);
-    txtItemTitle->resize(std::max(0, picHeader->width() - tw(120) - txtItemTitle->x()), txtItemTitle->height());
-    const int comboWidth = std::clamp(picHeader->width() - tw(120) - comboCategory->x(), 0, tw(2500));
-    comboCategory->resize(comboWidth, comboCategory->height());
-    comboPriority->resize(comboWidth, comboPriority->height());
-
-    const int statusHeight = tw(375);
-    stStatus->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    const int tabsTop = picHeader->y() + picHeader->height() + tw(105);
-    tbsMain->setGeometry(tw(120), tabsTop, std::max(0, width() - tw(240)),
-                         std::max(0, height() - statusHeight - tw(60) - tabsTop));
+    WindowSizes sizes;
+    sizes.scaleWidth = inTwips(this, width());
+    sizes.scaleHeight = inTwips(this, height());
+    sizes.toolbarBottom = inTwips(this, toolbarHeight);
+    const float headerTop = sizes.toolbarBottom + 45;
+    picHeader->setGeometry(0, inPixels(this, headerTop), width(), inPixels(this, 1515));
+    sizes.headerWidth = inTwips(this, picHeader->width());
+    sizes.headerInnerHeight = inTwips(this, picHeader->height());
+    sizes.titleLeft = inTwips(this, txtItemTitle->x());
+    sizes.categoryLeft = inTwips(this, comboCategory->x());
+    sizes.statusHeight = 375;
+    stStatus->setGeometry(0, height() - inPixels(this, sizes.statusHeight), width(), inPixels(this, sizes.statusHeight));
+    sizes.tabsTop = headerTop + 1515 + 105;
+    const WindowLayout l = LayOutWindow(sizes);
+    place(lineDark, {0, l.lineDarkY, l.lineWidth, 15});
+    place(lineLight, {0, l.lineLightY, l.lineWidth, 15});
+    place(pnlHeaderTop, l.pnlHeaderTop);
+    place(pnlHeaderBottom, l.pnlHeaderBottom);
+    setWidth(txtItemTitle, l.titleWidth);
+    setWidth(comboCategory, l.categoryWidth);
+    setWidth(comboPriority, l.categoryWidth);
+    // The tab widget sizes its pages; each page lays itself out on its
+    // resize (LayoutPage).
+    place(tbsMain, l.tbsMain);
     ctlStoryImages->setAutoRedraw(true);
     m_laidOut = true;
 }
 
 void frmStory::LayoutPage(int page)
 {
-    const auto tw = [this](double twips) { return ql::twips(this, twips); };
+    using namespace storylayout;
     const QWidget *p = picTab[size_t(page)];
-    const int pw = p->width();
-    const int ph = p->height();
+    const float pw = inTwips(this, p->width());
+    const float ph = inTwips(this, p->height());
+    const auto tw = [this](const QWidget *w, int pixels) { return inTwips(w ? w : this, pixels); };
     switch (page) {
     case 0: {
-        ctlStoryImages->setGeometry(pw - tw(60) - ctlStoryImages->width(), tw(60), ctlStoryImages->width(),
-                                    std::max(0, ph - tw(120)));
-        const int w0 = !ctlStoryImages->isHidden() ? ctlStoryImages->x() - tw(120) : pw - tw(60);
-        picHyperlink->setGeometry(tw(60), tw(60), std::max(0, w0), picHyperlink->height());
-        const int top = lblHyperlink->text().isEmpty() ? tw(60) : tw(60) + picHyperlink->height();
-        wbBody->setGeometry(tw(60), top, std::max(0, w0), std::max(0, ph - top - tw(60)));
-        centreOn(picBodyLocked, wbBody);
+        ctlStoryImages->setAutoRedraw(false);
+        StoryPageSizes s;
+        s.width = pw;
+        s.height = ph;
+        s.imagesWidth = tw(ctlStoryImages, ctlStoryImages->width());
+        s.imagesVisible = !ctlStoryImages->isHidden();
+        s.hasHyperlink = !lblHyperlink->text().isEmpty();
+        s.hyperlinkHeight = tw(picHyperlink, picHyperlink->height());
+        s.lockedWidth = tw(picBodyLocked, picBodyLocked->width());
+        s.lockedHeight = tw(picBodyLocked, picBodyLocked->height());
+        const StoryPageLayout l = LayOutStoryPage(s);
+        place(ctlStoryImages, l.ctlStoryImages);
+        place(picHyperlink, l.picHyperlink);
+        place(wbBody, l.wbBody);
+        moveTo(picBodyLocked, l.picBodyLocked.left, l.picBodyLocked.top);
+        ctlStoryImages->setAutoRedraw(true);
         break;
     }
-    case 1:
-        cmdAddAudio->move(pw - cmdAddAudio->width(), cmdAddAudio->y());
-        ctlPad->setGeometry(0, 0, std::max(0, cmdAddAudio->x() - tw(60)), ph);
+    case 1: {
+        const AudioPageLayout l = LayOutAudioPage(pw, ph, tw(cmdAddAudio, cmdAddAudio->width()));
+        moveTo(cmdAddAudio, l.cmdAddAudioLeft, tw(cmdAddAudio, cmdAddAudio->y()));
+        place(ctlPad, l.ctlPad);
         break;
+    }
     case 2: {
-        cmdCopyTitleToWebTitle->move(pw - tw(60) - cmdCopyTitleToWebTitle->width(), cmdCopyTitleToWebTitle->y());
-        txtWebTitle->resize(std::max(0, cmdCopyTitleToWebTitle->x() - tw(60) - txtWebTitle->x()),
-                            txtWebTitle->height());
-        txtWebSubTitle->resize(txtWebTitle->width(), txtWebSubTitle->height());
-        cmdSummariseWebBody->move(pw - tw(60) - cmdSummariseWebBody->width(),
-                                  ph - tw(60) - wbWebBodyShort->height());
-        wbWebBodyShort->setGeometry(tw(60), cmdSummariseWebBody->y(), std::max(0, cmdSummariseWebBody->x() - tw(120)),
-                                    wbWebBodyShort->height());
-        lblWebBodyShortDesc->move(tw(60), wbWebBodyShort->y() - tw(60) - lblWebBodyShortDesc->height());
-        cmdCopyBodyToWebBody->move(pw - tw(60) - cmdCopyBodyToWebBody->width(), wbWebBody->y());
-        wbWebBody->setGeometry(tw(60), wbWebBody->y(), std::max(0, cmdCopyBodyToWebBody->x() - tw(120)),
-                               std::max(0, lblWebBodyShortDesc->y() - tw(60) - wbWebBody->y()));
-        centreOn(picWebBodyLocked, wbWebBody);
+        InternetPageSizes s;
+        s.width = pw;
+        s.height = ph;
+        s.copyTitleWidth = tw(cmdCopyTitleToWebTitle, cmdCopyTitleToWebTitle->width());
+        s.webTitleLeft = tw(txtWebTitle, txtWebTitle->x());
+        s.summariseWidth = tw(cmdSummariseWebBody, cmdSummariseWebBody->width());
+        s.shortBodyHeight = tw(wbWebBodyShort, wbWebBodyShort->height());
+        s.shortLabelHeight = tw(lblWebBodyShortDesc, lblWebBodyShortDesc->height());
+        s.copyBodyWidth = tw(cmdCopyBodyToWebBody, cmdCopyBodyToWebBody->width());
+        s.webBodyTop = tw(wbWebBody, wbWebBody->y());
+        s.lockedWidth = tw(picWebBodyLocked, picWebBodyLocked->width());
+        s.lockedHeight = tw(picWebBodyLocked, picWebBodyLocked->height());
+        const InternetPageLayout l = LayOutInternetPage(s);
+        moveTo(cmdCopyTitleToWebTitle, l.cmdCopyTitleToWebTitleLeft, tw(cmdCopyTitleToWebTitle, cmdCopyTitleToWebTitle->y()));
+        setWidth(txtWebTitle, l.webTitleWidth);
+        setWidth(txtWebSubTitle, l.webTitleWidth);
+        moveTo(cmdSummariseWebBody, l.cmdSummariseLeft, l.cmdSummariseTop);
+        place(wbWebBodyShort, l.wbWebBodyShort);
+        moveTo(lblWebBodyShortDesc, l.shortLabelLeft, l.shortLabelTop);
+        moveTo(cmdCopyBodyToWebBody, l.cmdCopyBodyLeft, l.cmdCopyBodyTop);
+        place(wbWebBody, l.wbWebBody);
+        moveTo(picWebBodyLocked, l.picWebBodyLocked.left, l.picWebBodyLocked.top);
         break;
     }
     case 3: {
-        wbNotes->setGeometry(tw(60), wbNotes->y(), std::max(0, pw - tw(120)),
-                             std::max(0, ph / 2 - wbNotes->y() - tw(60)));
-        centreOn(picNotesLocked, wbNotes);
-        lblEditHistory->move(tw(60), wbNotes->y() + wbNotes->height() + tw(60));
-        const int y = lblEditHistory->y() + lblEditHistory->height() + tw(60);
-        txtEditHistory->setGeometry(tw(60), y, std::max(0, pw - tw(120)), std::max(0, ph - y - tw(60)));
+        NotesPageSizes s;
+        s.width = pw;
+        s.height = ph;
+        s.notesTop = tw(wbNotes, wbNotes->y());
+        s.historyLabelHeight = tw(lblEditHistory, lblEditHistory->height());
+        s.lockedWidth = tw(picNotesLocked, picNotesLocked->width());
+        s.lockedHeight = tw(picNotesLocked, picNotesLocked->height());
+        const NotesPageLayout l = LayOutNotesPage(s);
+        place(wbNotes, l.wbNotes);
+        moveTo(picNotesLocked, l.picNotesLocked.left, l.picNotesLocked.top);
+        moveTo(lblEditHistory, l.historyLabelLeft, l.historyLabelTop);
+        place(txtEditHistory, l.txtEditHistory);
         break;
     }
     case 4: {
-        lvwAttachments->resize(lvwAttachments->width(), std::max(0, ph - lvwAttachments->y() - tw(60)));
-        cmdAddAttachment->move(pw - tw(60) - cmdAddAttachment->width(), cmdAddAttachment->y());
-        cmdRemoveAttachment->move(cmdAddAttachment->x(), cmdRemoveAttachment->y());
-        cmdExportAttachment->move(cmdAddAttachment->x(), cmdExportAttachment->y());
-        const QRect viewer(picAttachmentViewerOther->x(), picAttachmentViewerOther->y(),
-                           std::max(0, cmdAddAttachment->x() - picAttachmentViewerOther->x() - tw(60)),
-                           std::max(0, ph - picAttachmentViewerOther->y() - tw(60)));
-        picAttachmentViewerOther->setGeometry(viewer);
-        picAttachment->setGeometry(viewer);
-        rtfAttachment->setGeometry(viewer);
-        wbAttachment->setGeometry(0, 0, viewer.width(), viewer.height());
+        AttachPageSizes s;
+        s.width = pw;
+        s.height = ph;
+        s.listTop = tw(lvwAttachments, lvwAttachments->y());
+        s.addWidth = tw(cmdAddAttachment, cmdAddAttachment->width());
+        s.viewerLeft = tw(picAttachmentViewerOther, picAttachmentViewerOther->x());
+        s.viewerTop = tw(picAttachmentViewerOther, picAttachmentViewerOther->y());
+        const AttachPageLayout l = LayOutAttachPage(s);
+        setHeight(lvwAttachments, l.listHeight);
+        moveTo(cmdAddAttachment, l.buttonsLeft, tw(cmdAddAttachment, cmdAddAttachment->y()));
+        moveTo(cmdRemoveAttachment, l.buttonsLeft, tw(cmdRemoveAttachment, cmdRemoveAttachment->y()));
+        moveTo(cmdExportAttachment, l.buttonsLeft, tw(cmdExportAttachment, cmdExportAttachment->y()));
+        place(picAttachmentViewerOther, l.viewer);
+        place(picAttachment, l.viewer);
+        place(rtfAttachment, l.viewer);
+        place(wbAttachment, {0, 0, l.viewer.width, l.viewer.height});
         break;
     }
     case 5: {
-        fraOtherDetails->setGeometry(0, std::max(0, ph - fraOtherDetails->height()), pw, fraOtherDetails->height());
-        comboAuthor->resize(std::max(0, fraOtherDetails->width() - tw(120) - comboAuthor->x()), comboAuthor->height());
-        fraDestinations->setGeometry(0, fraDestinations->y(), pw,
-                                     std::max(0, fraOtherDetails->y() - fraDestinations->y()));
-        lvwDestinations->resize(std::max(0, fraDestinations->width() - tw(120) - lvwDestinations->x()),
-                                std::max(0, fraDestinations->height() - tw(120) - lvwDestinations->y()));
+        OtherPageSizes s;
+        s.width = pw;
+        s.height = ph;
+        s.otherDetailsHeight = tw(fraOtherDetails, fraOtherDetails->height());
+        s.authorLeft = tw(comboAuthor, comboAuthor->x());
+        s.destinationsTop = tw(fraDestinations, fraDestinations->y());
+        s.listLeft = tw(lvwDestinations, lvwDestinations->x());
+        s.listTop = tw(lvwDestinations, lvwDestinations->y());
+        const OtherPageLayout l = LayOutOtherPage(s);
+        place(fraOtherDetails, l.fraOtherDetails);
+        setWidth(comboAuthor, l.authorWidth);
+        place(fraDestinations, l.fraDestinations);
+        lvwDestinations->resize(std::max(0, inPixels(lvwDestinations, l.listWidth)),
+                                std::max(0, inPixels(lvwDestinations, l.listHeight)));
         break;
     }
     default:
@@ -151,8 +251,8 @@ void frmStory::LayoutPage(int page)
 
 void frmStory::picHyperlink_Resize()
 {
-    lblHyperlink->resize(std::max(ql::twips(this, 30), picHyperlink->width() - lblHyperlink->x()),
-                         lblHyperlink->height());
+    setWidth(lblHyperlink, storylayout::HyperlinkLabelWidth(inTwips(picHyperlink, picHyperlink->contentsRect().width()),
+                                                           inTwips(lblHyperlink, lblHyperlink->x())));
 }
 
 } // namespace desk

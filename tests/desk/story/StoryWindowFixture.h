@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         m_previousClock = services::installClock(clock);
+        // The title box and the options menu run local loops.
+        kelvanetest::clearApplicationExit();
         KelvaneRunTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -73,15 +75,26 @@ protected:
         story->setBody(QStringLiteral("<p>Crews were called to the old grain store at ten.</p>"));
         for (const QString &cart : carts)
             story->HDItems()->Add(store().GetHDItem(cart, audiostore::kLoadForReading));
-        if (save)
+        if (save) {
             EXPECT_TRUE(db().SaveStory(story));
+        }
         return story;
     }
 
-    // Opens the story through the dispatcher.
+    // Opens the story through the dispatcher; no story opens a new one.
     desk::frmStory *open(const std::shared_ptr<newscore::cNewsStory> &story)
     {
-        return dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
+        return dynamic_cast<desk::frmStory *>(story ? desk::Desk4_FN::OpenStory(story)
+                                                    : desk::Desk4_FN::NewStory(-1));
+    }
+
+    // Closes a window whose story was never meant to be saved, so the close
+    // asks nothing.
+    static void closeUnsaved(desk::frmStory &window)
+    {
+        if (const auto shown = window.NewsStory())
+            shown->setEdited(false);
+        window.Unload();
     }
 
     QStringList prompts()

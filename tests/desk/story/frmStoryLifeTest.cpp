@@ -116,8 +116,9 @@ TEST_P(CaptureRange, OffersToMoveACartOutOfTheCaptureRange)
     if (cart != QLatin1String("abc"))
         item = store().GetHDItem(cart, audiostore::kLoadForReading);
     held->HDItems()->Add(item);
-    if (c.who != Who::New)
+    if (c.who != Who::New) {
         ASSERT_TRUE(db().SaveStory(held));
+    }
     const int rowsBefore = held->Reference() > 0 ? historyRows(held->Reference()) : 0;
     if (c.who == Who::NoEditRight)
         user().Rights().setEditStories(false);
@@ -149,19 +150,21 @@ TEST_P(CaptureRange, OffersToMoveACartOutOfTheCaptureRange)
         EXPECT_TRUE(boxes.last().prompt.endsWith(QStringLiteral("manually move this as soon as possible.")));
         EXPECT_EQ(boxes.last().style & 0xF, services::vbOKOnly);
     }
-    if (cart != QLatin1String("abc"))
+    if (cart != QLatin1String("abc")) {
         EXPECT_EQ(audiostore::GetStoredCart(&store(), cart) != nullptr, !c.moved);
+    }
     if (c.moved) {
         EXPECT_NE(held->HDItems()->Item(1)->HDReference(), cart);
         EXPECT_EQ(window.txtHDRef->text(), held->HDItems()->Item(1)->HDReference());
     }
-    if (held->Reference() > 0)
+    if (held->Reference() > 0) {
         EXPECT_EQ(historyRows(held->Reference()) - rowsBefore, c.saves);
+    }
     if (c.playerKeepsCart) {
         EXPECT_EQ(static_cast<StubbornPlayer &>(players->player(2)).closed, 2);
         EXPECT_TRUE(run.trace().contains(QStringLiteral("not moved - player 2 still holds it")));
     }
-    window.Unload();
+    closeUnsaved(window);
 }
 
 // --- Keys ---
@@ -201,7 +204,7 @@ TEST_P(Keys, MoveBetweenTabsOrPassToTheField)
     window.Form_KeyDown(key, c.shift);
     EXPECT_EQ(window.tbsMain->currentIndex(), c.tabAfter);
     EXPECT_EQ(key == 0, c.consumed);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 TEST_F(StoryWindowTest, TheWindowSeesKeysBeforeItsFieldsAndCtrlPPrintsAndCtrlF4Closes)
@@ -266,7 +269,7 @@ TEST_F(StoryWindowTest, TheInternetTabIsFilledOnceForEachStory)
     window.tbsMain->setCurrentIndex(2);
     EXPECT_EQ(window.txtWebTitle->text(), QStringLiteral("Buses stay"));
     EXPECT_FALSE(window.bLoading());
-    window.Unload();
+    closeUnsaved(window);
 }
 
 struct DragCase {
@@ -308,7 +311,7 @@ TEST_P(DragsOverTheTabs, ChooseTheTabAndNeverTakeTheDrop)
     EXPECT_FALSE(move.isAccepted());
     EXPECT_EQ(move.dropAction(), Qt::IgnoreAction);
     EXPECT_EQ(window.tbsMain->currentIndex(), c.tabAfter);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 // --- The lock by hand ---
@@ -360,7 +363,7 @@ TEST_F(StoryWindowTest, PressingTheLockLocksTheStoryAndReleasingItShowsTheOpenPa
     for (QLabel *padlock : {window.picBodyLocked, window.picNotesLocked, window.picWebBodyLocked})
         EXPECT_TRUE(padlock->isHidden());
     EXPECT_TRUE(window.txtEditHistory->isReadOnly());
-    window.Unload();
+    closeUnsaved(window);
 }
 
 // --- Closing and unloading ---
@@ -396,8 +399,7 @@ const CloseCase kCloses[] = {
     {"NoClosesWithoutSaving", "  Harbour fire", "  Harbour fire", services::vbNo, true},
     {"CancelKeepsTheWindow", "Harbour fire", "Harbour fire", services::vbCancel, false},
     {"ABlankTitleIsUntitled", "   ", "<Untitled>", services::vbCancel, false},
-    // The save is not built yet: it refuses, and the window stays.
-    {"YesWithAFailedSaveKeepsTheWindow", "Harbour fire", "Harbour fire", services::vbYes, false},
+    {"YesSavesAndCloses", "Harbour fire", "Harbour fire", services::vbYes, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(frmStoryClosing, ClosingAChangedStory, ::testing::ValuesIn(kCloses),

@@ -128,7 +128,7 @@ TEST_F(StoryWindowTest, NoStoryGivesANewUntitledStoryWithTheDefaultDestinationsA
         }
     EXPECT_EQ(checked, expected->NumberDestinations());
     EXPECT_FALSE(window.bLoading());
-    window.Unload();
+    closeUnsaved(window);
 }
 
 TEST_F(StoryWindowTest, PrioritiesWithABlankDescriptionKeepTheirPositionsAsItemNumbers)
@@ -143,7 +143,7 @@ TEST_F(StoryWindowTest, PrioritiesWithABlankDescriptionKeepTheirPositionsAsItemN
     EXPECT_EQ(window.comboPriority->itemText(1), priorities->Item(3)->Description());
     EXPECT_EQ(window.comboPriority->ItemNumber(1), 3);
     EXPECT_EQ(window.comboPriority->count(), priorities->Count() - 1);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 // --- Which buttons this workstation shows ---
@@ -259,10 +259,11 @@ TEST_P(ToolbarPresence, ShowsTheButtonsThisWorkstationCanUse)
     for (const QString &key : c.hidden)
         EXPECT_FALSE(window.Button(key)->isVisible()) << key.toStdString();
     EXPECT_EQ(window.Button(QStringLiteral("cms"))->data().toString(), QString::fromLatin1(c.cmsTag));
-    if (c.cmsTooltip)
+    if (c.cmsTooltip) {
         EXPECT_EQ(window.Button(QStringLiteral("cms"))->toolTip(), QString::fromLatin1(c.cmsTooltip));
+    }
     EXPECT_EQ(window.imgToolbar.Contains(QStringLiteral("cmsdynamic")), c.dynamicPicture);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 TEST_F(StoryWindowTest, TheToolbarCarriesTheKeysTagsTooltipsAndMenusOfItsTable)
@@ -274,8 +275,9 @@ TEST_F(StoryWindowTest, TheToolbarCarriesTheKeysTagsTooltipsAndMenusOfItsTable)
         QAction *action = window.Button(spec.key);
         ASSERT_NE(action, nullptr) << spec.key.toStdString();
         EXPECT_EQ(action->data().toString(), spec.tag) << spec.key.toStdString();
-        if (spec.style != desk::StoryToolbar::Style::Separator && spec.key != QLatin1String("cms"))
+        if (spec.style != desk::StoryToolbar::Style::Separator && spec.key != QLatin1String("cms")) {
             EXPECT_EQ(action->toolTip(), spec.tooltip) << spec.key.toStdString();
+        }
     }
     EXPECT_TRUE(window.Button(QStringLiteral("locked"))->isCheckable());
     ASSERT_TRUE(window.Button(QStringLiteral("font"))->menu());
@@ -287,7 +289,7 @@ TEST_F(StoryWindowTest, TheToolbarCarriesTheKeysTagsTooltipsAndMenusOfItsTable)
         EXPECT_FALSE(window.imgToolbar.Item(key).isNull()) << key.toStdString();
     EXPECT_EQ(window.tbsMain->tabPosition(), QTabWidget::East);
     EXPECT_EQ(window.tbsMain->count(), 6);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 // --- Edit commands and the cart field ---
@@ -340,7 +342,7 @@ TEST_P(ProcessActionTable, OnTheFocusedTextFieldAndOnTheFocusedEditor)
     EXPECT_EQ(window.wbBody->DocumentText(), QString::fromLatin1(c.text));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.clipboard));
     EXPECT_EQ(window.wbBody->editor()->textCursor().selectedText().size(), c.selected);
-    window.Unload();
+    closeUnsaved(window);
 }
 
 TEST_F(StoryWindowTest, UndoAndRedoUseTheFieldsOwnHistoryAndTheMarkerGoesIntoTheBody)
@@ -371,7 +373,7 @@ TEST_F(StoryWindowTest, UndoAndRedoUseTheFieldsOwnHistoryAndTheMarkerGoesIntoThe
     EXPECT_EQ(window.txtHDRef->text(), QStringLiteral("9201"));
     window.UpdateDisplay(123);
     EXPECT_EQ(window.txtHDRef->text(), QStringLiteral("123"));
-    window.Unload();
+    closeUnsaved(window);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Clock.h"
+#include "services/Interaction.h"
+#include "database/Connection.h"
 #include "webbrowser/uWebBrowser.h"
 
 #include <QAction>
@@ -86,6 +88,52 @@ TEST_P(StoryWindowOnBothEngines, AStoredStoryOpensWithItsLockAndItsHistoryNewest
         EXPECT_TRUE(lines[i].endsWith(by)) << lines[i].toStdString();
         EXPECT_TRUE(lines[i].contains(QStringLiteral("10:0%1:01").arg(2 - i))) << lines[i].toStdString();
     }
+}
+
+TEST_P(StoryWindowOnBothEngines, ANewStorySavesOnceWithItsHistoryAndARefusedSaveKeepsTheEdits)
+{
+    newscore::cNewsDB &db = *desk::newsProgram().NewsDB;
+    auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::NewStory(-1));
+    ASSERT_NE(window, nullptr);
+    window->txtItemTitle->setText(QStringLiteral("Ferry delayed"));
+    window->wbBody->setDocumentHTML(QStringLiteral("<p>Fog in the bay.</p>"));
+    const auto story = window->NewsStory();
+    run->answerer().clear();
+    ASSERT_TRUE(window->SaveDetails()) << run->trace().toStdString();
+    ASSERT_GT(story->Reference(), 0);
+    EXPECT_FALSE(story->IsEdited());
+    EXPECT_EQ(window->txtEditHistory->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 1);
+    const auto stored = db.GetStory(story->Reference());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Title(), QStringLiteral("Ferry delayed"));
+    EXPECT_TRUE(stored->Body().contains(QStringLiteral("Fog in the bay.")));
+
+    // The database refuses the next write of the row.
+    database::Connection &connection = *db.ADOConnection();
+    if (isServer()) {
+        ASSERT_TRUE(connection.exec("CREATE FUNCTION refuse_story() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'refused'; END $$"));
+        ASSERT_TRUE(connection.exec(R"(CREATE TRIGGER "Refuse" BEFORE UPDATE ON "Stories" )"
+                                    "FOR EACH ROW EXECUTE FUNCTION refuse_story()"));
+    } else {
+        ASSERT_TRUE(connection.exec(R"(CREATE TRIGGER "Refuse" BEFORE UPDATE ON "Stories" )"
+                                    "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    window->txtItemTitle->setText(QStringLiteral("Ferry cancelled"));
+    run->answerer().clear();
+    // Go on past the warning that the web title was left as it was.
+    run->answerer().answer(services::vbYes);
+    EXPECT_FALSE(window->SaveDetails());
+    QStringList shown;
+    for (const auto &box : run->answerer().shown())
+        shown << box.kind + QLatin1Char(':') + box.prompt;
+    EXPECT_TRUE(shown.contains(QStringLiteral("msgbox:The story could not be saved - it may be saved if you try again.")))
+        << shown.join('|').toStdString();
+    EXPECT_TRUE(story->IsEdited());
+    EXPECT_EQ(story->Title(), QStringLiteral("Ferry cancelled"));
+    EXPECT_FALSE(window->bSaving);
+    EXPECT_EQ(db.GetStory(story->Reference())->Title(), QStringLiteral("Ferry delayed"));
+    story->setEdited(false);
 }
 
 NEWSROOM_ON_BOTH_ENGINES(StoryWindowOnBothEngines);

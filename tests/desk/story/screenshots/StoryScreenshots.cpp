@@ -19,9 +19,11 @@
 #include "directory/DirectoryTree.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "webbrowser/uWebBrowser.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTest>
 
@@ -117,5 +119,15 @@ int main(int argc, char **argv)
     QTest::qWait(200);
     if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-other")))
         ++failures;
+    // The web versions made with the window's own buttons.
+    window->tbsMain->setCurrentIndex(2);
+    window->cmdCopyTitleToWebTitle_Click();
+    window->txtWebSubTitle->setText(QStringLiteral("Road along the quay closed until the evening"));
+    window->cmdCopyBodyToWebBody_Click();
+    window->wbWebBodyShort->setDocumentHTML(window->wbWebBody->Paragraphs().value(0).html);
+    QTest::qWait(200);
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-internet")))
+        ++failures;
+    window->NewsStory()->setEdited(false);
     return failures == 0 ? 0 : 1;
 }
