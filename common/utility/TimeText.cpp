@@ -43,6 +43,10 @@ QString formatSeconds(double seconds, int style)
         if (h > 0)
             return QString::number(h) + ':' + two(m) + ':' + two(s);
         return QString::number(whole / 60) + ':' + two(s);
+    case tsElapsedTenths: {
+        const qint64 tenths = static_cast<qint64>(std::floor(clean * 10)) % 10;
+        return two(whole / 60) + ':' + two(s) + '.' + QString::number(tenths);
+    }
     case tsLongDuration:
         return QString::number(h) + ':' + two(m) + ':' + two(s);
     case tsCartLength: {

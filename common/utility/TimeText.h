@@ -11,6 +11,8 @@
 //   12   "hh:mm:ss"     seconds recorded, on the recorder panel
 //   22   "-hh:mm:ss"    seconds remaining, on the recorder panel
 //   23   "m:ss"         a player's cart length and time left ("h:mm:ss" from an hour)
+//   201  "mm:ss.t"      elapsed time on the on-air display's clock (tenths; minutes
+//                       go on past 59)
 //   202  "h:mm:ss"      long durations (an hour or more), in lists and pages
 //   203  "m:ss.t"       a cart's length with tenths ("h:mm:ss.t" from an hour)
 // Every style but 1 drops the fraction of a second (a clock does not round up).
@@ -33,6 +35,7 @@ enum TimeStyle : int {
     tsRecorded = 12,
     tsRemaining = 22,
     tsPlayerTime = 23,
+    tsElapsedTenths = 201,
     tsLongDuration = 202,
     tsCartLength = 203,
 };

@@ -50,6 +50,11 @@ int qtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers)
 {
     if ((modifiers & Qt::KeypadModifier) && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return 0x60 + (qtKey - Qt::Key_0);
+    // The keypad's add and subtract keys are not the main keyboard's = and -.
+    if ((modifiers & Qt::KeypadModifier) && qtKey == Qt::Key_Plus)
+        return 0x6B;
+    if ((modifiers & Qt::KeypadModifier) && qtKey == Qt::Key_Minus)
+        return 0x6D;
     return qtKeyToVirtualKey(qtKey);
 }
 

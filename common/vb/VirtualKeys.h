@@ -10,7 +10,8 @@ namespace ql {
 // The virtual-key code of a Qt key (Qt::Key), 0 when it has none.
 int qtKeyToVirtualKey(int qtKey);
 // The same for a key pressed with these modifiers: a digit of the keypad
-// (Qt::KeypadModifier) is the keypad's own code, 0x60 to 0x69.
+// (Qt::KeypadModifier) is the keypad's own code, 0x60 to 0x69, and so are its
+// + and - (0x6B, 0x6D).
 int qtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The Qt key of a virtual-key code, 0 (Qt::Key_unknown is not used) when none.
 int virtualKeyToQtKey(int virtualKey);

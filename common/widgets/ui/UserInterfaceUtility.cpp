@@ -56,15 +56,20 @@ QString positionValue(const QWidget *window, const char *what)
     return name + QLatin1Char('.') + QLatin1String(what);
 }
 
+// The size the window has when it is neither maximised nor minimised, so
+// a restore of a maximised window comes back to a sensible normal size.
+QRect normalGeometry(const QWidget *window)
+{
+    return window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
+}
+
 } // namespace
 
 bool UserInterfaceUtility::SaveWindowPosition(const QWidget *window, const QString &key) const
 {
     if (!window || key.isEmpty())
         return false;
-    // The size the window has when it is neither maximised nor minimised, so
-    // a restore of a maximised window comes back to a sensible normal size.
-    const QRect r = window->isMaximized() || window->isMinimized() ? window->normalGeometry() : window->geometry();
+    const QRect r = normalGeometry(window);
     const int state = window->isMaximized() ? 2 : 0;
     config::RegistryUtility registry;
     const auto root = config::RegistryRoot::CurrentUser;
@@ -83,10 +88,43 @@ bool UserInterfaceUtility::RestoreWindowPosition(QWidget *window, const QString 
     const auto root = config::RegistryRoot::CurrentUser;
     if (!registry.ValueExists(root, key, positionValue(window, "Width")))
         return false;
-    QRect r(registry.ReadNumber(root, key, positionValue(window, "Left"), 0),
-            registry.ReadNumber(root, key, positionValue(window, "Top"), 0),
-            registry.ReadNumber(root, key, positionValue(window, "Width"), 0),
-            registry.ReadNumber(root, key, positionValue(window, "Height"), 0));
+    const QRect r(registry.ReadNumber(root, key, positionValue(window, "Left"), 0),
+                  registry.ReadNumber(root, key, positionValue(window, "Top"), 0),
+                  registry.ReadNumber(root, key, positionValue(window, "Width"), 0),
+                  registry.ReadNumber(root, key, positionValue(window, "Height"), 0));
+    return placeWindow(window, r, registry.ReadNumber(root, key, positionValue(window, "State"), 0) == 2);
+}
+
+QString UserInterfaceUtility::WindowPositionText(const QWidget *window) const
+{
+    if (!window)
+        return QString();
+    const QRect r = normalGeometry(window);
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.width())
+        .arg(r.height())
+        .arg(window->isMaximized() ? 2 : 0);
+}
+
+bool UserInterfaceUtility::PlaceWindowFromText(QWidget *window, const QString &text) const
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (!window || parts.size() != 5)
+        return false;
+    int numbers[5];
+    for (int i = 0; i < 5; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+    }
+    return placeWindow(window, QRect(numbers[0], numbers[1], numbers[2], numbers[3]), numbers[4] == 2);
+}
+
+bool UserInterfaceUtility::placeWindow(QWidget *window, QRect r, bool maximised) const
+{
     if (r.width() <= 0 || r.height() <= 0)
         return false;
     // A position on a screen that is no longer there (a second monitor
@@ -104,7 +142,7 @@ bool UserInterfaceUtility::RestoreWindowPosition(QWidget *window, const QString 
     }
     r.setSize(r.size().expandedTo(window->minimumSize()));
     window->setGeometry(r);
-    if (registry.ReadNumber(root, key, positionValue(window, "State"), 0) == 2)
+    if (maximised)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class QRect;
+
 class QWidget;
 class QComboBox;
 class QAbstractItemView;
@@ -27,6 +29,15 @@ public:
     // exists now and changes nothing when no position is stored (false).
     bool SaveWindowPosition(const QWidget *window, const QString &key) const;
     bool RestoreWindowPosition(QWidget *window, const QString &key) const;
+    // The same position as one text, "left,top,width,height,state", for a
+    // window that keeps it among the user's preferences; placing a window
+    // from such a text changes nothing for an empty or unreadable one (false).
+    QString WindowPositionText(const QWidget *window) const;
+    bool PlaceWindowFromText(QWidget *window, const QString &text) const;
+
+private:
+    // Places the window there, kept on a screen that exists now.
+    bool placeWindow(QWidget *window, QRect r, bool maximised) const;
 };
 
 UserInterfaceUtility &userInterfaceUtility();

@@ -80,6 +80,9 @@ TEST(VirtualKeys, KeypadDigitsHaveTheirOwnCodes)
     EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_0, Qt::KeypadModifier), 0x60);
     EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_9, Qt::KeypadModifier | Qt::ShiftModifier), 0x69);
     EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_5, Qt::ShiftModifier), 0x35);
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_Plus, Qt::KeypadModifier), 0x6B);
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_Minus, Qt::KeypadModifier), 0x6D);
+    EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_Minus), 0xBD);
     // Other keypad keys keep their codes.
     EXPECT_EQ(qtKeyToVirtualKey(Qt::Key_Enter, Qt::KeypadModifier), 0x0D);
 }

@@ -81,3 +81,20 @@ TEST(WindowPosition, AMaximisedWindowKeepsItsNormalSizeAndComesBackMaximised)
     ASSERT_TRUE(utility.RestoreWindowPosition(&other, kKey));
     EXPECT_TRUE(other.windowState() & Qt::WindowMaximized);
 }
+
+TEST(WindowPosition, ThePositionAsTextPlacesTheWindowAgainAndBadTextChangesNothing)
+{
+    ql::UserInterfaceUtility utility;
+    QWidget window;
+    window.setGeometry(40, 30, 420, 310);
+    const QString text = utility.WindowPositionText(&window);
+    QWidget other;
+    other.setGeometry(0, 0, 100, 100);
+    ASSERT_TRUE(utility.PlaceWindowFromText(&other, text)) << text.toStdString();
+    EXPECT_EQ(other.geometry(), QRect(40, 30, 420, 310));
+    for (const QString &bad : {QString(), QStringLiteral("40,30,420"), QStringLiteral("40,30,wide,310,0"),
+                               QStringLiteral("40,30,0,310,0")}) {
+        EXPECT_FALSE(utility.PlaceWindowFromText(&other, bad)) << bad.toStdString();
+        EXPECT_EQ(other.geometry(), QRect(40, 30, 420, 310)) << bad.toStdString();
+    }
+}
