@@ -14,15 +14,53 @@ elseif(NEWSROOM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# newsroom_target_defaults(<target>): warnings and the precompiled Qt headers
-# nearly every file includes (each target compiles its own, because targets
-# differ in visibility flags and a shared header would be refused).
+# Precompiled headers: the Qt and standard headers nearly every file includes
+# take longer to read than most files take to compile, so they are read once.
+# Each target used to make its own copy (some 140 MB apiece), which outgrew a
+# CI disk; now three shared copies serve every target, one for each set of
+# flags a precompiled header must match: position-independent code for
+# libraries, position-independent executables for programs, and for test
+# programs the same with the test framework and the test printers added.
+set(NEWSROOM_PCH_HEADERS
+  <QString> <QStringList> <QByteArray> <QVariant> <QList> <QMap> <QHash>
+  <QDateTime> <QTimeZone> <QFile> <QDir> <QFileInfo> <QObject>
+  <memory> <string> <vector> <functional> <optional>)
+
+# newsroom_pch_donor(<name> PIE|PIC [LIBS ...] [HEADERS ...]): an object library
+# that only makes a shared precompiled header for targets to reuse.
+function(newsroom_pch_donor name pic)
+  cmake_parse_arguments(D "" "" "LIBS;HEADERS" ${ARGN})
+  set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
+  if(NOT EXISTS "${source}")
+    file(WRITE "${source}" "// Nothing: this target only makes the shared precompiled header.\n")
+  endif()
+  add_library(${name} OBJECT "${source}")
+  if(pic STREQUAL "PIE")
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIE)
+  endif()
+  target_link_libraries(${name} PRIVATE Qt6::Core ${D_LIBS})
+  target_precompile_headers(${name} PRIVATE ${NEWSROOM_PCH_HEADERS} ${D_HEADERS})
+endfunction()
+
+# newsroom_target_defaults(<target> [TEST]): warnings and the shared
+# precompiled header that fits the target (TEST: a GoogleTest program, which
+# then needs no -include of the test printers of its own). The fuzz build
+# (clang, which refuses rather than skips a header made with other flags)
+# reads the headers each time.
 function(newsroom_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${target} PRIVATE
-    <QString> <QStringList> <QByteArray> <QVariant> <QList> <QMap> <QHash>
-    <QDateTime> <QTimeZone> <QFile> <QDir> <QFileInfo> <QObject>
-    <memory> <string> <vector> <functional> <optional>)
+  if(NEWSROOM_FUZZ)
+    return()
+  endif()
+  get_target_property(type ${target} TYPE)
+  if("TEST" IN_LIST ARGN)
+    target_precompile_headers(${target} REUSE_FROM newsroom_pch_test)
+  elseif(type STREQUAL "EXECUTABLE")
+    target_precompile_headers(${target} REUSE_FROM newsroom_pch_program)
+  else()
+    target_precompile_headers(${target} REUSE_FROM newsroom_pch_library)
+  endif()
 endfunction()
 
 # newsroom_forbid_widgets(<target>...): the data layers never link Qt Widgets,

@@ -15,6 +15,7 @@
 // 1 kHz the gain is 1, so a mid-range tone measures at its own RMS level, and
 // no tone comes out louder than it went in.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

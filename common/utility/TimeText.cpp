@@ -1,5 +1,7 @@
 #include "TimeText.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace ql {

@@ -7,6 +7,8 @@
 #include "database/Connection.h"
 #include "database/Transaction.h"
 
+#include <QTimeZone>
+
 namespace audiostore {
 
 namespace C = schema::Carts;

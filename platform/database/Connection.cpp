@@ -4,6 +4,7 @@
 #include "SqliteDialect.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>

@@ -4,6 +4,8 @@
 #include "store/DirectorySchema.h"
 #include "store/PreferenceStore.h"
 
+#include <QDateTime>
+
 namespace directory {
 
 namespace {
