@@ -10,7 +10,11 @@ if(NEWSROOM_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 elseif(NEWSROOM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Without the dynamic-type check of every virtual call (vptr): with Qt's
+  # class hierarchies it is the most expensive check to compile, about a
+  # quarter of a whole test build, for the narrowest class of faults.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
