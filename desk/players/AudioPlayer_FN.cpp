@@ -1,7 +1,6 @@
 #include "AudioPlayer_FN.h"
 
 #include "run/ProgramObjects.h"
-#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
@@ -18,8 +17,6 @@ struct Engine {
     std::shared_ptr<audiostore::Players> players;
     QList<int16_t> initialVolumes{0};
     PlayersMaker maker;
-    QuickRecordHandler quickRecord;
-    RecorderEventHandler recorderEvent;
 };
 
 Engine &engine()
@@ -109,36 +106,6 @@ QList<int16_t> InitialPlayerVolumes()
 void setPlayersMaker(PlayersMaker maker)
 {
     engine().maker = std::move(maker);
-}
-
-bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger)
-{
-    if (engine().quickRecord)
-        return engine().quickRecord(Cart, Title, MaxLength, SkipLevelTrigger);
-    ql::ShowNotAvailable(QStringLiteral("Quick recording"));
-    return false;
-}
-
-void setQuickRecordHandler(QuickRecordHandler handler)
-{
-    engine().quickRecord = std::move(handler);
-}
-
-bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
-                          const QString &strValue1, const QString &strValue2, bool BuildPeakFile)
-{
-    if (engine().recorderEvent)
-        return engine().recorderEvent(EventReference, HDReference, sValue1, sValue2, strValue1, strValue2,
-                                      BuildPeakFile);
-    if (EventReference != audiostore::kRecorderEventStopRequested)
-        return true;
-    audiostore::Recorder *recorder = engine().players ? engine().players->Recorder() : nullptr;
-    return recorder && recorder->Stop(audiostore::kRecorderStopKeep);
-}
-
-void setRecorderEventHandler(RecorderEventHandler handler)
-{
-    engine().recorderEvent = std::move(handler);
 }
 
 } // namespace AudioPlayer_FN

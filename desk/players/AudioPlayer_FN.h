@@ -10,6 +10,16 @@
 #include <functional>
 #include <memory>
 
+namespace audiofile {
+class AudioFormat;
+}
+namespace audiostore {
+class DuzoRazAudio;
+class HDItem;
+class PeakFile;
+struct PlayLogEntry;
+} // namespace audiostore
+
 namespace AudioPlayer_FN {
 
 // Makes Players() over the run's audio settings, sets every player's volume
@@ -31,28 +41,69 @@ QList<int16_t> InitialPlayerVolumes();
 using PlayersMaker = std::function<std::shared_ptr<audiostore::Players>()>;
 void setPlayersMaker(PlayersMaker maker);
 
-// Starts the recorder on a cart (`Cart` may come back changed: the cart
-// chosen). True when the recorder started. This version has no recorder:
-// the person is told that quick recording is not available, and the answer
-// is False, unless a handler is set.
+// --- Quick recording -----------------------------------------------------------
+// These routines need the cart routines (who may edit a cart, the next free
+// personal cart), so they are built with them: carts/AudioPlayer_FNRecording.cpp
+// and carts/AudioPlayer_FNPlayLog.cpp. Messages and questions go through the
+// interaction service; the history goes into the directory's event log.
+
+// Records into `Cart`, or, when it is no valid cart number ("" or "0"), into
+// the next free cart of the user's personal edit area, written back into
+// `Cart`. Refuses, saying why, while the recorder is busy, for a cart the
+// user may not edit, without a free personal cart, and when the user
+// declines to overwrite the cart or cancels the level-trigger question.
+// `Title`: the cart's title while it records ("Recording" when empty);
+// `MaxLength`: seconds (0: no limit); `SkipLevelTrigger`: never ask for or
+// use the user's level trigger. True when the recorder started.
 bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger);
 using QuickRecordHandler = std::function<bool(QString &Cart, QString &Title, float &MaxLength, bool &SkipLevelTrigger)>;
-// An empty handler restores the not-available answer.
+// Replaces QuickRecord (tests of its callers); an empty handler restores it.
 void setQuickRecordHandler(QuickRecordHandler handler);
 
+// Empties the cart, saves its prepared item (red, titled `Title` or
+// "Recording", by whom and on which workstation) and starts the recorder
+// on it in `Format`. Every check comes first and refuses silently: the
+// format (1 to 48000 Hz, 1 or 2 channels), the store, the cart and the
+// user's right to it, a recorder at rest, and a readable item. A recorder
+// that refuses leaves the cart emptied. True when the recorder started.
+bool StartCartRecording(const QString &Cart, const audiofile::AudioFormat *Format, int16_t &LevelTrigger,
+                        float &MaxLength, int32_t &RecorderMode, QString &Title);
+
 // Finishes what the recorder reported (the six arguments of RecorderEvent):
-// for a finished recording the cart is stored (peak file built when
-// `BuildPeakFile`) or, when nothing was recorded, deleted from the store;
-// a stop request stops the recorder. This version's engine has no recorder
-// of its own: unless a handler is set, a stop request stops the players'
-// recorder with kRecorderStopKeep and answers its result, and every other
-// event is answered True.
+// 18, a recording ended: with audio the cart is stored with its final item
+// (retitled "New Audio Recorded " and the start time while still titled
+// "Recording", in the system colours), its peak file built through
+// `PeakFile` when one is given, the user's last recorded cart set, and the
+// history written; without audio the cart is emptied and the history says
+// it was abandoned. False only when the recorded cart cannot be read. 91:
+// stops the recorder (keeping what was recorded) and answers the stop.
+// Any other event: True.
 bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
-                          const QString &strValue1, const QString &strValue2, bool BuildPeakFile);
+                          const QString &strValue1, const QString &strValue2, audiostore::PeakFile *PeakFile);
 using RecorderEventHandler =
     std::function<bool(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
-                       const QString &strValue1, const QString &strValue2, bool BuildPeakFile)>;
-// An empty handler restores the answer above.
+                       const QString &strValue1, const QString &strValue2, audiostore::PeakFile *PeakFile)>;
+// Replaces ProcessRecorderEvent (tests of its callers); an empty handler
+// restores it.
 void setRecorderEventHandler(RecorderEventHandler handler);
+
+// Where QuickRecord takes its recording format: the run's audio settings
+// unless replaced (tests give formats the settings would not keep). An
+// empty source restores the settings.
+using RecordingFormatSource = std::function<std::shared_ptr<audiofile::AudioFormat>()>;
+void setRecordingFormatSource(RecordingFormatSource source);
+// How a recording's cart item is saved into the store (cart, item, field
+// mask, final, may create; the store's result, 0 when saved): the store's
+// SaveHDItem unless replaced (tests make a save fail). An empty function
+// restores the store's.
+using CartSave = std::function<int32_t(audiostore::DuzoRazAudio &store, const QString &cart, audiostore::HDItem &item,
+                                       int32_t fieldMask, bool final, bool mayCreate)>;
+void setCartSave(CartSave save);
+
+// Stamps a player's play-log entry before it is written (nothing for a null
+// entry): this computer's name, this workstation's number, the item's value
+// (flag kPlayLogWithItemValue), the user's login name ("<Unknown>" without
+// one) and the states of studio lines 1 to 300, one bit each.
+void FillPlayLogEntry(audiostore::PlayLogEntry *Entry);
 
 } // namespace AudioPlayer_FN

@@ -3,6 +3,8 @@
 #include "AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 #include "trace/Trace.h"
+#include "utility/GlobalUtility.h"
+#include "utility/UtilityObjects.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/RunAudioSettings.h"
@@ -26,7 +28,8 @@ void UsePlayoutEngine()
             const std::shared_ptr<audiostore::DuzoRazAudio> store = desk::programObjects().DuzoRazAudio;
             return store ? store->GetPlayList(item) : nullptr;
         };
-        options.trace.level = settings ? settings->DebugMode() : 0;
+        // The engine's debug level is the program's trace level.
+        options.trace.level = ql::globalUtility().TraceLevel();
         options.trace.write = [](const QString &line, int level) { qlGeneral::WriteTrace(line, level); };
         return std::make_shared<playout::PlayoutPlayers>(options);
     });

@@ -88,6 +88,11 @@ bool DuzoRazAudio::IsOpen() const
     return m_catalogue != nullptr && m_connection && m_connection->isOpen();
 }
 
+std::shared_ptr<database::Connection> DuzoRazAudio::CatalogueConnection() const
+{
+    return IsOpen() ? m_connection : nullptr;
+}
+
 QString DuzoRazAudio::storeKey() const
 {
     return m_folder;

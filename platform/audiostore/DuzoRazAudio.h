@@ -94,6 +94,9 @@ public:
     int32_t LastErrorNumber() const { return m_lastErrorNumber; }
     // The store folder.
     QString AudioStoreFolder() const { return m_folder; }
+    // The store database's connection while the store is open, for the
+    // store's other tables (the play log); empty when closed.
+    std::shared_ptr<database::Connection> CatalogueConnection() const;
 
     // The copier of imports and exports (a default over the audio file
     // layer is set on construction) and the functions that mark a cart's

@@ -1,8 +1,16 @@
 #include "DuzoRazGeneral.h"
 
+#include "config/RegistryUtility.h"
 #include "database/ServerParameters.h"
 
+#include <QSysInfo>
+
 namespace audiostore {
+
+namespace {
+const QString kWorkstationNumber = QStringLiteral("WorkstationNumber");
+const QString kWorkstationName = QStringLiteral("WorkstationName");
+} // namespace
 
 DuzoRazGeneral::DuzoRazGeneral() : m_audio(std::make_shared<audiostore::DuzoRazAudio>()) {}
 
@@ -60,6 +68,7 @@ bool DuzoRazGeneral::Close()
 {
     const bool wasOpen = m_audio->IsOpen();
     m_audio->Close();
+    m_playLog.reset();
     if (m_settings)
         m_settings->setStoreSettings(nullptr);
     m_profile.clear();
@@ -92,6 +101,59 @@ bool DuzoRazGeneral::SaveProfile(const QString &profile, bool)
     m_changedLocations.clear();
     m_locationsProfile = profile;
     return true;
+}
+
+} // namespace audiostore
+
+namespace audiostore {
+
+int32_t DuzoRazGeneral::WorkstationNumber() const
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    if (key.isEmpty())
+        return 0;
+    return config::RegistryUtility().ReadNumber(config::RegistryRoot::LocalMachine, key, kWorkstationNumber, 0);
+}
+
+DuzoRazGeneral::WorkstationRecord DuzoRazGeneral::Workstation(int32_t number) const
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    if (key.isEmpty() || number != WorkstationNumber())
+        return {};
+    return {config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, key, kWorkstationName)};
+}
+
+QString DuzoRazGeneral::WorkstationName() const
+{
+    const QString name = Workstation(WorkstationNumber()).Name.trimmed();
+    return name.isEmpty() ? QSysInfo::machineHostName() : name;
+}
+
+bool DuzoRazGeneral::setWorkstationNumber(int32_t number)
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    return !key.isEmpty() &&
+           config::RegistryUtility().WriteNumber(config::RegistryRoot::LocalMachine, key, kWorkstationNumber, number);
+}
+
+bool DuzoRazGeneral::setWorkstationName(const QString &name)
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    return !key.isEmpty() &&
+           config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine, key, kWorkstationName, name);
+}
+
+std::shared_ptr<audiostore::PlayLog> DuzoRazGeneral::PlayLog()
+{
+    const std::shared_ptr<database::Connection> connection = m_audio->CatalogueConnection();
+    if (!connection) {
+        m_playLog.reset();
+        return nullptr;
+    }
+    // The store may have been opened again, on another database.
+    if (!m_playLog || m_playLog->connection() != connection)
+        m_playLog = std::make_shared<audiostore::PlayLog>(connection);
+    return m_playLog;
 }
 
 } // namespace audiostore

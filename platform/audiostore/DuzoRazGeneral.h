@@ -3,9 +3,15 @@
 // (config/ProfileLocations.h), the audio store opened on the profile's audio
 // store folder (location 256) and the host's callback. The program opens the
 // profile on it once at start-up and closes it at the end.
+//
+// It also knows this workstation: its number among the store's
+// workstations and its record (first field: its name), kept in the machine
+// scope under the profile's key ("WorkstationNumber", "WorkstationName"),
+// and gives the store's play log while the store is open.
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/IDuzoRazCallback.h"
+#include "audiostore/PlayLog.h"
 #include "audiostore/RunAudioSettings.h"
 
 #include "config/ProfileLocations.h"
@@ -62,6 +68,26 @@ public:
     // write. The flag is the callers' and changes nothing here.
     bool SaveProfile(const QString &profile, bool flag = true);
 
+    // This workstation's number (0 until one is set) and its record, read
+    // from the machine scope of the profile last opened.
+    struct WorkstationRecord {
+        QString Name;
+    };
+    int32_t WorkstationNumber() const;
+    // The record of workstation `number`: only this workstation's is kept
+    // here, so any other number gives an empty record.
+    WorkstationRecord Workstation(int32_t number) const;
+    // This workstation's name: its record's name without surrounding
+    // blanks, or the computer's name when the record has none.
+    QString WorkstationName() const;
+    // Store this workstation's values; false for no open profile or a
+    // refused write.
+    bool setWorkstationNumber(int32_t number);
+    bool setWorkstationName(const QString &name);
+
+    // The play log of the store; empty while the store is not open.
+    std::shared_ptr<audiostore::PlayLog> PlayLog();
+
     // The host's callback; the object does not own it.
     void RegisterCallback(IDuzoRazCallback *callback) { m_callback = callback; }
     IDuzoRazCallback *Callback() const { return m_callback; }
@@ -78,6 +104,7 @@ private:
     QMap<int32_t, QString> m_changedLocations;
     std::shared_ptr<audiostore::DuzoRazAudio> m_audio;
     std::shared_ptr<RunAudioSettings> m_settings;
+    std::shared_ptr<audiostore::PlayLog> m_playLog;
     IDuzoRazCallback *m_callback = nullptr;
     QString m_lastError;
 };

@@ -99,6 +99,27 @@ TableDefinition settingsTable()
     return table;
 }
 
+TableDefinition playLogTable(bool isJet)
+{
+    TableDefinition table = database::KeyedTable(PlayLog::Table, true);
+    AddTableField(table, PlayLog::Entry, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, PlayLog::PlayedUtc, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, PlayLog::Player, FieldType::SmallInt, 0, kNull);
+    AddTableField(table, PlayLog::Cart, FieldType::NVarChar, kCartSize, kNull);
+    AddTableField(table, PlayLog::Title, FieldType::NVarChar, kLineSize, kNull);
+    AddTableField(table, PlayLog::Length, FieldType::Single, 0, kNull);
+    AddTableField(table, PlayLog::Flags, FieldType::Integer, 0, kNull);
+    AddTableField(table, PlayLog::UserName, FieldType::NVarChar, kNameSize, kNull);
+    AddTableField(table, PlayLog::Computer, FieldType::NVarChar, kNameSize, kNull);
+    AddTableField(table, PlayLog::Workstation, FieldType::Integer, 0, kNull);
+    AddTableField(table, PlayLog::ItemValue, FieldType::Integer, 0, kNull);
+    // Bit patterns, zero bytes included, that no text column keeps.
+    AddTableField(table, PlayLog::LineStates, FieldType::LongBinary, 0, kNull);
+    AddTableIndex(table, PlayLog::MainIndex, {PlayLog::Entry});
+    AddTableIndex(table, PlayLog::PlayedIndex, {PlayLog::PlayedUtc});
+    return table;
+}
+
 // Fills the lists of a store that has none: the content types and the music
 // categories every station starts with.
 bool seedLists(database::Connection &connection, QString *error)
@@ -155,7 +176,7 @@ bool seedLists(database::Connection &connection, QString *error)
 QList<TableDefinition> StoreTableDefinitions(bool isJet)
 {
     return {cartsTable(isJet), actionsTable(), logTable(isJet), contentTypesTable(),
-            categoriesTable(), rangesTable(), settingsTable()};
+            categoriesTable(), rangesTable(), settingsTable(), playLogTable(isJet)};
 }
 
 bool PrepareStoreDatabase(database::Connection &connection, QString *error)

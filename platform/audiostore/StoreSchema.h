@@ -95,6 +95,26 @@ inline constexpr Identifier Value{"Value"};
 inline constexpr Identifier MainIndex{"StoreSettings$Main"};
 } // namespace StoreSettings
 
+// What the players of every workstation of the store played, one row per
+// entry, numbered by the database.
+namespace PlayLog {
+inline constexpr Identifier Table{"PlayLog"};
+inline constexpr Identifier Entry{"Entry"};
+inline constexpr Identifier PlayedUtc{"PlayedUtc"};
+inline constexpr Identifier Player{"Player"};
+inline constexpr Identifier Cart{"Cart"};
+inline constexpr Identifier Title{"Title"};
+inline constexpr Identifier Length{"Length"};
+inline constexpr Identifier Flags{"Flags"};
+inline constexpr Identifier UserName{"UserName"};
+inline constexpr Identifier Computer{"Computer"};
+inline constexpr Identifier Workstation{"Workstation"};
+inline constexpr Identifier ItemValue{"ItemValue"};
+inline constexpr Identifier LineStates{"LineStates"};
+inline constexpr Identifier MainIndex{"PlayLog$Main"};
+inline constexpr Identifier PlayedIndex{"PlayLog$Played"};
+} // namespace PlayLog
+
 QList<database::TableDefinition> StoreTableDefinitions(bool isJet);
 
 // Creates the store's tables or completes them (under the schema lock), then

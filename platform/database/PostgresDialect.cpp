@@ -149,6 +149,8 @@ QString PostgresDialect::columnType(const FieldDefinition &field)
     case FieldType::NVarChar:
     case FieldType::NText:
         return QStringLiteral("citext");
+    case FieldType::LongBinary:
+        return QStringLiteral("bytea");
     }
     return QStringLiteral("citext");
 }
@@ -196,6 +198,8 @@ QString PostgresDialect::addColumnStatement(const TableDefinition &table, qsizet
             sql += QStringLiteral(" NOT NULL DEFAULT ''");
         else if (field.Type == FieldType::Boolean)
             sql += QStringLiteral(" NOT NULL DEFAULT false");
+        else if (field.Type == FieldType::LongBinary)
+            sql += QStringLiteral(" NOT NULL DEFAULT ''::bytea");
         else if (field.Type != FieldType::Date && field.Type != FieldType::DateTime)
             sql += QStringLiteral(" NOT NULL DEFAULT 0");
     }

@@ -137,6 +137,8 @@ QString SqliteDialect::columnType(const FieldDefinition &field)
     case FieldType::NVarChar:
     case FieldType::NText:
         return QStringLiteral("TEXT COLLATE ") + QLatin1String(kSqliteTextCollation);
+    case FieldType::LongBinary:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
@@ -180,6 +182,8 @@ QString SqliteDialect::addColumnStatement(const TableDefinition &table, qsizetyp
     if (!field.Nullable) {
         if (field.Type == FieldType::NVarChar || field.Type == FieldType::NText)
             sql += QStringLiteral(" NOT NULL DEFAULT ''");
+        else if (field.Type == FieldType::LongBinary)
+            sql += QStringLiteral(" NOT NULL DEFAULT x''");
         else if (field.Type != FieldType::Date && field.Type != FieldType::DateTime)
             sql += QStringLiteral(" NOT NULL DEFAULT 0");
     }

@@ -22,6 +22,7 @@ enum class FieldType : int32_t {
     DateTime = 135, // date and time (the server role's type)
     NVarChar = 202, // text of at most Size characters
     NText = 203,    // long text
+    LongBinary = 205, // bytes, any number of them
 };
 
 struct FieldDefinition {

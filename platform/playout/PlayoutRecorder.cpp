@@ -175,6 +175,13 @@ bool PlayoutRecorder::Stop(int32_t)
                           .arg(error),
                       1);
     m_state = kRecorderAtRest;
+    // The item being recorded now tells how much audio its file holds.
+    if (m_item && m_result == 0) {
+        const float seconds = RecordedLength();
+        m_item->setLength(seconds);
+        m_item->setAudioFileLength(seconds);
+        m_item->setAudioEnd(seconds, 1);
+    }
     raise(kRecorderEventFinished, RecordedLength());
     return true;
 }

@@ -48,7 +48,9 @@ public:
     std::shared_ptr<audiostore::HDItem> CurrentItem() const override { return m_item; }
     QDateTime StartTime() const override { return m_startTime; }
     float RecordedLength() const override;
-    // Finishes the file and raises 18 with the seconds recorded.
+    // Finishes the file, gives the item the length recorded (length, file
+    // length and end point) when the file was written, and raises 18 with
+    // the seconds recorded.
     bool Stop(int32_t mode) override;
     // Pauses a recording, or resumes a paused one.
     bool Pause() override;

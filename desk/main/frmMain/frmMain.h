@@ -54,7 +54,8 @@ class ZipReader;
 
 namespace audiostore {
 class HDItemList;
-}
+class PeakFile;
+} // namespace audiostore
 namespace ql {
 class frmProgress;
 }
@@ -603,8 +604,10 @@ private:
     // The story list connected last; its display is refreshed after a delete.
     QPointer<newscore::uStoryList> m_storyList;
     QString m_recordPicture;
-    // While a recording is finished: whether the cart's peak file is built.
-    bool mclsPeakFile = false;
+    // While a recording is finished: the object that builds the cart's peak
+    // file when one is wanted (its scan shows in a progress window); null
+    // at all other times.
+    audiostore::PeakFile *mclsPeakFile = nullptr;
     // The capture time of the newest capture seen (an OLE date; 0 none yet).
     double m_lastCaptureSeen = 0;
     // Zip progress: the item handled and the number of items (0 until known).

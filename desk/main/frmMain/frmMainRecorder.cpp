@@ -29,6 +29,7 @@
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/PeakFile.h"
 #include "audiostore/Players.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
@@ -278,12 +279,21 @@ void frmMain::mclsPlayersLocal_RecorderEvent(int32_t EventReference, const QStri
         const auto audio = programObjects().DuzoRazAudio;
         const auto wallSettings = audio ? audio->DarirarerSettings() : nullptr;
         const auto &db = newsProgram().NewsDB;
-        if (wallSettings && rec)
-            mclsPeakFile = wallSettings->UsePeakFiles() && db && db->Settings() &&
-                           db->Settings()->AlwaysCreatePeakFiles() && rec->Mode() != 1;
+        std::unique_ptr<audiostore::PeakFile> peakFile;
+        if (wallSettings && rec && wallSettings->UsePeakFiles() && db && db->Settings() &&
+            db->Settings()->AlwaysCreatePeakFiles() && rec->Mode() != 1) {
+            peakFile = std::make_unique<audiostore::PeakFile>();
+            connect(peakFile.get(), &audiostore::PeakFile::ScanAudioStart, this, &frmMain::mclsPeakFile_ScanAudioStart);
+            connect(peakFile.get(), &audiostore::PeakFile::ScanAudioProgress, this,
+                    &frmMain::mclsPeakFile_ScanAudioProgress);
+            connect(peakFile.get(), &audiostore::PeakFile::ScanAudioEnd, this, &frmMain::mclsPeakFile_ScanAudioEnd);
+        }
+        mclsPeakFile = peakFile.get();
         const bool processed = AudioPlayer_FN::ProcessRecorderEvent(EventReference, HDReference, sValue1, sValue2,
                                                                     strValue1, strValue2, mclsPeakFile);
-        mclsPeakFile = false;
+        mclsPeakFile = nullptr;
+        // A scan that failed half way leaves no progress window behind.
+        mclsPeakFile_ScanAudioEnd();
         const bool kept = sValue1 != 0 && processed && rec && rec->Result() >= 0;
         if (kept) {
             Desk4_FN::AddToMRUAudio(HDReference);

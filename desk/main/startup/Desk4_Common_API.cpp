@@ -10,6 +10,7 @@
 #include "setup/NewsProfileFolder.h"
 #include "setup/frmSetupWizard.h"
 
+#include "files/TemporaryAttribute.h"
 #include "localisation/Localisation.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
@@ -225,6 +226,10 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     splashAction(QStringLiteral("Creating Playout Interface (Audio)"));
     WriteTrace(QStringLiteral("Creating Playout Interface (Audio)"));
     run.DuzoRazAudio = run.DuzoRazGeneral->DuzoRazAudio();
+    // Files being recorded or edited are marked through the shared
+    // utilities' temporary attribute: the store then leaves them alone.
+    run.DuzoRazAudio->setFileMarker({qlGeneral::SetTemporaryFileAttribute, qlGeneral::ClearTemporaryFileAttribute,
+                                     qlGeneral::HasTemporaryFileAttribute});
     splashAction(QStringLiteral("Finished Initialising Tool"));
     g_splash = nullptr;
     WriteTrace(QStringLiteral("Finished OK"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);

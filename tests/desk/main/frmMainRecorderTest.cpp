@@ -15,21 +15,27 @@
 #include "interfaces/IfrmBulletinDisplay.h"
 #include "players/AudioPlayer_FN.h"
 #include "setup/cSettings.h"
+#include "widgets/windows/frmProgress.h"
 #include "widgets/windows/frmSelectCategory.h"
 
+#include "audio/AudioFixtures.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/PeakFile.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/settings/cNewsDBSettings.h"
 #include "services/Interaction.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -72,8 +78,9 @@ protected:
             return true;
         });
         AudioPlayer_FN::setRecorderEventHandler([this](int32_t event, const QString &cart, float value1, float,
-                                                       const QString &, const QString &, bool peakFile) {
-            engineCalls.append({event, cart, value1, peakFile});
+                                                       const QString &, const QString &,
+                                                       audiostore::PeakFile *peakFile) {
+            engineCalls.append({event, cart, value1, peakFile != nullptr});
             return engineAnswer;
         });
         KelvaneRunTest::SetUp();
@@ -212,6 +219,38 @@ TEST_F(RecorderPanel, ARecordingThatKeptNothingLeavesNoAudioItemForItsCart)
         event(audiostore::kRecorderEventFinished, QStringLiteral("9001"), 12);
         EXPECT_EQ(db().GetAudioReferenceByHDRef(QStringLiteral("9001")), 0) << way;
     }
+}
+
+TEST_F(RecorderPanel, AWantedPeakFileIsBuiltWhileItsScanShows)
+{
+    QTemporaryDir folder;
+    const QString audio = folder.filePath(QStringLiteral("09001.wav"));
+    audiotest::Tone tone;
+    tone.frames = 44100;
+    ASSERT_TRUE(audiotest::writeWav(audio, tone));
+    QList<bool> given;
+    QStringList shown;
+    AudioPlayer_FN::setRecorderEventHandler(
+        [&](int32_t, const QString &, float, float, const QString &, const QString &, audiostore::PeakFile *peakFile) {
+            given << (peakFile != nullptr);
+            if (!peakFile)
+                return true;
+            QObject::connect(peakFile, &audiostore::PeakFile::ScanAudioProgress, [&] {
+                if (window().frmPeakProgress)
+                    shown << window().frmPeakProgress->lblCurrentTask->text();
+            });
+            return peakFile->BuildPeakFile(audio, QStringLiteral("09001"), 0);
+        });
+    for (const bool wanted : {true, false}) {
+        db().Settings()->setAlwaysCreatePeakFiles(wanted);
+        recorder().item = std::make_shared<audiostore::HDItem>();
+        event(audiostore::kRecorderEventFinished, QStringLiteral("09001"), 1.0f);
+    }
+    EXPECT_EQ(given, (QList<bool>{true, false}));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Scanning 09001"));
+    EXPECT_FALSE(window().frmPeakProgress) << "the scan's window closes with it";
+    EXPECT_TRUE(QFileInfo::exists(audiostore::PeakFile::PeakFileName(audio)));
 }
 
 TEST_F(RecorderPanel, AClearedTitleIsFilledAndTheStoryListHeldStillWhenTheSettingsAsk)

@@ -1,7 +1,7 @@
 // The players engine: a workstation with no players configured (made over
 // the run's audio settings, with a one-entry volume table, and released at
 // the end with its trace lines), an engine with players whose volumes come
-// back at the end, and the stand-ins for instant carts and quick recording.
+// back at the end, and the stand-in for instant carts.
 
 #include "TestPlayers.h"
 
@@ -89,17 +89,8 @@ TEST(AudioPlayer_FN, TheEndClosesBusyPlayersStopsTheRecorderAndGivesTheFirstVolu
     AudioPlayer_FN::setPlayersMaker({});
 }
 
-TEST(AudioPlayer_FN, WithoutARecorderQuickRecordingIsNotAvailableAndInstantCartsPlayNothing)
+TEST(AudioPlayer_FN, WithoutSetsInstantCartsPlayNothing)
 {
-    testsupport::freshAnswerer();
-    QString cart, title;
-    float maxLength = 0;
-    bool skip = false;
-    EXPECT_FALSE(AudioPlayer_FN::QuickRecord(cart, title, maxLength, skip));
-    const auto boxes = testsupport::TestEnvironment::instance().answerer().shown(QStringLiteral("msgbox"));
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].prompt, QStringLiteral("Quick recording is not available in this version yet."));
-
     bool cueOnly = false;
     int16_t source = audiostore::psKey;
     EXPECT_EQ(InstantCartsFN::PlayInstantCart(5, cueOnly, source), 0);

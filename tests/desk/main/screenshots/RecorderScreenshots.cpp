@@ -63,8 +63,8 @@ int main(int argc, char **argv)
 
     // The recording finished; a newer capture flashes the panel red.
     window.CurrentUser()->Preferences().SetValue(QStringLiteral("AudioFlashOnCapture4"), true);
-    AudioPlayer_FN::setRecorderEventHandler(
-        [](int32_t, const QString &, float, float, const QString &, const QString &, bool) { return true; });
+    AudioPlayer_FN::setRecorderEventHandler([](int32_t, const QString &, float, float, const QString &, const QString &,
+                                               audiostore::PeakFile *) { return true; });
     emit players->RecorderEvent(audiostore::kRecorderEventFinished, QStringLiteral("09001"), 74.2f, 0, {}, {});
     // The engine stored the recording in its cart.
     auto recorded = store.GetHDItem(QStringLiteral("9001"));
