@@ -18,12 +18,18 @@
 //   frmStoryKeys.cpp          keys, the tab strip and drags over it
 //   frmStoryUnload.cpp        closing and unloading
 //   frmStoryCommands.cpp      the toolbar's other commands
-//   frmStoryCarts.cpp         the cart field, its buttons, the pad, the audio callback
+//   frmStoryCarts.cpp         the cart field, its buttons, the audio callback and the recorder
+//   frmStoryCartsPlay.cpp     playing the cart and previewing its out-cue
+//   frmStoryCartsPad.cpp      the pad's events and its menu
+//   frmStoryCartsDrops.cpp    drags onto the cart field and the pad, the field's focus
 //   frmStoryFields.cpp        the change handlers of the fields and editors
 //   frmStoryDestinations.cpp  checking and unchecking destinations
 //   frmStoryEditorEvents.cpp  focus, format buttons, author list, links
 //   frmStoryWebVersions.cpp   copying to the web versions, the short summary
 //   frmStorySave.cpp          saving
+//   frmStorySpelling.cpp      the spelling check of a field or an editor
+//   frmStoryPosting.cpp       posting to the outside posting programs
+//   frmStoryFormatting.cpp    the font, reset, format, link and publish commands
 
 #include "forms/Form.h"
 #include "interfaces/IfrmStory.h"
@@ -37,6 +43,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -59,6 +66,7 @@ class QTreeWidgetItem;
 
 namespace audiostore {
 class DuzoRazAudio;
+class HDItem;
 class Players;
 } // namespace audiostore
 namespace controls {
@@ -75,6 +83,8 @@ class uComboImageBox;
 }
 
 namespace desk {
+
+class WSpell;
 
 class frmStory : public QWidget, public Form, public IfrmStory, public audiostore::IAudioCallback {
     Q_OBJECT
@@ -345,6 +355,89 @@ private:
     bool m_laidOut = false;
     const QEvent *m_lastKey = nullptr;
     QPointer<QWidget> m_lastKeyWidget;
+
+    // --- The story's carts (frmStoryCarts*.cpp) ---
+public:
+    // The cart field's tag: "1" while the window writes the field itself or
+    // edits the list from it, "0" otherwise. A change of the field while it
+    // reads as a number other than 0 does nothing.
+    QString txtHDRefTag = QStringLiteral("0");
+    // The players the window plays on and whose recorder it follows (the
+    // program's, from loading on).
+    void setPlayers(std::shared_ptr<audiostore::Players> players);
+    void txtHDRef_GotFocus();
+    // Button 2 is the right button.
+    void cmdBrowseCart_MouseDown(int Button);
+    // Drags over and drops on the cart field, its label and the Browse
+    // button; Effect comes back as the drop effect (0 none, 1 copy).
+    void txtHDRef_OLEDragOver(const QMimeData *Data, int &Effect);
+    void txtHDRef_OLEDragDrop(const QMimeData *Data, int &Effect);
+    void txtAudioOut_GotFocus();
+    void txtAudioOut_LostFocus();
+    void ctlPad_HDItemActivate(int Index, bool &Cancel);
+    void ctlPad_HDItemMouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ctlPad_PadOLEDragOver(int Index, const QMimeData *Data, int &Effect, int Button, int Shift, float X,
+                               float Y, int State, bool &Handled);
+    void ctlPad_PadOLEDragDrop(int Index, const QMimeData *Data, int &Effect, int Button, int Shift, float X,
+                               float Y, bool &Handled);
+    void mclsPlayers_RecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float sValue2,
+                                   const QString &strValue1, const QString &strValue2);
+
+private:
+    // The drops, focus and right button of the cart field and its
+    // neighbours, and the pad's events.
+    void connectCartControls();
+    // The cart's item from the store (any valid cart, an empty one too);
+    // null for no store or a number the store does not take.
+    std::shared_ptr<audiostore::HDItem> FetchCart(const QString &cart) const;
+    // The field takes the number: its change rule runs on it.
+    void FieldTakes(const QString &cart);
+    // The field shows the number without its change rule running.
+    void ShowFirstCart(const QString &cart);
+    void OpenCartInEditor(const QString &cart);
+    // Runs a handler: an unexpected failure ends it and is reported once.
+    void RunCartHandler(const char *action, const std::function<void()> &handler);
+    // Set when the field's change took the story's first cart out, until the
+    // field holds a valid cart again: the next valid cart then goes in
+    // before the others instead of replacing the new first cart.
+    bool m_firstCartRemovedByField = false;
+    QMetaObject::Connection m_recorderEvents;
+
+    // --- Spelling, posting and the toolbar's commands (frmStorySpelling.cpp,
+    // frmStoryPosting.cpp, frmStoryFormatting.cpp, frmStoryCommands.cpp) ---
+public:
+    // The spelling checker; its notifications reach the WSpell1_ handlers.
+    WSpell *WSpell1 = createSpellChecker();
+    // The window's four story editors, and the one of them around the
+    // focused control (null for none).
+    QList<controls::uWebBrowser *> StoryEditors() const;
+    controls::uWebBrowser *FocusedEditor() const;
+    // The editor under spelling check, null outside a check of an editor.
+    controls::uWebBrowser *EditorUnderCheck() const;
+    void SpellCheck();
+    void WSpell1_WordPresented();
+    void WSpell1_WordReplaced();
+    void WSpell1_SecondWordReplaced();
+    void WSpell1_WordDeleted(int Offset);
+    void WSpell1_CheckComplete();
+    void PostToTwitter();
+    void PostToFacebook();
+    void PostToAudioBoom();
+    void PostToCms();
+    void NewStoryCommand();
+    void FontCommand();
+    void FontSizeCommand(const QString &key);
+    void ResetFontCommand();
+    void ResetFontForceCommand();
+    void HyperlinkCommand();
+    void PublishCommand();
+
+private:
+    WSpell *createSpellChecker();
+    // Posts the story's reference, the database and its first cart's audio
+    // to the AudioBoom or CMS program.
+    void PostStoryReference(const QString &program, const QString &profile);
+    QPointer<controls::uWebBrowser> m_editorUnderCheck;
 };
 
 } // namespace desk
