@@ -10,7 +10,7 @@
 namespace spellingtest {
 
 inline const QStringList kDictionaryWords = {
-    "a",     "at",    "blaze", "by",   "called", "crews", "fire",   "in",   "noon", "out",  "police", "said",
+    "a",     "and",   "at",    "blaze", "by",   "called", "crews", "fire",   "in",   "noon", "out",  "police", "said",
     "shed",  "started", "the", "to",   "was",    "were",  "council", "agreed", "harbour", "wall", "news", "it's",
 };
 
