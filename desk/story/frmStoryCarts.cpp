@@ -1,29 +1,346 @@
-// The story's carts: the cart field and its buttons, the pad and the audio
-// store's notices of saved and moved carts.
+// The story's carts: the cart field that stands for the story's first cart,
+// its Browse, Import, Record and Edit buttons, Add Audio, the audio store's
+// notices of saved and moved carts and the recorder's events.
+#include "frmSelectNewsItem.h"
 #include "frmStory.h"
 
+#include "dispatch/Desk4_FN.h"
+#include "dispatch/DispatcherState.h"
+#include "dispatch/ItemWindows.h"
+#include "forms/Forms.h"
+#include "interfaces/IfrmAudioBrowser.h"
 #include "run/ProgramObjects.h"
 
+#include "carts/AudioManipulation_FN.h"
+#include "players/AudioPlayer_FN.h"
+
+#include "errors/ErrorReporting.h"
+#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
+#include "vb/VbMath.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
-#include "audiostore/StoredCart.h"
+#include "audiostore/Players.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
+#include "newscore/items/NewsItemTypes.h"
+#include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "pad/uPad.h"
+#include "services/Interaction.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <stdexcept>
 
 namespace desk {
 
-void frmStory::txtHDRef_Change() {}
-void frmStory::cmdBrowseCart_Click() {}
-void frmStory::cmdPlayCart_Click() {}
-void frmStory::cmdPreviewOut_Click() {}
-void frmStory::cmdEditCart_Click() {}
-void frmStory::cmdImportAudio_Click() {}
-void frmStory::cmdRecord_Click() {}
-void frmStory::cmdAddAudio_Click() {}
-void frmStory::cmdInsertAudioTag_Click() {}
-void frmStory::ctlPad_ItemsChanged() {}
+namespace {
+
+// The cart field's tag for a scope: "1" while the window itself writes the
+// field or edits the list from it, back to what it was after (also when the
+// scope is left by an error).
+class FieldTag {
+public:
+    explicit FieldTag(QString &tag) : m_tag(tag), m_previous(tag) { m_tag = QStringLiteral("1"); }
+    ~FieldTag() { m_tag = m_previous; }
+    FieldTag(const FieldTag &) = delete;
+    FieldTag &operator=(const FieldTag &) = delete;
+
+private:
+    QString &m_tag;
+    QString m_previous;
+};
+
+// A flag set for a scope and cleared after it.
+class FlagScope {
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+std::shared_ptr<directory::DirectoryUser> loggedOnUser()
+{
+    const auto &directory = programObjects().Directory;
+    return directory ? directory->CurrentUser() : nullptr;
+}
+
+bool userPrefersCartBrowser()
+{
+    const auto user = loggedOnUser();
+    return user && user->Preferences().GetValue(QStringLiteral("StoryUseCartBrowser"), false).toBool();
+}
+
+// The one cart browser window the start-up loaded, null when this build
+// has none (the person is then told so).
+IfrmAudioBrowser *cartBrowserWindow()
+{
+    const QList<Form *> browsers = ItemWindows::OfKind<IfrmAudioBrowser>();
+    if (browsers.isEmpty()) {
+        ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
+        return nullptr;
+    }
+    return dynamic_cast<IfrmAudioBrowser *>(browsers.first());
+}
+
+// Shows the cart browser modeless and yields to the event loop until the
+// person is done with it (or it went). True when they chose a cart.
+bool waitForCartBrowser(IfrmAudioBrowser &browser)
+{
+    auto *form = dynamic_cast<Form *>(&browser);
+    const QPointer<QWidget> window(form ? &form->window() : nullptr);
+    browser.setCurrentUser(loggedOnUser());
+    browser.Show();
+    while (window && browser.Visible())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return window && Forms::All().contains(form) && !browser.Cancelled();
+}
+
+// The cart chosen in the cart browser, "" when the person cancelled or
+// there is no cart browser.
+QString browseForCart(const QString &initialCart)
+{
+    const QString initial = initialCart.trimmed();
+    qlGeneral::TraceScope scope(QStringLiteral("AudioManipulation_FN:BrowseForCart"),
+                                QStringLiteral("Start AudioManipulation_FN:BrowseForCart InitialHDRef=") + initial +
+                                    QStringLiteral(",ShowModal=False"));
+    IfrmAudioBrowser *browser = cartBrowserWindow();
+    if (!browser || !waitForCartBrowser(*browser)) {
+        qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);
+        return {};
+    }
+    const QString cart = browser->HDReference();
+    qlGeneral::WriteTrace(QStringLiteral("Selected ") + cart, qlGeneral::kTraceEntryLevel);
+    return cart;
+}
+
+} // namespace
+
+void frmStory::RunCartHandler(const char *action, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        qlGeneral::ReportProblem(QString::fromLatin1(action), QString::fromUtf8(error.what()), false);
+    }
+}
+
+std::shared_ptr<audiostore::HDItem> frmStory::FetchCart(const QString &cart) const
+{
+    const auto store = audioStore();
+    return store ? store->GetHDItem(cart, audiostore::kLoadForReading) : nullptr;
+}
+
+void frmStory::FieldTakes(const QString &cart)
+{
+    // The same number again re-reads the cart: its change rule runs though
+    // the text does not change.
+    if (txtHDRef->text() == cart)
+        txtHDRef_Change();
+    else
+        txtHDRef->setText(cart);
+}
+
+void frmStory::ShowFirstCart(const QString &cart)
+{
+    FieldTag tag(txtHDRefTag);
+    txtHDRef->setText(cart);
+}
+
+void frmStory::setPlayers(std::shared_ptr<audiostore::Players> players)
+{
+    if (m_recorderEvents)
+        disconnect(m_recorderEvents);
+    mclsPlayers = std::move(players);
+    ctlPad->setPlayers(mclsPlayers.get());
+    if (mclsPlayers)
+        m_recorderEvents = connect(mclsPlayers.get(), &audiostore::Players::RecorderEvent, this,
+                                   &frmStory::mclsPlayers_RecorderEvent);
+}
+
+void frmStory::txtHDRef_Change()
+{
+    if (ql::vbVal(txtHDRefTag) != 0)
+        return;
+    const auto store = audioStore();
+    const QString text = txtHDRef->text();
+    const bool valid = store && store->IsValidHDReference(text);
+    for (QToolButton *button : {cmdPlayCart, cmdEditCart, cmdPreviewOut})
+        button->setEnabled(valid);
+    if (m_bLoading) {
+        // The field now shows the story's own first cart.
+        m_firstCartRemovedByField = false;
+        return;
+    }
+    if (!mclsStory)
+        return;
+    RunCartHandler("changing the story's first cart", [&] {
+        FieldTag tag(txtHDRefTag);
+        audiostore::HDItemList *carts = mclsStory->HDItems();
+        if (carts->Count() == 0) {
+            if (const auto item = FetchCart(text))
+                carts->Add(item);
+            m_firstCartRemovedByField = false;
+        } else if (valid) {
+            // After the field took the first cart out, the cart now first
+            // is another one: the new cart goes in before it.
+            if (m_firstCartRemovedByField)
+                carts->Add(FetchCart(text), 1, 1);
+            else
+                carts->Replace(1, FetchCart(text));
+            m_firstCartRemovedByField = false;
+        } else if (!m_firstCartRemovedByField) {
+            carts->Remove(1);
+            m_firstCartRemovedByField = true;
+        }
+        UpdatePadFromStory();
+        RefreshCartListDuration();
+    });
+}
+
+void frmStory::cmdBrowseCart_Click()
+{
+    RunCartHandler("browsing for a cart", [this] {
+        if (userPrefersCartBrowser()) {
+            const QString cart = browseForCart(txtHDRef->text());
+            if (!cart.isEmpty())
+                FieldTakes(cart);
+            return;
+        }
+        const int32_t reference =
+            frmSelectNewsItem::SelectNewsItem(newscore::nitAudio, Desk4_FN::audioDefaultCategory());
+        if (reference == 0)
+            return;
+        const auto db = newsDB();
+        const auto store = audioStore();
+        const auto audio = db ? db->GetAudio(reference) : nullptr;
+        if (audio && store && store->IsValidHDReference(audio->HDReference()))
+            FieldTakes(audio->HDReference());
+    });
+}
+
+void frmStory::cmdBrowseCart_MouseDown(int Button)
+{
+    if (Button != 2)
+        return;
+    RunCartHandler("finding a free personal cart", [this] {
+        const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
+        if (!cart.isEmpty())
+            FieldTakes(cart);
+    });
+}
+
+void frmStory::cmdAddAudio_Click()
+{
+    RunCartHandler("adding audio to the story", [this] {
+        // Without a cart browser there is nothing to choose from: the
+        // person hears that before any search for a free cart.
+        IfrmAudioBrowser *browser = cartBrowserWindow();
+        if (!browser)
+            return;
+        const auto store = audioStore();
+        QString start = txtHDRef->text().trimmed();
+        if (!store || !store->IsValidHDReference(start))
+            start = AudioManipulation_FN::GetNextFreePersonalCart();
+        qlGeneral::WriteTrace(QStringLiteral("Browsing from cart ") + start, qlGeneral::kTraceEntryLevel);
+        if (!waitForCartBrowser(*browser) || !mclsStory)
+            return;
+        audiostore::HDItemList *carts = mclsStory->HDItems();
+        const auto item = FetchCart(browser->HDReference());
+        if (!item || !carts->Add(item))
+            return;
+        // The list changed beside the field: the field stands for its
+        // first cart again.
+        m_firstCartRemovedByField = false;
+        if (const auto first = carts->Item(1))
+            FieldTakes(first->HDReference());
+        UpdatePadFromStory();
+    });
+}
+
+void frmStory::cmdImportAudio_Click()
+{
+    RunCartHandler("importing audio into the story's cart", [this] {
+        const auto store = audioStore();
+        if (!store)
+            return;
+        if (!store->IsValidHDReference(txtHDRef->text()))
+            FieldTakes(AudioManipulation_FN::GetNextFreePersonalCart());
+        const QString cart = txtHDRef->text();
+        if (cart.isEmpty())
+            return;
+        if (!AudioManipulation_FN::CanEditCart(cart, true))
+            return;
+        const auto item = FetchCart(cart);
+        if (!item) {
+            services::msgBox(QStringLiteral("That is not a valid Cart Number"), services::vbExclamation);
+            return;
+        }
+        if (item->Length() > 0) {
+            const int answer = services::msgBox(QStringLiteral("That cart already contains '") + item->Title() +
+                                                    QStringLiteral("'.\n\nAre you sure you want to replace it?"),
+                                                services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
+            if (answer != services::vbYes)
+                return;
+        }
+        QString into = cart;
+        if (Desk4_FN::ImportFileAsNewAudio(into, 0, QString(), nullptr))
+            txtHDRef_Change();
+    });
+}
+
+void frmStory::cmdRecord_Click()
+{
+    RunCartHandler("recording into the story's cart", [this] {
+        QString cart = txtHDRef->text().trimmed();
+        QString title;
+        float maxLength = 0;
+        bool skipLevelTrigger = false;
+        if (AudioPlayer_FN::QuickRecord(cart, title, maxLength, skipLevelTrigger))
+            FieldTakes(cart);
+    });
+}
+
+void frmStory::OpenCartInEditor(const QString &cart)
+{
+    Desk4_FN::OpenAudioEditor(this, cart);
+}
+
+void frmStory::cmdEditCart_Click()
+{
+    qlGeneral::TraceScope scope("frmStory", "cmdEditCart_Click");
+    RunCartHandler("editing the story's cart", [&] {
+        const auto store = audioStore();
+        if (!store)
+            return;
+        if (!store->IsValidHDReference(txtHDRef->text()))
+            FieldTakes(AudioManipulation_FN::GetNextFreePersonalCart());
+        if (!store->IsValidHDReference(txtHDRef->text())) {
+            scope.exit(QStringLiteral("No HD Reference found"));
+            return;
+        }
+        OpenCartInEditor(txtHDRef->text());
+    });
+}
+
+// The marker goes into the body through the window's own edit command, at
+// the caret or over the selection.
+void frmStory::cmdInsertAudioTag_Click()
+{
+    ProcessAction(7);
+}
 
 int32_t frmStory::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t,
                            bool &)
@@ -38,27 +355,66 @@ int32_t frmStory::Callback(int32_t EventReference, QString &HDReference1, QStrin
     }
     if (EventReference != audiostore::kEventCartSaved && EventReference != audiostore::kEventCartMoved)
         return 0;
-    // A saved cart is read again; a moved one is read under its new number,
-    // so the story keeps following its audio.
-    const QString fetch = EventReference == audiostore::kEventCartMoved ? HDReference2 : HDReference1;
-    const auto store = audioStore();
-    bUpdatingAudio = true;
-    audiostore::HDItemList *carts = mclsStory->HDItems();
-    for (int i = 1; i <= carts->Count(); ++i) {
-        const auto item = carts->Item(i);
-        if (!item || item->HDReference().compare(HDReference1, Qt::CaseInsensitive) != 0)
-            continue;
-        auto fresh = store ? audiostore::GetStoredCart(store.get(), fetch) : nullptr;
-        if (!fresh) {
-            fresh = std::make_shared<audiostore::HDItem>(*item);
-            fresh->setReference(fetch);
+    RunCartHandler("following a changed cart", [&] {
+        // A saved cart is read again; a moved one is read under its new
+        // number, so the story keeps following its audio.
+        const QString fetch = EventReference == audiostore::kEventCartMoved ? HDReference2 : HDReference1;
+        bool firstReplaced = false;
+        {
+            FlagScope updating(bUpdatingAudio);
+            audiostore::HDItemList *carts = mclsStory->HDItems();
+            for (int i = 1; i <= carts->Count(); ++i) {
+                const auto item = carts->Item(i);
+                if (!item || item->HDReference().compare(HDReference1, Qt::CaseInsensitive) != 0)
+                    continue;
+                auto fresh = FetchCart(fetch);
+                if (!fresh) {
+                    fresh = std::make_shared<audiostore::HDItem>(*item);
+                    fresh->setReference(fetch);
+                }
+                carts->Replace(i, fresh);
+                firstReplaced = firstReplaced || i == 1;
+            }
         }
-        carts->Replace(i, fresh);
-    }
-    bUpdatingAudio = false;
-    UpdatePadFromStory();
-    RefreshCartListDuration();
+        // The field goes on standing for the first cart, under its new
+        // number, so Play, Edit and Import act on the audio that moved.
+        if (EventReference == audiostore::kEventCartMoved && firstReplaced && !m_firstCartRemovedByField)
+            ShowFirstCart(mclsStory->HDItems()->Item(1)->HDReference());
+        UpdatePadFromStory();
+        RefreshCartListDuration();
+    });
     return 0;
+}
+
+void frmStory::mclsPlayers_RecorderEvent(int32_t EventReference, const QString &HDReference, float sValue1, float,
+                                         const QString &, const QString &)
+{
+    // Only the field's cart counts, in whichever form its number is written.
+    const auto store = audioStore();
+    const QString field = txtHDRef->text().trimmed();
+    if (field.compare(HDReference, Qt::CaseInsensitive) != 0 &&
+        (!store || field.isEmpty() ||
+         store->NormaliseCart(field).compare(store->NormaliseCart(HDReference), Qt::CaseInsensitive) != 0))
+        return;
+    RunCartHandler("following the recording", [&] {
+        if (EventReference == audiostore::kRecorderEventFinished) {
+            txtHDRef_Change();
+        } else if (EventReference == audiostore::kRecorderEventProgress) {
+            if (!mclsStory)
+                return;
+            audiostore::HDItemList *carts = mclsStory->HDItems();
+            if (carts->Count() > 0) {
+                if (const auto first = carts->Item(1)) {
+                    const auto recording = first->Clone();
+                    recording->setLength(sValue1);
+                    recording->setExtro(sValue1, 1);
+                    carts->Replace(1, recording);
+                }
+            }
+            Panel(QStringLiteral("audiolength"))->setText(DurationText(sValue1));
+            UpdateTotalLength();
+        }
+    });
 }
 
 } // namespace desk

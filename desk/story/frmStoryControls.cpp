@@ -110,6 +110,7 @@ void frmStory::createControls()
 
     createHeader();
     createTabs();
+    connectCartControls();
 
     stStatus = named(new QStatusBar(this), "stStatus");
     stStatus->setSizeGripEnabled(false);

@@ -106,8 +106,18 @@ void frmStory::cmdCopyTitleToWebTitle_Click()
     txtWebTitle->setText(txtItemTitle->text());
 }
 
-void frmStory::txtAudioOut_Change() {}
-void frmStory::txtCutNumber_Change() {}
+void frmStory::txtAudioOut_Change()
+{
+    if (TakesEdits())
+        mclsStory->setOutCue(txtAudioOut->text());
+}
+
+void frmStory::txtCutNumber_Change()
+{
+    if (TakesEdits())
+        mclsStory->setCut(txtCutNumber->text());
+}
+
 void frmStory::UpdateAttachmentsDisplay() {}
 void frmStory::cmdAddAttachment_Click() {}
 void frmStory::cmdRemoveAttachment_Click() {}

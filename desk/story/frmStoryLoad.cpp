@@ -103,14 +103,13 @@ void frmStory::Form_Load()
     qlGeneral::TraceScope trace("frmStory", "Form_Load");
     const std::shared_ptr<newscore::cNewsDB> db = newsDB();
     // 1-3: the players, the store's notices, the pad's store.
-    mclsPlayers = AudioPlayer_FN::Players();
+    setPlayers(AudioPlayer_FN::Players());
     if (const auto store = audioStore()) {
         bool result = false;
         if (store->RegisterCallback(this, &result))
             m_noticesFrom = store;
     }
     ctlPad->setDuzoRazAudio(audioStore());
-    ctlPad->setPlayers(mclsPlayers.get());
     // 4-5.
     m_bLoading = true;
     if (ql::MainWindowServices *services = ql::mainWindowServices())

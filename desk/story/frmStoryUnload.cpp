@@ -70,7 +70,7 @@ void frmStory::Form_Unload(bool &)
             if (audiostore::Player *player = mclsPlayers->Item(holding))
                 player->Eject();
     }
-    mclsPlayers.reset();
+    setPlayers(nullptr);
     if (m_openItemsBar) {
         m_openItemsBar = false;
         if (ql::MainWindowServices *services = ql::mainWindowServices())

@@ -18,7 +18,9 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
 #include "directory/Directory.h"
+#include "directory/DirectoryTree.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -79,6 +81,27 @@ protected:
             EXPECT_TRUE(db().SaveStory(story));
         }
         return story;
+    }
+
+    // The user's default audio category, made one the news database has.
+    int16_t audioCategory()
+    {
+        const auto categories = db().AudioCategories();
+        int16_t number = 100;
+        if (!categories || !categories->FindItem(number))
+            number = categories && categories->Count() > 0 ? categories->Item(1)->ItemNumber() : 0;
+        user().Preferences().SetValue(QStringLiteral("AudioDefaultCategory"), number);
+        return number;
+    }
+    // A stored audio item of that category for the cart.
+    int32_t audioItem(const QString &title, const QString &cart)
+    {
+        auto audio = db().GetNewAudio();
+        audio->setTitle(title);
+        audio->setHDReference(cart);
+        audio->setCategory(audioCategory());
+        EXPECT_TRUE(db().SaveAudio(audio, false));
+        return audio->Reference();
     }
 
     // Opens the story through the dispatcher; no story opens a new one.
