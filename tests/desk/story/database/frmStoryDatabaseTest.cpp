@@ -1,16 +1,31 @@
 // The story window on both engines: a stored story read back from the news
 // database opens with its lock, title, body and hyperlink, and its edit
-// history shows one line a save, newest first, in local time.
+// history shows one line a save, newest first, in local time; carts come
+// from audio items picked or dropped and from stories dropped on the pad.
 #include "database/KelvaneDatabaseFixture.h"
 
 #include "StoryWindows.h"
+#include "frmSelectNewsItem.h"
 #include "frmStory.h"
 
 #include "dispatch/Desk4_FN.h"
+#include "forms/ModalShow.h"
 #include "forms/WindowCatalogue.h"
+#include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "directory/Directory.h"
+#include "directory/DirectoryTree.h"
+#include "directory/DirectoryUser.h"
+#include "newscore/controls/DragText.h"
+#include "newscore/controls/storylist/StoryListModel.h"
+#include "newscore/controls/storylist/StoryListRow.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/NewsItemTypes.h"
+#include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Clock.h"
@@ -21,6 +36,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -133,6 +151,77 @@ TEST_P(StoryWindowOnBothEngines, ANewStorySavesOnceWithItsHistoryAndARefusedSave
     EXPECT_EQ(story->Title(), QStringLiteral("Ferry cancelled"));
     EXPECT_FALSE(window->bSaving);
     EXPECT_EQ(db.GetStory(story->Reference())->Title(), QStringLiteral("Ferry delayed"));
+    story->setEdited(false);
+}
+
+TEST_P(StoryWindowOnBothEngines, CartsComeFromPickedAndDroppedAudioItemsAndStories)
+{
+    newscore::cNewsDB &db = *desk::newsProgram().NewsDB;
+    audiostore::DuzoRazAudio &store = *desk::programObjects().DuzoRazAudio;
+    // Carts of the store, not yet recorded.
+    QStringList carts;
+    for (const char *cart : {"9301", "9302", "9303"})
+        carts << store.NormaliseCart(QString::fromLatin1(cart));
+    const auto categories = db.AudioCategories();
+    int16_t category = 100;
+    if (!categories || !categories->FindItem(category))
+        category = categories && categories->Count() > 0 ? categories->Item(1)->ItemNumber() : 0;
+    desk::programObjects().Directory->CurrentUser()->Preferences().SetValue(QStringLiteral("AudioDefaultCategory"),
+                                                                          category);
+    auto audio = db.GetNewAudio();
+    audio->setTitle(QStringLiteral("Mayor interview"));
+    audio->setHDReference(carts[0]);
+    audio->setCategory(category);
+    ASSERT_TRUE(db.SaveAudio(audio, false));
+    auto dropped = db.GetNewStory();
+    dropped->setTitle(QStringLiteral("Ferry"));
+    dropped->HDItems()->Add(store.GetHDItem(carts[1]));
+    dropped->HDItems()->Add(store.GetHDItem(carts[2]));
+    ASSERT_TRUE(db.SaveStory(dropped));
+
+    auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::NewStory(-1));
+    ASSERT_NE(window, nullptr);
+    const auto story = window->NewsStory();
+    // Browse: the picker lists the audio item, and its cart is taken.
+    const desk::ModalShower previous = desk::setModalShower([&](QDialog &dialog) {
+        auto &picker = dynamic_cast<desk::frmSelectNewsItem &>(dialog);
+        const auto *model = picker.ctlItems->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, newscore::colReference).data(newscore::StoryListModel::ReferenceRole).toInt() ==
+                audio->Reference())
+                picker.ctlItems->grdItems->setCurrentIndex(model->index(row, newscore::colTitle));
+        picker.cmdOK->click();
+        return dialog.result();
+    });
+    window->cmdBrowseCart->click();
+    desk::setModalShower(previous);
+    EXPECT_EQ(window->txtHDRef->text(), carts[0]);
+
+    // The stored story dropped on the pad brings its carts after it.
+    newscore::NewsItemDragText text;
+    text.Reference = dropped->Reference();
+    text.ItemType = newscore::nitStory;
+    QMimeData data;
+    newscore::setDragText(data, text.text());
+    int effect = 0;
+    bool handled = false;
+    window->ctlPad_PadOLEDragDrop(2, &data, effect, 1, 0, 0, 0, handled);
+    EXPECT_EQ(effect, newscore::deCopy);
+    EXPECT_TRUE(handled);
+    QStringList held;
+    for (int i = 1; i <= story->HDItems()->Count(); ++i)
+        held << story->HDItems()->Item(i)->HDReference();
+    EXPECT_EQ(held, carts);
+
+    // The audio item dropped on the cart field makes its cart the first again.
+    window->txtHDRef->setText(carts[2]);
+    text.Reference = audio->Reference();
+    text.ItemType = newscore::nitAudio;
+    newscore::setDragText(data, text.text());
+    window->txtHDRef_OLEDragDrop(&data, effect);
+    EXPECT_EQ(effect, newscore::deCopy);
+    EXPECT_EQ(window->txtHDRef->text(), carts[0]);
+    EXPECT_EQ(story->HDItems()->Item(1)->HDReference(), carts[0]);
     story->setEdited(false);
 }
 

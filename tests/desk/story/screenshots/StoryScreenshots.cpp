@@ -1,15 +1,19 @@
 // Shows the main window on a real X server (Xvfb) with a story window the
-// dispatcher opened on a stored story (title, body, two carts, destinations,
-// a hyperlink) and saves the story window as <folder>/frmStory.png, for a
-// person to look at.
+// dispatcher opened on a stored story (title, body, three carts,
+// destinations, a hyperlink) and saves the story window as
+// <folder>/frmStory.png (and its Audio, Other and Internet tabs), then the
+// news item picker listing audio items as <folder>/frmSelectNewsItem.png, for
+// a person to look at.
 //   xvfb-run -a desk_story_screenshots <folder>
 #include "AudioFixtures.h"
 #include "KelvaneRun.h"
 #include "StoryWindows.h"
 #include "WindowPicture.h"
+#include "frmSelectNewsItem.h"
 #include "frmStory.h"
 
 #include "dispatch/Desk4_FN.h"
+#include "forms/ModalShow.h"
 #include "run/ProgramObjects.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -17,11 +21,19 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
 #include "directory/DirectoryTree.h"
+#include "newscore/controls/storylist/StoryListModel.h"
+#include "newscore/controls/storylist/StoryListRow.h"
+#include "newscore/controls/storylist/uStoryList.h"
+#include "newscore/items/NewsItemTypes.h"
+#include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "webbrowser/uWebBrowser.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -77,7 +89,8 @@ int main(int argc, char **argv)
     story->setOutCue(QStringLiteral("...back to the studio."));
     story->setHyperlink(QStringLiteral("https://news.example/harbour-fire"));
     for (const auto &[cart, title, seconds] :
-         {std::tuple{"9201", "Harbour fire: station manager", 7}, std::tuple{"9202", "Harbour fire: neighbour", 5}}) {
+         {std::tuple{"9201", "Harbour fire: station manager", 7}, std::tuple{"9202", "Harbour fire: neighbour", 5},
+          std::tuple{"9203", "Harbour fire: coastguard", 12}}) {
         const QString number = toneCart(store, run.root(), QString::fromLatin1(cart), QString::fromLatin1(title), seconds);
         story->HDItems()->Add(store.GetHDItem(number, audiostore::kLoadForReading));
     }
@@ -129,5 +142,41 @@ int main(int argc, char **argv)
     if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-internet")))
         ++failures;
     window->NewsStory()->setEdited(false);
+
+    // The news item picker over the main window, listing the station's audio
+    // items, as the cart field's Browse button shows it.
+    const auto categories = db.AudioCategories();
+    int16_t category = 100;
+    if (!categories || !categories->FindItem(category))
+        category = categories && categories->Count() > 0 ? categories->Item(1)->ItemNumber() : 0;
+    for (const auto &[cart, title] :
+         {std::pair{"9201", "Harbour fire: station manager"}, std::pair{"9202", "Harbour fire: neighbour"},
+          std::pair{"9203", "Harbour fire: coastguard"}, std::pair{"9204", "Council budget: leader's reply"},
+          std::pair{"9205", "Ferry timetable change: operator"}}) {
+        auto audio = db.GetNewAudio();
+        audio->setTitle(QString::fromLatin1(title));
+        audio->setHDReference(store.NormaliseCart(QString::fromLatin1(cart)));
+        audio->setCategory(category);
+        audio->setAuthor(kelvanetest::kAdmin);
+        db.SaveAudio(audio, false);
+    }
+    desk::setModalShower([&](QDialog &dialog) {
+        auto &picker = dynamic_cast<desk::frmSelectNewsItem &>(dialog);
+        picker.resize(720, 520);
+        picker.show();
+        QTest::qWait(300);
+        const auto *model = picker.ctlItems->model();
+        if (model->rowCount() > 0)
+            picker.ctlItems->grdItems->setCurrentIndex(model->index(0, newscore::colTitle));
+        QTest::qWait(200);
+        if (model->rowCount() == 0)
+            std::fprintf(stderr, "the picker lists no audio items\n");
+        if (model->rowCount() == 0 || !testsupport::saveWindowPicture(&picker, folder, QStringLiteral("frmSelectNewsItem")))
+            ++failures;
+        picker.cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    desk::frmSelectNewsItem::SelectNewsItem(newscore::nitAudio, category);
+    desk::setModalShower({});
     return failures == 0 ? 0 : 1;
 }
