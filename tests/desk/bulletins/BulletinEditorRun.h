@@ -3,6 +3,7 @@
 // main window run, beside small stand-ins for the windows other parts of the
 // program build (the bulletin chooser, the on-air display), and a few
 // helpers to make bulletins with items of known lengths.
+#include "../main/KelvaneRun.h"
 #include "bulletins/BulletinWindows.h"
 #include "bulletins/frmBulletinEditor.h"
 
@@ -154,6 +155,18 @@ inline std::shared_ptr<newscore::cNewsAdvert> advert(float seconds, float time =
     auto item = std::make_shared<newscore::cNewsAdvert>();
     item->setAudioDuration(seconds);
     item->setReferenceTime(time);
+    return item;
+}
+
+// A story by the administrator with that title and body, saved in the database.
+inline std::shared_ptr<newscore::cNewsStory> savedStory(newscore::cNewsDB &db, const QString &title,
+                                                        const QString &body)
+{
+    auto item = db.GetNewStory();
+    item->setTitle(title);
+    item->setAuthor(kelvanetest::kAdmin);
+    item->setBody(body);
+    db.SaveStory(item);
     return item;
 }
 

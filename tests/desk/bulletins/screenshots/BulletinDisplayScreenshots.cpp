@@ -6,10 +6,10 @@
 // clock button on the elapsed time and the audio item's cart playing:
 // <folder>/frmBulletinDisplay-playing.png.
 //   xvfb-run -a desk_bulletins_display_screenshots <folder>
+#include "../../players/TestPlayers.h"
 #include "../main/KelvaneRun.h"
 #include "AudioFixtures.h"
 #include "BulletinEditorRun.h"
-#include "../../players/TestPlayers.h"
 #include "WindowPicture.h"
 
 #include "bulletins/frmBulletinDisplay.h"
@@ -33,16 +33,6 @@ class RecordingRecorder : public playerstest::TestRecorder {
 public:
     float RecordedLength() const override { return 48; }
 };
-
-std::shared_ptr<newscore::cNewsStory> story(newscore::cNewsDB &db, const QString &title, const QString &body)
-{
-    auto item = db.GetNewStory();
-    item->setTitle(title);
-    item->setAuthor(kelvanetest::kAdmin);
-    item->setBody(body);
-    db.SaveStory(item);
-    return item;
-}
 
 // A cart of the run's store holding a tone, with its title; "" when the run
 // has no store.
@@ -99,14 +89,15 @@ int main(int argc, char **argv)
     auto bulletin = db.GetNewBulletin();
     bulletin->setTitle(QStringLiteral("Eight o'clock news"));
     bulletin->setCategory(1);
-    bulletin->AppendItem(story(db, QStringLiteral("Harbour fire: crews at the old grain store"), fire));
+    bulletin->AppendItem(
+        bulletintest::savedStory(db, QStringLiteral("Harbour fire: crews at the old grain store"), fire));
     auto clip = bulletintest::audio(QStringLiteral("Fire chief: 'the roof went up in minutes'"), 24);
     clip->setHDReference(toneCart(QStringLiteral("00101"), QStringLiteral("Fire chief on the grain store"), 24));
     db.SaveAudio(clip, false);
     bulletin->AppendItem(clip);
-    bulletin->AppendItem(story(db, QStringLiteral("Night buses kept for another year"), council));
+    bulletin->AppendItem(bulletintest::savedStory(db, QStringLiteral("Night buses kept for another year"), council));
     bulletin->AppendItem(bulletintest::advert(60, 8 * 3600 + 180));
-    bulletin->AppendItem(story(db, QStringLiteral("Weather: dry start, rain by evening"), weather));
+    bulletin->AppendItem(bulletintest::savedStory(db, QStringLiteral("Weather: dry start, rain by evening"), weather));
     db.SaveBulletin(bulletin);
 
     // As on air: the display fills the main window's client area.
@@ -134,8 +125,8 @@ int main(int argc, char **argv)
                                QString());
     display->ctlRecorder->setRecorder(engine->Recorder());
     QTest::qWait(300);
-    const bool playing = display->ctlVLPlayer.size() > 1 &&
-                         display->ctlVLPlayer.at(1)->State() == playout::uVelourPlayer4::vsPlaying;
+    const bool playing =
+        display->ctlVLPlayer.size() > 1 && display->ctlVLPlayer.at(1)->State() == playout::uVelourPlayer4::vsPlaying;
     const bool savedPlaying =
         testsupport::saveWindowPicture(&main, folder, QStringLiteral("frmBulletinDisplay-playing"));
     display->Unload(desk::vbFormCode);

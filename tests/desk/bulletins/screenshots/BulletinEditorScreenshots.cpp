@@ -14,20 +14,6 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-namespace {
-
-std::shared_ptr<newscore::cNewsStory> story(newscore::cNewsDB &db, const QString &title, const QString &body)
-{
-    auto item = db.GetNewStory();
-    item->setTitle(title);
-    item->setAuthor(kelvanetest::kAdmin);
-    item->setBody(body);
-    db.SaveStory(item);
-    return item;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -56,13 +42,14 @@ int main(int argc, char **argv)
     auto bulletin = db.GetNewBulletin();
     bulletin->setTitle(QStringLiteral("Eight o'clock news"));
     bulletin->setCategory(1);
-    bulletin->AppendItem(story(db, QStringLiteral("Harbour fire: crews at the old grain store"), fire));
+    bulletin->AppendItem(
+        bulletintest::savedStory(db, QStringLiteral("Harbour fire: crews at the old grain store"), fire));
     auto clip = bulletintest::audio(QStringLiteral("Fire chief: 'the roof went up in minutes'"), 24);
     db.SaveAudio(clip, false);
     bulletin->AppendItem(clip);
-    bulletin->AppendItem(story(db, QStringLiteral("Night buses kept for another year"), council));
+    bulletin->AppendItem(bulletintest::savedStory(db, QStringLiteral("Night buses kept for another year"), council));
     bulletin->AppendItem(bulletintest::advert(60, 8 * 3600 + 180));
-    bulletin->AppendItem(story(db, QStringLiteral("Weather: dry start, rain by evening"), weather));
+    bulletin->AppendItem(bulletintest::savedStory(db, QStringLiteral("Weather: dry start, rain by evening"), weather));
     db.SaveBulletin(bulletin);
 
     desk::frmBulletinEditor *editor = bulletintest::open(db.GetBulletin(bulletin->Reference()));

@@ -17,20 +17,6 @@
 #include <QPushButton>
 #include <QTest>
 
-namespace {
-
-std::shared_ptr<newscore::cNewsStory> story(newscore::cNewsDB &db, const QString &title, const QString &body)
-{
-    auto item = db.GetNewStory();
-    item->setTitle(title);
-    item->setAuthor(kelvanetest::kAdmin);
-    item->setBody(body);
-    db.SaveStory(item);
-    return item;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -47,9 +33,10 @@ int main(int argc, char **argv)
     QTest::qWait(200);
 
     auto &db = *desk::newsProgram().NewsDB;
-    auto fire = story(db, QStringLiteral("Harbour fire: crews at the old grain store"),
-                      QStringLiteral("<p>Fire crews spent the night at the old grain store on the quay after a blaze "
-                                     "broke out in the roof just before midnight. Six appliances attended.</p>"));
+    auto fire = bulletintest::savedStory(
+        db, QStringLiteral("Harbour fire: crews at the old grain store"),
+        QStringLiteral("<p>Fire crews spent the night at the old grain store on the quay after a blaze "
+                       "broke out in the roof just before midnight. Six appliances attended.</p>"));
     fire->setBulletinAmends(QStringLiteral(
         "<p>Fire crews are <b>still</b> at the old grain store on the quay this morning, eight hours after a blaze "
         "broke out in the roof. Nobody was hurt.</p><p>The harbour road stays closed; buses are using the ring road "
@@ -58,11 +45,12 @@ int main(int argc, char **argv)
     bulletin->setTitle(QStringLiteral("Eight o'clock news"));
     bulletin->setCategory(1);
     bulletin->AppendItem(fire);
-    bulletin->AppendItem(story(db, QStringLiteral("Night buses kept for another year"),
-                               QStringLiteral("<p>Councillors have voted to keep the night bus service running.</p>")));
+    bulletin->AppendItem(bulletintest::savedStory(
+        db, QStringLiteral("Night buses kept for another year"),
+        QStringLiteral("<p>Councillors have voted to keep the night bus service running.</p>")));
     bulletin->AppendItem(bulletintest::advert(60, 8 * 3600 + 180));
-    bulletin->AppendItem(story(db, QStringLiteral("Weather: dry start, rain by evening"),
-                               QStringLiteral("<p>A dry start, with rain by evening.</p>")));
+    bulletin->AppendItem(bulletintest::savedStory(db, QStringLiteral("Weather: dry start, rain by evening"),
+                                                  QStringLiteral("<p>A dry start, with rain by evening.</p>")));
 
     desk::frmBulletinEditor *editor = bulletintest::open(bulletin);
     if (!editor)
