@@ -69,9 +69,11 @@ using AudioPlayingQuery = std::function<bool()>;
 // separated by blanks) to the cart. 1 when imported, 0 when nothing was: the
 // chooser cancelled, a format that cannot be imported (with a warning), a
 // missing or empty file, the compressed-file question answered No, or a
-// failed import (with its reason).
+// failed import (with its reason). A cart that already holds audio keeps it
+// unless `ReplaceAudio` says the person has agreed to replace it.
 int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPlayingQuery &AudioPlaying,
-                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata);
+                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata,
+                           bool ReplaceAudio = false);
 
 // The item data a file imported as a new audio item gets: content type 18
 // in the category.

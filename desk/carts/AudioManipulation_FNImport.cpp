@@ -140,7 +140,8 @@ bool importTransport(audiostore::DuzoRazAudio &store, const QString &cart, const
 } // namespace
 
 int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPlayingQuery &AudioPlaying,
-                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata)
+                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata,
+                           bool ReplaceAudio)
 {
     const desk::ProgramObjects &run = desk::programObjects();
     if (!run.DuzoRazAudio)
@@ -194,6 +195,8 @@ int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPl
             flags |= audiostore::cifStoreFormat;
         if (ImportOption)
             flags |= audiostore::cifApplyMetadata;
+        if (ReplaceAudio)
+            flags |= audiostore::cifReplaceAudio;
         imported = store.ImportAudioFile(Cart, file, flags, QString(), Metadata);
         if (!imported)
             error = store.LastError();

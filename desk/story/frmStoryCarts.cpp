@@ -288,7 +288,8 @@ void frmStory::cmdImportAudio_Click()
             services::msgBox(QStringLiteral("That is not a valid Cart Number"), services::vbExclamation);
             return;
         }
-        if (item->Length() > 0) {
+        const bool holdsAudio = item->Length() > 0;
+        if (holdsAudio) {
             const int answer = services::msgBox(QStringLiteral("That cart already contains '") + item->Title() +
                                                     QStringLiteral("'.\n\nAre you sure you want to replace it?"),
                                                 services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
@@ -296,7 +297,7 @@ void frmStory::cmdImportAudio_Click()
                 return;
         }
         QString into = cart;
-        if (Desk4_FN::ImportFileAsNewAudio(into, 0, QString(), nullptr))
+        if (Desk4_FN::ImportFileAsNewAudio(into, 0, QString(), nullptr, holdsAudio))
             txtHDRef_Change();
     });
 }

@@ -67,8 +67,10 @@ Form *OpenAudioEditor(audiostore::IAudioCallback *callbackForm, const QString &c
 // and comes back through `cart`; category -1 is the user's default.
 Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QString &cart);
 // Imports a file (chosen by the person when empty) as a new audio item;
-// category 0 is the user's default.
-bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper);
+// category 0 is the user's default. A cart holding audio keeps it unless
+// `replaceAudio` says the person agreed to replace it.
+bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper,
+                          bool replaceAudio = false);
 
 // --- External audio editing (Desk4_FN_ExternalEditor.cpp) ---
 // Edits the cart's audio in the person's audio editor program, the main

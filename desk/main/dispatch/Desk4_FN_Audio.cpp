@@ -113,12 +113,14 @@ Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QStri
     return editor;
 }
 
-bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper)
+bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileName, zipfile::ZipReader *unzipper,
+                          bool replaceAudio)
 {
     if (category == 0)
         category = audioDefaultCategory();
     return AudioManipulation_FN::ImportFileIntoCart(cart, fileName, {}, unzipper, true,
-                                                    AudioManipulation_FN::NewAudioItemData(category)) != 0;
+                                                    AudioManipulation_FN::NewAudioItemData(category),
+                                                    replaceAudio) != 0;
 }
 
 } // namespace desk::Desk4_FN

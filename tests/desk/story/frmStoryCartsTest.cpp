@@ -493,8 +493,7 @@ const ImportCase kImports[] = {
     {"AnEmptyFieldWithoutAFreePersonalCart", "", false, 0, "There are no free carts left", false},
     {"ACartTheUserMayNotEdit", "500", true, 0, "You are not allowed to edit cart 500", false},
     {"ACartHoldingAudioAnsweredNo", "9150", true, services::vbNo, "That cart already contains 'Old cut'.", false},
-    // The import routine itself keeps a cart's audio: the person hears why.
-    {"ACartHoldingAudioAnsweredYes", "9150", true, services::vbYes, "That cart already contains 'Old cut'.", false},
+    {"ACartHoldingAudioAnsweredYes", "9150", true, services::vbYes, "That cart already contains 'Old cut'.", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(frmStoryImport, Import, ::testing::ValuesIn(kImports),
@@ -529,11 +528,7 @@ TEST_P(Import, IntoTheFirstCart)
         EXPECT_EQ(boxes.first().style, services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
         EXPECT_TRUE(boxes.first().prompt.endsWith(QStringLiteral("\n\nAre you sure you want to replace it?")));
     }
-    const bool chooserShown = c.imported || c.answer == services::vbYes;
-    EXPECT_EQ(run.answerer().shown(QStringLiteral("open")).size(), chooserShown ? 1 : 0);
-    if (chooserShown && !c.imported) {
-        EXPECT_TRUE(boxes.last().prompt.endsWith(QStringLiteral("already holds audio"))) << boxes.last().prompt.toStdString();
-    }
+    EXPECT_EQ(run.answerer().shown(QStringLiteral("open")).size(), c.imported ? 1 : 0);
     if (c.imported) {
         const QString cart = QString::fromLatin1(c.field).isEmpty() ? n(QStringLiteral("9100")) : n(c.field);
         EXPECT_EQ(n(window->txtHDRef->text()), cart);
