@@ -1,6 +1,6 @@
 #include "frmBulletinSettings.h"
 
-#include "CartBrowsing.h"
+#include "dispatch/CartBrowsing.h"
 #include "frmEditTasks.h"
 
 #include "carts/AudioManipulation_FN.h"

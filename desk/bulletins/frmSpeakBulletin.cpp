@@ -1,6 +1,6 @@
 #include "frmSpeakBulletin.h"
 
-#include "CartBrowsing.h"
+#include "dispatch/CartBrowsing.h"
 #include "cNewsSpeech.h"
 
 #include "carts/AudioManipulation_FN.h"

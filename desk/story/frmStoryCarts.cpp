@@ -4,6 +4,7 @@
 #include "frmSelectNewsItem.h"
 #include "frmStory.h"
 
+#include "dispatch/CartBrowsing.h"
 #include "dispatch/Desk4_FN.h"
 #include "dispatch/DispatcherState.h"
 #include "dispatch/ItemWindows.h"
@@ -49,7 +50,12 @@ namespace {
 // scope is left by an error).
 class FieldTag {
 public:
-    explicit FieldTag(QString &tag) : m_tag(tag), m_previous(tag) { m_tag = QStringLiteral("1"); }
+    explicit FieldTag(QString &tag)
+        : m_tag(tag)
+        , m_previous(tag)
+    {
+        m_tag = QStringLiteral("1");
+    }
     ~FieldTag() { m_tag = m_previous; }
     FieldTag(const FieldTag &) = delete;
     FieldTag &operator=(const FieldTag &) = delete;
@@ -62,7 +68,11 @@ private:
 // A flag set for a scope and cleared after it.
 class FlagScope {
 public:
-    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    explicit FlagScope(bool &flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~FlagScope() { m_flag = false; }
     FlagScope(const FlagScope &) = delete;
     FlagScope &operator=(const FlagScope &) = delete;
@@ -81,49 +91,6 @@ bool userPrefersCartBrowser()
 {
     const auto user = loggedOnUser();
     return user && user->Preferences().GetValue(QStringLiteral("StoryUseCartBrowser"), false).toBool();
-}
-
-// The one cart browser window the start-up loaded, null when this build
-// has none (the person is then told so).
-IfrmAudioBrowser *cartBrowserWindow()
-{
-    const QList<Form *> browsers = ItemWindows::OfKind<IfrmAudioBrowser>();
-    if (browsers.isEmpty()) {
-        ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
-        return nullptr;
-    }
-    return dynamic_cast<IfrmAudioBrowser *>(browsers.first());
-}
-
-// Shows the cart browser modeless and yields to the event loop until the
-// person is done with it (or it went). True when they chose a cart.
-bool waitForCartBrowser(IfrmAudioBrowser &browser)
-{
-    auto *form = dynamic_cast<Form *>(&browser);
-    const QPointer<QWidget> window(form ? &form->window() : nullptr);
-    browser.setCurrentUser(loggedOnUser());
-    browser.Show();
-    while (window && browser.Visible())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return window && Forms::All().contains(form) && !browser.Cancelled();
-}
-
-// The cart chosen in the cart browser, "" when the person cancelled or
-// there is no cart browser.
-QString browseForCart(const QString &initialCart)
-{
-    const QString initial = initialCart.trimmed();
-    qlGeneral::TraceScope scope(QStringLiteral("AudioManipulation_FN:BrowseForCart"),
-                                QStringLiteral("Start AudioManipulation_FN:BrowseForCart InitialHDRef=") + initial +
-                                    QStringLiteral(",ShowModal=False"));
-    IfrmAudioBrowser *browser = cartBrowserWindow();
-    if (!browser || !waitForCartBrowser(*browser)) {
-        qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);
-        return {};
-    }
-    const QString cart = browser->HDReference();
-    qlGeneral::WriteTrace(QStringLiteral("Selected ") + cart, qlGeneral::kTraceEntryLevel);
-    return cart;
 }
 
 } // namespace
@@ -166,8 +133,8 @@ void frmStory::setPlayers(std::shared_ptr<audiostore::Players> players)
     mclsPlayers = std::move(players);
     ctlPad->setPlayers(mclsPlayers.get());
     if (mclsPlayers)
-        m_recorderEvents = connect(mclsPlayers.get(), &audiostore::Players::RecorderEvent, this,
-                                   &frmStory::mclsPlayers_RecorderEvent);
+        m_recorderEvents =
+            connect(mclsPlayers.get(), &audiostore::Players::RecorderEvent, this, &frmStory::mclsPlayers_RecorderEvent);
 }
 
 void frmStory::txtHDRef_Change()
@@ -214,7 +181,7 @@ void frmStory::cmdBrowseCart_Click()
 {
     RunCartHandler("browsing for a cart", [this] {
         if (userPrefersCartBrowser()) {
-            const QString cart = browseForCart(txtHDRef->text());
+            const QString cart = BrowseForCartInBrowser(txtHDRef->text());
             if (!cart.isEmpty())
                 FieldTakes(cart);
             return;
@@ -247,7 +214,7 @@ void frmStory::cmdAddAudio_Click()
     RunCartHandler("adding audio to the story", [this] {
         // Without a cart browser there is nothing to choose from: the
         // person hears that before any search for a free cart.
-        IfrmAudioBrowser *browser = cartBrowserWindow();
+        IfrmAudioBrowser *browser = CartBrowserWindow();
         if (!browser)
             return;
         const auto store = audioStore();
@@ -255,7 +222,7 @@ void frmStory::cmdAddAudio_Click()
         if (!store || !store->IsValidHDReference(start))
             start = AudioManipulation_FN::GetNextFreePersonalCart();
         qlGeneral::WriteTrace(QStringLiteral("Browsing from cart ") + start, qlGeneral::kTraceEntryLevel);
-        if (!waitForCartBrowser(*browser) || !mclsStory)
+        if (!WaitForCartBrowser(*browser) || !mclsStory)
             return;
         audiostore::HDItemList *carts = mclsStory->HDItems();
         const auto item = FetchCart(browser->HDReference());
@@ -343,8 +310,7 @@ void frmStory::cmdInsertAudioTag_Click()
     ProcessAction(7);
 }
 
-int32_t frmStory::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t,
-                           bool &)
+int32_t frmStory::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t, bool &)
 {
     qlGeneral::TraceScope scope(QStringLiteral("frmStory:IAudioCallback_Callback"),
                                 QStringLiteral("Start frmStory:IAudioCallback_Callback Code=") +
