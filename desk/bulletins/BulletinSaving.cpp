@@ -1,6 +1,7 @@
 #include "BulletinSaving.h"
 
 #include "dispatch/DispatcherState.h"
+#include "run/ProgramObjects.h"
 
 #include "trace/Trace.h"
 #include "widgets/windows/GoodInputBox.h"
@@ -59,8 +60,8 @@ bool ChooseUnlockedCopy(newscore::cNewsDB &db, newscore::cNewsBulletin &bulletin
     return true;
 }
 
-bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNewsBulletin> &bulletin,
-                      bool saveCopy, const BulletinSaveSteps &steps)
+bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNewsBulletin> &bulletin, bool saveCopy,
+                      const BulletinSaveSteps &steps)
 {
     qlGeneral::TraceScope trace("BulletinSaving", "SaveNewsBulletin");
     if (!db || !bulletin) {
@@ -68,7 +69,7 @@ bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNe
         return false;
     }
     // Without a logged-on user there is no right to check.
-    if (const auto user = Desk4_FN::currentUser(); user && !user->Rights().EditStories()) {
+    if (const auto user = loggedOnUser(); user && !user->Rights().EditStories()) {
         services::msgBox(
             QStringLiteral("You have not been given the correct security permissions to edit/save Stories"),
             services::vbExclamation);

@@ -2,18 +2,18 @@
 // The other parts of the window are in the files named in the header.
 #include "frmBulletinDisplay.h"
 
-#include "PictureBox.h"
 #include "BulletinDisplayLayout.h"
+#include "PictureBox.h"
 #include "cNewsBulletinDisplay.h"
 
 #include "dispatch/DispatcherState.h"
 #include "dispatch/ItemWindows.h"
 #include "forms/WindowCatalogue.h"
+#include "frmMain/AreaEvents.h"
 #include "frmMain/frmMain.h"
 #include "interfaces/IfrmInstantCarts.h"
 #include "interfaces/WindowKinds.h"
 #include "players/AudioPlayer_FN.h"
-#include "frmMain/AreaEvents.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
@@ -288,7 +288,7 @@ void frmBulletinDisplay::Form_Load()
     attachRecorder();
     qlGeneral::WriteTrace(QStringLiteral("Load InstantCarts"), kTraceLevel);
     loadInstantCarts();
-    const auto user = Desk4_FN::currentUser();
+    const auto user = loggedOnUser();
     if (!user)
         DisplayICs(true);
     else
@@ -332,7 +332,7 @@ void frmBulletinDisplay::DisplayICs(bool Show)
     }
     qlGeneral::WriteTrace(QStringLiteral("Calling Form Resize"), kTraceLevel);
     Form_Resize();
-    if (const auto user = Desk4_FN::currentUser()) {
+    if (const auto user = loggedOnUser()) {
         qlGeneral::WriteTrace(QStringLiteral("Updating Preference"), kTraceLevel);
         user->Preferences().SetPreference(kPreference, Show, true);
     }

@@ -27,24 +27,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace desk {
-
-namespace {
-
-// Resets a flag on every way out, an error included.
-struct FlagScope {
-    bool &flag;
-    explicit FlagScope(bool &f)
-        : flag(f)
-    {
-        flag = true;
-    }
-    ~FlagScope() { flag = false; }
-};
-
-} // namespace
 
 std::shared_ptr<newscore::cNewsBulletin> frmBulletinEditor::NewsBulletin() const
 {
@@ -58,7 +44,9 @@ void frmBulletinEditor::setNewsBulletin(const std::shared_ptr<newscore::cNewsBul
     if (!shown && newsDB())
         shown = newsDB()->GetNewBulletin();
     {
-        FlagScope loading(bLoading);
+        // Cleared on every way out, an error included.
+        bLoading = true;
+        const auto loaded = qScopeGuard([this] { bLoading = false; });
         wbBody->NewBlankDocument();
         ctlBulletin->setBulletin(shown);
         shown = ctlBulletin->Bulletin();

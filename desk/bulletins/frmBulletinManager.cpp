@@ -5,9 +5,9 @@
 #include "RunningOrderItemEditing.h"
 
 #include "dispatch/Desk4_FN.h"
-#include "dispatch/DispatcherState.h"
 #include "frmMain/AreaEvents.h"
 #include "frmMain/frmMain.h"
+#include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
 #include "errors/ErrorReporting.h"
@@ -54,13 +54,13 @@ int paneSetting()
 
 QVariant preference(const QString &name, const QVariant &defaultValue)
 {
-    const auto user = Desk4_FN::currentUser();
+    const auto user = loggedOnUser();
     return user ? user->Preferences().GetPreference(name, defaultValue) : defaultValue;
 }
 
 void setPreference(const QString &name, const QVariant &value)
 {
-    if (const auto user = Desk4_FN::currentUser())
+    if (const auto user = loggedOnUser())
         user->Preferences().SetPreference(name, value);
 }
 
@@ -319,8 +319,7 @@ void frmBulletinManager::Form_Unload(bool &)
     for (int16_t index = 1; index <= PaneCount(); ++index) {
         const auto bulletin = bulletinOf(index);
         const bool remembered = bulletin->Reference() > 0 && bulletin->NumberItems() > 0;
-        setPreference(ReferencePreference(index),
-                      remembered ? QString::number(bulletin->Reference()) : QString());
+        setPreference(ReferencePreference(index), remembered ? QString::number(bulletin->Reference()) : QString());
         ctlBulletin(index)->setNewsDatabase(nullptr);
     }
     setPreference(kPositionPreference, ql::userInterfaceUtility().WindowPositionText(this));

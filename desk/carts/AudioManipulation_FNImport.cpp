@@ -60,19 +60,13 @@ QString chooserFilter()
     return entries.join(QStringLiteral(";;"));
 }
 
-std::shared_ptr<directory::DirectoryUser> currentUser()
-{
-    const auto &directory = desk::programObjects().Directory;
-    return directory ? directory->CurrentUser() : nullptr;
-}
-
 // The folder of the last file imported: the person's own, else this
 // workstation's.
 QString lastFolder()
 {
     QString folder =
         ql::registryUtility().ReadString(config::RegistryRoot::CurrentUser, kAudioSettingsKey, kWizardPath);
-    if (const auto user = currentUser())
+    if (const auto user = desk::loggedOnUser())
         folder = user->AudioWallPreferences().GetValue(kWizardPath, folder).toString();
     return folder;
 }
@@ -80,7 +74,7 @@ QString lastFolder()
 void rememberFolder(const QString &folder)
 {
     ql::registryUtility().WriteString(config::RegistryRoot::CurrentUser, kAudioSettingsKey, kWizardPath, folder);
-    if (const auto user = currentUser())
+    if (const auto user = desk::loggedOnUser())
         user->AudioWallPreferences().SetValue(kWizardPath, folder, QString());
 }
 
@@ -140,8 +134,7 @@ bool importTransport(audiostore::DuzoRazAudio &store, const QString &cart, const
 } // namespace
 
 int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPlayingQuery &AudioPlaying,
-                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata,
-                           bool ReplaceAudio)
+                           zipfile::ZipReader *Unzipper, bool ImportOption, const QString &Metadata, bool ReplaceAudio)
 {
     const desk::ProgramObjects &run = desk::programObjects();
     if (!run.DuzoRazAudio)

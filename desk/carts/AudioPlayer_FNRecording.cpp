@@ -83,17 +83,11 @@ audiostore::Recorder *theRecorder()
     return players ? players->Recorder() : nullptr;
 }
 
-std::shared_ptr<directory::DirectoryUser> currentUser()
-{
-    const std::shared_ptr<directory::Directory> directory = desk::programObjects().Directory;
-    return directory ? directory->CurrentUser() : nullptr;
-}
-
 // The name a recording is made under: the person's full name, else the
 // login name; "" without a user.
 QString recordingUserName()
 {
-    const std::shared_ptr<directory::DirectoryUser> user = currentUser();
+    const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser();
     if (!user)
         return QString();
     return user->FullName().trimmed().isEmpty() ? user->Name() : user->FullName().trimmed();
@@ -257,7 +251,7 @@ bool StartCartRecording(const QString &Cart, const audiofile::AudioFormat *Forma
         item->setArtist(QStringLiteral("By ") + userName, 1);
     item->setContentType(kRecordingContentType);
     int32_t category = kDefaultAudioCategory;
-    if (const std::shared_ptr<directory::DirectoryUser> user = currentUser())
+    if (const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser())
         category = user->Preferences().GetValue(kAudioDefaultCategory, kDefaultAudioCategory).toInt();
     item->setCategory(category);
     item->setDescription(QStringLiteral("On ") + workstationName(), 1);
@@ -319,7 +313,7 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
     if (saved) {
         if (PeakFile)
             PeakFile->BuildPeakFile(stored->FileName(), QString(), 0);
-        if (const std::shared_ptr<directory::DirectoryUser> user = currentUser())
+        if (const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser())
             user->AudioWallPreferences().SetValue(kLastRecordedCart, ql::vbRoundToInt(ql::vbVal(HDReference)));
     }
     // A failed save is recorded as the failure it is.

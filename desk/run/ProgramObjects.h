@@ -9,7 +9,8 @@
 
 namespace directory {
 class Directory;
-}
+class DirectoryUser;
+} // namespace directory
 namespace audiostore {
 class DuzoRazAudio;
 class DuzoRazGeneral;
@@ -31,5 +32,9 @@ struct ProgramObjects {
 
 // The objects of this run.
 ProgramObjects &programObjects();
+
+// The user logged on to the run's directory; null without a directory or
+// with nobody logged on.
+std::shared_ptr<directory::DirectoryUser> loggedOnUser();
 
 } // namespace desk

@@ -38,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <stdexcept>
 
@@ -45,46 +47,12 @@ namespace desk {
 
 namespace {
 
-// The cart field's tag for a scope: "1" while the window itself writes the
-// field or edits the list from it, back to what it was after (also when the
+// The cart field's tag is "1" while the window itself writes the field or
+// edits the list from it, and goes back to what it was after (also when the
 // scope is left by an error).
-class FieldTag {
-public:
-    explicit FieldTag(QString &tag)
-        : m_tag(tag)
-        , m_previous(tag)
-    {
-        m_tag = QStringLiteral("1");
-    }
-    ~FieldTag() { m_tag = m_previous; }
-    FieldTag(const FieldTag &) = delete;
-    FieldTag &operator=(const FieldTag &) = delete;
-
-private:
-    QString &m_tag;
-    QString m_previous;
-};
-
-// A flag set for a scope and cleared after it.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag)
-        : m_flag(flag)
-    {
-        m_flag = true;
-    }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
-
-std::shared_ptr<directory::DirectoryUser> loggedOnUser()
+QScopedValueRollback<QString> fieldTag(QString &tag)
 {
-    const auto &directory = programObjects().Directory;
-    return directory ? directory->CurrentUser() : nullptr;
+    return QScopedValueRollback<QString>(tag, QStringLiteral("1"));
 }
 
 bool userPrefersCartBrowser()
@@ -122,7 +90,7 @@ void frmStory::FieldTakes(const QString &cart)
 
 void frmStory::ShowFirstCart(const QString &cart)
 {
-    FieldTag tag(txtHDRefTag);
+    const auto tag = fieldTag(txtHDRefTag);
     txtHDRef->setText(cart);
 }
 
@@ -154,7 +122,7 @@ void frmStory::txtHDRef_Change()
     if (!mclsStory)
         return;
     RunCartHandler("changing the story's first cart", [&] {
-        FieldTag tag(txtHDRefTag);
+        const auto tag = fieldTag(txtHDRefTag);
         audiostore::HDItemList *carts = mclsStory->HDItems();
         if (carts->Count() == 0) {
             if (const auto item = FetchCart(text))
@@ -328,7 +296,8 @@ int32_t frmStory::Callback(int32_t EventReference, QString &HDReference1, QStrin
         const QString fetch = EventReference == audiostore::kEventCartMoved ? HDReference2 : HDReference1;
         bool firstReplaced = false;
         {
-            FlagScope updating(bUpdatingAudio);
+            bUpdatingAudio = true;
+            const auto updated = qScopeGuard([this] { bUpdatingAudio = false; });
             audiostore::HDItemList *carts = mclsStory->HDItems();
             for (int i = 1; i <= carts->Count(); ++i) {
                 const auto item = carts->Item(i);

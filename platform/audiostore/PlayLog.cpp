@@ -97,6 +97,10 @@ bool PlayLog::Read(const QDateTime &fromUtc, const QDateTime &toUtc, QList<PlayL
         record.LineStates = query.value(11).toByteArray();
         records->append(record);
     }
+    if (query.readFailed()) {
+        m_lastError = query.error();
+        return false;
+    }
     return true;
 }
 

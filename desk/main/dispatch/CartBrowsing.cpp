@@ -8,9 +8,6 @@
 #include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 
-#include "directory/Directory.h"
-#include "directory/DirectoryUser.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -32,8 +29,7 @@ bool WaitForCartBrowser(IfrmAudioBrowser &browser)
 {
     auto *form = dynamic_cast<Form *>(&browser);
     const QPointer<QWidget> window(form ? &form->window() : nullptr);
-    const auto &directory = programObjects().Directory;
-    browser.setCurrentUser(directory ? directory->CurrentUser() : nullptr);
+    browser.setCurrentUser(loggedOnUser());
     browser.Show();
     while (window && browser.Visible())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);

@@ -2,6 +2,7 @@
 #include "Desk4_FN.h"
 #include "DispatcherState.h"
 #include "ItemWindows.h"
+#include "run/ProgramObjects.h"
 
 #include "editors/AudioEditor_FN.h"
 #include "interfaces/IfrmAudio.h"
@@ -26,7 +27,7 @@ namespace {
 // The user's preference read as a 16-bit whole number.
 int16_t userDefaultCategory(const char *name, int16_t fallback)
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     if (!user)
         return fallback;
     const double value = ql::vbVal(user->Preferences().GetValue(QString::fromLatin1(name), fallback).toString());
@@ -35,7 +36,7 @@ int16_t userDefaultCategory(const char *name, int16_t fallback)
 
 bool AlwaysUseExternalEditor()
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     return user && user->Preferences().GetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), false).toBool();
 }
 } // namespace
@@ -91,7 +92,7 @@ Form *OpenAudioEditor(audiostore::IAudioCallback *callbackForm, const QString &c
 
 Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QString &cart)
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateAudio()) {
         ItemWindows::Warn(
@@ -118,9 +119,8 @@ bool ImportFileAsNewAudio(QString &cart, int16_t category, const QString &fileNa
 {
     if (category == 0)
         category = audioDefaultCategory();
-    return AudioManipulation_FN::ImportFileIntoCart(cart, fileName, {}, unzipper, true,
-                                                    AudioManipulation_FN::NewAudioItemData(category),
-                                                    replaceAudio) != 0;
+    return AudioManipulation_FN::ImportFileIntoCart(
+               cart, fileName, {}, unzipper, true, AudioManipulation_FN::NewAudioItemData(category), replaceAudio) != 0;
 }
 
 } // namespace desk::Desk4_FN

@@ -3,6 +3,7 @@
 #include "Desk4_FN.h"
 #include "DispatcherState.h"
 #include "ItemWindows.h"
+#include "run/ProgramObjects.h"
 
 #include "frmMain/frmMain.h"
 #include "interfaces/IfrmBulletinDisplay.h"
@@ -38,7 +39,7 @@ template <class Interface> Form *singleWindow(const char *kind, const QString &w
 
 Form *NewBulletin(int16_t category)
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateBulletins()) {
         ItemWindows::Warn(

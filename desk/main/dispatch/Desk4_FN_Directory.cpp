@@ -48,7 +48,7 @@ Form *newWebsiteWindow()
 
 Form *NewContact(int16_t category)
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateContacts()) {
         ItemWindows::Warn(

@@ -91,7 +91,7 @@ int16_t ProcessGlobalKey(int16_t keyCode, int16_t shift, const QString &cart, bo
         traceKey(keyCode, shift, cart, allowInstantCarts, flag);
 
     const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
-    if (!programObjects().Directory || !currentUser() || !players)
+    if (!programObjects().Directory || !loggedOnUser() || !players)
         return keyCode;
 
     if (keyCode >= kKeyF1 && keyCode <= kKeyF16) {

@@ -30,12 +30,6 @@ DispatcherState &dispatcherState()
     return state;
 }
 
-std::shared_ptr<directory::DirectoryUser> currentUser()
-{
-    const auto &directory = programObjects().Directory;
-    return directory ? directory->CurrentUser() : nullptr;
-}
-
 void ResetDispatcher()
 {
     dispatcherState() = DispatcherState();
@@ -53,7 +47,7 @@ bool followsTiling(Form *window)
 
 bool tilingPreferred()
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     return user && user->Preferences().GetValue(QStringLiteral("OpenWindowsTiled"), false).toBool();
 }
 } // namespace

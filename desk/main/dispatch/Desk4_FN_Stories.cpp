@@ -3,6 +3,7 @@
 #include "Desk4_FN.h"
 #include "DispatcherState.h"
 #include "ItemWindows.h"
+#include "run/ProgramObjects.h"
 
 #include "interfaces/IfrmStory.h"
 #include "interfaces/WindowKinds.h"
@@ -105,7 +106,7 @@ Form *OpenStory(const std::shared_ptr<newscore::cNewsStory> &story)
     }
     qlGeneral::WriteTrace(QStringLiteral("Story Reference ") + QString::number(story->Reference()),
                           qlGeneral::kTraceEntryLevel);
-    if (const auto user = currentUser())
+    if (const auto user = loggedOnUser())
         user->Preferences().MarkStoryRead(story->Reference());
     AddToMRUStories(story->Reference());
 
@@ -132,7 +133,7 @@ Form *OpenStory(const std::shared_ptr<newscore::cNewsStory> &story)
 
 Form *NewStory(int16_t category)
 {
-    const auto user = currentUser();
+    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
     if (!user || !user->Rights().CreateStories()) {
         ItemWindows::Warn(

@@ -17,9 +17,6 @@ struct DispatcherState {
 
 DispatcherState &dispatcherState();
 
-// The logged-on user of the run's directory, or null.
-std::shared_ptr<directory::DirectoryUser> currentUser();
-
 } // namespace desk::Desk4_FN
 
 namespace desk::Desk4_FN {

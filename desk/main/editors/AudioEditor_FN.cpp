@@ -195,7 +195,7 @@ OpenResult OpenEditorForItem(const QString &cart, int32_t openMode, audiostore::
     VelourEditorOpened(QString::fromLatin1(kEditorKind), editor);
     velour.SetTempLocationOverride(slot.TempFolder);
 
-    if (const auto user = Desk4_FN::currentUser()) {
+    if (const auto user = loggedOnUser()) {
         qlGeneral::WriteTrace(QStringLiteral("Setting Display Scale"));
         velour.SetDisplayScaleMode(2);
         velour.setDisplayDescriptions(

@@ -45,8 +45,7 @@ namespace desk {
 namespace {
 using newscore::iNewsItem;
 
-template <class Item>
-std::shared_ptr<Item> as(const std::shared_ptr<iNewsItem> &item)
+template <class Item> std::shared_ptr<Item> as(const std::shared_ptr<iNewsItem> &item)
 {
     return std::dynamic_pointer_cast<Item>(item);
 }
@@ -67,12 +66,6 @@ newscore::enNewsItemType kindOf(const std::shared_ptr<iNewsItem> &item)
     default:
         return newscore::nitUnknown;
     }
-}
-
-std::shared_ptr<directory::DirectoryUser> loggedOnUser()
-{
-    const auto &directory = programObjects().Directory;
-    return directory ? directory->CurrentUser() : nullptr;
 }
 
 // Runs the event loop until the window is hidden or gone.
@@ -140,9 +133,10 @@ void frmMain::StoryList_AddExistingItem(std::shared_ptr<newscore::iNewsItem> &Ne
     if (!db)
         return;
     if (db->GetAudioReferenceByHDRef(cart) != 0) {
-        const int answer = services::msgBox(QStringLiteral("Cart ") + cart +
-                                                QStringLiteral(" is already in the database, would you like to edit it now?"),
-                                            services::vbYesNo | services::vbQuestion);
+        const int answer =
+            services::msgBox(QStringLiteral("Cart ") + cart +
+                                 QStringLiteral(" is already in the database, would you like to edit it now?"),
+                             services::vbYesNo | services::vbQuestion);
         if (answer != services::vbNo)
             Desk4_FN::OpenAudioEditor(nullptr, cart);
         return;
@@ -179,8 +173,7 @@ void frmMain::StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &News
 
 // A story or bulletin from the list opens in its own window; what an audio
 // item does is the request's own.
-void frmMain::openListItem(const std::shared_ptr<newscore::iNewsItem> &NewsItem,
-                           const std::function<void()> &openAudio)
+void frmMain::openListItem(const std::shared_ptr<newscore::iNewsItem> &NewsItem, const std::function<void()> &openAudio)
 {
     switch (kindOf(NewsItem)) {
     case newscore::nitStory:
@@ -248,8 +241,9 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
         // Nobody logged on has no right to create carts either.
         const auto user = loggedOnUser();
         if (!user || !user->Rights().CreateAudio()) {
-            services::msgBox(QStringLiteral("You have not been given the correct security permissions to create new carts"),
-                             services::vbExclamation);
+            services::msgBox(
+                QStringLiteral("You have not been given the correct security permissions to create new carts"),
+                services::vbExclamation);
             return;
         }
         const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
@@ -260,8 +254,8 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
         QString error;
         if (!AudioManipulation_FN::CopyCart(*store, source, cart, &error)) {
             trace.exit(QStringLiteral("Copy failed: ") + error);
-            services::msgBox(QStringLiteral("Cart ") + source + QStringLiteral(" could not be copied into cart ") + cart +
-                                 QStringLiteral(": ") + error,
+            services::msgBox(QStringLiteral("Cart ") + source + QStringLiteral(" could not be copied into cart ") +
+                                 cart + QStringLiteral(": ") + error,
                              services::vbExclamation);
             return;
         }
@@ -365,6 +359,9 @@ void frmMain::StoryList_NewContentAvailable(bool &NewStories, bool &, bool &)
         UpdateStoryTicker();
 }
 
-void frmMain::StoryList_StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &, bool) { UpdateStoryTicker(); }
+void frmMain::StoryList_StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &, bool)
+{
+    UpdateStoryTicker();
+}
 
 } // namespace desk
