@@ -9,7 +9,6 @@
 #include "bulletins/frmAdvertBreakSettings.h"
 #include "bulletins/frmBulletinManager.h"
 
-#include "dispatch/DispatcherState.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
 #include "vb/Twips.h"
@@ -102,7 +101,7 @@ protected:
     int clientTwips() const { return int(ql::pixelsToTwips(client()->width(), client()->logicalDpiX())); }
     void setPreference(const QString &name, const QString &value)
     {
-        desk::Desk4_FN::currentUser()->Preferences().SetPreference(name, value);
+        desk::loggedOnUser()->Preferences().SetPreference(name, value);
     }
 
     std::unique_ptr<bulletintest::BulletinWindows> windows;
@@ -151,7 +150,7 @@ TEST_F(frmBulletinManagerWindow, AStoredPositionIsUsedWhenItFitsTheMainWindow)
     EXPECT_EQ(manager->geometry(), QRect(30, 40, clientWidth - 10, clientHeight - 10));
     ASSERT_TRUE(manager->Unload());
     QCoreApplication::processEvents();
-    EXPECT_EQ(desk::Desk4_FN::currentUser()
+    EXPECT_EQ(desk::loggedOnUser()
                   ->Preferences()
                   .GetPreference(desk::frmBulletinManager::kPositionPreference, QString())
                   .toString(),

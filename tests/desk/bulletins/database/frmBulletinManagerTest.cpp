@@ -7,7 +7,7 @@
 #include "../../main/database/KelvaneDatabaseFixture.h"
 
 #include "bulletins/frmBulletinManager.h"
-#include "dispatch/DispatcherState.h"
+#include "run/ProgramObjects.h"
 #include "frmMain/frmMain.h"
 #include "widgets/windows/frmGoodInputBox.h"
 
@@ -57,7 +57,7 @@ protected:
             shown << box.prompt;
         return shown;
     }
-    directory::UserPreferences &preferences() { return desk::Desk4_FN::currentUser()->Preferences(); }
+    directory::UserPreferences &preferences() { return desk::loggedOnUser()->Preferences(); }
     QString preference(int16_t pane)
     {
         return preferences().GetPreference(frmBulletinManager::ReferencePreference(pane), QStringLiteral("unset"))

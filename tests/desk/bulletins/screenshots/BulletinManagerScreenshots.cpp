@@ -8,7 +8,7 @@
 #include "WindowPicture.h"
 
 #include "bulletins/frmBulletinManager.h"
-#include "dispatch/DispatcherState.h"
+#include "run/ProgramObjects.h"
 
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/bulletin/uBulletin.h"
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
           clip(db, QStringLiteral("Council leader on the petition"), 26), bulletintest::advert(45, 9 * 3600 + 120),
           story(db, QStringLiteral("United sign a new goalkeeper"), 24)}},
     };
-    const auto user = desk::Desk4_FN::currentUser();
+    const auto user = desk::loggedOnUser();
     int16_t pane = 1;
     for (const auto &[title, items] : bulletins) {
         auto bulletin = bulletintest::bulletinOf(title, items);
