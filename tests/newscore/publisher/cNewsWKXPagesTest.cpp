@@ -40,6 +40,10 @@ class cNewsWKXPages : public CartStoreFixture {
 protected:
     void SetUp() override
     {
+        // A temporary folder of the test's own: the checks on temporary audio
+        // left behind must not see the files of tests running beside it.
+        m_savedTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
         CartStoreFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -112,8 +116,19 @@ protected:
         return QDir(QDir::tempPath()).entryList({"*.mp3"}, QDir::Files);
     }
 
+    void TearDown() override
+    {
+        CartStoreFixture::TearDown();
+        if (m_savedTmpDir.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_savedTmpDir);
+    }
+
     cNewsWKX *wkx = nullptr;
     QTemporaryDir m_files;
+    QTemporaryDir m_temp;
+    QByteArray m_savedTmpDir;
     newscore::cNewsDB::TreePtr m_category, m_priority;
 };
 
