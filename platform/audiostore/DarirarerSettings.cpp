@@ -38,6 +38,7 @@ constexpr char kUseListFiles[] = "UseListFiles";
 constexpr char kUseSnapshots[] = "UseSnapshots";
 constexpr char kUseTimeStretch[] = "UseTimeStretch";
 constexpr char kUsePeakFiles[] = "UsePeakFiles";
+constexpr char kDisplayWaveforms[] = "DisplayWaveforms";
 constexpr char kArtistSearchURL[] = "ArtistSearchURL";
 constexpr char kTitleSearchURL[] = "TitleSearchURL";
 constexpr char kImageSearchURL[] = "ImageSearchURL";
@@ -370,6 +371,8 @@ bool DarirarerSettings::UseTimeStretch() const { return m_values.boolean(key(kUs
 bool DarirarerSettings::setUseTimeStretch(bool use) { return write(key(kUseTimeStretch), use); }
 bool DarirarerSettings::UsePeakFiles() const { return m_values.boolean(key(kUsePeakFiles), true); }
 bool DarirarerSettings::setUsePeakFiles(bool use) { return write(key(kUsePeakFiles), use); }
+bool DarirarerSettings::DisplayWaveforms() const { return m_values.boolean(key(kDisplayWaveforms), true); }
+bool DarirarerSettings::setDisplayWaveforms(bool show) { return write(key(kDisplayWaveforms), show); }
 
 QString DarirarerSettings::ArtistSearchURL() const { return m_values.text(key(kArtistSearchURL), QString()); }
 bool DarirarerSettings::setArtistSearchURL(const QString &url) { return write(key(kArtistSearchURL), url.trimmed()); }

@@ -144,6 +144,10 @@ public:
     bool setUseTimeStretch(bool use);
     bool UsePeakFiles() const;
     bool setUsePeakFiles(bool use);
+    // Windows that show a cart draw its waveform from the peak data (on
+    // unless switched off).
+    bool DisplayWaveforms() const;
+    bool setDisplayWaveforms(bool show);
 
     // --- Look-up addresses (empty: no look-up) -----------------------------------
     QString ArtistSearchURL() const;

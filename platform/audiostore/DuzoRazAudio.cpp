@@ -185,6 +185,11 @@ QString DuzoRazAudio::GetMaxCartNumber(const QString &) const
     return m_maxCart.isEmpty() ? QString::number(kDefaultMaxCart) : m_maxCart;
 }
 
+QString DuzoRazAudio::GetMinCartNumber() const
+{
+    return NormaliseCart(QStringLiteral("1"));
+}
+
 int DuzoRazAudio::CartWidth() const
 {
     return int(GetMaxCartNumber().size());
@@ -625,6 +630,79 @@ bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t fl
     m_lastError.clear();
     m_lastErrorNumber = srOK;
     CallbackRegistry::RaiseCallback(storeKey(), kEventCartMoved, source, destination, 0);
+    return true;
+}
+
+bool DuzoRazAudio::CopyHDItem(const QString &from, const QString &to, int32_t flags, bool)
+{
+    if (!ready())
+        return false;
+    if (!IsValidCartNumber(from) || !IsValidCartNumber(to))
+        return fail(srInvalidCart, QStringLiteral("'%1' or '%2' is not a cart number of this store")
+                                       .arg(from.trimmed(), to.trimmed()));
+    const QString source = NormaliseCart(from);
+    const QString destination = NormaliseCart(to);
+    if (source == destination)
+        return true;
+    bool sourceFound = false;
+    bool destinationFound = false;
+    if (!m_catalogue->exists(source, &sourceFound) || !m_catalogue->exists(destination, &destinationFound))
+        return fail(srDatabase, m_catalogue->lastError());
+    const QStringList files = cartFiles(source);
+    if (!sourceFound && files.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(source));
+    const bool occupied = destinationFound || !cartFiles(destination).isEmpty();
+    if (occupied && !(flags & cmfReplace))
+        return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(destination));
+    auto item = GetHDItem(source, kLoadEverything);
+    if (!item)
+        return false;
+
+    // The copies are made beside their final names first, so a copy that
+    // fails half-way leaves the destination as it was.
+    QList<MovedFile> copies; // original: the final name, aside: the copy
+    const auto dropCopies = [&copies] {
+        for (const MovedFile &copy : std::as_const(copies))
+            QFile::remove(copy.aside);
+    };
+    for (const QString &file : files) {
+        const QFileInfo info(file);
+        const QString target = info.path() + QLatin1Char('/') + destination + info.fileName().mid(source.size());
+        QTemporaryFile aside(info.path() + QStringLiteral("/.copying-XXXXXX"));
+        bool made = aside.open();
+        const QString asidePath = aside.fileName();
+        aside.close();
+        made = made && QFile::remove(asidePath) && QFile::copy(file, asidePath);
+        if (!made) {
+            dropCopies();
+            return fail(srFile, QStringLiteral("The file '%1' could not be copied to cart %2").arg(file, destination));
+        }
+        aside.setAutoRemove(false);
+        copies.append({target, asidePath});
+    }
+    if (occupied && !DeleteHDItem(destination, kDeleteQuietly)) {
+        dropCopies();
+        return false;
+    }
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        if (!renameOver(copies[i].aside, copies[i].original)) {
+            for (qsizetype j = 0; j < copies.size(); ++j)
+                QFile::remove(j < i ? copies[j].original : copies[j].aside);
+            return fail(srFile, QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
+        }
+    }
+    // The new cart's details are the source's (its file name becomes the
+    // destination's own); the save raises event 2 for the destination.
+    item->ClearLog();
+    item->setLogTotal(0);
+    const int32_t groups = cfgAllGroups & ~cfgLog;
+    if (SaveHDItem(destination, *item, groups) != srOK) {
+        const QString reason = m_lastError;
+        const int32_t number = m_lastErrorNumber;
+        for (const MovedFile &copy : std::as_const(copies))
+            QFile::remove(copy.original);
+        return fail(number, reason);
+    }
     return true;
 }
 

@@ -128,6 +128,8 @@ public:
     bool IsValidHDReference(const QString &cart) const { return IsValidCartNumber(cart); }
     // The highest cart number; the argument is not used.
     QString GetMaxCartNumber(const QString &unused = {}) const;
+    // The lowest cart number (1 in the store's one form).
+    QString GetMinCartNumber() const;
     // The first empty cart (one without a catalogue entry) from `cart` on;
     // from the first cart when `cart` is empty; "" when none. `flags`: 0.
     QString GetNextEmptyCart(const QString &cart, int32_t flags = 0) const;
@@ -183,6 +185,12 @@ public:
     // second flag is not used). Refused when the destination holds anything,
     // unless cmfReplace. Raises event 6 (old, new).
     bool MoveHDItem(const QString &from, const QString &to, int32_t flags = 0, bool unused = false);
+    // Copies a cart to another number: its files (audio, list companion,
+    // peak file, pictures) and its details, but not its log, which belongs
+    // to the original. Refused when the destination holds anything, unless
+    // cmfReplace (CartMoveFlag); a failed copy leaves the destination as it
+    // was. Raises event 2 for the destination.
+    bool CopyHDItem(const QString &from, const QString &to, int32_t flags = 0, bool unused = false);
 
     // A play list holding the item (a copy), for loading into a player.
     std::shared_ptr<HDItemList> GetPlayList(const HDItem &item, bool *flag = nullptr) const;
