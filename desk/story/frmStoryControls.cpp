@@ -111,6 +111,7 @@ void frmStory::createControls()
     createHeader();
     createTabs();
     connectCartControls();
+    connectAttachmentControls();
 
     stStatus = named(new QStatusBar(this), "stStatus");
     stStatus->setSizeGripEnabled(false);
@@ -288,12 +289,15 @@ void frmStory::createTabs()
     // Audio.
     page = picTab[1];
     ctlPad = named(new controls::uPad(page), "ctlPad");
-    ctlPad->setDisplaytopbuttons(true);
-    ctlPad->setDisplaybottombuttons(true);
-    ctlPad->setDisplayplay(true);
+    // The story's carts with their numbers and nothing else: a double click
+    // edits the cart, and playing is on the pad's menu.
+    ctlPad->setDisplaytopbuttons(false);
+    ctlPad->setDisplaybottombuttons(false);
+    ctlPad->setDisplayplay(false);
     ctlPad->setDisplayloopmode(false);
     ctlPad->setDisplayhookmode(false);
     ctlPad->setDisplayreferences(true);
+    ctlPad->Redraw();
     cmdAddAudio = named(pictureButton(page, QStringLiteral("add"), QStringLiteral("Add Audio"), 7800, 0, 375),
                         "cmdAddAudio");
     connect(ctlPad, &controls::uPad::ItemsChanged, this, &frmStory::ctlPad_ItemsChanged);

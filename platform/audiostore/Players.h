@@ -102,6 +102,11 @@ public:
     // Loads a play list into the player's list player (its first entry
     // current); false when refused or the list is empty.
     virtual bool LoadList(const HDItemList &list) { return false; }
+    // Whether the player is to stop at its item's hook end; whoever follows
+    // the players' events stops it there. A player that cannot tell keeps
+    // false.
+    virtual bool StopAtHookEnd() const { return false; }
+    virtual void setStopAtHookEnd(bool) {}
     // The item loaded, null when none (declared last: inside the class the
     // name then means this member).
     virtual std::shared_ptr<audiostore::HDItem> HDItem() const { return nullptr; }

@@ -68,8 +68,8 @@ public:
     std::shared_ptr<audiostore::HDItem> CurrentItem() const { return m_item; }
     std::shared_ptr<audiostore::HDItem> HDItem() const override { return m_item; }
 
-    bool StopAtHookEnd() const { return m_stopAtHookEnd; }
-    void setStopAtHookEnd(bool stop) { m_stopAtHookEnd = stop; }
+    bool StopAtHookEnd() const override { return m_stopAtHookEnd; }
+    void setStopAtHookEnd(bool stop) override { m_stopAtHookEnd = stop; }
     int32_t PlayerMode() const { return m_playerMode; }
     void setPlayerMode(int32_t mode) { m_playerMode = mode; }
     bool MarkListPlays() const { return m_markListPlays; }

@@ -4,6 +4,8 @@
 #include "audiostore/HDItem.h"
 #include "audiostore/Players.h"
 
+#include "copy/cCopyAudioFileNCT.h"
+
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -320,7 +322,41 @@ int uPad::PlayItem(int index)
     const std::shared_ptr<audiostore::HDItem> item = Item(index);
     if (!item || !m_players)
         return 0;
-    return m_players->PlayHDItem(*item);
+    audiostore::HDItem played(*item);
+    if (LoopMode(index))
+        played.setLoopCount(0); // until stopped
+    const int16_t number = m_players->CueHDItem(played);
+    audiostore::Player *player = number > 0 ? m_players->Item(number) : nullptr;
+    if (!player)
+        return 0;
+    const bool hook = HookMode(index);
+    player->setStopAtHookEnd(hook);
+    if (hook && !player->CuePosition(played.HookStart()))
+        return 0;
+    return player->Start() ? number : 0;
+}
+
+bool uPad::MixDown(const QString &file, const audiofile::AudioFormat &format, bool)
+{
+    QList<std::shared_ptr<audiostore::HDItem>> carts;
+    for (const Slot &slot : std::as_const(m_slots))
+        if (slot.item && !slot.item->FileName().isEmpty())
+            carts << slot.item;
+    if (carts.isEmpty())
+        return false;
+    cCopyAudioFileNCT copy;
+    if (copy.CreateDestinationFile(file, &format, 128, true) != 0)
+        return false;
+    for (const std::shared_ptr<audiostore::HDItem> &item : std::as_const(carts)) {
+        float start = item->AudioStart() > 0 ? item->AudioStart() : -1;
+        float end = item->AudioEnd() > 0 ? item->AudioEnd() : -1;
+        if (copy.AddFile(item->FileName(), start, end, 0) != 0) {
+            copy.AbandonDestAudioFile();
+            return false;
+        }
+    }
+    copy.FinishDestAudioFile();
+    return copy.LastErrorCode() == 0;
 }
 
 void uPad::changed(bool redraw)

@@ -25,6 +25,10 @@ class QMimeData;
 class QTableWidget;
 class QToolButton;
 
+namespace audiofile {
+class AudioFormat;
+}
+
 namespace audiostore {
 class DuzoRazAudio;
 class HDItem;
@@ -107,15 +111,25 @@ public:
     bool SaveListFile(const QString &path) const;
     bool LoadListFile(const QString &path);
 
-    // Loop and hook switches of a slot, kept with it for the players.
+    // Loop and hook switches of a slot. A slot played with its loop switch
+    // repeats its cart's loop section until the player is stopped; one with
+    // its hook switch starts at the hook start, its player told to stop at
+    // the hook end (whoever follows the players' events stops it there).
     bool LoopMode(int index) const;
     void setLoopMode(int index, bool on);
     bool HookMode(int index) const;
     void setHookMode(int index, bool on);
 
-    // Plays the slot's cart through the players; the player's number, 0
-    // when none took it.
+    // Plays the slot's cart through the players, in a closed player (else a
+    // cued one); the player's number, 0 when none took it.
     int PlayItem(int index);
+
+    // Writes the slots' audio one after another into `file` in `format`:
+    // each cart from its audio start to its audio end, a pause and an empty
+    // slot giving nothing. False for a pad without audio, or when a cart's
+    // audio cannot be read or the file written (an old file of the name is
+    // then left as it was). `flag` is the audio engine's and changes nothing.
+    bool MixDown(const QString &file, const audiofile::AudioFormat &format, bool flag = false);
 
     // The table of slots (for the hosts' layouts and for tests).
     QTableWidget *table() const { return m_table; }

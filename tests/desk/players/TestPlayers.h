@@ -20,9 +20,18 @@ public:
     bool Cue(const audiostore::HDItem &item) override
     {
         cart = item.Reference();
+        cued = std::make_shared<audiostore::HDItem>(item);
+        position = 0;
         state = audiostore::kPlayerCued;
         return true;
     }
+    bool CuePosition(double seconds) override
+    {
+        position = seconds;
+        return state == audiostore::kPlayerCued;
+    }
+    bool StopAtHookEnd() const override { return stopAtHookEnd; }
+    void setStopAtHookEnd(bool stop) override { stopAtHookEnd = stop; }
     bool Start() override
     {
         state = audiostore::kPlayerPlaying;
@@ -42,10 +51,14 @@ public:
     }
     int16_t Volume() const override { return volume; }
     void setVolume(int16_t v) override { volume = v; }
-    double Position() const override { return 0; }
+    double Position() const override { return position; }
 
     int32_t state = audiostore::kPlayerClosed;
     QString cart;
+    // The item as it was cued, the position cued to and the hook-end stop.
+    std::shared_ptr<audiostore::HDItem> cued;
+    double position = 0;
+    bool stopAtHookEnd = false;
     int16_t volume = 0;
     int closed = 0;
 };

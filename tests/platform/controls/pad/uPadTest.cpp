@@ -1,14 +1,20 @@
 // The pad over a real audio store: slots placed, cleared and removed with
 // one change event per call, carts dropped before a slot unless the host
 // handles the drop, pauses and the list file, carts the store cannot give,
-// and playing through the players interface.
+// playing through the players interface with the slots' loop and hook
+// switches, and the mix-down of the slots' audio.
 
 #include "pad/uPad.h"
 
+#include "AudioFixtures.h"
 #include "PadStore.h"
 #include "TestEnvironment.h"
 #include "TestPlayers.h"
 
+#include "audiofile/AudioFileInfo.h"
+#include "audiofile/AudioFileType.h"
+#include "audiofile/AudioFormat.h"
+#include "audiostore/StoreFlags.h"
 #include "newscore/controls/DragText.h"
 
 #include <QMimeData>
@@ -268,4 +274,75 @@ TEST(uPad, PlaysActivatesAndBrowsesThroughTheHost)
     pad.RemoveItem(1);
     EXPECT_TRUE(pad.LoopMode(2));
     EXPECT_FALSE(pad.HookMode(2));
+}
+
+TEST(uPad, MixDownWritesTheSlotsAudioOneAfterAnother)
+{
+    PadStore store({});
+    ASSERT_TRUE(store.ok);
+    const QString one = store.folder.filePath("one.wav");
+    const QString two = store.folder.filePath("two.wav");
+    ASSERT_TRUE(audiotest::writeWav(one, audiotest::Tone{8000, 1, 8000}));
+    ASSERT_TRUE(audiotest::writeWav(two, audiotest::Tone{8000, 1, 16000, 880}));
+    ASSERT_TRUE(store.store->ImportAudioFile("01001", one, audiostore::kImportNewAudio));
+    ASSERT_TRUE(store.store->ImportAudioFile("01002", two, audiostore::kImportNewAudio));
+
+    uPad pad;
+    pad.setDuzoRazAudio(store.store);
+    audiofile::AudioFormat wav;
+    wav.setType(audiofile::aftWAV);
+    wav.setSampleRate(8000);
+    wav.setChannels(1);
+    wav.setBitsPerSample(16);
+    const QString mix = store.folder.filePath("mix.wav");
+    EXPECT_FALSE(pad.MixDown(mix, wav)) << "an empty pad";
+    ASSERT_TRUE(pad.AddEntry(uPad::kPause));
+    EXPECT_FALSE(pad.MixDown(mix, wav)) << "a pad of pauses";
+
+    pad.Clear();
+    ASSERT_TRUE(pad.AddEntry("01001"));
+    ASSERT_TRUE(pad.AddEntry(uPad::kPause));
+    ASSERT_TRUE(pad.AddEntry("01002"));
+    ASSERT_TRUE(pad.MixDown(mix, wav));
+    audiofile::AudioFileInfo info;
+    ASSERT_EQ(info.Open(mix), 0);
+    EXPECT_EQ(info.SampleRate(), 8000);
+    EXPECT_EQ(info.LengthInSamples(), 24000) << "1 s, nothing for the pause, 2 s";
+}
+
+TEST(uPad, LoopAndHookSwitchesReachThePlayer)
+{
+    PadStore store({{"01001", "Jingle", 20}, {"01002", "Bed", 30}});
+    ASSERT_TRUE(store.ok);
+    auto bed = store.store->GetHDItem("01002");
+    bed->setHookStart(12.5f);
+    bed->setHookEnd(18);
+    bed->setLoopStart(2);
+    bed->setLoopEnd(6);
+    bed->setLoopCount(3);
+    ASSERT_EQ(store.store->SaveHDItem("01002", *bed, audiostore::kSaveEverything), audiostore::srOK);
+
+    uPad pad;
+    pad.setDuzoRazAudio(store.store);
+    playerstest::TestPlayers players(3);
+    pad.setPlayers(&players);
+    ASSERT_TRUE(pad.AddEntry("01001"));
+    ASSERT_TRUE(pad.AddEntry("01002"));
+    ASSERT_TRUE(pad.AddEntry("01002"));
+    pad.setHookMode(2, true);
+    pad.setLoopMode(3, true);
+
+    EXPECT_EQ(pad.PlayItem(1), 1);
+    EXPECT_FALSE(players.player(1).stopAtHookEnd);
+    EXPECT_EQ(players.player(1).position, 0);
+    EXPECT_EQ(pad.PlayItem(2), 2);
+    EXPECT_EQ(players.player(2).state, audiostore::kPlayerPlaying);
+    EXPECT_TRUE(players.player(2).stopAtHookEnd);
+    EXPECT_FLOAT_EQ(players.player(2).position, 12.5);
+    EXPECT_EQ(players.player(2).cued->LoopCount(), 3) << "the loop switch is off: the cart's own passes";
+    EXPECT_EQ(pad.PlayItem(3), 3);
+    EXPECT_FALSE(players.player(3).stopAtHookEnd);
+    EXPECT_EQ(players.player(3).cued->LoopCount(), 0) << "until stopped";
+    EXPECT_EQ(store.store->GetHDItem("01002")->LoopCount(), 3) << "the cart itself is not changed";
+    EXPECT_EQ(pad.PlayItem(1), 0) << "no closed player left";
 }
