@@ -7,6 +7,7 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoredCart.h"
+#include "config/RegistryUtility.h"
 #include "directory/DirectoryUser.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace controls {
@@ -83,6 +85,11 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     menu->addSeparator();
     QAction *toPad = menu->addAction(QStringLiteral("Send to &Pad"));
     toPad->setObjectName(QStringLiteral("mnuBrowserSendToPad"));
+    menu->addSeparator();
+    m_detailsAction = menu->addAction(QStringLiteral("Show &Details"));
+    m_detailsAction->setObjectName(QStringLiteral("mnuBrowserDetails"));
+    m_detailsAction->setCheckable(true);
+    connect(m_detailsAction, &QAction::triggered, this, [this](bool on) { setDisplayMode(on ? 1 : 2); });
     m_menuButton->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, importCD, importFiles, toPad] {
         const bool current = !HDReference().isEmpty();
@@ -130,7 +137,22 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     header->setHighlightSections(false);
     m_table->installEventFilter(this);
     m_table->viewport()->installEventFilter(this);
-    layout->addWidget(m_table, 1);
+
+    m_details = new QLabel(this);
+    m_details->setObjectName(QStringLiteral("lblDetails"));
+    m_details->setTextFormat(Qt::RichText);
+    m_details->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_details->setWordWrap(true);
+    m_details->setFrameShape(QFrame::StyledPanel);
+    m_details->setMargin(6);
+    m_details->setFixedWidth(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+    m_details->hide();
+
+    auto *lists = new QHBoxLayout;
+    lists->setContentsMargins(0, 0, 0, 0);
+    lists->addWidget(m_table, 1);
+    lists->addWidget(m_details);
+    layout->addLayout(lists, 1);
     setFocusProxy(m_table);
 
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -141,6 +163,8 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
             [this](const QModelIndex &current) {
                 const QString cart = current.isValid() ? m_model->cartOfRow(current.row()) : QString();
                 m_cartBox->setText(cart);
+                if (m_displayMode == 1)
+                    showDetails(cart);
                 emit CartSelected(cart);
             });
 }
@@ -177,7 +201,7 @@ void uAudioBrowser::setCurrentUser(std::shared_ptr<directory::DirectoryUser> use
 
 void uAudioBrowser::applyPersonalArea()
 {
-    if (m_user && m_user->CartRights().HasPersonalArea())
+    if (m_boldPersonalArea && m_user && m_user->CartRights().HasPersonalArea())
         m_model->setPersonalArea(m_user->CartRights().PersonalAreaFirst(), m_user->CartRights().PersonalAreaLast());
     else
         m_model->setPersonalArea(0, 0);
@@ -190,8 +214,112 @@ void uAudioBrowser::setStartingCart(const QString &cart)
         setHDReference(m_startingCart);
 }
 
+void uAudioBrowser::setDisplayMode(int mode)
+{
+    if (mode < 1 || mode > 3)
+        return;
+    m_displayMode = mode;
+    m_detailsAction->setChecked(mode == 1);
+    m_details->setVisible(mode == 1);
+    if (mode == 1)
+        showDetails(HDReference());
+    emit DisplayModeChanged(mode);
+}
+
+bool uAudioBrowser::DisplayOption(int option) const
+{
+    return option == 1 ? m_showLengths : option == 2 && m_boldPersonalArea;
+}
+
+void uAudioBrowser::setDisplayOption(int option, bool on)
+{
+    if (option == 1) {
+        m_showLengths = on;
+        m_table->setColumnHidden(CartTableModel::ColumnLength, !on);
+    } else if (option == 2) {
+        m_boldPersonalArea = on;
+        applyPersonalArea();
+    }
+}
+
+namespace {
+
+// Where the browser's settings of an application and section live.
+QString settingsKey(const QString &application, const QString &section)
+{
+    return QStringLiteral("SOFTWARE\\VB and VBA Program Settings\\") + application + QLatin1Char('\\') + section;
+}
+
+} // namespace
+
+void uAudioBrowser::LoadSettings(const QString &application, const QString &section)
+{
+    const config::RegistryUtility registry;
+    const QString key = settingsKey(application, section);
+    const auto root = config::RegistryRoot::CurrentUser;
+    setDisplayOption(1, registry.ReadNumber(root, key, QStringLiteral("ShowLengths"), m_showLengths ? 1 : 0) != 0);
+    setDisplayOption(2, registry.ReadNumber(root, key, QStringLiteral("BoldPersonalArea"), m_boldPersonalArea ? 1 : 0) != 0);
+    const QString last = registry.ReadString(root, key, QStringLiteral("LastCart"));
+    if (!last.isEmpty() && HDReference().isEmpty())
+        setStartingCart(last);
+}
+
+void uAudioBrowser::SaveSettings(const QString &application, const QString &section) const
+{
+    config::RegistryUtility registry;
+    const QString key = settingsKey(application, section);
+    const auto root = config::RegistryRoot::CurrentUser;
+    registry.WriteNumber(root, key, QStringLiteral("ShowLengths"), m_showLengths ? 1 : 0);
+    registry.WriteNumber(root, key, QStringLiteral("BoldPersonalArea"), m_boldPersonalArea ? 1 : 0);
+    if (const QString cart = HDReference(); !cart.isEmpty())
+        registry.WriteString(root, key, QStringLiteral("LastCart"), cart);
+}
+
+void uAudioBrowser::Stop()
+{
+    // The carts are read a page at a time as they come into view, so a
+    // reading never outlasts the call that started it: nothing runs on.
+    m_busy = false;
+}
+
+void uAudioBrowser::Close()
+{
+    Stop();
+    setDuzoRazAudio(nullptr);
+    setCurrentUser(nullptr);
+    m_details->clear();
+}
+
+void uAudioBrowser::showDetails(const QString &cart)
+{
+    const auto item = m_store && !cart.isEmpty() ? audiostore::GetStoredCart(m_store.get(), cart) : nullptr;
+    if (!item) {
+        m_details->setText(cart.isEmpty() ? QString()
+                                          : QStringLiteral("<b>Cart %1</b><br>Empty").arg(cart.toHtmlEscaped()));
+        return;
+    }
+    const auto seconds = [](float s) {
+        return s < 0 ? QStringLiteral("--") : QStringLiteral("%1:%2").arg(int(s) / 60).arg(s - 60 * (int(s) / 60), 4, 'f', 1, QLatin1Char('0'));
+    };
+    QString html = QStringLiteral("<b>Cart %1</b><br><big><b>%2</b></big>")
+                       .arg(item->HDReference().toHtmlEscaped(), item->Title().toHtmlEscaped());
+    const auto row = [&html](const QString &name, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            html += QStringLiteral("<br><span style=\"color:gray\">%1</span> %2").arg(name, value.toHtmlEscaped());
+    };
+    row(QStringLiteral("Performer:"), item->Performer());
+    row(QStringLiteral("Length:"), seconds(item->Length()));
+    row(QStringLiteral("Intro:"), item->IntroDuration() > 0 ? seconds(item->IntroDuration()) : QString());
+    row(QStringLiteral("Extro:"), item->Extro() > 0 ? seconds(item->Extro()) : QString());
+    row(QStringLiteral("Category:"), item->CategoryName());
+    row(QStringLiteral("Type:"), item->ContentTypeName());
+    row(QStringLiteral("Notes:"), item->Notes());
+    m_details->setText(html);
+}
+
 void uAudioBrowser::Initialise()
 {
+    const QScopedValueRollback<bool> busy(m_busy, true);
     const QString current = HDReference();
     m_model->setStore(m_store);
     applyPersonalArea();
@@ -204,7 +332,10 @@ void uAudioBrowser::Initialise()
 
 void uAudioBrowser::UpdateDisplay()
 {
+    const QScopedValueRollback<bool> busy(m_busy, true);
     m_model->reload();
+    if (m_displayMode == 1)
+        showDetails(HDReference());
 }
 
 QString uAudioBrowser::HDReference() const

@@ -15,6 +15,12 @@
 //               "Import Files..."                            ImportFiles(cart)
 //               "Send to Pad" (the selected carts that hold something, in cart order)
 //                                                            ItemsToPad(items)
+//               "Show Details" (display mode 1, else 2)      DisplayModeChanged(mode)
+//
+// Display modes: 1 the list with the current cart's details beside it, 2
+// the list alone, 3 the list as a report window lays it out (for now the
+// list alone). Display options: 1 the length column, 2 the personal edit
+// area in bold; both on until the host switches them off.
 //
 // The store is read a page at a time as rows come into view (CartTableModel),
 // and the browser hears the store's events, so a cart saved, moved or deleted
@@ -27,6 +33,8 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QToolButton;
@@ -76,7 +84,32 @@ public:
     // false (nothing changes) for a cart that has no row.
     bool setHDReference(const QString &cart);
 
+    // 1, 2 or 3 (see above); setting another value changes nothing. Every
+    // change raises DisplayModeChanged.
+    int DisplayMode() const { return m_displayMode; }
+    void setDisplayMode(int mode);
+    bool DisplayOption(int option) const;
+    void setDisplayOption(int option, bool on);
+
+    // The browser's own settings (the last cart and the display options),
+    // kept for the person in the user scope under the application and
+    // section names.
+    void LoadSettings(const QString &application, const QString &section);
+    void SaveSettings(const QString &application, const QString &section) const;
+
+    // The host's life cycle: Start shows the carts (Initialise), Refresh
+    // reads them again (UpdateDisplay), Stop ends an operation in progress
+    // and Close lets the store and the user go.
+    void Start() { Initialise(); }
+    void Refresh() { UpdateDisplay(); }
+    void Stop();
+    void Close();
+    // A reading of the store is under way.
+    bool OperationInProgress() const { return m_busy; }
+
     QTableView *cartTable() const { return m_table; }
+    QLabel *detailsPane() const { return m_details; }
+    QAction *detailsAction() const { return m_detailsAction; }
     QToolButton *menuButton() const { return m_menuButton; }
     QLineEdit *cartBox() const { return m_cartBox; }
     CartTableModel *model() const { return m_model; }
@@ -95,6 +128,7 @@ signals:
     void ItemsToPad(std::shared_ptr<audiostore::HDItemList> items);
     // The current cart changed (a click, a key, setHDReference).
     void CartSelected(const QString &cart);
+    void DisplayModeChanged(int mode);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,6 +138,7 @@ private:
     void jumpToTypedCart();
     void applyPersonalArea();
     void unregister();
+    void showDetails(const QString &cart);
 
     std::shared_ptr<audiostore::DuzoRazAudio> m_store;
     std::shared_ptr<directory::DirectoryUser> m_user;
@@ -112,6 +147,12 @@ private:
     QTableView *m_table = nullptr;
     QToolButton *m_menuButton = nullptr;
     QLineEdit *m_cartBox = nullptr;
+    QLabel *m_details = nullptr;
+    QAction *m_detailsAction = nullptr;
+    int m_displayMode = 2;
+    bool m_showLengths = true;
+    bool m_boldPersonalArea = true;
+    bool m_busy = false;
     bool m_registered = false;
 };
 

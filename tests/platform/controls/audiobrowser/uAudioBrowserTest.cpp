@@ -1,7 +1,8 @@
 // The cart browser over a real audio store in a temporary folder: the rows
 // around a cart read a page at a time, the current cart read and written,
 // every request raised with its cart, the delete's handled flag, the menu
-// button's imports and send-to-pad, and rows following the store's events.
+// button's imports and send-to-pad, rows following the store's events, the
+// display modes with the current cart's details, and the kept settings.
 #include "audiobrowser/CartTableModel.h"
 #include "audiobrowser/uAudioBrowser.h"
 
@@ -10,7 +11,10 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
 
+#include "ScopedConfigFolders.h"
+
 #include <QAction>
+#include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -275,3 +279,45 @@ TEST_F(AudioBrowserTest, LengthTexts)
 }
 
 } // namespace
+
+TEST_F(AudioBrowserTest, DisplayModesOptionsAndSettings)
+{
+    testsupport::ScopedConfigFolders config;
+    browser.Start();
+    QSignalSpy modes(&browser, &uAudioBrowser::DisplayModeChanged);
+    ASSERT_TRUE(browser.setHDReference("4997"));
+
+    // The menu's details switch: mode 1 shows the current cart's details.
+    browser.detailsAction()->trigger();
+    EXPECT_EQ(browser.DisplayMode(), 1);
+    EXPECT_FALSE(browser.detailsPane()->isHidden());
+    EXPECT_TRUE(browser.detailsPane()->text().contains("Flood warning: river valley"));
+    ASSERT_TRUE(browser.setHDReference("5000"));
+    EXPECT_TRUE(browser.detailsPane()->text().contains("Council votes"));
+    browser.detailsAction()->trigger();
+    EXPECT_EQ(browser.DisplayMode(), 2);
+    EXPECT_TRUE(browser.detailsPane()->isHidden());
+    browser.setDisplayMode(3);
+    browser.setDisplayMode(7); // no such mode
+    EXPECT_EQ(browser.DisplayMode(), 3);
+    ASSERT_EQ(modes.size(), 3);
+    EXPECT_EQ((QList<int>{modes[0][0].toInt(), modes[1][0].toInt(), modes[2][0].toInt()}), (QList<int>{1, 2, 3}));
+
+    // The options and the last cart come back for the next browser.
+    browser.setDisplayOption(1, false);
+    EXPECT_TRUE(browser.cartTable()->isColumnHidden(CartTableModel::ColumnLength));
+    browser.SaveSettings("Dorededad3", "AudioBrowser");
+    uAudioBrowser next;
+    next.setDuzoRazAudio(store);
+    next.LoadSettings("Dorededad3", "AudioBrowser");
+    next.Start();
+    EXPECT_FALSE(next.DisplayOption(1));
+    EXPECT_TRUE(next.DisplayOption(2));
+    EXPECT_EQ(next.HDReference(), store->NormaliseCart("5000"));
+    EXPECT_FALSE(next.OperationInProgress());
+
+    // Closing lets the store go.
+    next.Close();
+    EXPECT_EQ(next.DuzoRazAudio(), nullptr);
+    EXPECT_EQ(next.model()->rowCount(), 0);
+}
