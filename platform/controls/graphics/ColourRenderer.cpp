@@ -18,6 +18,14 @@ ColourRenderer::ColourRenderer(QObject *parent)
 
 ColourRenderer::~ColourRenderer() = default;
 
+void ColourRenderer::setColourFactors(double red, double green, double blue)
+{
+    m_factors[0] = red;
+    m_factors[1] = green;
+    m_factors[2] = blue;
+    emit FactorsChanged();
+}
+
 bool ColourRenderer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance()) {

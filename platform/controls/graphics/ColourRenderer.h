@@ -21,6 +21,12 @@ public:
     // The colour drawn behind everything: the palette's window colour.
     QColor BackColour() const { return m_backColour; }
 
+    // The factors by which windows tint the fixed colours they draw with
+    // (waveforms), red, green and blue in turn (channel 0 to 2); 1 each
+    // until set, and 1 for any other channel.
+    double ColourFactor(int channel) const { return channel >= 0 && channel < 3 ? m_factors[channel] : 1.0; }
+    void setColourFactors(double red, double green, double blue);
+
     int32_t NumericSetting(int32_t number) const { return m_settings.value(number, 0); }
     void setNumericSetting(int32_t number, int32_t value) { m_settings.insert(number, value); }
 
@@ -33,6 +39,7 @@ protected:
 
 private:
     QColor m_backColour;
+    double m_factors[3] = {1.0, 1.0, 1.0};
     QHash<int32_t, int32_t> m_settings;
 };
 
