@@ -30,6 +30,9 @@
 //   frmStorySpelling.cpp      the spelling check of a field or an editor
 //   frmStoryPosting.cpp       posting to the outside posting programs
 //   frmStoryFormatting.cpp    the font, reset, format, link and publish commands
+//   frmStoryAttachments.cpp   the Attach tab's list, add, remove, export and open
+//   frmStoryAttachmentsPreview.cpp  the preview of the selected attachment
+//   frmStoryPictures.cpp      the picture limit, fixed-size pictures, the strip's events
 
 #include "forms/Form.h"
 #include "interfaces/IfrmStory.h"
@@ -40,6 +43,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -63,6 +67,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUrl;
 
 namespace audiostore {
 class DuzoRazAudio;
@@ -85,6 +90,7 @@ class uComboImageBox;
 namespace desk {
 
 class WSpell;
+class cDIBSection;
 
 class frmStory : public QWidget, public Form, public IfrmStory, public audiostore::IAudioCallback {
     Q_OBJECT
@@ -438,6 +444,48 @@ private:
     // to the AudioBoom or CMS program.
     void PostStoryReference(const QString &program, const QString &profile);
     QPointer<controls::uWebBrowser> m_editorUnderCheck;
+
+    // --- Attachments and pictures (frmStoryAttachments*.cpp,
+    // frmStoryPictures*.cpp) ---
+public:
+    void lvwAttachments_ItemClick(QTreeWidgetItem *Item);
+    void lvwAttachments_DblClick();
+    void lblOpenAttachment_Click();
+    void picAttachment_Resize();
+    void ctlStoryImages_ImageDblClick(const QString &ImagePath);
+    void ctlStoryImages_AddImageClicked();
+    void ctlStoryImages_EditImage(int UIIndex, const QString &ImagePath);
+    void ctlStoryImages_RemoveImageClicked(int UIIndex, const QString &ImagePath);
+    void ctlStoryImages_ImageDownClicked(int UIIndex, const QString &ImagePath);
+    void ctlStoryImages_ImageUpClicked(int UIIndex, const QString &ImagePath);
+    // Effect comes back as the drop effect (0 none, 1 copy).
+    void ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y);
+    void ctlStoryImages_OLEDragOver(const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y,
+                                    int State);
+    // The edited picture on its way to a JPEG.
+    QImage picDestJpg;
+    // How an attachment is opened: the desktop's opener for the file's
+    // address; tests put a recorder in its place.
+    static std::function<bool(const QUrl &)> &attachmentOpener();
+
+private:
+    void connectAttachmentControls();
+    // Whether the story may take one more picture.
+    bool CanAddImage() const;
+    // Refusals of the add and remove commands: the lock warning given, and
+    // the save's permission warning; false when refused (the warning shown).
+    bool MayChangeAttachments(const QString &lockWarning);
+    // The fixed-size preparation of one chosen picture; the buffer serves
+    // every picture of one add command.
+    void AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib);
+    // Writes the bitmap file as a JPEG file through the buffer; false after a
+    // report when it cannot.
+    bool ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, cDIBSection &dib);
+    void OpenAttachment(const QString &path);
+    void PreviewText(const QString &path);
+    void PreviewPicture(const QString &path);
+    // The dropped local files of a drag; false when it carries no file list.
+    static bool DroppedFiles(const QMimeData *Data, QStringList &files);
 };
 
 } // namespace desk

@@ -118,9 +118,4 @@ void frmStory::txtCutNumber_Change()
         mclsStory->setCut(txtCutNumber->text());
 }
 
-void frmStory::UpdateAttachmentsDisplay() {}
-void frmStory::cmdAddAttachment_Click() {}
-void frmStory::cmdRemoveAttachment_Click() {}
-void frmStory::cmdExportAttachment_Click() {}
-
 } // namespace desk
