@@ -398,7 +398,8 @@ void frmBulletinSettings::ShowPadList(const QString &path)
 
 void frmBulletinSettings::cmdBrowseCart_Click()
 {
-    const QString cart = BrowseForCartInBrowser();
+    QString start = txtRecordingHDReference->text();
+    const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
     if (!cart.isEmpty())
         txtRecordingHDReference->setText(cart);
 }

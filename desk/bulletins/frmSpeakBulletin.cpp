@@ -303,9 +303,8 @@ void frmSpeakBulletin::cmdPlayIntCart_Click() { playCart(txtIntHDRef->text()); }
 
 void frmSpeakBulletin::browseInto(QLineEdit *box)
 {
-    // The cart worked out from the box is what the browser would start at;
-    // it cannot preselect a cart yet.
-    const QString cart = BrowseForCartInBrowser();
+    QString start = box->text();
+    const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
     if (!cart.isEmpty())
         box->setText(cart);
 }

@@ -79,4 +79,32 @@ int16_t ImportFileIntoCart(QString &Cart, const QString &FileName, const AudioPl
 // in the category.
 QString NewAudioItemData(int16_t Category);
 
+// Looks the artist (or the title) up with the audio store's artist (title)
+// search address, its "<ARTIST>" and "<ARTISTNAME>" ("<TITLE>" and
+// "<ITEMTITLE>") replaced, in any case, by the text percent-encoded, and
+// shows the page read-only in a new quick web browser window or the
+// program's one, captioned with the encoded text. False, opening nothing,
+// for a text of blanks or without an audio store.
+bool LookUpArtistOnWeb(const QString &Text, bool NewWindow);
+bool LookUpTitleOnWeb(const QString &Text, bool NewWindow);
+// What shows a look-up page (the browser area installs it); without one the
+// person is told the browser is not available. Gives back the one replaced.
+using WebPageShower = std::function<void(const QString &Caption, const QString &URL, bool NewWindow)>;
+WebPageShower setWebPageShower(WebPageShower show);
+
+// The kind of item a file to import holds: 7 a song, with the category
+// number (an audio file whose details name the content type numbered 1, or
+// a transport file whose description holds "/orvella/song"), 3 a link (any
+// other audio file with details, or "/orvella/link"), 0 when it cannot be
+// told: a missing or empty file, another extension, an audio file without
+// details, a transport file without either description or one that is
+// refused (an entry naming a place outside it). A transport file's
+// descriptions are unpacked into a temporary folder of their own, removed
+// again in every case. `Silent` keeps a failure to make the folder out of a
+// message box.
+int32_t GetItemTypeFromAudioFile(const QString &FileName, bool Silent, bool &IsTransportFile, int32_t &Category);
+
+// BrowseForCart, which shows the main program's cart browser window, is
+// declared with the main program's windows (dispatch/CartBrowsing.h).
+
 } // namespace AudioManipulation_FN

@@ -9,7 +9,6 @@
 #include "dispatch/DispatcherState.h"
 #include "dispatch/ItemWindows.h"
 #include "forms/Forms.h"
-#include "interfaces/IfrmAudioBrowser.h"
 #include "run/ProgramObjects.h"
 
 #include "carts/AudioManipulation_FN.h"
@@ -149,7 +148,8 @@ void frmStory::cmdBrowseCart_Click()
 {
     RunCartHandler("browsing for a cart", [this] {
         if (userPrefersCartBrowser()) {
-            const QString cart = BrowseForCartInBrowser(txtHDRef->text());
+            QString start = txtHDRef->text();
+            const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
             if (!cart.isEmpty())
                 FieldTakes(cart);
             return;
@@ -182,18 +182,17 @@ void frmStory::cmdAddAudio_Click()
     RunCartHandler("adding audio to the story", [this] {
         // Without a cart browser there is nothing to choose from: the
         // person hears that before any search for a free cart.
-        IfrmAudioBrowser *browser = CartBrowserWindow();
-        if (!browser)
+        if (!HasCartBrowser())
             return;
         const auto store = audioStore();
         QString start = txtHDRef->text().trimmed();
         if (!store || !store->IsValidHDReference(start))
             start = AudioManipulation_FN::GetNextFreePersonalCart();
-        qlGeneral::WriteTrace(QStringLiteral("Browsing from cart ") + start, qlGeneral::kTraceEntryLevel);
-        if (!WaitForCartBrowser(*browser) || !mclsStory)
+        const QString chosen = AudioManipulation_FN::BrowseForCart(start, 0);
+        if (chosen.isEmpty() || !mclsStory)
             return;
         audiostore::HDItemList *carts = mclsStory->HDItems();
-        const auto item = FetchCart(browser->HDReference());
+        const auto item = FetchCart(chosen);
         if (!item || !carts->Add(item))
             return;
         // The list changed beside the field: the field stands for its

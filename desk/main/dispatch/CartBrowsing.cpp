@@ -13,43 +13,62 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace desk {
+namespace AudioManipulation_FN {
 
-IfrmAudioBrowser *CartBrowserWindow()
+QString BrowseForCart(QString &InitialHDRef, int32_t ShowModal)
 {
+    using namespace desk;
+    qlGeneral::TraceScope trace(QStringLiteral("AudioManipulation_FN:BrowseForCart"),
+                                QStringLiteral("Start AudioManipulation_FN:BrowseForCart InitialHDRef=") +
+                                    InitialHDRef + QStringLiteral(",ShowModal=") + QString::number(ShowModal));
+    InitialHDRef = InitialHDRef.trimmed();
     const QList<Form *> browsers = ItemWindows::OfKind<IfrmAudioBrowser>();
     if (browsers.isEmpty()) {
         ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
-        return nullptr;
+        qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);
+        return {};
     }
-    return dynamic_cast<IfrmAudioBrowser *>(browsers.first());
+    Form *form = browsers.first();
+    auto &browser = dynamic_cast<IfrmAudioBrowser &>(*form);
+    if (browser.DisplayMode() == 3)
+        browser.setDisplayMode(2);
+    browser.setCurrentUser(loggedOnUser());
+    if (!InitialHDRef.isEmpty())
+        browser.setHDReference(InitialHDRef);
+    const QPointer<QWidget> window(&form->window());
+    if (ShowModal == 1) {
+        browser.ShowModal();
+    } else {
+        browser.Show();
+        while (window && browser.Visible())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    // A window unloaded meanwhile (the program ending) chose nothing.
+    if (!window || !Forms::All().contains(form) || browser.Cancelled()) {
+        qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);
+        return {};
+    }
+    const QString cart = browser.HDReference();
+    qlGeneral::WriteTrace(QStringLiteral("Selected ") + cart, qlGeneral::kTraceEntryLevel);
+    return cart;
 }
 
-bool WaitForCartBrowser(IfrmAudioBrowser &browser)
+} // namespace AudioManipulation_FN
+
+namespace desk {
+
+bool HasCartBrowser()
 {
-    auto *form = dynamic_cast<Form *>(&browser);
-    const QPointer<QWidget> window(form ? &form->window() : nullptr);
-    browser.setCurrentUser(loggedOnUser());
-    browser.Show();
-    while (window && browser.Visible())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return window && Forms::All().contains(form) && !browser.Cancelled();
+    if (!ItemWindows::OfKind<IfrmAudioBrowser>().isEmpty())
+        return true;
+    ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
+    return false;
 }
 
 QString BrowseForCartInBrowser(const QString &initialCart)
 {
-    const QString initial = initialCart.trimmed();
-    qlGeneral::TraceScope scope(QStringLiteral("AudioManipulation_FN:BrowseForCart"),
-                                QStringLiteral("Start AudioManipulation_FN:BrowseForCart InitialHDRef=") + initial +
-                                    QStringLiteral(",ShowModal=False"));
-    IfrmAudioBrowser *browser = CartBrowserWindow();
-    if (!browser || !WaitForCartBrowser(*browser)) {
-        qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);
-        return {};
-    }
-    const QString cart = browser->HDReference();
-    qlGeneral::WriteTrace(QStringLiteral("Selected ") + cart, qlGeneral::kTraceEntryLevel);
-    return cart;
+    QString initial = initialCart;
+    return AudioManipulation_FN::BrowseForCart(initial, 0);
 }
 
 } // namespace desk

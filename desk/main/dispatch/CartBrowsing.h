@@ -1,24 +1,30 @@
 #pragma once
-// The Browse buttons of the item windows: the program-wide cart browser
-// window shown modeless and waited for.
+// Choosing a cart in the program-wide cart browser window, for every window
+// of the main program that asks the person for a cart.
 
 #include <QString>
+#include <cstdint>
+
+namespace AudioManipulation_FN {
+
+// Shows the cart browser window (the list alone when it was left in its
+// report layout) for the logged-on user, at `InitialHDRef` (trimmed in
+// place) when that is not empty. ShowModal 1 shows it modally; 0 shows it
+// modeless and yields to the event loop until it hides, so other windows
+// stay live meanwhile. The chosen cart, or "" when the person cancelled or
+// closed it, or this build has no cart browser (the person is told so).
+QString BrowseForCart(QString &InitialHDRef, int32_t ShowModal);
+
+} // namespace AudioManipulation_FN
 
 namespace desk {
 
-class IfrmAudioBrowser;
+// True when this build has the cart browser window; false after telling the
+// person it is not available.
+bool HasCartBrowser();
 
-// The one cart browser window the start-up loaded; null when this build has
-// none (the person is then told it is not available).
-IfrmAudioBrowser *CartBrowserWindow();
-
-// Shows the cart browser for the logged-on user and yields to the event loop
-// until the person is done with it or it went. True when they chose a cart.
-bool WaitForCartBrowser(IfrmAudioBrowser &browser);
-
-// The cart the person chose in the cart browser window, traced with the cart
-// the caller started from; "" when they cancelled, closed it, or this build
-// has no cart browser.
+// The cart chosen from `initialCart` modeless (BrowseForCart with
+// ShowModal 0), for callers that keep their own text.
 QString BrowseForCartInBrowser(const QString &initialCart = QString());
 
 } // namespace desk

@@ -9,7 +9,7 @@
 #include "dispatch/Desk4_FN.h"
 #include "dispatch/ItemWindows.h"
 #include "forms/Forms.h"
-#include "interfaces/IfrmAudioBrowser.h"
+#include "dispatch/CartBrowsing.h"
 #include "interfaces/IfrmStory.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
@@ -35,9 +35,6 @@
 #include "services/Interaction.h"
 #include "zip/ZipReader.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QPointer>
 #include <functional>
 
 namespace desk {
@@ -66,13 +63,6 @@ newscore::enNewsItemType kindOf(const std::shared_ptr<iNewsItem> &item)
     default:
         return newscore::nitUnknown;
     }
-}
-
-// Runs the event loop until the window is hidden or gone.
-void waitWhileShown(const QPointer<QWidget> &window, const IfrmAudioBrowser &browser)
-{
-    while (window && browser.Visible())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 } // namespace
 
@@ -103,12 +93,9 @@ void frmMain::StoryList_AddExistingItem(std::shared_ptr<newscore::iNewsItem> &Ne
     qlGeneral::TraceScope trace("frmMain", "StoryList_AddExistingItem");
     if (kindOf(NewsItem) != newscore::nitAudio)
         return;
-    const QList<Form *> browsers = ItemWindows::OfKind<IfrmAudioBrowser>();
-    if (browsers.isEmpty()) {
-        ql::ShowNotAvailable(QStringLiteral("The cart browser window"));
+    if (!HasCartBrowser())
         return;
-    }
-    auto &browser = dynamic_cast<IfrmAudioBrowser &>(*browsers.first());
+    QString cart;
     {
         // The main window takes no input while the person chooses a cart.
         setEnabled(false);
@@ -120,13 +107,11 @@ void frmMain::StoryList_AddExistingItem(std::shared_ptr<newscore::iNewsItem> &Ne
                 main.activateWindow();
             }
         } enable{*this};
-        browser.setCurrentUser(loggedOnUser());
-        browser.Show();
-        waitWhileShown(QPointer<QWidget>(&browsers.first()->window()), browser);
+        QString start;
+        cart = AudioManipulation_FN::BrowseForCart(start, 0);
     }
-    if (!Forms::All().contains(browsers.first()) || browser.Cancelled())
+    if (cart.isEmpty())
         return;
-    const QString cart = browser.HDReference();
     if (!AudioManipulation_FN::CanEditCart(cart, true))
         return;
     const auto &db = newsProgram().NewsDB;

@@ -3,6 +3,7 @@
 #include "Deliverable.h"
 #include "browser/BrowserWindows.h"
 #include "bulletins/BulletinWindows.h"
+#include "carts/CartWindows.h"
 #include "players/PlayoutEngine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     // The areas whose windows the main window opens through the catalogue.
     desk::RegisterBrowserWindows();
     desk::RegisterBulletinWindows();
+    desk::RegisterCartWindows();
     desk::RegisterStoryWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.

@@ -95,7 +95,11 @@ uPad::uPad(QWidget *parent)
     m_table->horizontalHeader()->setSectionResizeMode(ColTitle, QHeaderView::Stretch);
     for (const int c : {int(ColCart), int(ColLength), int(ColPlay), int(ColLoop), int(ColHook)})
         m_table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // One line a slot, titles cut short at the right: the pad is narrow.
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->setAcceptDrops(true);
     m_table->viewport()->setAcceptDrops(true);
     m_table->viewport()->installEventFilter(this);
@@ -394,7 +398,7 @@ void uPad::Redraw()
             cell(ColLength, QString());
         } else if (slot.item) {
             cell(ColCart, slot.item->HDReference());
-            cell(ColTitle, slot.item->Title());
+            cell(ColTitle, slot.item->Title())->setToolTip(slot.item->Title());
             cell(ColLength, lengthText(slot.item->Length()))->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         } else {
             cell(ColCart, QString());

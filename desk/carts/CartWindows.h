@@ -1,0 +1,19 @@
+#pragma once
+// The cart windows in the main program's window catalogue: the cart browser
+// window ("frmAudioBrowser") and the pad window ("frmPad"). main() registers
+// them once.
+
+namespace controls {
+class uPad;
+}
+
+namespace desk {
+
+void RegisterCartWindows();
+
+// Shows the pad window (through the main window when there is one) and
+// gives its pad; null when this build has no pad window (the person is
+// told so).
+controls::uPad *ShowPadWindow();
+
+} // namespace desk
