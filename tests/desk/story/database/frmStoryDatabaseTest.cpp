@@ -1,7 +1,8 @@
 // The story window on both engines: a stored story read back from the news
 // database opens with its lock, title, body and hyperlink, and its edit
 // history shows one line a save, newest first, in local time; carts come
-// from audio items picked or dropped and from stories dropped on the pad.
+// from audio items picked or dropped and from stories dropped on the pad;
+// attachments keep their order through the picture strip's moves and removes.
 #include "database/KelvaneDatabaseFixture.h"
 
 #include "StoryWindows.h"
@@ -27,6 +28,7 @@
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/controls/pictures/uStoryImages.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Clock.h"
 #include "services/Interaction.h"
@@ -34,6 +36,11 @@
 #include "webbrowser/uWebBrowser.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTreeWidget>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -222,6 +229,62 @@ TEST_P(StoryWindowOnBothEngines, CartsComeFromPickedAndDroppedAudioItemsAndStori
     EXPECT_EQ(effect, newscore::deCopy);
     EXPECT_EQ(window->txtHDRef->text(), carts[0]);
     EXPECT_EQ(story->HDItems()->Item(1)->HDReference(), carts[0]);
+    story->setEdited(false);
+}
+
+TEST_P(StoryWindowOnBothEngines, AttachmentsAreStoredInTheirOrderAndFollowTheStripsMovesAndRemoves)
+{
+    newscore::cNewsDB &db = *desk::newsProgram().NewsDB;
+    auto story = db.GetNewStory();
+    story->setTitle(QStringLiteral("Lifeboat launch"));
+    story->setBody(QStringLiteral("<p>The new boat went in at noon.</p>"));
+    ASSERT_TRUE(db.SaveStory(story));
+    auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
+    ASSERT_NE(window, nullptr);
+
+    const QString folder = run->root() + QStringLiteral("/dropped");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QList<QUrl> files;
+    for (const char *name : {"crew.jpg", "notes.txt", "slipway.bmp"}) {
+        const QString path = folder + QLatin1Char('/') + QString::fromLatin1(name);
+        QImage picture(24, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkBlue);
+        if (path.endsWith(QStringLiteral(".txt"))) {
+            QFile text(path);
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("Launched at noon");
+            text.close();
+            ASSERT_TRUE(db.AddAttachmentToStory(story.get(), path));
+        } else {
+            ASSERT_TRUE(picture.save(path));
+            files << QUrl::fromLocalFile(path);
+        }
+    }
+    QMimeData data;
+    data.setUrls(files);
+    int effect = 0;
+    window->ctlStoryImages_OLEDragDrop(&data, effect, 1, 0, 0, 0);
+    EXPECT_EQ(effect, int(Qt::CopyAction));
+
+    // What the database holds, read by a story object of its own.
+    const auto stored = [&] {
+        auto again = db.GetStory(story->Reference());
+        db.ReadStoryAttachments(again.get());
+        QStringList names;
+        for (int16_t i = 1; i <= again->NumberAttachments(); ++i)
+            names << again->AttachmentFileName(i);
+        return names;
+    };
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("notes.txt"), QStringLiteral("crew.jpg"),
+                                     QStringLiteral("slipway.bmp")}));
+    const QString slipway = story->AttachedImageFullFileName(2);
+    window->ctlStoryImages_ImageUpClicked(2, slipway);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("notes.txt"), QStringLiteral("slipway.bmp"),
+                                     QStringLiteral("crew.jpg")}));
+    window->ctlStoryImages_RemoveImageClicked(1, slipway);
+    EXPECT_EQ(stored(), (QStringList{QStringLiteral("notes.txt"), QStringLiteral("crew.jpg")}));
+    EXPECT_FALSE(QFile::exists(slipway));
+    EXPECT_EQ(window->lvwAttachments->topLevelItemCount(), 2);
     story->setEdited(false);
 }
 
