@@ -2,13 +2,16 @@
 // dispatcher opened on a stored story (title, body, three carts,
 // destinations, a hyperlink) and saves the story window as
 // <folder>/frmStory.png (and its Audio, Other and Internet tabs), then the
-// news item picker listing audio items as <folder>/frmSelectNewsItem.png, for
-// a person to look at.
+// news item picker listing audio items as <folder>/frmSelectNewsItem.png, the
+// Attach tab previewing a photograph (frmStory-attach.png), the picture strip
+// (frmStory-pictures.png) and the picture editor (frmImageEditor.png), for a
+// person to look at.
 //   xvfb-run -a desk_story_screenshots <folder>
 #include "AudioFixtures.h"
 #include "KelvaneRun.h"
 #include "StoryWindows.h"
 #include "WindowPicture.h"
+#include "frmImageEditor.h"
 #include "frmSelectNewsItem.h"
 #include "frmStory.h"
 
@@ -37,6 +40,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -178,5 +184,60 @@ int main(int argc, char **argv)
     });
     desk::frmSelectNewsItem::SelectNewsItem(newscore::nitAudio, category);
     desk::setModalShower({});
+
+    // The Attach tab previewing a photograph among the story's files, and
+    // the picture editor on that photograph.
+    const QString photo = run.root() + QStringLiteral("/harbour.jpg");
+    {
+        QImage picture(960, 640, QImage::Format_RGB32);
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 0, 400);
+        sky.setColorAt(0, QColor(70, 90, 120));
+        sky.setColorAt(1, QColor(200, 150, 110));
+        painter.fillRect(0, 0, 960, 400, sky);
+        painter.fillRect(0, 400, 960, 240, QColor(40, 70, 100));
+        painter.setBrush(QColor(90, 80, 70));
+        painter.drawRect(120, 250, 300, 150); // the grain store
+        painter.setBrush(QColor(120, 120, 125, 200));
+        painter.drawEllipse(180, 80, 260, 180); // smoke
+        painter.drawEllipse(300, 30, 220, 150);
+        painter.setBrush(QColor(230, 90, 40));
+        painter.drawRect(600, 380, 180, 40); // a boat
+        painter.end();
+        picture.save(photo, "JPG");
+    }
+    QFile notes(run.root() + QStringLiteral("/crew-notes.txt"));
+    if (notes.open(QIODevice::WriteOnly))
+        notes.write("Three crews on scene 10:05.\nCoastguard closed the inner harbour 10:20.\nNo one inside.\n");
+    notes.close();
+    db.AddAttachmentToStory(story.get(), notes.fileName());
+    db.AddAttachmentToStory(story.get(), photo);
+    window->tbsMain->setCurrentIndex(4);
+    window->UpdateAttachmentsDisplay();
+    window->lvwAttachments->setCurrentItem(window->lvwAttachments->topLevelItem(1));
+    window->tbsMain->setCurrentIndex(0);
+    QTest::qWait(200);
+    window->tbsMain->setCurrentIndex(4);
+    QTest::qWait(300);
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-attach")))
+        ++failures;
+    window->tbsMain->setCurrentIndex(0);
+    QTest::qWait(200);
+    if (!testsupport::saveWindowPicture(frame, folder, QStringLiteral("frmStory-pictures")))
+        ++failures;
+
+    desk::setModalShower([&](QDialog &dialog) {
+        dialog.setWindowState(Qt::WindowNoState);
+        dialog.resize(1000, 760);
+        dialog.show();
+        QTest::qWait(400);
+        if (!testsupport::saveWindowPicture(&dialog, folder, QStringLiteral("frmImageEditor")))
+            ++failures;
+        dialog.close();
+        return int(QDialog::Rejected);
+    });
+    desk::frmImageEditor::EditImage(photo, run.root() + QStringLiteral("/edited.bmp"));
+    desk::setModalShower({});
+    window->NewsStory()->setEdited(false);
     return failures == 0 ? 0 : 1;
 }
