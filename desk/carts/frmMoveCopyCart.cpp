@@ -97,7 +97,6 @@ bool frmMoveCopyCart::numericCarts() const
 void frmMoveCopyCart::build()
 {
     setWindowTitle(QStringLiteral("Move/Copy Cart"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
 
     auto *fromCaption = new QLabel(QStringLiteral("From:"), this);
     lblSourceCartNumber = new QLabel(QStringLiteral("12345678"), this);
@@ -412,6 +411,7 @@ void frmMoveCopyCart::emptyWaveforms()
 void frmMoveCopyCart::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // On top of the other windows; being modal, it also takes the keys.
     raise();
 }
 
