@@ -15,8 +15,10 @@
 // bulletin (frmBulletinEditorLoading.cpp), the running-order clock
 // (frmBulletinEditorClock.cpp over clsClock), saving
 // (frmBulletinEditorSaving.cpp), the commands (frmBulletinEditorCommands.cpp),
-// the life cycle (frmBulletinEditorLifeCycle.cpp) and the layout
-// (frmBulletinEditorLayout.cpp over the pure BulletinEditorLayout).
+// the life cycle (frmBulletinEditorLifeCycle.cpp), the publishing tab
+// (frmBulletinEditorPublishing.cpp over BulletinPublishing and the publish
+// progress window) and the layout (frmBulletinEditorLayout.cpp over the pure
+// BulletinEditorLayout).
 
 #include "forms/Form.h"
 #include "interfaces/IfrmBulletinEditor.h"
@@ -130,6 +132,9 @@ public:
     // of the running order, taken in their order.
     float NextAdvertReferenceTime() const;
     void cmdReadBulletin_Click();
+    // The publishing tab (frmBulletinEditorPublishing.cpp): Publish sends
+    // what the last Refresh prepared; Refresh prepares the bulletin's pages
+    // again and shows the page to show; Cancel drops them.
     void cmdPublish_Click();
     void cmdRegenerate_Click();
     void cmdCancelPublish_Click();

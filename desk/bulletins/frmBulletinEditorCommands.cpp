@@ -204,20 +204,4 @@ bool frmBulletinEditor::OpenReader()
     return true;
 }
 
-void frmBulletinEditor::cmdPublish_Click()
-{
-    ql::ShowNotAvailable(QStringLiteral("Publishing a bulletin"));
-}
-
-void frmBulletinEditor::cmdRegenerate_Click()
-{
-    // The preview is made by the publishing part, not in this build yet.
-    ql::TraceNotAvailable(QStringLiteral("The bulletin's web preview"));
-}
-
-void frmBulletinEditor::cmdCancelPublish_Click()
-{
-    ql::TraceNotAvailable(QStringLiteral("The bulletin's web preview"));
-}
-
 } // namespace desk

@@ -273,4 +273,16 @@ QStringList MailboxAddresses(const QString &addresses)
     return result;
 }
 
+QString MailboxText(const QString &name, const QString &address)
+{
+    ensureGMime();
+    InternetAddress *mailbox =
+        internet_address_mailbox_new(utf8(name.trimmed()).constData(), utf8(address.trimmed()).constData());
+    // Not encoded: the text goes back through the parser, and the message
+    // writer encodes the name when it writes the header.
+    GFreeText text(internet_address_to_string(mailbox, nullptr, FALSE));
+    g_object_unref(mailbox);
+    return QString::fromUtf8(text.text);
+}
+
 } // namespace desk

@@ -26,4 +26,9 @@ bool FromMime(const QByteArray &mime, EmailMessage *message);
 // opened; "" entries never.
 QStringList MailboxAddresses(const QString &addresses);
 
+// One mailbox as a text of addresses, written by the MIME library from the
+// display name and the address, so a name holding quotes, commas or letters
+// outside ASCII stays one name of one mailbox. Without a name: the address.
+QString MailboxText(const QString &name, const QString &address);
+
 } // namespace desk

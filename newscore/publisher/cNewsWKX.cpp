@@ -101,6 +101,11 @@ void cNewsWKX::Clear()
     m_filePublisher->Clear();
 }
 
+int cNewsWKX::PreparedFilesCount() const
+{
+    return m_filePublisher->PreparedFilesCount();
+}
+
 bool cNewsWKX::PublishFiles()
 {
     return m_filePublisher->PublishFiles();

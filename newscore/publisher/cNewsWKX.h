@@ -90,6 +90,8 @@ public:
 
     // Deletes every file prepared so far and empties the list.
     void Clear();
+    // How many files are prepared for the next PublishFiles.
+    int PreparedFilesCount() const;
     // Publishes every prepared file by folder copy or FTP; the list stays, so
     // a second call publishes the same files again. Errors of the file
     // publisher reach the caller.

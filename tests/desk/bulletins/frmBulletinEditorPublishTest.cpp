@@ -1,0 +1,328 @@
+// The bulletin editor's publishing tab inside a main window, headless, with
+// the scripted answerer and the real publisher copying into a folder: the
+// preview prepared and dropped, who may sign a publication, the warnings
+// about missing web texts, a publication with its notice e-mail received by
+// an SMTP server on 127.0.0.1, and a destination that cannot be written.
+#include "PublishingRun.h"
+
+#include "SmtpListener.h"
+
+#include "bulletins/BulletinPublishing.h"
+#include "bulletins/frmPublishProgress.h"
+#include "hoverbutton/uHoverButton.h"
+#include "mail/EmailMessage.h"
+#include "mail/MimeMessage.h"
+#include "website/ctlWebsite.h"
+#include "widgets/windows/frmPrintPreview.h"
+
+#include "newscore/settings/cNewsDBSettings.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QUrl>
+
+using bulletintest::advert;
+using bulletintest::audio;
+using bulletintest::bulletinOf;
+using desk::frmBulletinEditor;
+using publishtest::WebsiteWindowRecorder;
+
+namespace {
+
+const QString kNotify = QStringLiteral("newsdesk@radio.example.org");
+const QString kPublished = QStringLiteral("Your Bulletin has been successfully published!");
+const QString kConfirm = QStringLiteral("Are you sure you want to publish this Bulletin?");
+const QString kListPage = publishtest::kSiteAddress + QStringLiteral("news/index.htm");
+
+class frmBulletinEditorPublishTest : public publishtest::PublishingRun {
+protected:
+    void SetUp() override
+    {
+        PublishingRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(listener.port(), 0);
+        desk::SetPublishingComputerName([] { return QStringLiteral("STUDIO1"); });
+        // The warnings list: what it showed, closed at once.
+        desk::setModalShower([this](QDialog &dialog) {
+            if (auto *preview = dynamic_cast<ql::frmPrintPreview *>(&dialog))
+                previews << QStringList{preview->windowTitle(), preview->rtfFile->toPlainText()};
+            return int(QDialog::Accepted);
+        });
+        settings().setEmailEnabled(true);
+        settings().setEmailServer(listener.server());
+        settings().setEmailServerLogin(false);
+    }
+    void TearDown() override
+    {
+        desk::SetPublishingComputerName({});
+        PublishingRun::TearDown();
+    }
+
+    newscore::cNewsDBSettings &settings() { return *db().Settings(); }
+
+    // The editor with the bulletin and its publishing tab, the pages prepared.
+    frmBulletinEditor *openPublishing(const std::shared_ptr<newscore::cNewsBulletin> &bulletin)
+    {
+        frmBulletinEditor *editor = bulletintest::open(bulletin);
+        if (editor)
+            editor->ProcessButton(QStringLiteral("displaypublish"));
+        return editor;
+    }
+    // How often the preview was prepared again since the run started.
+    int regenerations() const
+    {
+        return int(run.trace().count(QStringLiteral("Start frmBulletinEditor:cmdRegenerate_Click")));
+    }
+    // Presses Publish with these answers to its questions.
+    void publish(frmBulletinEditor &editor, const QList<int> &answers)
+    {
+        answerer().clear();
+        for (const int answer : answers)
+            answerer().answer(answer);
+        editor.cmdPublish->click();
+        QCoreApplication::processEvents();
+    }
+    // The messages received, read back.
+    QList<desk::EmailMessage> mail() const
+    {
+        QList<desk::EmailMessage> read;
+        for (const ReceivedMessage &received : listener.messages()) {
+            desk::EmailMessage message;
+            EXPECT_TRUE(desk::FromMime(received.content, &message));
+            message.TextBody.remove(QLatin1Char('\r'));
+            read << message;
+        }
+        return read;
+    }
+
+    SmtpListener listener{QStringLiteral("plain"), QString(), QString()};
+    QList<QStringList> previews;
+};
+
+TEST_F(frmBulletinEditorPublishTest, RefreshPreparesThePagesCancelDropsThemAndChangesPrepareThemAgain)
+{
+    auto bulletin = bulletinOf(QStringLiteral("Eight o'clock"), {story(QStringLiteral("Harbour fire")), advert(30),
+                                                                 story(QStringLiteral("Night buses"))});
+    frmBulletinEditor *editor = openPublishing(bulletin);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->tbsWKXPreview->isVisible());
+    const QStringList pages{"news/index.htm",
+                            "news/story-" + QString::number(bulletin->NewsItem(1)->Reference()) + ".htm",
+                            "news/story-" + QString::number(bulletin->NewsItem(3)->Reference()) + ".htm"};
+    QStringList sorted = pages;
+    sorted.sort();
+    EXPECT_EQ(prepared(), sorted);
+    EXPECT_EQ(regenerations(), 1);
+    const QString listPage = QUrl::fromLocalFile(publisher().PreparationPath() + "/news/index.htm").toString();
+    QTRY_COMPARE(editor->ctlWebsite1->CurrentURL(), listPage);
+
+    // Dropped by the tab's Cancel and by reading live: Publish then sends nothing.
+    for (const char *drop : {"cancel", "displayread"}) {
+        if (QLatin1String(drop) == QLatin1String("cancel")) {
+            editor->cmdCancelPublish->click();
+        } else {
+            editor->ProcessButton(QStringLiteral("displaypublish"));
+            EXPECT_EQ(prepared(), sorted);
+            editor->ProcessButton(QStringLiteral("displayread"));
+            editor->ProcessButton(QStringLiteral("displaypublish"));
+            editor->cmdCancelPublish->click();
+        }
+        EXPECT_TRUE(prepared().isEmpty()) << drop;
+        QTRY_COMPARE(editor->ctlWebsite1->CurrentURL(), QStringLiteral("about:blank"));
+        publish(*editor, {services::vbYes, services::vbYes});
+        EXPECT_TRUE(published().isEmpty()) << drop;
+        EXPECT_EQ(prompts(), QStringList{"There is nothing prepared to publish. Press Refresh to prepare the "
+                                         "Bulletin's pages again."})
+            << drop;
+        EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty()) << drop;
+    }
+    EXPECT_TRUE(listener.messages().isEmpty());
+    editor->cmdRegenerate->click();
+    EXPECT_EQ(prepared(), sorted);
+
+    // With the tab shown a change of the running order prepares the pages
+    // again; another bulletin put in prepares its own pages once, when it is
+    // in, and closing prepares none.
+    editor->cmdCancelPublish->click();
+    int before = regenerations();
+    editor->txtItemTitle->setText(QStringLiteral("Nine o'clock"));
+    EXPECT_EQ(regenerations(), before + 1);
+    EXPECT_EQ(prepared(), sorted);
+    auto next = bulletinOf(QStringLiteral("Ten o'clock"), {story(QStringLiteral("Weather"))});
+    next->setCategory(1);
+    before = regenerations();
+    EXPECT_EQ(bulletintest::open(next), editor);
+    EXPECT_EQ(regenerations(), before + 1);
+    EXPECT_EQ(prepared(), (QStringList{"news/index.htm",
+                                       "news/story-" + QString::number(next->NewsItem(1)->Reference()) + ".htm"}));
+    next->setTitle(QStringLiteral("Ten o'clock news"));
+    EXPECT_EQ(regenerations(), before + 2);
+    answerer().clear();
+    answerer().answer(int(services::vbYes));
+    ASSERT_TRUE(editor->Unload(desk::vbFormControlMenu)) << prompts().join("\n").toStdString();
+    EXPECT_GT(next->Reference(), 0);
+    EXPECT_EQ(regenerations(), before + 2);
+    EXPECT_TRUE(prepared().isEmpty());
+}
+
+TEST_F(frmBulletinEditorPublishTest, WhoSignsAPublication)
+{
+    const QString refused = QStringLiteral("You cannot publish this bulletin because you do not have a valid email "
+                                           "address");
+    const struct {
+        const char *name;
+        QString notify;
+        QStringList addresses; // the user's three
+        bool published;
+        QString signer; // "" for no notice
+    } cases[] = {
+        {"a notice to send and no address", kNotify, {"", " ", ""}, false, ""},
+        {"no notice and no address", "", {"", "", ""}, true, ""},
+        {"only the second address", kNotify, {"", "ann.two@radio.example.org", ""}, true, "ann.two@radio.example.org"},
+        {"only the third address",
+         kNotify,
+         {" ", "", "ann.three@radio.example.org"},
+         true,
+         "ann.three@radio.example.org"},
+    };
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Signed"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    int received = 0;
+    for (const auto &c : cases) {
+        publisher().PublishNotifyEmailAddress = c.notify;
+        user().Details().EMail1 = c.addresses[0];
+        user().Details().EMail2 = c.addresses[1];
+        user().Details().EMail3 = c.addresses[2];
+        QDir(site()).removeRecursively();
+        publish(*editor, {services::vbYes});
+        EXPECT_EQ(prompts(), (c.published ? QStringList{kConfirm, kPublished} : QStringList{refused})) << c.name;
+        EXPECT_EQ(!published().isEmpty(), c.published) << c.name;
+        const auto messages = listener.messages();
+        if (c.signer.isEmpty()) {
+            EXPECT_EQ(messages.size(), received) << c.name;
+            continue;
+        }
+        ASSERT_EQ(messages.size(), ++received) << c.name;
+        EXPECT_EQ(messages.last().mailFrom, c.signer) << c.name;
+        EXPECT_EQ(messages.last().recipients, QStringList{kNotify}) << c.name;
+        EXPECT_EQ(desk::MailboxAddresses(mail().last().From), QStringList{c.signer}) << c.name;
+    }
+}
+
+TEST_F(frmBulletinEditorPublishTest, StoriesLackingWebTextsAreListedOnRequestAndNeverStopThePublication)
+{
+    publisher().WarnIfMissingWebTitle = true;
+    publisher().WarnIfMissingWebSubTitle = true;
+    publisher().WarnIfMissingWebBody = true;
+    publisher().WarnIfMissingShortWebBody = true;
+    auto first = story(QStringLiteral("Harbour fire"), false);
+    first->setWebSubTitle(QStringLiteral("Quay closed"));
+    // Markup around no text is no body.
+    first->setWebBody(QStringLiteral("<p> </p>"));
+    first->setWebBodyShort(QStringLiteral("<p>Crews at the quay.</p>"));
+    // Audio items and breaks have no web texts to miss.
+    frmBulletinEditor *editor =
+        openPublishing(bulletinOf(QStringLiteral("Warned"), {first, audio(QStringLiteral("Jingle"), 8), advert(30),
+                                                             story(QStringLiteral("Buses"))}));
+    ASSERT_TRUE(editor);
+    const QString question = QStringLiteral("At least one of the items in the bulletin is missing some information - "
+                                            "do you want to see a list of these problems?");
+    EXPECT_EQ(desk::MissingWebTextWarnings(*editor->NewsBulletin(), publisher()),
+              QStringLiteral("'Harbour fire' is missing the following pieces of information:\n\tWeb Title, Web "
+                             "Body\n\n"));
+
+    // No to the list still asks the confirmation; No to that publishes nothing.
+    publish(*editor, {services::vbNo, services::vbNo});
+    EXPECT_EQ(prompts(), (QStringList{question, kConfirm}));
+    for (const auto &box : answerer().shown(QStringLiteral("msgbox")))
+        EXPECT_EQ(box.style, services::vbYesNo | services::vbQuestion | services::vbDefaultButton2)
+            << box.prompt.toStdString();
+    EXPECT_TRUE(previews.isEmpty());
+    EXPECT_TRUE(published().isEmpty());
+    EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
+
+    // Yes shows the list, then the publication goes on.
+    publish(*editor, {services::vbYes, services::vbYes});
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0][0], QStringLiteral("Publish Bulletin warnings .."));
+    EXPECT_EQ(previews[0][1].trimmed(),
+              QStringLiteral("'Harbour fire' is missing the following pieces of information:\n\tWeb Title, Web Body"));
+    EXPECT_EQ(prompts(), (QStringList{question, kConfirm, kPublished}));
+    EXPECT_FALSE(published().isEmpty());
+}
+
+TEST_F(frmBulletinEditorPublishTest, APublicationCopiesThePreparedFilesMailsTheNoticeAndOpensThePage)
+{
+    user().Details().EMail1 = QStringLiteral("ann@radio.example.org");
+    publisher().PublishNotifyEmailAddress = kNotify;
+    QList<std::shared_ptr<newscore::iNewsItem>> items;
+    for (const char *title : {"Harbour fire", "Night buses", "Weather"})
+        items << story(QLatin1String(title));
+    items << audio(QStringLiteral("Jingle"), 8) << advert(30) << story(QStringLiteral("Sport"))
+          << audio(QStringLiteral("Outro"), 5);
+    auto bulletin = bulletinOf(QStringLiteral("Seven o'clock news"), items);
+    frmBulletinEditor *editor = openPublishing(bulletin);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(bulletin->NumberItems(), 7);
+    const QStringList pages = prepared();
+    ASSERT_EQ(pages.size(), 5);
+
+    publish(*editor, {services::vbYes});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+    EXPECT_EQ(published(), pages);
+    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{kListPage});
+    EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
+
+    const auto messages = mail();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].Subject, QStringLiteral("'Seven o'clock news' Bulletin Published"));
+    EXPECT_EQ(messages[0].To, kNotify);
+    EXPECT_EQ(messages[0].From, QStringLiteral("Ann <ann@radio.example.org>"));
+    EXPECT_EQ(messages[0].TextBody.trimmed(),
+              QStringLiteral("A new bulletin has been successfully published by Orvella News to : ") + kListPage +
+                  QStringLiteral("\n\nThere are 7 items in this bulletin, and it was published by Ann on STUDIO1"));
+
+    // A name with quotes, a comma and letters outside ASCII signs as one
+    // mailbox; with mail switched off nothing is sent.
+    const QString name = QStringLiteral("Zoë \"Scoop\" O'Neil, Newsdesk");
+    user().setFullName(name);
+    publish(*editor, {services::vbYes});
+    ASSERT_EQ(mail().size(), 2);
+    EXPECT_EQ(desk::MailboxAddresses(mail().last().From), QStringList{"ann@radio.example.org"});
+    EXPECT_TRUE(mail().last().From.contains(QStringLiteral("Zoë"))) << mail().last().From.toStdString();
+    EXPECT_TRUE(
+        mail().last().TextBody.contains(QStringLiteral("published by ") + name + QStringLiteral(" on STUDIO1")));
+    settings().setEmailEnabled(false);
+    publish(*editor, {services::vbYes});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+    EXPECT_EQ(listener.messages().size(), 2);
+    EXPECT_EQ(WebsiteWindowRecorder::opened.size(), 3);
+}
+
+TEST_F(frmBulletinEditorPublishTest, ADestinationThatCannotBeWrittenPublishesNothingAndSaysNoSuccess)
+{
+    user().Details().EMail1 = QStringLiteral("ann@radio.example.org");
+    publisher().PublishNotifyEmailAddress = kNotify;
+    // A regular file where the destination folder should be.
+    QFile blocker(site());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Blocked"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(prepared().isEmpty());
+
+    publish(*editor, {services::vbYes});
+    EXPECT_EQ(prompts().value(0), kConfirm);
+    EXPECT_FALSE(prompts().contains(kPublished));
+    EXPECT_TRUE(QFileInfo(site()).isFile());
+    EXPECT_TRUE(listener.messages().isEmpty());
+    EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
+    EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
+}
+
+} // namespace
