@@ -168,6 +168,19 @@ TEST_F(frmStoryPosting, EachCommandChecksTheStoryAndStartsItsProgramWithOneArgum
             c.prepare(*shown);
         if (c.save) {
             ASSERT_TRUE(db().SaveStory(shown));
+            // The window reads attachments from the database: the names
+            // given become stored files.
+            QStringList names;
+            for (int16_t i = 1; i <= shown->NumberAttachments(); ++i)
+                names << shown->AttachmentFileName(i);
+            shown->ClearAttachments();
+            for (const QString &name : names) {
+                QFile file(run.root() + QLatin1Char('/') + name);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("picture");
+                file.close();
+                ASSERT_TRUE(db().AddAttachmentToStory(shown.get(), file.fileName()));
+            }
         }
         // A change after the save (the CMS case) marks the story again.
         if (QString::fromLatin1(c.name).startsWith(QLatin1String("CmsEdited")))
