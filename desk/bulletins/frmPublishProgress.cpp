@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,9 +37,26 @@ QProgressBar *bar(QWidget *parent, const QString &name)
     return made;
 }
 
+// A status label that keeps its whole text but shows a long one shortened in
+// the middle, so the end of a long file name stays in sight.
+class StatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, int(Qt::AlignLeft | Qt::AlignVCenter),
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
+
 QLabel *statusLabel(QWidget *parent, const QString &name)
 {
-    auto *made = new QLabel(parent);
+    auto *made = new StatusLabel(parent);
     made->setObjectName(name);
     // A long file name must not widen the window.
     made->setMinimumWidth(1);
