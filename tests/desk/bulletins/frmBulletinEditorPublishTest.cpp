@@ -301,6 +301,18 @@ TEST_F(frmBulletinEditorPublishTest, APublicationCopiesThePreparedFilesMailsTheN
     EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
     EXPECT_EQ(listener.messages().size(), 2);
     EXPECT_EQ(WebsiteWindowRecorder::opened.size(), 3);
+
+    // A notice the server does not take still opens the page and says
+    // the bulletin was published, after saying why no notice went.
+    settings().setEmailEnabled(true);
+    settings().setEmailServer(QStringLiteral("127.0.0.1:1"));
+    publish(*editor, {services::vbYes});
+    ASSERT_EQ(prompts().size(), 3);
+    EXPECT_TRUE(prompts()[1].startsWith(QStringLiteral("The bulletin was published, but the e-mail telling '") +
+                                        kNotify + QStringLiteral("' could not be sent:\n\n")))
+        << prompts()[1].toStdString();
+    EXPECT_EQ(prompts()[2], kPublished);
+    EXPECT_EQ(WebsiteWindowRecorder::opened.size(), 4);
 }
 
 TEST_F(frmBulletinEditorPublishTest, ADestinationThatCannotBeWrittenPublishesNothingAndSaysNoSuccess)
