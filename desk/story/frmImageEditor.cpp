@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 
 namespace desk {

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace desk {
 
 void frmStory::lvwAttachments_ItemClick(QTreeWidgetItem *Item)

@@ -25,6 +25,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace desk {
 
 namespace {

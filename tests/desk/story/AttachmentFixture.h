@@ -13,10 +13,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QTreeWidget>
 #include <QUrl>
+#include <functional>
 
 namespace storytest {
 
