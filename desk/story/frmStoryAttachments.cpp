@@ -201,35 +201,33 @@ void frmStory::cmdAddAttachment_Click()
         QStringLiteral("All Images (*.bmp *.jpg *.gif);;All Files (*)"), true);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return;
-    const QString folder = QFileInfo(chosen.first()).absolutePath();
-    QStringList names;
-    for (const QString &path : chosen)
-        names << QFileInfo(path).fileName();
-    setPreference(kLastAttachmentPath, folder);
+    setPreference(kLastAttachmentPath, QFileInfo(chosen.first()).absolutePath());
+    QStringList paths = chosen;
+    const auto nameOf = [](const QString &path) { return QFileInfo(path).fileName(); };
 
-    const bool several = names.size() > 1;
-    for (auto it = names.begin(); it != names.end();) {
-        if (mclsStory->GetAttachedFileIndex(*it) == 0) {
+    const bool several = paths.size() > 1;
+    for (auto it = paths.begin(); it != paths.end();) {
+        const QString name = nameOf(*it);
+        if (mclsStory->GetAttachedFileIndex(name) == 0) {
             ++it;
             continue;
         }
         if (!several) {
-            services::msgBox(attachments::DuplicateWarning(*it),
-                             services::vbOKOnly | services::vbExclamation);
+            services::msgBox(attachments::DuplicateWarning(name), services::vbOKOnly | services::vbExclamation);
             return;
         }
-        if (services::msgBox(QStringLiteral("This story already has an attachment with the filename '") + *it +
+        if (services::msgBox(QStringLiteral("This story already has an attachment with the filename '") + name +
                                  QStringLiteral("' so this file will not be imported\n\nDo you want to continue "
                                                 "attaching the other files?"),
                              services::vbYesNo | services::vbQuestion) != services::vbYes)
             return;
-        it = names.erase(it);
+        it = paths.erase(it);
     }
 
     // The chosen pictures count against the limit as a drop's do: a
     // selection that would pass it is refused whole.
     if (const int16_t maxImages = db->Settings()->MaxImages(); maxImages > 0) {
-        const auto pictures = std::count_if(names.cbegin(), names.cend(), attachments::IsPicture);
+        const auto pictures = std::count_if(paths.cbegin(), paths.cend(), attachments::IsPicture);
         if (pictures > 0 && pictures + mclsStory->NumberAttachedImages() > maxImages) {
             services::msgBox(attachments::PictureLimitWarning(pictures, maxImages),
                              services::vbOKOnly | services::vbExclamation);
@@ -239,8 +237,8 @@ void frmStory::cmdAddAttachment_Click()
 
     const bool fixedSize = db->Settings()->FixedImageSize();
     cDIBSection dib;
-    for (const QString &name : names) {
-        const QString source = folder + QLatin1Char('/') + name;
+    for (const QString &source : paths) {
+        const QString name = nameOf(source);
         try {
             if (fixedSize && attachments::IsPicture(name))
                 AttachFixedSizePicture(source, name, dib);
