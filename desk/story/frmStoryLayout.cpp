@@ -224,7 +224,8 @@ void frmStory::LayoutPage(int page)
         place(picAttachmentViewerOther, l.viewer);
         place(picAttachment, l.viewer);
         place(rtfAttachment, l.viewer);
-        place(wbAttachment, {0, 0, l.viewer.width, l.viewer.height});
+        // The web viewer follows its container's resize, inside the container's margin.
+        picAttachment_Resize();
         break;
     }
     case 5: {
