@@ -133,6 +133,8 @@ void frmAudioBrowser::setDescription(const QString &text)
 
 void frmAudioBrowser::Show()
 {
+    // Whoever is logged on now sees the personal area in bold.
+    ctlBrowser->setCurrentUser(loggedOnUser());
     show();
     if (isMinimized())
         showNormal();
