@@ -19,6 +19,9 @@ const QString kPlayerChoiceFirst = QStringLiteral("PlayerChoiceFirst");
 const QString kPlayerChoiceLast = QStringLiteral("PlayerChoiceLast");
 const QString kPlayerOutputDevice = QStringLiteral("PlayerOutputDevice%1");
 const QString kRecorderInputDevice = QStringLiteral("RecorderInputDevice");
+const QString kDisplayedPlayerCount = QStringLiteral("DisplayedPlayerCount");
+const QString kPlayerAlwaysShown = QStringLiteral("PlayerAlwaysShown%1");
+const QString kPlayerShownOnDemand = QStringLiteral("PlayerShownOnDemand%1");
 // Output devices are kept for this many players at most.
 constexpr int kMostDevicePlayers = 64;
 
@@ -47,6 +50,15 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
         m_outputDevices << registry.ReadString(config::RegistryRoot::LocalMachine, key, kPlayerOutputDevice.arg(n))
                                .trimmed();
     m_inputDevice = registry.ReadString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice).trimmed();
+    m_displayedPlayerCount = static_cast<int16_t>(
+        qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kDisplayedPlayerCount, -1), 32767));
+    m_alwaysShown.clear();
+    m_shownOnDemand.clear();
+    for (int16_t n = 1; n <= qMin<int>(m_numberPlayers, kMostDevicePlayers); ++n) {
+        m_alwaysShown.insert(n, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerAlwaysShown.arg(n), 1) != 0);
+        m_shownOnDemand.insert(
+            n, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerShownOnDemand.arg(n), 0) != 0);
+    }
     return true;
 }
 
@@ -74,7 +86,14 @@ bool RunAudioSettings::SaveProfile(const QString &profile)
         if (!registry.WriteString(config::RegistryRoot::LocalMachine, key, kPlayerOutputDevice.arg(n),
                                   m_outputDevices[n - 1]))
             return false;
+    for (int16_t n = 1; n <= qMin<int>(m_numberPlayers, kMostDevicePlayers); ++n)
+        if (!registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerAlwaysShown.arg(n),
+                                  PlayerAlwaysShown(n) ? 1 : 0) ||
+            !registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerShownOnDemand.arg(n),
+                                  PlayerShownOnDemand(n) ? 1 : 0))
+            return false;
     return registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kNumberPlayers, m_numberPlayers) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kDisplayedPlayerCount, m_displayedPlayerCount) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerStopPolicy, m_playerStopPolicy) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceFirst, m_playerChoiceFirst) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceLast, m_playerChoiceLast) &&

@@ -13,6 +13,7 @@
 
 #include "audiostore/AudioSettings.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -82,6 +83,20 @@ public:
     QString RecorderInputDevice() const { return m_inputDevice; }
     void setRecorderInputDevice(const QString &device) { m_inputDevice = device.trimmed(); }
 
+    // The players panel's row: how many mini players it shows
+    // ("DisplayedPlayerCount"; every player until set), which players are
+    // always shown ("PlayerAlwaysShown<n>", every player until set) and
+    // which are shown now because their player asked to be
+    // ("PlayerShownOnDemand<n>", none until set). Players are numbered from 1.
+    int16_t DisplayedPlayerCount() const { return m_displayedPlayerCount < 0 ? m_numberPlayers : m_displayedPlayerCount; }
+    void setDisplayedPlayerCount(int16_t count) { m_displayedPlayerCount = count; }
+    bool PlayerAlwaysShown(int16_t player) const { return m_alwaysShown.value(player, true); }
+    void setPlayerAlwaysShown(int16_t player, bool shown) { m_alwaysShown.insert(player, shown); }
+    bool PlayerShownOnDemand(int16_t player) const { return m_shownOnDemand.value(player, false); }
+    void setPlayerShownOnDemand(int16_t player, bool shown) { m_shownOnDemand.insert(player, shown); }
+    // The volume every player starts with and items dropped on a player get.
+    int16_t DefaultPlayerVolume() const { return PlayersVolume(); }
+
     // The folder the audio editors make their work folders in; "" leaves
     // the choice to the program.
     QString TempFolder() const { return m_tempFolder; }
@@ -105,6 +120,9 @@ private:
     int32_t m_playerStopPolicy = 0;
     int16_t m_playerChoiceFirst = -1;
     int16_t m_playerChoiceLast = -1;
+    int16_t m_displayedPlayerCount = -1;
+    QMap<int16_t, bool> m_alwaysShown;
+    QMap<int16_t, bool> m_shownOnDemand;
     QStringList m_outputDevices;
     QString m_inputDevice;
     std::shared_ptr<AudioSettings> m_store;
