@@ -18,13 +18,13 @@ namespace audiostore {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'R', 'P', 'K'};
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
 // The most channels a peak file may claim; more means a damaged file.
 constexpr quint16 kMostChannels = 64;
 // Frames read from the audio at a time.
 constexpr int64_t kReadFrames = PeakFile::kBlockFrames * 64;
 // Bytes of the fixed part of the header.
-constexpr qint64 kHeaderBytes = 4 + 2 + 2 + 4 + 8 + 4 + 4;
+constexpr qint64 kHeaderBytes = 4 + 2 + 2 + 4 + 8 + 4 + 4 + 8 + 8;
 
 } // namespace
 
@@ -51,6 +51,8 @@ void PeakFile::clear()
     m_frames = 0;
     m_peaks.clear();
     m_description.clear();
+    m_audioBytes = -1;
+    m_audioModified = 0;
 }
 
 int64_t PeakFile::Blocks() const
@@ -85,10 +87,45 @@ bool PeakFile::BuildPeakFile(const QString &audioFile, const QString &Descriptio
 {
     m_lastError.clear();
     clear();
-    const QString description = Description.isEmpty() ? QFileInfo(audioFile).fileName() : Description;
+    QString peakFile;
+    return scanInto(audioFile, Description, peakFile);
+}
+
+bool PeakFile::scanInto(const QString &audioFile, const QString &Description, QString &peakFile)
+{
+    QString description = Description.isEmpty() ? m_nextDescription : Description;
+    if (description.isEmpty())
+        description = QFileInfo(audioFile).fileName();
     if (!scan(audioFile, description))
         return false;
-    return write(PeakFileName(audioFile));
+    if (peakFile.isEmpty())
+        peakFile = PeakFileName(audioFile);
+    return write(peakFile);
+}
+
+int32_t PeakFile::Scan(const QString &audioFile, QString &peakFileName, bool Overwrite)
+{
+    m_lastError.clear();
+    clear();
+    const QString peakFile = peakFileName.isEmpty() ? PeakFileName(audioFile) : peakFileName;
+    if (!Overwrite && QFileInfo::exists(peakFile) && read(peakFile) && matches(audioFile)) {
+        peakFileName = peakFile;
+        return 0;
+    }
+    clear();
+    m_lastError.clear();
+    QString written = peakFile;
+    if (!scanInto(audioFile, QString(), written))
+        return QFileInfo(audioFile).isFile() ? 2 : 1;
+    peakFileName = written;
+    return 0;
+}
+
+bool PeakFile::matches(const QString &audioFile) const
+{
+    const QFileInfo audio(audioFile);
+    return audio.isFile() && audio.size() == m_audioBytes &&
+           audio.lastModified().toMSecsSinceEpoch() == m_audioModified;
 }
 
 bool PeakFile::scan(const QString &audioFile, const QString &description)
@@ -102,6 +139,11 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
     if (channels <= 0 || channels > int16_t(kMostChannels) || file.SampleRate() <= 0)
         return fail(QStringLiteral("The audio file '%1' has no audio to scan").arg(audioFile));
 
+    // Taken before reading, so a file rewritten during the scan is scanned
+    // again next time.
+    const QFileInfo audio(audioFile);
+    const qint64 audioBytes = audio.size();
+    const qint64 audioModified = audio.lastModified().toMSecsSinceEpoch();
     emit ScanAudioStart(description);
     const int64_t expected = std::max<int64_t>(1, file.LengthInSamples());
     std::vector<int16_t> peaks;
@@ -151,6 +193,8 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
     m_frames = frames;
     m_peaks = std::move(peaks);
     m_description = description;
+    m_audioBytes = audioBytes;
+    m_audioModified = audioModified;
     return true;
 }
 
@@ -166,7 +210,7 @@ bool PeakFile::write(const QString &peakFile)
     const QByteArray description = m_description.toUtf8();
     stream.writeRawData(kMagic, sizeof kMagic);
     stream << kVersion << quint16(m_channels) << quint32(m_sampleRate) << quint64(m_frames) << quint32(kBlockFrames)
-           << quint32(description.size());
+           << quint32(description.size()) << quint64(std::max<qint64>(0, m_audioBytes)) << qint64(m_audioModified);
     stream.writeRawData(description.constData(), int(description.size()));
     for (const int16_t value : m_peaks)
         stream << qint16(value);
@@ -189,10 +233,12 @@ bool PeakFile::read(const QString &peakFile)
     char magic[4] = {};
     quint16 version = 0, channels = 0;
     quint32 sampleRate = 0, blockFrames = 0, descriptionBytes = 0;
-    quint64 frames = 0;
+    quint64 frames = 0, audioBytes = 0;
+    qint64 audioModified = 0;
     if (stream.readRawData(magic, 4) != 4 || !std::equal(magic, magic + 4, kMagic))
         return damaged();
-    stream >> version >> channels >> sampleRate >> frames >> blockFrames >> descriptionBytes;
+    stream >> version >> channels >> sampleRate >> frames >> blockFrames >> descriptionBytes >> audioBytes >>
+        audioModified;
     if (stream.status() != QDataStream::Ok || version != kVersion || channels == 0 || channels > kMostChannels ||
         sampleRate == 0 || blockFrames != quint32(kBlockFrames) || descriptionBytes > quint64(size - kHeaderBytes))
         return damaged();
@@ -219,6 +265,8 @@ bool PeakFile::read(const QString &peakFile)
     m_frames = int64_t(frames);
     m_peaks = std::move(peaks);
     m_description = QString::fromUtf8(description);
+    m_audioBytes = qint64(audioBytes);
+    m_audioModified = audioModified;
     return true;
 }
 
@@ -227,19 +275,20 @@ bool PeakFile::Load(const QString &audioFile, bool BuildWhenMissing)
     m_lastError.clear();
     clear();
     const QString peakFile = PeakFileName(audioFile);
-    const QFileInfo peak(peakFile);
-    const QFileInfo audio(audioFile);
-    const bool stale = peak.exists() && audio.exists() && peak.lastModified() < audio.lastModified();
-    if (peak.exists() && !stale && read(peakFile))
+    const bool exists = QFileInfo::exists(peakFile);
+    const bool readable = exists && read(peakFile);
+    if (readable && matches(audioFile))
         return true;
     if (!BuildWhenMissing) {
-        if (!peak.exists())
+        clear();
+        if (!exists)
             return fail(QStringLiteral("The peak file '%1' does not exist").arg(peakFile));
-        if (stale)
-            return fail(QStringLiteral("The peak file '%1' is older than its audio").arg(peakFile));
+        if (readable)
+            return fail(QStringLiteral("The peak file '%1' no longer matches its audio").arg(peakFile));
         return false;
     }
     clear();
+    m_lastError.clear();
     return BuildPeakFile(audioFile);
 }
 

@@ -39,6 +39,9 @@ public:
     // Stops the calls; when it returns, none runs any more.
     virtual void stop() = 0;
     virtual bool isNull() const = 0;
+    // Whether the device went away while started (a card unplugged): its
+    // callback no longer runs. Asked from the user-interface thread.
+    virtual bool lost() const { return false; }
     // The name asked for ("" for the default device).
     QString name() const { return m_name; }
     Direction direction() const { return m_direction; }

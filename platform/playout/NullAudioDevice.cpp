@@ -49,7 +49,7 @@ void NullAudioDevice::runPeriod(int frames, int16_t *output)
 
 void NullAudioDevice::step(int frames)
 {
-    if (m_mode != Stepped || !m_running.load() || !m_callback)
+    if (m_mode != Stepped || !m_running.load() || !m_callback || m_lost.load())
         return;
     m_lastOutput.assign(size_t(std::max(frames, 0)) * kEngineChannels, 0);
     for (int done = 0; done < frames;) {
@@ -65,7 +65,8 @@ void NullAudioDevice::pacedLoop()
     const auto period = std::chrono::nanoseconds(int64_t(kPeriodFrames) * 1000000000 / kEngineRate);
     auto next = clock::now();
     while (m_running.load()) {
-        runPeriod(kPeriodFrames, m_periodOutput.data());
+        if (!m_lost.load())
+            runPeriod(kPeriodFrames, m_periodOutput.data());
         next += period;
         // After a stall the clock is not chased: the device plays on from now.
         if (clock::now() > next + 10 * period)

@@ -26,6 +26,10 @@ public:
     bool start(AudioCallback *callback) override;
     void stop() override;
     bool isNull() const override { return true; }
+    bool lost() const override { return m_lost.load(); }
+    // Makes the device go away as an unplugged card does: the callback is
+    // no longer called (tests).
+    void vanish() { m_lost = true; }
     Mode mode() const { return m_mode; }
 
     // Stepped: runs the callback over `frames` frames, in periods of at
@@ -49,6 +53,7 @@ private:
     std::vector<int16_t> m_lastOutput;
     std::vector<int16_t> m_periodOutput;
     std::atomic<bool> m_running{false};
+    std::atomic<bool> m_lost{false};
     std::atomic<int64_t> m_framesRun{0};
     std::thread m_thread;
 };

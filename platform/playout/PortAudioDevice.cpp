@@ -89,9 +89,17 @@ bool PortAudioDevice::start(AudioCallback *callback)
 
 void PortAudioDevice::stop()
 {
+    // A stream whose device went away is aborted rather than drained.
     if (m_started)
-        Pa_StopStream(m_stream);
+        lost() ? Pa_AbortStream(m_stream) : Pa_StopStream(m_stream);
     m_started = false;
+}
+
+bool PortAudioDevice::lost() const
+{
+    // A started stream that is no longer active stopped on its own: the
+    // host took the device away. Asking does not wait on the device.
+    return m_started && m_stream && Pa_IsStreamActive(m_stream) != 1;
 }
 
 int PortAudioDevice::paCallback(const void *input, void *output, unsigned long frames, const PaStreamCallbackTimeInfo *,

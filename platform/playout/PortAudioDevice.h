@@ -20,6 +20,7 @@ public:
     bool start(AudioCallback *callback) override;
     void stop() override;
     bool isNull() const override { return false; }
+    bool lost() const override;
 
 private:
     PortAudioDevice(const QString &name, Direction direction, PaStream *stream);

@@ -172,10 +172,10 @@ protected:
         for (int64_t left = int64_t(seconds * playout::kEngineRate); left > 0; left -= chunk) {
             for (int p = 1; p < display.ctlVLPlayer.size(); ++p) {
                 uVelourPlayer4 *player = display.ctlVLPlayer.at(p);
-                if (!player->Device() || player->State() != uVelourPlayer4::vsPlaying)
+                if (!player->OutputDevice() || player->State() != uVelourPlayer4::vsPlaying)
                     continue;
                 player->WaitBuffered(chunk + playout::kPeriodFrames, 5000);
-                static_cast<playout::NullAudioDevice *>(player->Device())->step(int(std::min(left, chunk)));
+                static_cast<playout::NullAudioDevice *>(player->OutputDevice())->step(int(std::min(left, chunk)));
                 player->ProcessNotifications();
             }
         }

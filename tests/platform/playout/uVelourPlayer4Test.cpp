@@ -40,10 +40,10 @@ protected:
     // Runs the device by `frames` in periods, handling the notices after each.
     void step(int64_t frames, int64_t chunk = playout::kEngineRate / 4)
     {
-        while (frames > 0 && player.Device()) {
+        while (frames > 0 && player.OutputDevice()) {
             const int64_t count = std::min(frames, chunk);
             player.WaitBuffered(count + playout::kPeriodFrames, 5000);
-            static_cast<playout::NullAudioDevice *>(player.Device())->step(int(count));
+            static_cast<playout::NullAudioDevice *>(player.OutputDevice())->step(int(count));
             player.ProcessNotifications();
             frames -= count;
         }
@@ -59,7 +59,7 @@ TEST_F(uVelourPlayer4Test, OpensPlaysStopsAndClosesWithItsStatesAndSignalsInOrde
 {
     EXPECT_EQ(player.State(), 18);
     ASSERT_EQ(player.OpenFile(tone("story.wav", 3)), 0) << player.LastError().toStdString();
-    EXPECT_EQ(player.State(), 11);
+    EXPECT_EQ(player.State(), 9);
     EXPECT_NEAR(player.Length(), 3.0, 0.01);
     EXPECT_TRUE(player.Play());
     EXPECT_EQ(player.State(), 5);
@@ -75,8 +75,8 @@ TEST_F(uVelourPlayer4Test, OpensPlaysStopsAndClosesWithItsStatesAndSignalsInOrde
     EXPECT_NEAR(player.Position(), 0.5, 0.02) << "played again from its start";
     player.CloseFile();
     EXPECT_EQ(player.State(), 18);
-    EXPECT_EQ(player.Device(), nullptr);
-    EXPECT_EQ(events, QStringList({"loaded", "11", "5", "9", "11", "5", "18", "closed"}));
+    EXPECT_EQ(player.OutputDevice(), nullptr);
+    EXPECT_EQ(events, QStringList({"loaded", "9", "5", "9", "11", "5", "18", "closed"}));
     EXPECT_FALSE(player.Play()) << "nothing to play once closed";
 }
 
@@ -89,9 +89,9 @@ TEST_F(uVelourPlayer4Test, PositionAndTimeLeftFollowTheSampleClock)
     EXPECT_NEAR(player.TimeLeft(), 1.5, 0.015);
     EXPECT_NEAR(player.PlayedPercentage(), 25.0, 1.0);
     step(22050, 512);
-    // One change per 100 ms of audio, however often the notices are read.
-    EXPECT_GE(positions, 9);
-    EXPECT_LE(positions, 10);
+    // One change per 50 ms of audio, however often the notices are read.
+    EXPECT_GE(positions, 19);
+    EXPECT_LE(positions, 20);
     EXPECT_NEAR(player.Position(), 1.0, 0.015);
 }
 
@@ -102,7 +102,7 @@ TEST_F(uVelourPlayer4Test, TheEndOfTheFileRaisesEndAndThenClosedWhenTheHostClose
     ASSERT_TRUE(player.Play());
     step(44100 * 2 + 2048);
     EXPECT_EQ(player.State(), 18);
-    EXPECT_EQ(events, QStringList({"loaded", "11", "5", "9", "end", "18", "closed"}));
+    EXPECT_EQ(events, QStringList({"loaded", "9", "5", "9", "end", "18", "closed"}));
 }
 
 TEST_F(uVelourPlayer4Test, AFileThatCannotPlayAnswersNotZeroAndLeavesThePlayerClosed)

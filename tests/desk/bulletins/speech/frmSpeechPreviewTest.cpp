@@ -40,10 +40,10 @@ protected:
     // Runs the player's device on by `frames`, handling its notices.
     static void step(playout::uVelourPlayer4 &player, int64_t frames)
     {
-        while (frames > 0 && player.Device()) {
+        while (frames > 0 && player.OutputDevice()) {
             const int64_t count = std::min<int64_t>(frames, 11025);
             player.WaitBuffered(count + playout::kPeriodFrames, 5000);
-            static_cast<playout::NullAudioDevice *>(player.Device())->step(int(count));
+            static_cast<playout::NullAudioDevice *>(player.OutputDevice())->step(int(count));
             player.ProcessNotifications();
             frames -= count;
         }
