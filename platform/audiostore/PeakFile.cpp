@@ -166,13 +166,25 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
         if (samples.empty())
             break;
         const size_t count = samples.size() / size_t(channels);
-        for (size_t f = 0; f < count; ++f) {
+        // A run of frames up to the end of the current block at a time, one
+        // channel after the other, over plain pointers: the scan of a long
+        // cart is bound by this loop.
+        for (size_t f = 0; f < count;) {
+            const size_t run = std::min(count - f, size_t(kBlockFrames - framesInBlock));
             for (int c = 0; c < channels; ++c) {
-                const int16_t value = samples[f * size_t(channels) + size_t(c)];
-                lowest[size_t(c)] = std::min(lowest[size_t(c)], value);
-                highest[size_t(c)] = std::max(highest[size_t(c)], value);
+                const int16_t *value = samples.data() + f * size_t(channels) + size_t(c);
+                int16_t low = lowest[size_t(c)];
+                int16_t high = highest[size_t(c)];
+                for (size_t i = 0; i < run; ++i, value += channels) {
+                    low = std::min(low, *value);
+                    high = std::max(high, *value);
+                }
+                lowest[size_t(c)] = low;
+                highest[size_t(c)] = high;
             }
-            if (++framesInBlock == kBlockFrames)
+            f += run;
+            framesInBlock += int(run);
+            if (framesInBlock == kBlockFrames)
                 closeBlock();
         }
         frames += int64_t(count);
