@@ -420,6 +420,9 @@ public:
     void picCartBrowser_Resize();
     void picAudioBar_Resize();
     void picPlayers_Resize();
+    // Makes the loaded players panel a child of the players area, keeping
+    // the parent it had, in the area's colour.
+    void DockPlayersPanel();
     int32_t MinimumMainTabWidth() const;
     // -1: the minimum; 0: the logged-on user's stored width; else that width.
     // The width asked for is kept as the user's preference, then clamped

@@ -14,6 +14,7 @@
 #include "interfaces/IfrmBulletinDisplay.h"
 #include "interfaces/IfrmBulletinEditor.h"
 #include "interfaces/IfrmContact.h"
+#include "interfaces/IfrmPlayers.h"
 #include "interfaces/IfrmStory.h"
 #include "interfaces/IfrmStoryTicker.h"
 #include "interfaces/IfrmVelourEdit.h"
@@ -196,6 +197,24 @@ void frmMain::picPlayers_Resize()
     // notice; either fills it.
     for (QWidget *child : picPlayers->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->setGeometry(0, 0, picPlayers->width(), picPlayers->height());
+}
+
+void frmMain::DockPlayersPanel()
+{
+    Form *form = Forms::Find(QString::fromLatin1(WindowKinds::frmPlayers));
+    auto *panel = dynamic_cast<IfrmPlayers *>(form);
+    if (!form || !panel)
+        return;
+    QWidget &window = form->window();
+    panel->setBackColor(picPlayers->palette().color(QPalette::Window));
+    panel->setOriginalParent(window.parentWidget());
+    window.setParent(picPlayers, Qt::Widget);
+    // The panel takes the place of the area's notice.
+    for (QWidget *child : picPlayers->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (child != &window)
+            child->hide();
+    window.show();
+    picPlayers_Resize();
 }
 
 int32_t frmMain::MinimumMainTabWidth() const { return mainlayout::MinimumMainTabWidth(mbWidePanesMode); }

@@ -6,6 +6,7 @@
 #include "dispatch/Desk4_FN.h"
 #include "editors/AudioEditor_FN.h"
 #include "forms/WindowCatalogue.h"
+#include "interfaces/IfrmPlayers.h"
 #include "interfaces/WindowKinds.h"
 #include "splash/frmSplash.h"
 #include "startup/CommandLine.h"
@@ -181,6 +182,7 @@ void frmMain::MDIForm_Load()
     };
     splashAction("Loading Audio Players");
     loadQuietly(WindowKinds::frmPlayers, QStringLiteral("The players panel"));
+    DockPlayersPanel();
     loadQuietly(WindowKinds::frmAudioBrowser, QStringLiteral("The cart browser window"));
     splashAction("Loading VelourEditors");
     AudioEditor_FN::InitAudioEditors();

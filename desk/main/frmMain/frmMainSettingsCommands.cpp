@@ -3,7 +3,10 @@
 // the person's browser and the update document.
 #include "frmMain.h"
 
+#include "forms/Forms.h"
 #include "forms/ModalShow.h"
+#include "interfaces/IfrmPlayers.h"
+#include "interfaces/WindowKinds.h"
 #include "frmMain/HelpPages.h"
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
@@ -68,8 +71,10 @@ void frmMain::mnuAudioSettings_Click()
     Desk4_Common_API::LogAction(2, 15, QStringLiteral("Audio Settings Changed"), QStringLiteral("Main Audio Settings"),
                                 1);
     LoadSettings();
-    // The players window takes the new settings once it is built; until
-    // then they apply at the next start.
+    // The players panel lays its row out again; the players themselves
+    // take their new sound cards at the next start.
+    if (auto *players = dynamic_cast<IfrmPlayers *>(Forms::Find(QString::fromLatin1(WindowKinds::frmPlayers))))
+        players->UpdateSettings();
     QApplication::processEvents();
     services::msgBox(QStringLiteral("Any changes made to your Player Sound Cart Assignments will take effect the "
                                     "next time you start Orvella"),

@@ -4,6 +4,7 @@
 #include "browser/BrowserWindows.h"
 #include "bulletins/BulletinWindows.h"
 #include "carts/CartWindows.h"
+#include "carts/frmPlayers.h"
 #include "players/PlayoutEngine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     desk::RegisterBrowserWindows();
     desk::RegisterBulletinWindows();
     desk::RegisterCartWindows();
+    desk::RegisterPlayersPanel();
     desk::RegisterStoryWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.

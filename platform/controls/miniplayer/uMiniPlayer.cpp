@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -32,11 +33,12 @@ QString minutesAndSeconds(double seconds)
     return QStringLiteral("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
 }
 
-QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
+QToolButton *button(QWidget *parent, const char *name, QStyle::StandardPixmap icon, const QString &tip)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setText(tip);
     b->setToolTip(tip);
     b->setFocusPolicy(Qt::NoFocus);
     b->setAutoRaise(true);
@@ -47,10 +49,10 @@ QToolButton *button(QWidget *parent, const char *name, const QString &text, cons
 
 uMiniPlayer::uMiniPlayer(QWidget *parent)
     : QWidget(parent),
-      cmdPlay(button(this, "cmdPlay", QStringLiteral("\u25B6"), QStringLiteral("Play"))),
-      cmdCue(button(this, "cmdCue", QStringLiteral("\u23EE"), QStringLiteral("Cue"))),
-      cmdPause(button(this, "cmdPause", QStringLiteral("\u23F8"), QStringLiteral("Pause"))),
-      cmdStop(button(this, "cmdStop", QStringLiteral("\u25A0"), QStringLiteral("Stop"))),
+      cmdPlay(button(this, "cmdPlay", QStyle::SP_MediaPlay, QStringLiteral("Play"))),
+      cmdCue(button(this, "cmdCue", QStyle::SP_MediaSkipBackward, QStringLiteral("Cue"))),
+      cmdPause(button(this, "cmdPause", QStyle::SP_MediaPause, QStringLiteral("Pause"))),
+      cmdStop(button(this, "cmdStop", QStyle::SP_MediaStop, QStringLiteral("Stop"))),
       m_title(new QLabel(this)), m_timeLeft(new QLabel(this)), m_state(new QLabel(this)),
       m_progress(new QProgressBar(this))
 {
@@ -64,6 +66,7 @@ uMiniPlayer::uMiniPlayer(QWidget *parent)
     QFont bold = m_title->font();
     bold.setBold(true);
     m_title->setFont(bold);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_timeLeft->setObjectName(QStringLiteral("lblTimeLeft"));
     m_timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_state->setObjectName(QStringLiteral("lblState"));
@@ -149,7 +152,8 @@ void uMiniPlayer::PlayerEvent(int32_t EventCode, double Value1)
 void uMiniPlayer::Refresh()
 {
     const std::shared_ptr<audiostore::HDItem> item = m_player ? m_player->HDItem() : nullptr;
-    m_title->setText(item ? item->Title() : QString());
+    m_fullTitle = item ? item->Title() : QString();
+    showTitle();
     m_title->setToolTip(item ? item->HDReference() + QStringLiteral(" ") + item->Title() : QString());
     const int32_t state = m_player ? m_player->State() : audiostore::kPlayerClosed;
     QString stateText;
@@ -192,7 +196,19 @@ void uMiniPlayer::showPosition(double seconds)
     m_progress->setValue(int(std::clamp(seconds * 100.0 / length, 0.0, 100.0)));
 }
 
-QString uMiniPlayer::TitleText() const { return m_title->text(); }
+void uMiniPlayer::showTitle()
+{
+    const int room = std::max(20, width() - m_timeLeft->sizeHint().width() - 16);
+    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, room));
+}
+
+void uMiniPlayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    showTitle();
+}
+
+QString uMiniPlayer::TitleText() const { return m_fullTitle; }
 QString uMiniPlayer::TimeLeftText() const { return m_timeLeft->text(); }
 QString uMiniPlayer::StateText() const { return m_state->text(); }
 int uMiniPlayer::ProgressPercent() const { return m_progress->value(); }

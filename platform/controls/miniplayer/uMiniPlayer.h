@@ -79,15 +79,19 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void request(void (uMiniPlayer::*signal)(bool &), int32_t command);
     bool execute(int32_t command);
     void showPosition(double seconds);
     int toTwips(int pixels, bool vertical) const;
+    // The title, shortened with an ellipsis to the room it has.
+    void showTitle();
 
     audiostore::Player *m_player = nullptr;
     CommandHandler m_command;
+    QString m_fullTitle;
     QLabel *m_title;
     QLabel *m_timeLeft;
     QLabel *m_state;
