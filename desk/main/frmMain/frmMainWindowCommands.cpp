@@ -3,6 +3,7 @@
 // support file), the story edit commands forwarded to the story window in
 // front, the instant-cart set commands and the maker's web pages.
 #include "frmMain.h"
+#include "MakerWebsite.h"
 
 #include "forms/Forms.h"
 #include "forms/ModalShow.h"
@@ -14,7 +15,6 @@
 #include "errors/NotAvailable.h"
 #include "utility/UtilityObjects.h"
 
-#include "config/RegistryUtility.h"
 #include "directory/DirectoryUser.h"
 
 #include <QAction>
@@ -30,11 +30,6 @@
 namespace desk {
 
 namespace {
-
-// Where the maker's web site is named: a machine setting, empty (and the
-// web-page entries hidden) unless an administrator sets it.
-constexpr const char *kSupportKey = "SOFTWARE\\Quenlow\\Support";
-constexpr const char *kMakerWebsiteValue = "MakerWebsite";
 
 enum class Show { Modeless, Modal, ModalNoOwner };
 
@@ -125,16 +120,15 @@ void frmMain::connectWindowCommands()
     connect(mnu(QStringLiteral("mnuPopupOptionsOption")), &QAction::triggered, this,
             [options] { options->setProperty("Tag", QStringLiteral("1")); });
 
-    const QString host = ql::registryUtility().ReadString(
-        config::RegistryRoot::LocalMachine, QString::fromLatin1(kSupportKey), QString::fromLatin1(kMakerWebsiteValue));
-    mnu(QStringLiteral("mnuQuenlow"))->setVisible(!host.trimmed().isEmpty());
-    mnu(QStringLiteral("mnuHelpBar1"))->setVisible(!host.trimmed().isEmpty());
+    // The maker's web pages are offered only while the site is named.
+    const bool maker = !MakerWebsite().isEmpty();
+    mnu(QStringLiteral("mnuQuenlow"))->setVisible(maker);
+    mnu(QStringLiteral("mnuHelpBar1"))->setVisible(maker);
     const QList<QPair<const char *, const char *>> pages = {
         {"mnuForum", "/forum/"}, {"mnuQuenlowSupportWebsite", "/support/"}, {"mnuQuenlowWebsite", "/"}};
     for (const auto &[name, path] : pages)
-        connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this, [host, path = path] {
-            QUrl address = QUrl::fromUserInput(host.trimmed());
-            address.setPath(QString::fromLatin1(path));
+        connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this, [path = path] {
+            const QUrl address = MakerWebPage(QString::fromLatin1(path));
             if (address.isValid())
                 QDesktopServices::openUrl(address);
         });
