@@ -2,6 +2,7 @@
 
 #include "AudioManipulation_FN.h"
 #include "Hardware3_FN.h"
+#include "frmListPlayerList.h"
 #include "dispatch/Desk4_FN.h"
 #include "forms/WindowCatalogue.h"
 #include "frmMain/frmMain.h"
@@ -144,11 +145,23 @@ frmPlayers::frmPlayers(QWidget *owner) : QWidget(owner, Qt::Window), Form(static
         });
         mini->setPlayer(clsEvPlayers->Item(n));
         mini->show();
+        // Each player's list floats over its mini player, hidden until the
+        // list has something to show.
+        auto *list = new frmListPlayerList(this);
+        list->setMiniPlayer(mini);
+        if (playout::CartPlayer *player = cartPlayer(n))
+            list->setcListPlayer(player->ListPlayer());
+        m_listWindows << list;
     }
     UpdateSettings();
 }
 
 frmPlayers::~frmPlayers() = default;
+
+frmListPlayerList *frmPlayers::ListWindow(int n) const
+{
+    return n >= 1 && n <= m_listWindows.size() ? m_listWindows[n - 1].data() : nullptr;
+}
 
 void frmPlayers::setBackColor(const QColor &colour)
 {
@@ -562,6 +575,10 @@ void frmPlayers::Form_Unload(bool &)
         setParent(m_originalParent, Qt::Window);
         m_originalParent = nullptr;
     }
+    for (const QPointer<frmListPlayerList> &list : m_listWindows)
+        if (list)
+            list->Unload(vbFormCode);
+    m_listWindows.clear();
     if (clsEvPlayers)
         disconnect(clsEvPlayers.get(), nullptr, this, nullptr);
     for (controls::uMiniPlayer *mini : ctlPlayer)

@@ -31,6 +31,8 @@ class CartPlayer;
 
 namespace desk {
 
+class frmListPlayerList;
+
 class frmPlayers : public QWidget, public Form, public IfrmPlayers {
     Q_OBJECT
 public:
@@ -48,6 +50,8 @@ public:
 
     // The mini players; element n - 1 drives player n.
     QList<controls::uMiniPlayer *> ctlPlayer;
+    // The list window of player n (from 1), null outside.
+    frmListPlayerList *ListWindow(int n) const;
 
     // The mini players' requests and drops (Index: the player number).
     void ctlPlayer_PlayRequest(int16_t Index, bool &Cancel);
@@ -83,6 +87,7 @@ private:
 
     std::shared_ptr<audiostore::Players> clsEvPlayers;
     QPointer<QWidget> m_originalParent;
+    QList<QPointer<frmListPlayerList>> m_listWindows;
 };
 
 // Puts the players panel ("frmPlayers") in the window catalogue.

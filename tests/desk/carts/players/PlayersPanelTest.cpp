@@ -4,6 +4,7 @@
 
 #include "carts/Hardware3_FN.h"
 #include "carts/IHardware3Callback.h"
+#include "carts/frmListPlayerList.h"
 #include "carts/frmPlayers.h"
 #include "forms/Forms.h"
 #include "players/AudioPlayer_FN.h"
@@ -15,6 +16,8 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
+#include "hditem/uHDItem.h"
 #include "audiostore/RunAudioSettings.h"
 #include "audiostore/StoreFlags.h"
 #include "directory/Applications.h"
@@ -23,9 +26,11 @@
 #include "miniplayer/uMiniPlayer.h"
 #include "playout/AudioDevice.h"
 #include "playout/CartPlayer.h"
+#include "playout/ListPlayer.h"
 #include "playout/PlayoutCodes.h"
 #include "playout/PlayoutPlayers.h"
 
+#include <QFrame>
 #include <QMimeData>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -295,4 +300,86 @@ TEST_F(PlayersPanel, OnDemandPlayersComeAndGoFromTheRow)
     event(2, 151);
     EXPECT_TRUE(panel->ctlPlayer[1]->isHidden());
     EXPECT_FALSE(m_settings->PlayerShownOnDemand(2));
+}
+
+namespace {
+
+// Player 1's list window over a list of entries titled "Entry 1" ...
+class ListPlayerWindow : public PlayersPanel {
+protected:
+    playout::ListPlayer &list() { return *player(1).ListPlayer(); }
+    desk::frmListPlayerList &window() { return *panel->ListWindow(1); }
+    void loadEntries(int count, int current)
+    {
+        audiostore::HDItemList entries;
+        for (int i = 1; i <= count; ++i) {
+            auto item = cart("101");
+            item->setTitle(QStringLiteral("Entry %1").arg(i));
+            entries.Add(item);
+        }
+        ASSERT_TRUE(list().LoadList(entries));
+        for (int i = 1; i < current; ++i)
+            list().finishCurrent({});
+        ASSERT_EQ(list().CurrentIndex(), current);
+    }
+    // The entry indexes shown, from the top down.
+    QStringList shownEntries()
+    {
+        QStringList tags;
+        for (controls::uHDItem *entry : window().ctlHDItem)
+            if (!entry->isHidden())
+                tags << entry->Tag();
+        return tags;
+    }
+};
+
+} // namespace
+
+TEST_F(ListPlayerWindow, ShowsWhatIsStillToComeOverItsMiniPlayer)
+{
+    panel->show();
+    loadEntries(5, 3);
+    EXPECT_TRUE(window().isVisible()); // the list asked to be shown
+    EXPECT_EQ(shownEntries(), (QStringList{"5", "4", "3"}));
+    controls::uHDItem *current = window().ctlHDItem[2];
+    EXPECT_EQ(current->DisplayStyle(), controls::uHDItem::kStyleHighlighted);
+    EXPECT_TRUE(window().shpHighlight->isVisible());
+    EXPECT_TRUE(window().shpHighlight->geometry().contains(current->geometry()));
+    // Three ordinary entries: the entries area's top, 30, three rows of 375
+    // and 120; the window overlaps the mini player's top 30 twips.
+    const int height = window().EntriesTop() + 30 + 3 * 375 + 120;
+    EXPECT_EQ(window().HeightTwips(), height);
+    EXPECT_EQ(window().TopTwips(), panel->ctlPlayer[0]->ScreenTop() - height + 30);
+
+    // Folded down to its title panel, with the entries hidden.
+    window().pnlMinimise_Click();
+    EXPECT_EQ(window().HeightTwips(), 2 * window().TitleTop() + window().TitleHeight() + 30);
+    EXPECT_TRUE(shownEntries().isEmpty());
+    window().pnlMinimise_Click();
+    EXPECT_EQ(shownEntries().size(), 3);
+
+    // A list played through (current 0) shows every entry; hiding unfolds.
+    list().Clear();
+    EXPECT_FALSE(window().isVisible());
+    list().Add(cart("102"));
+    list().Add(cart("103"));
+    ASSERT_EQ(list().CurrentIndex(), 0);
+    window().UpdateDisplay();
+    EXPECT_EQ(shownEntries(), (QStringList{"2", "1"}));
+}
+
+TEST_F(ListPlayerWindow, OnlyEntriesNotYetPlayedCanBeRemoved)
+{
+    loadEntries(5, 3);
+    // Displays 1 to 3 show entries 5, 4 and 3; entry 3 is playing.
+    ASSERT_EQ(window().ctlHDItem[2]->Tag(), QStringLiteral("3"));
+    window().ctlHDItem_RemoveRequest(3);
+    const auto boxes = testsupport::TestEnvironment::instance().answerer().shown("msgbox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("You cannot remove items that have already been played"));
+    EXPECT_EQ(list().Count(), 5);
+    // Entry 5, still to come, goes; the window follows the list's event.
+    window().ctlHDItem_RemoveRequest(1);
+    EXPECT_EQ(list().Count(), 4);
+    EXPECT_EQ(shownEntries(), (QStringList{"4", "3"}));
 }
