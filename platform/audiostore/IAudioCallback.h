@@ -27,7 +27,7 @@ inline constexpr int32_t kEventCartAboutToDelete = 7;
 inline constexpr int32_t kEventCartDeleted = 8;
 
 // EventReference of the progress members.
-inline constexpr int32_t kProgressImport = 20;
+inline constexpr int32_t kProgressImport = 115;
 inline constexpr int32_t kProgressExport = 21;
 
 class IAudioCallback {

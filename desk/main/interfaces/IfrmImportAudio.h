@@ -16,10 +16,10 @@ public:
     // of FileNames preloaded in their order (a name is whole, whatever
     // characters it holds) and PathToScan scanned; refuses when already
     // shown, when the audio objects are missing or when the user may not add
-    // carts.
-    virtual void DisplayWizard(QWidget *ParentForm, int32_t ImportAudioType, const QString &InitialHDRef,
-                               const QStringList &FileNames, const QString &PathToScan,
-                               int32_t ImportWizardFlags) = 0;
+    // carts. Answers the number of items imported (0 when it refused).
+    virtual int32_t DisplayWizard(QWidget *ParentForm, int32_t ImportAudioType, const QString &InitialHDRef,
+                                  const QStringList &FileNames, const QString &PathToScan,
+                                  int32_t ImportWizardFlags) = 0;
     // True while the wizard is shown.
     virtual bool Active() const = 0;
 };

@@ -5,6 +5,7 @@
 #include "bulletins/BulletinWindows.h"
 #include "carts/CartWindows.h"
 #include "carts/frmPlayers.h"
+#include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     desk::RegisterBulletinWindows();
     desk::RegisterCartWindows();
     desk::RegisterPlayersPanel();
+    desk::RegisterImportWindows();
     desk::RegisterStoryWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.

@@ -48,10 +48,11 @@ public:
         QString path;
         int32_t flags = 0;
     };
-    void DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files, const QString &path,
-                       int32_t flags) override
+    int32_t DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files,
+                          const QString &path, int32_t flags) override
     {
         shown << Shown{type, firstCart, files, path, flags};
+        return 0;
     }
     bool Active() const override { return false; }
     inline static QList<Shown> shown;

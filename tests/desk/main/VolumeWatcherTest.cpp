@@ -100,10 +100,11 @@ public:
     {
         setObjectName(QString::fromLatin1(desk::WindowKinds::frmImportAudio));
     }
-    void DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files, const QString &path,
-                       int32_t flags) override
+    int32_t DisplayWizard(QWidget *, int32_t type, const QString &firstCart, const QStringList &files,
+                          const QString &path, int32_t flags) override
     {
         shown << QStringLiteral("%1|%2|%3|%4|%5").arg(type).arg(firstCart, files.join(u';'), path).arg(flags);
+        return 0;
     }
     bool Active() const override { return active; }
     bool active = false;

@@ -1,0 +1,213 @@
+#pragma once
+// The audio import wizard: one window, shown modally through DisplayWizard,
+// that brings audio and transport files into carts of the run's audio store
+// over seven pages (1 source, 2 files, 3 CD tracks, 4 cart numbers, 5 audio
+// format, 6 summary, 7 importing) between the wizard's welcome and finish
+// pages. It checks the person's right to add carts, restores their earlier
+// choices (stored as they change, among their audio-wall settings, under
+// "ImportAudio." names), sets the pages up from the store's settings and
+// moves between them by the page rules (ImportPageRules.h). While loaded it
+// hears the store's progress of an import.
+#include "KeyedList.h"
+#include "forms/Form.h"
+#include "interfaces/IfrmImportAudio.h"
+
+#include "audiostore/IAudioCallback.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace audiofile {
+class AudioFormat;
+}
+namespace audiostore {
+class AudioSettings;
+class DarirarerSettings;
+class DuzoRazAudio;
+} // namespace audiostore
+namespace controls {
+class uWizard;
+class WizardPage;
+} // namespace controls
+
+namespace desk {
+
+class frmImportAudio : public QDialog, public Form, public IfrmImportAudio, public audiostore::IAudioCallback {
+    Q_OBJECT
+public:
+    explicit frmImportAudio(QWidget *owner = nullptr);
+    ~frmImportAudio() override;
+
+    // --- The entry of the other windows --------------------------------------
+    // Returns the number of items imported during this showing; 0 when the
+    // call did nothing.
+    int32_t DisplayWizard(QWidget *ParentForm, int32_t ImportAudioType, const QString &InitialHDRef,
+                          const QStringList &FileNames, const QString &PathToScan,
+                          int32_t ImportWizardFlags) override;
+    bool Active() const override { return bActive; }
+
+    // The designed width of the three lists, from which their flexible
+    // columns are measured.
+    static constexpr int kListWidthTwips = 10800;
+
+    // The format chooser the format page's Select button opens: True when
+    // the person confirmed a format, which it wrote into the object. A test
+    // replaces it; an empty function restores the dialog.
+    using FormatChooser = std::function<bool(audiofile::AudioFormat &format, int32_t typeOptions, int32_t options)>;
+    static void setFormatChooser(FormatChooser chooser);
+
+    // --- The file list (completed by the file-list work) ---------------------
+    // Adds one importable audio or transport file as a ticked row; a file
+    // that is neither is refused with a warning naming it. Times in seconds,
+    // -1 for not given.
+    bool AddFile(const QString &FileName, const QString &CutID = {}, const QString &Title = {},
+                 const QString &Artist = {}, const QString &Description = {}, double AudioStart = -1,
+                 double AudioEnd = -1, double IntroStart = -1, double IntroEnd = -1, double Extro = -1,
+                 const QString &EndType = {}, double HookStart = 0, double HookEnd = 0, const QString &Category = {});
+    // Adds the importable files of the folder tree until a stop is asked.
+    void AddFolderFiles(const QString &Folder);
+    // The titles of one row, or of every row, from the file names.
+    void InterpretFileTitles(QTreeWidgetItem *Item = nullptr);
+    void UpdateCaption();
+    void lvwFiles_ItemClick(QTreeWidgetItem *Item);
+    void HandleDeviceChange(int32_t wParam, int32_t lParam);
+    void cmdSearchForMatches_Click(int Index);
+    void mnuSelectAll_Click();
+
+    // --- Page rules and options -----------------------------------------------
+    void ctlWizard_BeforePageChange(controls::WizardPage *Page, controls::WizardPage *&NewPage, int Direction,
+                                    bool &Cancel);
+    void ctlWizard_PageShown(controls::WizardPage *Page, int Direction);
+    void ctlWizard_CancelClicked();
+    void optAssignHDRefs_Click();
+    void chkHDRefOffset_Click();
+    void txtHDOffset_LostFocus();
+    void txtNormalise_LostFocus();
+    void chkNormalise_Click();
+    void comboNormalisationMode_Click();
+    void cmdNormaliseDefault_Click();
+    void optAudioFormatDefault_Click();
+    void cmdAudioFormatConvert_Click();
+
+    // --- IAudioCallback -------------------------------------------------------
+    int32_t Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2,
+                     int32_t OtherInformation1, bool &Cancel) override;
+    int32_t ProgressStart(int32_t EventReference, const QString &Caption, bool UsesProgress, bool &Cancel) override;
+    int32_t Progress2(int32_t EventReference, const QString &Caption, int32_t PercentProgress, bool &Cancel) override;
+    int32_t ProgressEnd(int32_t EventReference, const QString &Caption, bool UsedProgress) override;
+
+    // --- Window state -----------------------------------------------------------
+    bool bActive = false;
+    bool bLoading = false;
+    bool bClosing = false;
+    bool bStopRequested = false;
+    bool bImporting = false;
+    bool bAddingFiles = false;
+    bool bSearchingForMatches = false;
+    bool bRippingTrack = false;
+    int32_t lImportedCount = 0;
+    int32_t lCheckedCount = 0;
+    int32_t lSelectedCount = 0;
+    std::shared_ptr<audiofile::AudioFormat> mclsImportFormat;
+    // How often the status line was repainted for a new caption.
+    int32_t StatusRepaints = 0;
+    // How often the titles of the list were interpreted.
+    int32_t TitleInterpretations = 0;
+
+    // --- Controls ---------------------------------------------------------------
+    controls::uWizard *ctlWizard = nullptr;
+    QWidget *fraChoose = nullptr, *fraImportFiles = nullptr, *fraRipCD = nullptr, *fraHDRefs = nullptr,
+            *fraAudioFormat = nullptr, *fraSummary = nullptr, *fraImporting = nullptr;
+    QRadioButton *optImportFiles = nullptr, *optRipCD = nullptr, *optUseDownloadService = nullptr;
+    QTreeWidget *lvwFiles = nullptr, *lvwCDTracks = nullptr, *lvwSummary = nullptr;
+    importwizard::KeyedList files{nullptr}, tracks{nullptr}, summary{nullptr};
+    QComboBox *comboFilesTitleProcessing = nullptr, *comboFilesContentType = nullptr, *comboFilesCategory = nullptr;
+    QCheckBox *chkFilesGenre = nullptr, *chkFileSkipSteps = nullptr;
+    QPushButton *cmdAddFiles = nullptr, *cmdAddFolder = nullptr, *cmdRemove = nullptr, *cmdSelect = nullptr,
+                *cmdSearchForMatches = nullptr, *cmdSaveList = nullptr;
+    QMenu *mnuSelect = nullptr;
+    QLabel *lblAddingFiles = nullptr;
+    QComboBox *comboCDContentType = nullptr, *comboCDCategory = nullptr, *comboCDArtist = nullptr,
+              *comboCDTitle = nullptr, *comboCDTitleOrder = nullptr;
+    QLabel *lblCDGenreDesc = nullptr;
+    QCheckBox *chkCDArtist = nullptr, *chkCDTitle = nullptr, *chkCDSkipSteps = nullptr;
+    QPushButton *cmdCDQueryCDDB = nullptr;
+    QRadioButton *optAssignHDRefs = nullptr, *optReadHDRefs = nullptr, *optUseCutIDs = nullptr;
+    QLabel *lblHDRefStartDesc = nullptr, *lblHDOffsetDesc = nullptr, *lblHDOffsetExampleDesc = nullptr;
+    QLineEdit *txtInitialHDRef = nullptr, *txtHDOffset = nullptr;
+    QCheckBox *chkHDRefOffset = nullptr, *chkOverwriteHDItems = nullptr, *chkFeldruneImport = nullptr;
+    QGroupBox *fraFeldrune = nullptr;
+    QRadioButton *optAudioFormatDefault = nullptr, *optAudioFormatConvert = nullptr, *optAudioFormatLeave = nullptr;
+    QWidget *fraAudioFormatConvert = nullptr;
+    QPushButton *cmdAudioFormatConvert = nullptr;
+    QLabel *lblAudioFormatConvert = nullptr;
+    QCheckBox *chkAutoExtro = nullptr, *chkFileAutoCrop = nullptr, *chkFileAutoTop = nullptr, *chkCDAutoTop = nullptr,
+              *chkNormalise = nullptr;
+    QGroupBox *fraNormalise = nullptr;
+    QComboBox *comboNormalisationMode = nullptr;
+    QPushButton *cmdNormaliseDefault = nullptr;
+    QLineEdit *txtNormalise = nullptr;
+    QLabel *lblNormaliseDesc = nullptr;
+    QLabel *lblCurrentStatus = nullptr;
+    QProgressBar *prgCurrent = nullptr, *prgOverall = nullptr;
+    QTextEdit *txtResults = nullptr;
+
+protected:
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    // Layout (frmImportAudioLayout.cpp).
+    void buildLayout();
+    QWidget *buildSourcePage();
+    QWidget *buildFilesPage();
+    QWidget *buildCDPage();
+    QWidget *buildCartNumberPage();
+    QWidget *buildFormatPage();
+    QWidget *buildSummaryPage();
+    QWidget *buildImportingPage();
+    void connectHandlers();
+    // Life cycle (frmImportAudio.cpp).
+    bool Form_Load();
+    void restoreChoices();
+    void addPages();
+    void closeWizard();
+    // Set-up from the store's settings (frmImportAudioSetup.cpp).
+    void setUpListsAndDefaults();
+    // Page rules (frmImportAudioPages.cpp).
+    void openOnlineStore();
+    // Focus, key and focus-out handling of the number boxes; True when the
+    // event is swallowed.
+    bool eventFilterText(QObject *watched, QEvent *event);
+    int32_t currentPageNumber() const;
+    // Options.
+    void storeSetting(const QString &key, const QVariant &value, const QVariant &defaultValue);
+    QVariant readSetting(const QString &key, const QVariant &defaultValue) const;
+    void setStatus(const QString &caption);
+    std::shared_ptr<audiostore::DarirarerSettings> storeSettings() const;
+    std::shared_ptr<audiostore::AudioSettings> audioSettings() const;
+
+    std::shared_ptr<audiostore::DuzoRazAudio> m_store;
+    bool m_registered = false;
+};
+
+} // namespace desk
