@@ -1,8 +1,10 @@
 // Shows the players panel with four players (two loaded, one of them
 // playing part way through) over a real audio store and the players engine
-// on stepped null devices, on a real X server, and saves it as
-// <folder>/frmPlayers.png for a person to look at.
+// on stepped null devices, and player 3's list window with four entries, on
+// a real X server, and saves them as <folder>/frmPlayers.png and
+// <folder>/frmListPlayerList.png for a person to look at.
 //   xvfb-run -a desk_players_panel_screenshots <folder>
+#include "carts/frmListPlayerList.h"
 #include "carts/frmPlayers.h"
 #include "forms/Forms.h"
 #include "players/AudioPlayer_FN.h"
@@ -15,10 +17,12 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
 #include "audiostore/RunAudioSettings.h"
 #include "audiostore/StoreFlags.h"
 #include "playout/AudioDevice.h"
 #include "playout/CartPlayer.h"
+#include "playout/ListPlayer.h"
 #include "playout/NullAudioDevice.h"
 #include "miniplayer/uMiniPlayer.h"
 #include "playout/PlayoutPlayers.h"
@@ -84,6 +88,22 @@ int main(int argc, char **argv)
         for (controls::uMiniPlayer *mini : panel->ctlPlayer)
             mini->Refresh();
         saved = testsupport::saveWindowPicture(panel, folder, QStringLiteral("frmPlayers"));
+
+        // Player 3's list, its first entry current, floats over it.
+        const char *titles[] = {"Headlines sting", "Mayor on the housing plan", "Weather: storm warning",
+                                "Sport: cup final preview"};
+        audiostore::HDItemList entries;
+        for (const char *title : titles) {
+            auto item = store->GetHDItem("101");
+            item->setTitle(QString::fromUtf8(title));
+            entries.Add(item);
+        }
+        panel->move(100, 700);
+        QApplication::processEvents();
+        players->Item(3)->ListPlayer()->LoadList(entries);
+        desk::frmListPlayerList *list = panel->ListWindow(3);
+        QApplication::processEvents();
+        saved = list && testsupport::saveWindowPicture(list, folder, QStringLiteral("frmListPlayerList")) && saved;
         panel->Unload(desk::vbFormCode);
     }
     AudioPlayer_FN::TerminateAudio();
