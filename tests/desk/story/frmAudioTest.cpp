@@ -4,6 +4,7 @@
 #include "StoryWindowFixture.h"
 #include "TestPlayers.h"
 
+#include "AudioLayout.h"
 #include "frmAudio.h"
 
 #include "forms/Forms.h"
@@ -133,6 +134,53 @@ protected:
         window.Unload();
     }
 };
+
+TEST(frmAudioLayout, TheTabsStretchAndTheFirstColumnTakesWhatTheOthersLeaveButNeverLessThanNothing)
+{
+    using desk::audiolayout::LayOut;
+    desk::audiolayout::AudioSizes sizes;
+    sizes.general = {120, 420, 7845, 1875};
+    sizes.titleLeft = 1620;
+    sizes.categoryLeft = 5760;
+    sizes.listLeft = 420;
+    sizes.listTop = 120;
+    sizes.pageTop = 300;
+    struct Case {
+        double innerWidth, innerHeight, otherColumns;
+        double generalWidth, titleWidth, infoTop, infoHeight, listWidth, listHeight, firstColumn;
+    };
+    const Case cases[] = {
+        {8085, 6915, 2880, 7845, 6105, 2295, 4500, 7335, 3990, 4140},
+        {12000, 9000, 2880, 11760, 10020, 2295, 6585, 11250, 6075, 8055},
+        // The other columns wider than the list: the first keeps 0.
+        {8085, 6915, 9000, 7845, 6105, 2295, 4500, 7335, 3990, 0},
+    };
+    for (const Case &c : cases) {
+        sizes.innerWidth = c.innerWidth;
+        sizes.innerHeight = c.innerHeight;
+        sizes.otherColumnsWidth = c.otherColumns;
+        const auto l = LayOut(sizes);
+        EXPECT_EQ(l.general, (desk::audiolayout::TwipsRect{120, 420, c.generalWidth, 1875}));
+        EXPECT_EQ(l.titleWidth, c.titleWidth);
+        EXPECT_EQ(l.categoryWidth, c.generalWidth - 120 - 5760);
+        EXPECT_EQ(l.info, (desk::audiolayout::TwipsRect{120, c.infoTop, c.generalWidth, c.infoHeight}));
+        EXPECT_EQ(l.list, (desk::audiolayout::TwipsRect{420, 120, c.listWidth, c.listHeight}));
+        EXPECT_EQ(l.firstColumnWidth, c.firstColumn);
+    }
+}
+
+TEST_F(frmAudioWindow, CtrlEnterInAFieldSavesAndClosesTheWindow)
+{
+    auto *window = openNew();
+    ASSERT_NE(window, nullptr);
+    window->txtItemTitle->setText(QStringLiteral("Ferry"));
+    window->txtHDRef->setText(n(QStringLiteral("9170")));
+    const auto item = window->NewsAudio();
+    QTest::keyClick(window->txtAudioOut, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(isOpen(window));
+    ASSERT_GT(item->Reference(), 0);
+    EXPECT_EQ(db().GetAudio(item->Reference())->Title(), QStringLiteral("Ferry"));
+}
 
 TEST_F(frmAudioWindow, WithNoItemANewOneShowsForTheUserAndClosingAtOnceAsksToSaveIt)
 {
