@@ -5,6 +5,7 @@
 #include "dispatch/Desk4_FN.h"
 #include "editors/AudioEditor_FN.h"
 #include "forms/ModalShow.h"
+#include "frmMain/ImportWizard.h"
 #include "frmMain/frmMain.h"
 #include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
@@ -16,7 +17,6 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/Players.h"
 #include "audiostore/StoredCart.h"
-#include "errors/NotAvailable.h"
 #include "pad/uPad.h"
 #include "services/Interaction.h"
 #include "vb/VirtualKeys.h"
@@ -206,14 +206,14 @@ void frmAudioBrowser::ctlBrowser_EditCart(const QString &cart)
         AudioEditor_FN::EditHDItem(nullptr, cart);
 }
 
-void frmAudioBrowser::ctlBrowser_ImportCD(const QString &)
+void frmAudioBrowser::ctlBrowser_ImportCD(const QString &cart)
 {
-    ql::ShowNotAvailable(QStringLiteral("The audio import wizard"));
+    DisplayImportWizard(this, 1, cart, QStringList(), QString());
 }
 
-void frmAudioBrowser::ctlBrowser_ImportFiles(const QString &)
+void frmAudioBrowser::ctlBrowser_ImportFiles(const QString &cart)
 {
-    ql::ShowNotAvailable(QStringLiteral("The audio import wizard"));
+    DisplayImportWizard(this, 2, cart, QStringList(), QString());
 }
 
 void frmAudioBrowser::ctlBrowser_CartSelected(const QString &cart)
