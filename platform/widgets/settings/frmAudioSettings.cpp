@@ -202,15 +202,26 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
     range->addWidget(spnChoiceLast);
     range->addStretch(1);
     deviceGrid->addLayout(range, 1, 1, 1, 3);
-    tblOutputDevices = new QTableWidget(0, 1, devices);
+    tblOutputDevices = new QTableWidget(0, 3, devices);
     tblOutputDevices->setObjectName(QStringLiteral("tblOutputDevices"));
-    tblOutputDevices->setHorizontalHeaderLabels({QStringLiteral("Output device")});
-    tblOutputDevices->horizontalHeader()->setStretchLastSection(true);
+    tblOutputDevices->setHorizontalHeaderLabels(
+        {QStringLiteral("Output device"), QStringLiteral("Always shown"), QStringLiteral("Shown on demand")});
+    tblOutputDevices->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tblOutputDevices->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tblOutputDevices->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     tblOutputDevices->setSelectionMode(QAbstractItemView::NoSelection);
     tblOutputDevices->setMinimumHeight(120);
     deviceGrid->addWidget(tblOutputDevices, 2, 0, 1, 4);
     fillOutputDevices(spnNumberPlayers->value());
     connect(spnNumberPlayers, &QSpinBox::valueChanged, this, [this](int count) { fillOutputDevices(count); });
+    auto *displayedLabel = new QLabel(QStringLiteral("Players &shown in the players panel:"), devices);
+    deviceGrid->addWidget(displayedLabel, 4, 0);
+    spnDisplayedPlayerCount = new QSpinBox(devices);
+    displayedLabel->setBuddy(spnDisplayedPlayerCount);
+    spnDisplayedPlayerCount->setObjectName(QStringLiteral("spnDisplayedPlayerCount"));
+    spnDisplayedPlayerCount->setRange(0, kMostPlayers);
+    spnDisplayedPlayerCount->setValue(qBound(0, int(settings.DisplayedPlayerCount()), kMostPlayers));
+    deviceGrid->addWidget(spnDisplayedPlayerCount, 4, 1, Qt::AlignLeft);
     auto *inputLabel = new QLabel(QStringLiteral("Recorder's &input device:"), devices);
     deviceGrid->addWidget(inputLabel, 3, 0);
     cboInputDevice = new QComboBox(devices);
@@ -287,7 +298,21 @@ void frmAudioSettings::fillOutputDevices(int players)
         box->setObjectName(QStringLiteral("cboOutputDevice%1").arg(n));
         fillDevices(*box, QStringLiteral("(default output)"), names, m_settings.PlayerOutputDevice(int16_t(n)));
         tblOutputDevices->setCellWidget(n - 1, 0, box);
+        const auto flag = [](bool on) {
+            auto *item = new QTableWidgetItem;
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            return item;
+        };
+        tblOutputDevices->setItem(n - 1, 1, flag(m_settings.PlayerAlwaysShown(int16_t(n))));
+        tblOutputDevices->setItem(n - 1, 2, flag(m_settings.PlayerShownOnDemand(int16_t(n))));
     }
+}
+
+bool frmAudioSettings::playerFlag(int player, int column) const
+{
+    const QTableWidgetItem *item = tblOutputDevices->item(player - 1, column);
+    return item && item->checkState() == Qt::Checked;
 }
 
 QString frmAudioSettings::outputDevice(int player) const
@@ -356,7 +381,12 @@ bool frmAudioSettings::cmdOK_Click()
     for (int n = 1; n <= players; ++n)
         outputsBefore << m_settings.PlayerOutputDevice(int16_t(n));
     const QString input = cboInputDevice->currentData().toString();
-    const bool runChanged = players != m_settings.NumberPlayers() || temp != m_settings.TempFolder() ||
+    const int16_t displayed = int16_t(spnDisplayedPlayerCount->value());
+    bool flagsChanged = displayed != m_settings.DisplayedPlayerCount();
+    for (int n = 1; n <= players; ++n)
+        flagsChanged = flagsChanged || playerFlag(n, 1) != m_settings.PlayerAlwaysShown(int16_t(n)) ||
+                       playerFlag(n, 2) != m_settings.PlayerShownOnDemand(int16_t(n));
+    const bool runChanged = flagsChanged || players != m_settings.NumberPlayers() || temp != m_settings.TempFolder() ||
                             editor != m_settings.ExternalEditor() ||
                             launch != m_settings.ExternalEditorLaunchOption() ||
                             wait != m_settings.ExternalEditorWait() || stop != m_settings.PlayerStopPolicy() ||
@@ -375,6 +405,11 @@ bool frmAudioSettings::cmdOK_Click()
         for (int n = 1; n <= players; ++n)
             m_settings.setPlayerOutputDevice(int16_t(n), outputs[n - 1]);
         m_settings.setRecorderInputDevice(input);
+        m_settings.setDisplayedPlayerCount(displayed);
+        for (int n = 1; n <= players; ++n) {
+            m_settings.setPlayerAlwaysShown(int16_t(n), playerFlag(n, 1));
+            m_settings.setPlayerShownOnDemand(int16_t(n), playerFlag(n, 2));
+        }
         if (!m_settings.SaveProfile(m_settings.Profile())) {
             // The run keeps the values it had, as the profile does.
             m_settings = before;

@@ -53,6 +53,8 @@ public:
     QSpinBox *spnChoiceFirst = nullptr;
     QSpinBox *spnChoiceLast = nullptr;
     QTableWidget *tblOutputDevices = nullptr;
+    // Columns 1 and 2 of each player's row: always shown, shown on demand.
+    QSpinBox *spnDisplayedPlayerCount = nullptr;
     QComboBox *cboInputDevice = nullptr;
     // Null while the audio store is not open.
     QComboBox *cboStoreFormat = nullptr;
@@ -67,6 +69,8 @@ private:
     // One row per player, each keeping the device it showed.
     void fillOutputDevices(int players);
     QString outputDevice(int player) const;
+    // Whether a player's check box in that column of the table is on.
+    bool playerFlag(int player, int column) const;
     bool storeValuesChanged() const;
     bool applyStoreValues();
 

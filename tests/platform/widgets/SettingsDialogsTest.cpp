@@ -323,3 +323,28 @@ TEST_F(SettingsDialogs, ShownModallyTheyAnswerWhetherOKChangedSomething)
 }
 
 } // namespace
+
+TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresWhichPlayersThePanelShows)
+{
+    audio->setNumberPlayers(3);
+    {
+        settings::frmAudioSettings dialog(*audio);
+        EXPECT_EQ(dialog.spnDisplayedPlayerCount->value(), 3); // every player until set
+        dialog.spnDisplayedPlayerCount->setValue(2);
+        dialog.tblOutputDevices->item(1, 1)->setCheckState(Qt::Unchecked); // player 2 not always shown
+        dialog.tblOutputDevices->item(2, 2)->setCheckState(Qt::Checked);   // player 3 shown on demand
+        ASSERT_TRUE(dialog.cmdOK_Click());
+        EXPECT_TRUE(dialog.Changed());
+    }
+    audiostore::RunAudioSettings again;
+    ASSERT_TRUE(again.LoadProfile(kProfile));
+    EXPECT_EQ(again.DisplayedPlayerCount(), 2);
+    for (int16_t n = 1; n <= 3; ++n) {
+        EXPECT_EQ(again.PlayerAlwaysShown(n), n != 2) << n;
+        EXPECT_EQ(again.PlayerShownOnDemand(n), n == 3) << n;
+    }
+    // Shown as stored the next time.
+    settings::frmAudioSettings dialog(again);
+    EXPECT_EQ(dialog.spnDisplayedPlayerCount->value(), 2);
+    EXPECT_EQ(dialog.tblOutputDevices->item(1, 1)->checkState(), Qt::Unchecked);
+}
