@@ -4,6 +4,7 @@
 
 #include "ImportWizardRun.h"
 
+#include "frmMain/ImportWizard.h"
 #include "import/KeyedList.h"
 #include "wizard/uWizard.h"
 
@@ -52,6 +53,25 @@ TEST(ImportWizardDisplay, FilesTypeOpensOnTheFilePageWithTheStoredNumbering)
     // Opening stores nothing.
     EXPECT_EQ(run.stored("ImportAudio.AssignHDRefs").toInt(), 1);
     EXPECT_EQ(run.stored("ImportAudio.HDRefOffset").toInt(), 250);
+}
+
+TEST(ImportWizardDisplay, TheMainProgramsImportRequestsReachTheWizard)
+{
+    ImportWizardRun run;
+    ASSERT_TRUE(run.ok);
+    int page = -1;
+    QString firstCart;
+    desk::setModalShower([&](QDialog &dialog) {
+        auto &wizard = dynamic_cast<desk::frmImportAudio &>(dialog);
+        page = pageOf(wizard);
+        firstCart = wizard.txtInitialHDRef->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(desk::DisplayImportWizard(nullptr, 2, QStringLiteral("9005"), {}, {}));
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(firstCart, "9005");
+    EXPECT_TRUE(run.messages().isEmpty());
+    EXPECT_FALSE(run.loaded());
 }
 
 TEST(ImportWizardDisplay, RefusesWithoutTheAudioRightOrTheStoreSettings)
