@@ -15,6 +15,9 @@
 #include "audio/AudioFixtures.h"
 
 #include "audiostore/DuzoRazAudio.h"
+#include "audiostore/DuzoRazGeneral.h"
+#include "audiostore/PlayLog.h"
+#include "config/ProfileLocations.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
 #include "hditem/uHDItem.h"
@@ -27,6 +30,7 @@
 #include "playout/AudioDevice.h"
 #include "playout/CartPlayer.h"
 #include "playout/ListPlayer.h"
+#include "playout/NullAudioDevice.h"
 #include "playout/PlayoutCodes.h"
 #include "playout/PlayoutPlayers.h"
 
@@ -300,6 +304,52 @@ TEST_F(PlayersPanel, OnDemandPlayersComeAndGoFromTheRow)
     event(2, 151);
     EXPECT_TRUE(panel->ctlPlayer[1]->isHidden());
     EXPECT_FALSE(m_settings->PlayerShownOnDemand(2));
+}
+
+TEST_F(PlayersPanel, ClosedItemsAndListEntriesAreLogged)
+{
+    ASSERT_TRUE(config::SetProfileLocation("Profile1", config::plAudioStoreFolder, m_folder.filePath("LogStore")));
+    auto general = std::make_shared<audiostore::DuzoRazGeneral>();
+    ASSERT_TRUE(general->OpenProfile("Profile1"));
+    desk::programObjects().DuzoRazGeneral = general;
+    const QDateTime from = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const auto logged = [&] {
+        QList<audiostore::PlayLogRecord> records;
+        EXPECT_TRUE(general->PlayLog()->Read(from, QDateTime::currentDateTimeUtc().addSecs(60), &records));
+        QStringList carts;
+        for (const audiostore::PlayLogRecord &r : records)
+            carts << QStringLiteral("%1:%2").arg(r.Cart).arg(r.Flags & 0x1000 ? 1 : 0);
+        return carts;
+    };
+
+    // Stopped before a frame played: a length of 0 is not logged.
+    ASSERT_TRUE(player(1).Play(cart("101").get(), -1));
+    player(1).Stop(0.0f);
+    EXPECT_TRUE(logged().isEmpty());
+
+    // Played for a while, then closed: logged by the closing event.
+    auto *players = dynamic_cast<playout::PlayoutPlayers *>(AudioPlayer_FN::Players().get());
+    auto *device = dynamic_cast<playout::NullAudioDevice *>(players->OutputDevice(1));
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(player(1).Play(cart("102").get(), -1));
+    for (int i = 0; i < 5; ++i) {
+        player(1).waitBuffered(4800, 500);
+        device->step(4800);
+        players->ProcessNotifications();
+    }
+    player(1).Stop(0.0f);
+    EXPECT_EQ(logged(), QStringList{"00102:0"});
+
+    // A list entry is logged whatever its length, marked when the player
+    // marks list plays.
+    player(1).setMarkListPlays(true);
+    audiostore::HDItemList entries;
+    entries.Add(cart("103"));
+    entries.Add(cart("101"));
+    ASSERT_TRUE(player(1).LoadList(entries));
+    ASSERT_TRUE(player(1).Play(nullptr, -1));
+    player(1).Stop(0.0f);
+    EXPECT_TRUE(logged().contains(QStringLiteral("00103:1"))) << logged().join(' ').toStdString();
 }
 
 namespace {
