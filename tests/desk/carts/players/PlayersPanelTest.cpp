@@ -25,7 +25,9 @@
 #include "audiostore/StoreFlags.h"
 #include "directory/Applications.h"
 #include "directory/Directory.h"
+#include "directory/DirectoryEvent.h"
 #include "directory/DirectoryUser.h"
+#include "directory/EventLog.h"
 #include "miniplayer/uMiniPlayer.h"
 #include "playout/AudioDevice.h"
 #include "playout/CartPlayer.h"
@@ -231,9 +233,16 @@ TEST_F(PlayersPanel, PlayerEventsSwitchTheStudioLines)
 
 TEST_F(PlayersPanel, ErrorsAreRecordedStopThePlayerAndRecoverOnlyWhenTheyMay)
 {
+    const QDateTime from = QDateTime::currentDateTimeUtc().addSecs(-60);
     ASSERT_TRUE(player(1).Cue(cart("101").get(), -1));
     event(1, 255, -1, 0, QStringLiteral("device lost"));
     EXPECT_EQ(player(1).Status(), playout::kStateClosed);
+    QList<directory::DirectoryEvent> history;
+    ASSERT_TRUE(m_directory->EventLog().ReadEvents(from, QDateTime::currentDateTimeUtc().addSecs(60), 2, &history));
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].ActionNumber, 255);
+    EXPECT_EQ(history[0].ActionText, QStringLiteral("VelourStream Error"));
+    EXPECT_EQ(history[0].Notes, QStringLiteral("device lost"));
     // Recovery of a player that may recover leaves it usable.
     ASSERT_TRUE(player(1).Cue(cart("101").get(), -1));
     event(1, 255, 3, 0, QStringLiteral("underrun"));
