@@ -44,7 +44,8 @@ bool frmAudio::IsValidCart(const QString &cart) const
 void frmAudio::cmdBrowseCart_Click()
 {
     RunHandler("browsing for a cart", [this] {
-        const QString cart = BrowseForCartInBrowser(txtHDRef->text());
+        QString start = txtHDRef->text();
+        const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
         if (!cart.isEmpty())
             txtHDRef->setText(cart);
     });

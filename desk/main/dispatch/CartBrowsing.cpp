@@ -65,10 +65,4 @@ bool HasCartBrowser()
     return false;
 }
 
-QString BrowseForCartInBrowser(const QString &initialCart)
-{
-    QString initial = initialCart;
-    return AudioManipulation_FN::BrowseForCart(initial, 0);
-}
-
 } // namespace desk

@@ -23,8 +23,4 @@ namespace desk {
 // person it is not available.
 bool HasCartBrowser();
 
-// The cart chosen from `initialCart` modeless (BrowseForCart with
-// ShowModal 0), for callers that keep their own text.
-QString BrowseForCartInBrowser(const QString &initialCart = QString());
-
 } // namespace desk
