@@ -12,12 +12,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -112,8 +114,11 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdRemove = named(new QPushButton(QStringLiteral("&Remove"), page), "cmdRemove");
     cmdSelect = named(new QPushButton(QStringLiteral("&Select"), page), "cmdSelect");
     cmdSaveList = named(new QPushButton(QStringLiteral("Save &List..."), page), "cmdSaveList");
-    cmdSearchForMatches = named(new QPushButton(QStringLiteral("Search for matching items on the Vedovidav"), page),
-                                "cmdSearchForMatches");
+    // A picture button: its words are the tool tip, which the search changes while it runs.
+    cmdSearchForMatches = named(new QPushButton(page), "cmdSearchForMatches");
+    cmdSearchForMatches->setIcon(
+        QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdSearchForMatches->setToolTip(QStringLiteral("Search for matching items on the Vedovidav"));
     mnuSelect = new QMenu(QStringLiteral("&Select"), this);
     mnuSelect->addAction(QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A")), this,
                          &frmImportAudio::mnuSelectAll_Click);
