@@ -581,30 +581,43 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
     return true;
 }
 
-bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t flags, bool)
+bool DuzoRazAudio::transferEnds(const QString &from, const QString &to, int32_t flags, CartTransfer &ends)
 {
     if (!ready())
         return false;
     if (!IsValidCartNumber(from) || !IsValidCartNumber(to))
         return fail(srInvalidCart, QStringLiteral("'%1' or '%2' is not a cart number of this store")
                                        .arg(from.trimmed(), to.trimmed()));
-    const QString source = NormaliseCart(from);
-    const QString destination = NormaliseCart(to);
+    ends.source = NormaliseCart(from);
+    ends.destination = NormaliseCart(to);
+    if (ends.source == ends.destination)
+        return true;
+    bool destinationFound = false;
+    if (!m_catalogue->exists(ends.source, &ends.sourceFound) ||
+        !m_catalogue->exists(ends.destination, &destinationFound))
+        return fail(srDatabase, m_catalogue->lastError());
+    ends.files = cartFiles(ends.source);
+    if (!ends.sourceFound && ends.files.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(ends.source));
+    ends.occupied = destinationFound || !cartFiles(ends.destination).isEmpty();
+    if (ends.occupied && !(flags & cmfReplace))
+        return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(ends.destination));
+    return true;
+}
+
+bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t flags, bool)
+{
+    CartTransfer ends;
+    if (!transferEnds(from, to, flags, ends))
+        return false;
+    const QString &source = ends.source;
+    const QString &destination = ends.destination;
     if (source == destination)
         return true;
-    bool sourceFound = false;
-    bool destinationFound = false;
-    if (!m_catalogue->exists(source, &sourceFound) || !m_catalogue->exists(destination, &destinationFound))
-        return fail(srDatabase, m_catalogue->lastError());
-    const QStringList files = cartFiles(source);
-    if (!sourceFound && files.isEmpty())
-        return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(source));
-    if (destinationFound || !cartFiles(destination).isEmpty()) {
-        if (!(flags & cmfReplace))
-            return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(destination));
-        if (!DeleteHDItem(destination, kDeleteQuietly))
-            return false;
-    }
+    if (ends.occupied && !DeleteHDItem(destination, kDeleteQuietly))
+        return false;
+    const bool sourceFound = ends.sourceFound;
+    const QStringList &files = ends.files;
 
     // Each file takes the new cart number in its name.
     const QString oldAudio = AudioFileOf(source);
@@ -635,25 +648,15 @@ bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t fl
 
 bool DuzoRazAudio::CopyHDItem(const QString &from, const QString &to, int32_t flags, bool)
 {
-    if (!ready())
+    CartTransfer ends;
+    if (!transferEnds(from, to, flags, ends))
         return false;
-    if (!IsValidCartNumber(from) || !IsValidCartNumber(to))
-        return fail(srInvalidCart, QStringLiteral("'%1' or '%2' is not a cart number of this store")
-                                       .arg(from.trimmed(), to.trimmed()));
-    const QString source = NormaliseCart(from);
-    const QString destination = NormaliseCart(to);
+    const QString &source = ends.source;
+    const QString &destination = ends.destination;
     if (source == destination)
         return true;
-    bool sourceFound = false;
-    bool destinationFound = false;
-    if (!m_catalogue->exists(source, &sourceFound) || !m_catalogue->exists(destination, &destinationFound))
-        return fail(srDatabase, m_catalogue->lastError());
-    const QStringList files = cartFiles(source);
-    if (!sourceFound && files.isEmpty())
-        return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(source));
-    const bool occupied = destinationFound || !cartFiles(destination).isEmpty();
-    if (occupied && !(flags & cmfReplace))
-        return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(destination));
+    const QStringList &files = ends.files;
+    const bool occupied = ends.occupied;
     auto item = GetHDItem(source, kLoadEverything);
     if (!item)
         return false;

@@ -251,6 +251,16 @@ private:
     bool writeFileDetails(const QString &cart);
     void completeItem(const QString &cart, HDItem &item, bool found) const;
     QStringList cartFiles(const QString &cart) const;
+    // The two carts of a move or copy in the store's one form, what the
+    // source holds and whether the destination is taken.
+    struct CartTransfer {
+        QString source;
+        QString destination;
+        bool sourceFound = false;
+        QStringList files;
+        bool occupied = false;
+    };
+    bool transferEnds(const QString &from, const QString &to, int32_t flags, CartTransfer &ends);
     int32_t wholeValueWidth() const;
     bool resolveNames(HDItem &item) const;
     void moveRegistrations(const QString &from, const QString &to);

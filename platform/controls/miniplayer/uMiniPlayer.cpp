@@ -219,40 +219,34 @@ void uMiniPlayer::mousePressEvent(QMouseEvent *event)
     emit Clicked();
 }
 
-void uMiniPlayer::dragEnterEvent(QDragEnterEvent *event)
+// The host answers with effect 1 to take the drag as a copy; anything else refuses it.
+static void answerDrag(QDropEvent *event, int effect)
 {
-    int effect = 0;
-    emit OLEDragOver(event->mimeData(), effect);
     if (effect == 1) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
         event->ignore();
     }
+}
+
+void uMiniPlayer::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
 }
 
 void uMiniPlayer::dragMoveEvent(QDragMoveEvent *event)
 {
     int effect = 0;
     emit OLEDragOver(event->mimeData(), effect);
-    if (effect == 1) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    answerDrag(event, effect);
 }
 
 void uMiniPlayer::dropEvent(QDropEvent *event)
 {
     int effect = 0;
     emit OLEDragDrop(event->mimeData(), effect);
-    if (effect == 1) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    answerDrag(event, effect);
     Refresh();
 }
 
