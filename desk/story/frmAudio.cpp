@@ -3,6 +3,8 @@
 #include "frmAudio.h"
 
 #include "AudioLayout.h"
+#include "DropDownComboBox.h"
+#include "StoryPictures.h"
 
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
@@ -35,34 +37,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-// The button pictures live in this area's static library, so they are
-// brought in by name before the window uses them.
-static void initialiseAudioWindowPictures()
-{
-    Q_INIT_RESOURCE(StoryIcons);
-}
-
 namespace desk {
 
 namespace {
-
-// A combo box that tells before its list drops down.
-class DropDownComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onDropDown;
-    void showPopup() override
-    {
-        if (onDropDown)
-            onDropDown();
-        QComboBox::showPopup();
-    }
-};
-
-QImage picture(const QString &name)
-{
-    return QImage(QStringLiteral(":/story/") + name + QStringLiteral(".xpm"));
-}
 
 template <typename T> T *named(T *control, const char *name)
 {
@@ -137,7 +114,7 @@ void frmAudio::createToolbar()
         if (!spec.tooltip) {
             action = toolbarMain->addSeparator();
         } else {
-            imgToolbar.Add(key, picture(key));
+            imgToolbar.Add(key, storyPicture(key));
             action = toolbarMain->addAction(QIcon(QPixmap::fromImage(imgToolbar.Item(key))), QString::fromLatin1(spec.tooltip));
             action->setToolTip(QString::fromLatin1(spec.tooltip));
             connect(action, &QAction::triggered, this, [this, action] { toolbarMain_ButtonClick(action); });
@@ -155,7 +132,6 @@ QAction *frmAudio::Button(const QString &key) const
 
 void frmAudio::createControls()
 {
-    initialiseAudioWindowPictures();
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     createToolbar();
 
@@ -178,7 +154,7 @@ void frmAudio::createControls()
     ql::placeInTwips(cmdBrowseCart, 2400, 660, 915, 345);
     const auto pictureButton = [this](const char *name, const QString &pictureName, const QString &tooltip, int left) {
         auto *button = named(new QToolButton(picGeneral), name);
-        button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName))));
+        button->setIcon(QIcon(QPixmap::fromImage(storyPicture(pictureName))));
         button->setToolTip(tooltip);
         ql::placeInTwips(button, left, 660, 345, 345);
         return button;

@@ -1,6 +1,8 @@
 // The story window's controls at their design places (twips), the toolbar
 // from its table, and the connections of their events.
 #include "StoryToolbar.h"
+#include "DropDownComboBox.h"
+#include "StoryPictures.h"
 #include "frmStory.h"
 
 #include "widgets/controls/uComboImageBox.h"
@@ -30,34 +32,9 @@
 #include <QTreeWidget>
 #include <functional>
 
-// The pictures live in this area's static library, so they are brought in
-// by name before the first window uses them.
-static void initialiseStoryPictures()
-{
-    Q_INIT_RESOURCE(StoryIcons);
-}
-
 namespace desk {
 
 namespace {
-
-// A combo box that tells before its list drops down.
-class DropDownComboBox : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> onDropDown;
-    void showPopup() override
-    {
-        if (onDropDown)
-            onDropDown();
-        QComboBox::showPopup();
-    }
-};
-
-QImage picture(const QString &name)
-{
-    return QImage(QStringLiteral(":/story/") + name + QStringLiteral(".xpm"));
-}
 
 QLabel *label(QWidget *parent, const char *name, const QString &caption, int left, int top, int width = 1095,
               int height = 285)
@@ -95,10 +72,9 @@ controls::uWebBrowser *editor(QWidget *parent, const char *name, bool ownMenu)
 
 void frmStory::createControls()
 {
-    initialiseStoryPictures();
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     for (const QString &key : StoryToolbar::PictureKeys())
-        imgToolbar.Add(key, picture(key));
+        imgToolbar.Add(key, storyPicture(key));
     createToolbar();
 
     lineDark = named(new QFrame(this), "lineDark");
@@ -132,10 +108,10 @@ void frmStory::createControls()
     connect(tmrWordCount, &QTimer::timeout, this, &frmStory::tmrWordCount_Timer);
 
     picLocked = named(new QLabel(this), "picLocked");
-    picLocked->setPixmap(QPixmap::fromImage(picture(QStringLiteral("lockedbig"))));
+    picLocked->setPixmap(QPixmap::fromImage(storyPicture(QStringLiteral("lockedbig"))));
     picLocked->hide();
     picUnLocked = named(new QLabel(this), "picUnLocked");
-    picUnLocked->setPixmap(QPixmap::fromImage(picture(QStringLiteral("unlockedbig"))));
+    picUnLocked->setPixmap(QPixmap::fromImage(storyPicture(QStringLiteral("unlockedbig"))));
     picUnLocked->hide();
 }
 
@@ -179,7 +155,7 @@ QToolButton *frmStory::pictureButton(QWidget *parent, const QString &pictureName
                                      int top, int size)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(QIcon(QPixmap::fromImage(picture(pictureName))));
+    button->setIcon(QIcon(QPixmap::fromImage(storyPicture(pictureName))));
     button->setToolTip(tooltip);
     button->setAutoRaise(false);
     ql::placeInTwips(button, left, top, size, size);
@@ -374,7 +350,7 @@ void frmStory::createTabs()
     picAttachmentViewerOther = named(new QWidget(page), "picAttachmentViewerOther");
     ql::placeInTwips(picAttachmentViewerOther, 2580, 60, 3300, 2355);
     imgOpenAttachment = named(new QLabel(picAttachmentViewerOther), "imgOpenAttachment");
-    imgOpenAttachment->setPixmap(QPixmap::fromImage(picture(QStringLiteral("openattachment"))));
+    imgOpenAttachment->setPixmap(QPixmap::fromImage(storyPicture(QStringLiteral("openattachment"))));
     ql::placeInTwips(imgOpenAttachment, 120, 120, 480, 480);
     lblOpenAttachment = label(picAttachmentViewerOther, "lblOpenAttachment",
                               QStringLiteral("Click here to open this Attachment"), 720, 240, 2500);
