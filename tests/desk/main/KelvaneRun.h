@@ -98,6 +98,18 @@ public:
         return ok;
     }
 
+    // For the screenshot programs: the first run started and the main window
+    // shown normal at the top left in the given size; false, with the trace on
+    // stderr, when the program did not start.
+    bool startedShown(int width, int height)
+    {
+        if (!started(firstRun()))
+            return false;
+        window->showNormal();
+        window->setGeometry(0, 0, width, height);
+        return true;
+    }
+
     // The trace written since the last start.
     QString trace() const
     {

@@ -22,11 +22,9 @@ int main(int argc, char **argv)
     const QString folder = testsupport::screenshotFolder(argc, argv);
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
-    if (!run.started(run.firstRun()))
+    if (!run.startedShown(1280, 960))
         return 1;
     desk::frmMain &main = *run.window;
-    main.showNormal();
-    main.setGeometry(0, 0, 1280, 960);
     QTest::qWait(200);
 
     auto &db = *desk::newsProgram().NewsDB;

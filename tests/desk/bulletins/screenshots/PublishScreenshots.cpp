@@ -37,11 +37,9 @@ int main(int argc, char **argv)
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
     bulletintest::BulletinWindows windows;
-    if (!run.started(run.firstRun()))
+    if (!run.startedShown(1280, 960))
         return 1;
     desk::frmMain &main = *run.window;
-    main.showNormal();
-    main.setGeometry(0, 0, 1280, 960);
     bulletintest::showClock(false);
     QTest::qWait(200);
 

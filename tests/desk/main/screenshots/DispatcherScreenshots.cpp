@@ -29,10 +29,8 @@ int main(int argc, char **argv)
     int failures = 0;
     kelvanetest::KelvaneRun run;
     kelvanetest::TestWindowCatalogue windows;
-    if (!run.started(run.firstRun()))
+    if (!run.startedShown(1200, 860))
         return 1;
-    run.window->showNormal();
-    run.window->setGeometry(0, 0, 1200, 860);
     QTest::qWait(200);
     auto &db = *desk::newsProgram().NewsDB;
     desk::programObjects().Directory->CurrentUser()->Preferences().SetValue(QStringLiteral("OpenWindowsTiled"), true);

@@ -24,11 +24,9 @@ int main(int argc, char **argv)
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
     kelvanetest::TestWindowCatalogue windows;
-    if (!run.started(run.firstRun()))
+    if (!run.startedShown(1280, 900))
         return 1;
     desk::frmMain &main = *run.window;
-    main.showNormal();
-    main.setGeometry(0, 0, 1280, 900);
     QTest::qWait(200);
 
     auto &db = *desk::newsProgram().NewsDB;

@@ -38,10 +38,8 @@ int main(int argc, char **argv)
     testsupport::TestEnvironment environment;
     kelvanetest::KelvaneRun run;
     desk::RegisterStoryWindows();
-    if (!run.started(run.firstRun()))
+    if (!run.startedShown(1200, 900))
         return 1;
-    run.window->showNormal();
-    run.window->setGeometry(0, 0, 1200, 900);
     QTest::qWait(200);
     auto &db = *desk::newsProgram().NewsDB;
     auto &store = *desk::programObjects().DuzoRazAudio;
