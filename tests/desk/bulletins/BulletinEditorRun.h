@@ -91,22 +91,13 @@ public:
     inline static bool ok = true;
 };
 
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's) would return at once: start and end
-// the application's loop once, which clears that.
-inline void clearApplicationExit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
-
 // Opens every bulletin in the real editor; the chooser and the display are
 // the stand-ins. The program settings show the running-order clock.
 class BulletinWindows {
 public:
     BulletinWindows()
     {
-        clearApplicationExit();
+        kelvanetest::clearApplicationExit();
         desk::RegisterBulletinWindows();
         auto &catalogue = desk::windowCatalogue();
         catalogue.Register(desk::WindowKinds::frmBulletinDisplay,

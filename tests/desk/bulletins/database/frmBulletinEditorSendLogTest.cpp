@@ -54,7 +54,7 @@ protected:
         KelvaneDatabaseFixture::SetUp();
         // The date picker's own loop must not end at once after an earlier
         // test's main window closed.
-        bulletintest::clearApplicationExit();
+        kelvanetest::clearApplicationExit();
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         m_previousClock = services::installClock(std::make_shared<services::FakeClock>(
