@@ -4,8 +4,9 @@
 // (n - 1) % 100 + 1 of it). The players switch lines as carts start and stop
 // (SetHardwareItem), the players engine and the audio editor read them. A
 // card of kind 0 is not in use and ignores every change; the table starts
-// with every card at kind 0 and only a hardware configuration fills it, so
-// until then setting a line answers false.
+// with every card at kind 0 and only the machine's hardware configuration
+// fills it (LoadHardwareConfiguration), so until then setting a line answers
+// false.
 
 #include "IHardware3Callback.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace Hardware3_FN {
@@ -105,5 +107,38 @@ void SetHardwareItem(int16_t ItemKey, int32_t State, int16_t Param1, int16_t Par
 HardwareLine GetHardwareLine(int16_t Line);
 // The text of an Advantech DAQNavi error code; "" for a code not listed.
 QString DAQErrorText(int32_t Code);
+
+// The clock pulses are timed by: the steady clock unless a test replaces it
+// (an empty clock restores it).
+using HardwareClock = std::function<std::chrono::steady_clock::time_point()>;
+void SetHardwareClock(HardwareClock clock);
+std::chrono::steady_clock::time_point HardwareNow();
+
+// The DAQNavi routines over the hardware manager's digital I/O elements (the
+// manager is made when there is none).
+// Tries device `DeviceNumber` for input (Mode 1: selects it, reads port 0,
+// releases it) or output (Mode 2: selects and releases it) on the probe
+// element 0: 0 when it can be used, -1 when the selection failed (reported
+// unless `Silent`), for input the test read's code; any other mode gives 0.
+int32_t SelectDAQDevice(int32_t DeviceNumber, int32_t Mode, bool Silent);
+// Reads input port `Port` of card `Card`'s input element into `Value`
+// (untouched on a failure); the board's code.
+int32_t ReadDAQPort(int16_t Card, int32_t Port, uint8_t &Value);
+// Writes output port `Port` of card `Card`'s output element: the board's
+// code, the undefined error when no board is selected there.
+int32_t WriteDAQPort(int16_t Card, int32_t Port, uint8_t Value);
+
+// The machine's hardware configuration. Card c is the section
+// "SOFTWARE\Quenlow\Hardware\Card<c>" (CardType, DeviceNumber, BoardID,
+// NumberLines, NumberInputs, NumberPOVLines, NumberOutputs), its line n the
+// section "...\Card<c>\Line<n>" (LineType, ActiveLow, Description,
+// ItemKey, Param1 to Param4). Fills the table afresh, every line off; true
+// when any card is in use.
+bool LoadHardwareConfiguration();
+// The device of COM port `Port` (1 to 16): the value "SerialPort<n>" of
+// "SOFTWARE\Quenlow\Hardware", "/dev/ttyS<n-1>" by default.
+QString SerialPortDevice(int32_t Port);
+// Its line settings "SerialSettings<n>", as "9600,n,8,1" (the default).
+QString SerialPortSettings(int32_t Port);
 
 } // namespace Hardware3_FN

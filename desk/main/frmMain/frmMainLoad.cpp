@@ -15,6 +15,7 @@
 #include "startup/StartupSeams.h"
 
 #include "carts/AudioManipulation_FN.h"
+#include "carts/frmHardwareManager3.h"
 #include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 #include "setup/cSettings.h"
@@ -164,6 +165,8 @@ void frmMain::MDIForm_Load()
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to InitialiseAudio"));
         return;
     }
+    // The studio lines the players switch, when the machine has cards.
+    StartStudioHardware();
     ConnectRecorder();
     RegisterAudioCallback();
     picPlayers->show();

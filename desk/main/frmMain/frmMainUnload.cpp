@@ -6,6 +6,7 @@
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
 
+#include "carts/frmHardwareManager3.h"
 #include "players/AudioPlayer_FN.h"
 #include "scroller/uHTMLScroller.h"
 #include "run/ProgramObjects.h"
@@ -100,6 +101,7 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
 void frmMain::MDIForm_Unload()
 {
     bUnloading = true;
+    frmHardwareManager3::UnloadInstance();
     AudioPlayer_FN::TerminateAudio();
     for (int i = Forms::Count() - 1; i >= 0; --i) {
         Form *form = Forms::Item(i);
