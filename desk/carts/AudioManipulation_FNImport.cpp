@@ -1,6 +1,5 @@
 // Importing a file into a cart, and the item data of a new audio item.
 #include "AudioManipulation_FN.h"
-#include "TransportImport.h"
 
 #include "run/ProgramObjects.h"
 #include "utility/UtilityObjects.h"
@@ -105,12 +104,21 @@ void followOnStatusWindow(zipfile::ZipReader &reader, ql::frmZipStatus *window)
                      });
 }
 
+bool importWith(audiostore::DuzoRazAudio &store, const QString &cart, const QString &file, zipfile::ZipReader &unzipper,
+                QString *error)
+{
+    if (store.ImportTransportFile(cart, file, unzipper))
+        return true;
+    *error = store.LastError();
+    return false;
+}
+
 // Leaves `error` empty when the person cancelled in the zip status window.
 bool importTransport(audiostore::DuzoRazAudio &store, const QString &cart, const QString &file,
                      zipfile::ZipReader *unzipper, QString *error)
 {
     if (unzipper)
-        return ImportTransportFile(store, cart, file, *unzipper, error);
+        return importWith(store, cart, file, *unzipper, error);
     ql::frmZipStatus *window = ql::zipStatus();
     if (QWidget *main = ql::mainForm(); main && window->parentWidget() != main)
         window->setParent(main, window->windowFlags());
@@ -124,7 +132,7 @@ bool importTransport(audiostore::DuzoRazAudio &store, const QString &cart, const
     QCoreApplication::processEvents();
     zipfile::ZipReader reader;
     followOnStatusWindow(reader, window);
-    const bool imported = ImportTransportFile(store, cart, file, reader, error);
+    const bool imported = importWith(store, cart, file, reader, error);
     if (!imported && window->CancelOption)
         error->clear();
     window->Unload();

@@ -64,8 +64,9 @@ class Connection;
 }
 
 namespace zipfile {
+class ZipReader;
 class ZipWriter;
-}
+} // namespace zipfile
 
 namespace audiostore {
 
@@ -229,6 +230,15 @@ public:
     // failure (no audio, a cancel, a write error) leaves nothing new at
     // `destination`.
     bool ExportTransportFile(const QString &cart, const QString &destination, zipfile::ZipWriter &zip);
+    // Brings a transport file into the cart: the package is unpacked through
+    // `unzipper` (whose progress the caller follows and whose cancel stops
+    // it) into a temporary folder that always goes, and the audio its
+    // description names is imported with the details it carries and the
+    // description's content type and category. `flags`: CartImportFlag bits
+    // added to reading the details and applying the description
+    // (cifReplaceAudio for a cart that holds audio).
+    bool ImportTransportFile(const QString &cart, const QString &package, zipfile::ZipReader &unzipper,
+                             int32_t flags = 0);
 
     // The one function that marks (or unmarks) a cart's audio file as being
     // edited, through the program's CartFileMarker. Unmarking writes the

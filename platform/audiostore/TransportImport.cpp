@@ -1,0 +1,117 @@
+// Bringing a transport file (TransportFile.h) into a cart: the package is
+// unpacked into a temporary folder, its description read, and its audio
+// file imported with the details it carries and the description's content
+// type and category. The temporary folder goes whatever happens.
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/TransportFile.h"
+
+#include "zip/ZipReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace audiostore {
+
+namespace {
+
+struct TransportDescriptionFields {
+    QString audioFile;
+    QString category;
+    QString contentType;
+};
+
+// The first "song" or "link" of one description file.
+bool readDescriptionFile(const QString &path, TransportDescriptionFields *fields)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != QLatin1String(kTransportRoot))
+        return false;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("song") && xml.name() != QLatin1String("link")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        while (xml.readNextStartElement()) {
+            const QString name = xml.name().toString();
+            if (name == QLatin1String("audiofile"))
+                fields->audioFile = xml.readElementText().trimmed();
+            else if (name == QLatin1String("category"))
+                fields->category = xml.readElementText().trimmed();
+            else if (name == QLatin1String("contenttype"))
+                fields->contentType = xml.readElementText().trimmed();
+            else
+                xml.skipCurrentElement();
+        }
+        return !xml.hasError();
+    }
+    return false;
+}
+
+bool readDescription(const QDir &folder, TransportDescriptionFields *fields)
+{
+    const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        TransportDescriptionFields found;
+        if (readDescriptionFile(folder.filePath(file), &found)) {
+            *fields = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value for the metadata text: digits only, as the description writes
+// them, so no value can carry a further pair.
+QString numberPair(const QString &name, const QString &value)
+{
+    bool whole = false;
+    const int number = value.toInt(&whole);
+    return whole ? name + QLatin1Char('=') + QString::number(number) : QString();
+}
+
+} // namespace
+
+bool DuzoRazAudio::ImportTransportFile(const QString &cart, const QString &package, zipfile::ZipReader &unzipper,
+                                       int32_t flags)
+{
+    if (!ready())
+        return false;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return fail(srFile, QStringLiteral("There is no temporary folder to unpack the Transport File in: ") +
+                                folder.errorString());
+    int16_t unpacked = unzipper.Open(package);
+    if (unpacked == zipfile::zeOK)
+        unpacked = unzipper.Extract(folder.path());
+    const QString zipError = unzipper.ErrorText();
+    unzipper.Close();
+    if (unpacked != zipfile::zeOK)
+        return fail(unpacked == zipfile::zeCancelled ? srCancelled : srFile,
+                    QStringLiteral("The Transport File could not be unpacked: ") + zipError);
+    const QDir top(folder.path());
+    TransportDescriptionFields description;
+    if (!readDescription(top, &description))
+        return fail(srFile, QStringLiteral("The Transport File holds no description of a cart."));
+    // The description is outside input: its audio entry must be a file of
+    // the package's top folder, nothing else.
+    const QFileInfo audio(top.filePath(description.audioFile));
+    if (description.audioFile.isEmpty() || description.audioFile.contains(QLatin1Char('/')) ||
+        description.audioFile.contains(QLatin1Char('\\')) || !audio.isFile() ||
+        audio.absoluteDir() != QDir(top.absolutePath()))
+        return fail(srFile, QStringLiteral("The Transport File does not hold the audio its description names."));
+    QStringList metadata;
+    for (const QString &pair : {numberPair(QStringLiteral("ContentTypeNumber"), description.contentType),
+                                numberPair(QStringLiteral("CategoryNumber"), description.category)})
+        if (!pair.isEmpty())
+            metadata << pair;
+    return ImportAudioFile(cart, audio.absoluteFilePath(), flags | cifReadDetails | cifApplyMetadata, package,
+                           metadata.join(QLatin1Char(' ')));
+}
+
+} // namespace audiostore
