@@ -158,9 +158,30 @@ int32_t AudioEditor2::CloseFile()
     return result(m_document.closeFile());
 }
 
-QString AudioEditor2::ClipFile() const
+QString AudioEditor2::clipPath() const
 {
     return TempFolder() + QStringLiteral("clipboard.wav");
+}
+
+QString AudioEditor2::ClipFile() const
+{
+    // The clip file is written when first asked for, so a cut or copy costs
+    // no more than splicing the piece list.
+    if (m_clipUnwritten) {
+        m_clipUnwritten = false;
+        audioedit::SaveRequest request;
+        request.path = clipPath();
+        request.pieces = m_clip;
+        request.rate = m_document.rate();
+        request.channels = m_document.channels();
+        request.kind = audioedit::skWav;
+        QString message;
+        if (audioedit::saveAudio(request, [](double) {}, message) == 0)
+            m_clipFileSize = QFileInfo(request.path).size();
+        else
+            QFile::remove(request.path);
+    }
+    return clipPath();
 }
 
 // Transport.
@@ -310,13 +331,8 @@ int32_t AudioEditor2::Copy()
         return rc;
     if (!m_cursor.HasSelection())
         return 0;
-    const int64_t first = m_cursor.SelectionStart();
-    const int64_t last = m_cursor.SelectionEnd();
-    const int32_t rc = m_document.writeWav(ClipFile(), first, last);
-    if (rc)
-        return result(rc);
-    m_clip = m_document.content().slice(first, last);
-    m_clipFileSize = QFileInfo(ClipFile()).size();
+    m_clip = m_document.content().slice(m_cursor.SelectionStart(), m_cursor.SelectionEnd());
+    m_clipUnwritten = true;
     return 0;
 }
 
@@ -345,6 +361,8 @@ int32_t AudioEditor2::Paste()
     editRange(first, last);
     // The clip kept here while the clip file is still the one written here;
     // otherwise whatever audio the file now holds.
+    if (m_clipUnwritten)
+        return result(m_document.replace(first, last, m_clip, placeCursorAfter()));
     const QFileInfo clip(ClipFile());
     if (!clip.exists() || clip.size() <= 44) {
         m_lastError = QStringLiteral("The clip area is empty");
@@ -383,13 +401,13 @@ int32_t AudioEditor2::MixPaste(double existingPercent, double newPercent)
 {
     if (const int32_t rc = refuse())
         return rc;
-    const QFileInfo clip(ClipFile());
-    if (!clip.exists() || clip.size() <= 44) {
+    const int64_t at = m_cursor.HasSelection() ? m_cursor.SelectionStart() : m_cursor.Position();
+    const QFileInfo clip(m_clipUnwritten ? QString() : ClipFile());
+    if (!m_clipUnwritten && (!clip.exists() || clip.size() <= 44)) {
         m_lastError = QStringLiteral("The clip area is empty");
         return afeFileNotFound;
     }
-    const int64_t at = m_cursor.HasSelection() ? m_cursor.SelectionStart() : m_cursor.Position();
-    if (clip.size() == m_clipFileSize && !m_clip.empty())
+    if (m_clipUnwritten || (clip.size() == m_clipFileSize && !m_clip.empty()))
         return result(m_document.mix(at, m_clip, existingPercent, newPercent, m_channels.acting(),
                                      m_transforms.ProcessOption()));
     return result(m_document.mixFile(at, ClipFile(), existingPercent, newPercent, m_channels.acting(),

@@ -24,7 +24,8 @@
 // records from device 1 at the cursor, replacing the selection, as one undo
 // step, until Stop.
 //
-// The clip area is "clipboard.wav" in the temporary folder (ClipFile).
+// The clip area is "clipboard.wav" in the temporary folder (ClipFile); a cut
+// or copy keeps its pieces and writes the file when ClipFile is asked.
 
 #include "EditorChannels.h"
 #include "EditorCursor.h"
@@ -154,6 +155,7 @@ private:
     friend class EditorChannels;
     friend class EditorTransforms;
 
+    QString clipPath() const;
     int32_t refuse();
     int32_t result(int32_t rc);
     // The stretch an edit at the cursor replaces: the selection, or none.
@@ -188,7 +190,8 @@ private:
 
     // The clip area as pieces, while the clip file is the one written here.
     audioedit::PieceList m_clip;
-    qint64 m_clipFileSize = -1;
+    mutable qint64 m_clipFileSize = -1;
+    mutable bool m_clipUnwritten = false;
 
     // Drawing.
     QImage m_image;
