@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,4 +299,37 @@ TEST_F(AudioDocumentTest, OpensLongFilesOnTheWorkerAndRefusesASecondOperation)
     EXPECT_NE(m_document.openFile(junk), 0);
     EXPECT_FALSE(m_document.hasAudio());
     EXPECT_EQ(m_document.length(), 0);
+}
+
+TEST_F(AudioDocumentTest, OpensAnHourOfWavQuicklyAndDrawsItFromItsSummaries)
+{
+    // An hour of stereo silence, sparse on disk: the header, then a hole.
+    const int64_t frames = 3600 * kRate;
+    const QString hour = m_folder.filePath("hour.wav");
+    {
+        ASSERT_TRUE(audiotest::writeWavSamples(hour, 44100, 2, {}));
+        QByteArray header = audiotest::readBytes(hour);
+        auto put32 = [&](int at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                header[at + i] = char(value >> (8 * i));
+        };
+        put32(4, uint32_t(36 + frames * 4));
+        put32(40, uint32_t(frames * 4));
+        ASSERT_TRUE(audiotest::writeBytes(hour, header));
+        QFile file(hour);
+        ASSERT_TRUE(file.resize(44 + frames * 4));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(m_document.openFile(hour), 0);
+    ASSERT_TRUE(waitForChange(m_document, 60000));
+    EXPECT_EQ(m_document.length(), frames);
+    EXPECT_LT(timer.elapsed(), 30000);
+    // A view 1920 columns wide costs about its width in summary values.
+    timer.restart();
+    for (int x = 0; x < 1920; ++x)
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(m_document.content().range(frames * x / 1920 + 7, frames * (x + 1) / 1920 + 7, c),
+                      (std::pair<int16_t, int16_t>(0, 0)));
+    EXPECT_LT(timer.elapsed(), 2000);
 }
