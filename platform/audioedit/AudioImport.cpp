@@ -1,5 +1,6 @@
 #include "AudioImport.h"
 
+#include "ReadAhead.h"
 #include "WorkWriter.h"
 
 #include "audiofile/AudioFile.h"
@@ -301,19 +302,22 @@ ImportResult importAudioFile(const ImportRequest &request, const ImportProgress 
         return failed(afeInvalidFileFormat, QStringLiteral("The audio cannot be converted"));
     WorkWriter writer(result.work);
     const int64_t expected = inPlace ? inPlace->frames() : reader->expected();
+    // The file is read a few blocks ahead of converting and writing.
+    int64_t read = 0;
+    ReadAhead ahead([&](std::vector<int16_t> &block) -> int64_t {
+        if (!inPlace)
+            return reader->read(kReadFrames, block);
+        const int64_t n = std::min(kReadFrames, expected - read);
+        block.resize(size_t(std::max<int64_t>(n, 0)) * size_t(fromChannels));
+        if (n > 0 && !inPlace->read(read, n, block.data()))
+            return -1;
+        read += std::max<int64_t>(n, 0);
+        return std::max<int64_t>(n, 0);
+    });
     std::vector<int16_t> block;
     int64_t done = 0;
     for (;;) {
-        block.clear();
-        int64_t got;
-        if (inPlace) {
-            got = std::min(kReadFrames, expected - done);
-            block.resize(size_t(std::max<int64_t>(got, 0)) * size_t(fromChannels));
-            if (got > 0 && !inPlace->read(done, got, block.data()))
-                got = -1;
-        } else {
-            got = reader->read(kReadFrames, block);
-        }
+        const int64_t got = ahead.next(block);
         if (got < 0)
             return failed(afeInvalidFileFormat, QStringLiteral("The file '%1' could not be decoded to its end").arg(path));
         if (got == 0)
