@@ -121,11 +121,12 @@ int32_t AudioDocument::run(Job job, Finish finish, bool wait)
     if (m_worker.joinable())
         m_worker.join();
     m_busy = true;
+    m_jobError = 0;
     m_cancel = false;
     m_lastPercent = -1;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     auto result = std::make_shared<JobResult>();
-    m_worker = std::thread([this, job = std::move(job), finish = std::move(finish), finished, result] {
+    m_worker = std::thread([this, job = std::move(job), finish = std::move(finish), finished, result, wait] {
         const auto progress = [this](double share) {
             const int percent = std::clamp(int(share * 100), 0, 100);
             if (m_lastPercent.exchange(percent) != percent)
@@ -135,12 +136,18 @@ int32_t AudioDocument::run(Job job, Finish finish, bool wait)
         *result = job(progress);
         QMetaObject::invokeMethod(
             this,
-            [this, finish, finished, result] {
+            [this, finish, finished, result, wait] {
                 m_busy = false;
-                if (result->error)
+                m_jobError = result->error;
+                if (result->error) {
                     m_message = result->message;
-                else
+                    // Whoever waits for the end of an operation that runs on
+                    // hears of it, failed or not.
+                    if (!wait)
+                        emit AudioChanged();
+                } else {
                     finish(*result);
+                }
                 finished->store(true);
             },
             Qt::QueuedConnection);

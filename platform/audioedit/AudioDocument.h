@@ -11,7 +11,9 @@
 // a worker thread, one at a time: while one runs busy() is true and every
 // other operation is refused with afeInvalidArgument. Progress (percent)
 // and AudioChanged (once at the end of every operation that changed the
-// audio, even one that finished at once) come on the user-interface thread.
+// audio, even one that finished at once, and also an operation that began on
+// the worker and failed there: lastJobError() then says so) come on the
+// user-interface thread.
 // Opening and processing return as soon as the work has started; inserting
 // a file, copying into a file and saving return when done, with the event
 // loop running meanwhile, so a file handed in may be deleted right after.
@@ -49,6 +51,8 @@ public:
     bool busy() const { return m_busy; }
     const PieceList &content() const { return m_content; }
     QString lastMessage() const { return m_message; }
+    // 0, or the error of the last operation that ran on the worker.
+    int32_t lastJobError() const { return m_jobError; }
 
     // The folder of the work files; "" is the system's temporary folder.
     void setTemporaryFolder(const QString &folder) { m_folder = folder; }
@@ -155,6 +159,7 @@ private:
     QString m_message;
 
     bool m_busy = false;
+    int32_t m_jobError = 0;
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_lastPercent{-1};

@@ -93,6 +93,8 @@ audioedit::AudioDocument::Done AudioEditor2::placeCursorAfter()
 
 void AudioEditor2::onAudioChanged()
 {
+    if (m_document.lastJobError())
+        m_lastError = m_document.lastMessage();
     if (m_channels.Count() != m_document.channels())
         m_channels.reset(m_document.channels());
     if (m_zoomAfterOpen && !m_document.busy()) {

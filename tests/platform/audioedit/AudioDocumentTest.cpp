@@ -299,6 +299,16 @@ TEST_F(AudioDocumentTest, OpensLongFilesOnTheWorkerAndRefusesASecondOperation)
     EXPECT_NE(m_document.openFile(junk), 0);
     EXPECT_FALSE(m_document.hasAudio());
     EXPECT_EQ(m_document.length(), 0);
+
+    // A failure on the worker (no work file in a folder that is gone) still
+    // ends with AudioChanged, and says why.
+    m_document.setTemporaryFolder(m_folder.filePath("gone") + "/");
+    QSignalSpy ended(&m_document, &AudioDocument::AudioChanged);
+    ASSERT_EQ(m_document.openFile(mp3), 0);
+    ASSERT_TRUE(ended.wait(60000));
+    EXPECT_FALSE(m_document.hasAudio());
+    EXPECT_NE(m_document.lastJobError(), 0);
+    EXPECT_FALSE(m_document.lastMessage().isEmpty());
 }
 
 TEST_F(AudioDocumentTest, OpensAnHourOfWavQuicklyAndDrawsItFromItsSummaries)
