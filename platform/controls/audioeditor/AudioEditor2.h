@@ -29,6 +29,7 @@
 
 #include "EditorChannels.h"
 #include "EditorCursor.h"
+#include "EditorFileFormat.h"
 #include "EditorMarkers.h"
 #include "EditorSettings.h"
 #include "EditorTransforms.h"
@@ -62,13 +63,10 @@ public:
     EditorColours &Colours() { return m_colours; }
     // The output-format object (the setters of every save kind).
     audioedit::OutputFormat &OutputFormat() { return m_document.outputFormat(); }
-    // The open audio's rate and channels.
+    // The open audio's rate and channels, and the save option.
+    EditorFileFormat &FileFormat() { return m_fileFormat; }
     int32_t SampleRate() const { return m_document.rate(); }
     int16_t ChannelCount() const { return int16_t(m_document.channels()); }
-    // The file-format object's save option; the window clears it before
-    // every save and nothing here depends on it.
-    bool SaveOption() const { return m_saveOption; }
-    void setSaveOption(bool on) { m_saveOption = on; }
     bool MouseMarkerEvents() const { return m_mouseMarkerEvents; }
     void setMouseMarkerEvents(bool on) { m_mouseMarkerEvents = on; }
     // Ends with "/"; the work files and the clip area go there.
@@ -182,7 +180,7 @@ private:
     EditorDevice m_recordingDevice;
     EditorDevice m_playbackDevice;
     EditorColours m_colours;
-    bool m_saveOption = true;
+    EditorFileFormat m_fileFormat{*this};
     bool m_mouseMarkerEvents = true;
     QString m_lastError;
     int32_t m_playMode = 2;

@@ -235,6 +235,19 @@ TEST_F(AudioDocumentTest, SavesEveryKindAndEachOpensAgain)
     }
 }
 
+TEST_F(AudioDocumentTest, OpensFilesOnlyFfmpegDecodes)
+{
+    // An M4A file, which the audio file layer leaves to conversion.
+    const QString m4a = m_folder.filePath("tone.m4a");
+    ASSERT_EQ(audiotest::writeTone(m4a, audiotest::Kind::M4a, m_tone), QString());
+    ASSERT_EQ(m_document.openFile(m4a), 0) << m_document.lastMessage().toStdString();
+    ASSERT_TRUE(waitForChange(m_document));
+    EXPECT_EQ(m_document.rate(), 44100);
+    EXPECT_EQ(m_document.channels(), 2);
+    EXPECT_NEAR(double(m_document.length()) / kRate, 2.0, 0.05);
+    EXPECT_NEAR(audiotest::rmsPercent(contentOf(m_document, 11025, 66150)), 35.0, 5.0);
+}
+
 TEST_F(AudioDocumentTest, AFailedSaveLeavesTheOldFileAndTheAudio)
 {
     // A "folder" that is a regular file.
