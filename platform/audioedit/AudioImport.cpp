@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace audioedit {

@@ -12,6 +12,7 @@
 // 256 frames and of every 65,536 frames.
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>

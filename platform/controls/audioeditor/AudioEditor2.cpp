@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace controls {
 

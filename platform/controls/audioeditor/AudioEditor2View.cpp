@@ -3,7 +3,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
