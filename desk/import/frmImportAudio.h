@@ -32,6 +32,7 @@ class QRadioButton;
 class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class cCopyAudioFileNCT;
 
 namespace audiofile {
 class AudioFormat;
@@ -40,7 +41,11 @@ namespace audiostore {
 class AudioSettings;
 class DarirarerSettings;
 class DuzoRazAudio;
+class HDItem;
 } // namespace audiostore
+namespace zipfile {
+class ZipReader;
+}
 namespace controls {
 class uWizard;
 class WizardPage;
@@ -112,6 +117,45 @@ public:
     int32_t Progress2(int32_t EventReference, const QString &Caption, int32_t PercentProgress, bool &Cancel) override;
     int32_t ProgressEnd(int32_t EventReference, const QString &Caption, bool UsedProgress) override;
 
+    // --- Summary, finish page and the file import run -------------------------
+    // (frmImportAudioSummary.cpp, frmImportAudioRun.cpp, frmImportAudioFields.cpp)
+    // Rebuilds the summary from the ticked rows of the source list with their
+    // destination carts; True when every row can be imported. With
+    // ShowProblems a row that cannot disables Next and is explained.
+    bool BuildSummary(bool ShowProblems);
+    // Sorts the summary by a column (from 0); a second click reverses.
+    void lvwSummary_ColumnClick(int Column);
+    void lvwSummary_DblClick();
+    // Clears the importing page, runs the import and shows the finish page
+    // when every row was imported.
+    void StartImport();
+    // The file import run: True when every row was imported and no stop was
+    // asked.
+    bool ImportFiles();
+    void AppendResult(const QString &Text, bool EndLine);
+    // A value of a summary row by its key, whether or not a column shows it.
+    QString SummaryValue(const QTreeWidgetItem *Row, const QString &Key) const;
+    void clsCompress_ScanAudioStart(bool &Cancel);
+    void clsCompress_ScanAudioProgress(int16_t PercentComplete, bool &Cancel);
+    void clsCompress_ScanAudioEnd();
+    void clsCompress_AddAudioStart(bool &Cancel);
+    void clsCompress_AddAudioProgress(int16_t PercentComplete, bool &Cancel);
+    void clsCompress_AddAudioEnd();
+    void mclsDUzip_UnZipMinorStatus(const QString &ItemName, int32_t Percent, bool &Cancel);
+    // Saves an imported cart's details (the store's SaveHDItem); a test
+    // replaces it, an empty function restores the store's.
+    using ItemSaver = std::function<int32_t(audiostore::DuzoRazAudio &store, const QString &cart,
+                                            audiostore::HDItem &item)>;
+    static void setItemSaver(ItemSaver saver);
+    int32_t lCurrentItem = 0;
+    int32_t lItemCount = 0;
+    std::shared_ptr<cCopyAudioFileNCT> clsCompress;
+    std::shared_ptr<zipfile::ZipReader> mclsDUzip;
+    QLabel *lblSummaryNotes = nullptr;
+    QCheckBox *chkFilesDeleteOriginal = nullptr;
+    int SummarySortKey = -1;
+    Qt::SortOrder SummarySortOrder = Qt::AscendingOrder;
+
     // --- Window state -----------------------------------------------------------
     bool bActive = false;
     bool bLoading = false;
@@ -176,6 +220,12 @@ protected:
     void reject() override;
 
 private:
+    // The run's parts (frmImportAudioRun.cpp, frmImportAudioFields.cpp).
+    struct ImportRow;
+    void importRow(QTreeWidgetItem *row, bool &failed);
+    bool convertRow(ImportRow &work);
+    bool completeImportedItem(const ImportRow &work);
+    void summaryProgress(int16_t percent, double base, double span);
     // Layout (frmImportAudioLayout.cpp).
     void buildLayout();
     QWidget *buildSourcePage();

@@ -317,8 +317,24 @@ QWidget *frmImportAudio::buildSummaryPage()
     auto *box = new QVBoxLayout(page);
     box->setContentsMargins(10, 8, 10, 8);
     lvwSummary = list(page, "lvwSummary");
+    lvwSummary->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwSummary->header()->setSectionsClickable(true);
     summary = importwizard::KeyedList(lvwSummary);
-    box->addWidget(lvwSummary);
+    box->addWidget(lvwSummary, 1);
+    lblSummaryNotes = named(
+        new QLabel(QStringLiteral("Note: This Wizard will not overwrite carts that already have audio in them unless you "
+                                  "have selected the Overwrite option - if the destination cart for an item above is no "
+                                  "longer empty when the Wizard checks it just prior to importing the item, then that "
+                                  "item will be skipped."),
+                   page),
+        "lblSummaryNotes");
+    lblSummaryNotes->setWordWrap(true);
+    box->addWidget(lblSummaryNotes);
+    chkFilesDeleteOriginal = named(new QCheckBox(QStringLiteral("&Delete the file after import"), page),
+                                   "chkFilesDeleteOriginal");
+    box->addWidget(chkFilesDeleteOriginal);
+    connect(lvwSummary->header(), &QHeaderView::sectionClicked, this, &frmImportAudio::lvwSummary_ColumnClick);
+    connect(lvwSummary, &QTreeWidget::itemDoubleClicked, this, [this] { lvwSummary_DblClick(); });
     return page;
 }
 

@@ -178,10 +178,11 @@ void frmImportAudio::ctlWizard_BeforePageChange(controls::WizardPage *Page, cont
                    : optUseDownloadService->isChecked() ? Source::OnlineStore
                                                         : Source::None;
     state.skip = state.source == Source::CD ? chkCDSkipSteps->isChecked() : chkFileSkipSteps->isChecked();
-    // Whether every ticked item can be imported is the summary's answer,
-    // which does not exist yet: the summary page is always shown.
-    state.allImportable = false;
     state.anyTicked = (state.source == Source::CD ? tracks : files).AnyTicked();
+    // Skipping the remaining questions goes straight to the run when the
+    // summary finds every ticked item importable.
+    state.allImportable = Direction == 0 && state.skip && state.anyTicked && (state.page == 2 || state.page == 3) &&
+                          BuildSummary(false);
     state.inSequence = optAssignHDRefs->isChecked();
     state.firstCart = txtInitialHDRef->text();
     state.offsetTicked = chkHDRefOffset->isChecked();
@@ -285,12 +286,11 @@ void frmImportAudio::ctlWizard_PageShown(controls::WizardPage *Page, int Directi
         break;
     }
     case 6:
-        // The summary of what will be imported comes with the summary work.
-        summary.tree()->clear();
+        BuildSummary(true);
         break;
     case 7:
-        // Reached by Next the run would start here; it comes with the run.
-        Q_UNUSED(Direction);
+        if (Direction == 0)
+            StartImport();
         break;
     default:
         break;
