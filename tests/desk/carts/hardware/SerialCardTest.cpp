@@ -6,6 +6,7 @@
 #include "SerialPair.h"
 
 #include <QSerialPort>
+#include <QTest>
 
 using namespace Hardware3_FN;
 
@@ -82,6 +83,7 @@ TEST_F(SerialCard, RepliesBecomeLineStatesHoweverTheyArrive)
         callback.calls.clear();
         for (const QByteArray &piece : c.pieces)
             ASSERT_TRUE(unit.send(piece));
+        QTest::qWaitFor([&] { return callback.calls.size() >= c.calls.size(); }, 2000);
         EXPECT_EQ(callback.calls, c.calls) << c.pieces.front().constData();
         EXPECT_EQ(manager().SerialBuffer(1), "") << c.pieces.front().constData();
     }
@@ -94,6 +96,7 @@ TEST_F(SerialCard, OutputLineSetByAProgramIsAnnouncedAtTheNextReply)
     SetHardware(2, hlsOn);
     Hardware3_FN::RegisterHardwareCallback(&callback);
     ASSERT_TRUE(unit.send("!I0\r"));
+    QTest::qWaitFor([&] { return !callback.calls.isEmpty(); }, 2000);
     EXPECT_EQ(callback.calls, QStringList{"Process 1 2"});
 }
 
@@ -119,5 +122,5 @@ TEST_F(SerialCard, UnconsumedTextIsHeldToTheLast4096Characters)
     // Checking on again: a new reply is taken.
     manager().setCheckingEnabled(true);
     ASSERT_TRUE(unit.send("!I1\r"));
-    EXPECT_TRUE(line(1, 1).State);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line(1, 1).State; }, 2000));
 }
