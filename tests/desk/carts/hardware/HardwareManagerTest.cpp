@@ -102,6 +102,23 @@ TEST_F(HardwareManagerCycle, PulsesEndAfterASecondAndFlashingLinesShowFlash)
     EXPECT_EQ(row("l2")->text(1), "Flash");
 }
 
+TEST_F(HardwareManagerCycle, OnlyANormalWindowIsRefreshedAndRestoringRefreshesIt)
+{
+    setCard(1, 1, 1);
+    manager().LoadSettings(true);
+    for (Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+        showNormal();
+        manager().setWindowState(state);
+        SetHardware(1, hlsOn);
+        manager().UpdateHardware(3);
+        EXPECT_EQ(row("l1")->text(1), "") << state;
+        SetHardware(1, hlsOff);
+    }
+    SetHardware(1, hlsOn);
+    manager().RestoreWindow();
+    EXPECT_EQ(row("l1")->text(1), "On");
+}
+
 TEST_F(HardwareManagerRows, TickingALineSwitchesItAndACardRowTickGoes)
 {
     setCard(2, 1, 2);
