@@ -38,30 +38,9 @@ public:
     virtual int64_t read(int64_t frames, std::vector<int16_t> &out) = 0;
 };
 
-class LayerReader final : public FrameReader {
-public:
-    int open(const QString &path, QString &message)
-    {
-        const int rc = m_file.Open(path);
-        message = m_file.LastError();
-        return rc;
-    }
-    int rate() const override { return m_file.SampleRate(); }
-    int channels() const override { return m_file.Channels(); }
-    int64_t expected() const override { return m_file.LengthInSamples(); }
-    int64_t read(int64_t frames, std::vector<int16_t> &out) override
-    {
-        const std::vector<int16_t> got = m_file.ReadSamples(frames);
-        out.insert(out.end(), got.begin(), got.end());
-        return int64_t(got.size()) / std::max(1, channels());
-    }
-
-private:
-    AudioFile m_file;
-};
-
-// Files the audio file layer does not take but FFmpeg decodes.
-class OtherReader final : public FrameReader {
+// Every file FFmpeg decodes, through the audio file layer's reader, which
+// hands its frames straight into the caller's block.
+class MediaFileReader final : public FrameReader {
 public:
     int open(const QString &path, QString &message)
     {
@@ -180,18 +159,23 @@ std::unique_ptr<FrameReader> openReader(const QString &path, int &error, QString
         error = reader->open(path, bits, message);
         return error ? nullptr : std::move(reader);
     }
-    auto layer = std::make_unique<LayerReader>();
-    error = layer->open(path, message);
-    if (error == 0)
-        return layer;
-    if (error != afeInvalidFileFormat)
+    // The audio file layer says what is wrong with a file it cannot read
+    // (missing, unreadable); a file it does not take may still be one FFmpeg
+    // decodes.
+    {
+        AudioFile check;
+        error = check.Open(path);
+        message = check.LastError();
+    }
+    if (error && error != afeInvalidFileFormat)
         return nullptr;
-    auto other = std::make_unique<OtherReader>();
+    auto other = std::make_unique<MediaFileReader>();
     QString otherMessage;
     if (other->open(path, otherMessage) == 0 && other->rate() > 0 && other->channels() > 0) {
         error = 0;
         return other;
     }
+    error = afeInvalidFileFormat;
     return nullptr;
 }
 
@@ -326,6 +310,7 @@ ImportResult importAudioFile(const ImportRequest &request, const ImportProgress 
         done += got;
         if (!conversion.put(block, writer))
             return failed(afeDiskFull, QStringLiteral("The work file could not be written"));
+        ahead.recycle(std::move(block));
         if (expected > 0 && !progress(std::min(1.0, double(done) / double(expected))))
             return failed(afeInvalidArgument, QStringLiteral("Stopped"));
     }

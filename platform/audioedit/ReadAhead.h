@@ -47,6 +47,16 @@ public:
         return taken.frames;
     }
 
+    // Hands a taken block back for reading into again, so a long read
+    // allocates a few blocks and not one per block.
+    void recycle(std::vector<int16_t> &&block)
+    {
+        block.clear();
+        std::lock_guard lock(m_mutex);
+        if (m_spare.size() < m_depth + 2)
+            m_spare.push_back(std::move(block));
+    }
+
 private:
     struct Block {
         std::vector<int16_t> samples;
@@ -57,6 +67,13 @@ private:
     {
         for (;;) {
             Block block;
+            {
+                std::lock_guard lock(m_mutex);
+                if (!m_spare.empty()) {
+                    block.samples = std::move(m_spare.back());
+                    m_spare.pop_back();
+                }
+            }
             block.frames = m_read(block.samples);
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return m_stopped || m_blocks.size() < m_depth; });
@@ -76,6 +93,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Block> m_blocks;
+    std::vector<std::vector<int16_t>> m_spare;
     bool m_stopped = false;
     std::thread m_thread;
 };

@@ -16,6 +16,14 @@ bool WorkWriter::write(const int16_t *samples, int64_t frames)
 {
     if (m_failed)
         return false;
+    if (m_held.empty() && frames >= 16 * SampleSource::kFineBlock) {
+        // Whole blocks go straight from the caller's samples.
+        const int64_t whole = frames - frames % SampleSource::kFineBlock;
+        if (!appendDirect(samples, whole))
+            return false;
+        samples += whole * m_channels;
+        frames -= whole;
+    }
     m_held.insert(m_held.end(), samples, samples + frames * m_channels);
     return int64_t(m_held.size()) < kChunkFrames * m_channels || flush(false);
 }
@@ -32,7 +40,15 @@ bool WorkWriter::flush(bool all)
         frames -= frames % SampleSource::kFineBlock;
     if (frames == 0)
         return true;
-    const int64_t at = m_work->append(m_held.data(), frames);
+    if (!appendDirect(m_held.data(), frames))
+        return false;
+    m_held.erase(m_held.begin(), m_held.begin() + frames * m_channels);
+    return true;
+}
+
+bool WorkWriter::appendDirect(const int16_t *samples, int64_t frames)
+{
+    const int64_t at = m_work->append(samples, frames);
     if (at < 0 || (m_first >= 0 && at != m_first + m_written)) {
         m_failed = true;
         return false;
@@ -40,7 +56,6 @@ bool WorkWriter::flush(bool all)
     if (m_first < 0)
         m_first = at;
     m_written += frames;
-    m_held.erase(m_held.begin(), m_held.begin() + frames * m_channels);
     return true;
 }
 

@@ -25,6 +25,7 @@ public:
 
 private:
     bool flush(bool all);
+    bool appendDirect(const int16_t *samples, int64_t frames);
 
     std::shared_ptr<SampleSource> m_work;
     int m_channels;
