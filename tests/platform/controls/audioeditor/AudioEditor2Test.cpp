@@ -178,6 +178,20 @@ TEST_F(AudioEditor2Test, ExchangesAudioWithTheDesktopClipboard)
     EXPECT_EQ(samplesOf(m_editor, 2 * kRate, 2 * kRate + 4410), samplesOf(m_editor, 0, 4410));
 }
 
+TEST_F(AudioEditor2Test, SavesTheSelectionOnly)
+{
+    select(22050, 44100);
+    const QString section = m_folder.filePath("section.wav");
+    ASSERT_EQ(m_editor.SaveFile(section, true, 1), 0) << m_editor.LastError().toStdString();
+    EXPECT_EQ(QFileInfo(section).size(), 44 + 22050 * 4);
+    EXPECT_EQ(audiotest::readBytes(section).mid(44),
+              QByteArray(reinterpret_cast<const char *>(m_original.data() + 22050 * 2), 22050 * 4));
+    // Without a selection the whole audio goes.
+    m_editor.Cursor().setHasSelection(false);
+    ASSERT_EQ(m_editor.SaveFile(section, true, 1), 0);
+    EXPECT_EQ(QFileInfo(section).size(), 44 + 2 * kRate * 4);
+}
+
 TEST_F(AudioEditor2Test, MarkersAndTheViewRange)
 {
     controls::EditorMarkers &markers = m_editor.Markers();
