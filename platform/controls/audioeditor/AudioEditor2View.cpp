@@ -257,7 +257,8 @@ void AudioEditor2::drawScales(QPainter &painter)
             painter.drawLine(area.left() - 5, y, area.left() - 1, y);
             const QString text = percent ? QStringLiteral("%1%").arg(int(std::lround(share * 100)))
                                          : QString::number(int(std::lround(share * (share > 0 ? 32767 : 32768))));
-            const int textY = std::clamp(y + metrics.ascent() / 2, int(top) + metrics.ascent(), int(top + bandHeight) - 2);
+            const int highest = int(top) + metrics.ascent();
+            const int textY = std::clamp(y + metrics.ascent() / 2, highest, std::max(highest, int(top + bandHeight) - 2));
             painter.drawText(QRect(0, textY - metrics.ascent(), area.left() - 7, metrics.height()),
                              Qt::AlignRight | Qt::AlignTop, text);
         }
