@@ -363,8 +363,10 @@ void frmBulletinDisplay::loadInstantCarts()
     Form *carts = windowCatalogue().Create(QString::fromLatin1(WindowKinds::frmInstantCarts), ql::mainForm());
     if (!carts)
         return;
-    if (auto *actions = dynamic_cast<IfrmInstantCarts *>(carts))
+    if (auto *actions = dynamic_cast<IfrmInstantCarts *>(carts)) {
+        actions->setSkinnyMode(true);
         actions->ProcessAction(0, -1, false);
+    }
     QWidget *window = &carts->window();
     m_instantCartsWindow = window;
     m_savedParent = window->parentWidget();

@@ -1,6 +1,7 @@
 #include "CartWindows.h"
 
 #include "frmAudioBrowser.h"
+#include "frmInstantCarts.h"
 #include "frmPad.h"
 
 #include "forms/Forms.h"
@@ -19,6 +20,7 @@ void RegisterCartWindows()
                                [](QWidget *owner) -> Form * { return new frmAudioBrowser(owner); });
     windowCatalogue().Register(QString::fromLatin1(WindowKinds::frmPad),
                                [](QWidget *owner) -> Form * { return new frmPad(owner); });
+    RegisterInstantCartsWindow();
 }
 
 controls::uPad *ShowPadWindow()

@@ -1,7 +1,7 @@
 #pragma once
 // The cart windows in the main program's window catalogue: the cart browser
-// window ("frmAudioBrowser") and the pad window ("frmPad"). main() registers
-// them once.
+// window ("frmAudioBrowser"), the pad window ("frmPad") and the instant-cart
+// window ("frmInstantCarts"). main() registers them once.
 
 namespace controls {
 class uPad;

@@ -9,6 +9,7 @@ namespace directory {
 
 inline constexpr int32_t kDirectoryApplication = 1;
 inline constexpr int32_t kAudioWallApplication = 2;
+inline constexpr int32_t kPlayerApplication = 4;
 inline constexpr int32_t kNewsApplication = 16;
 
 } // namespace directory

@@ -9,7 +9,8 @@ DirectoryUser::DirectoryUser(UserRecord record, std::shared_ptr<PreferenceStore>
     : m_record(std::move(record)),
       m_store(store),
       m_preferences(*this, store, kNewsApplication),
-      m_audioWallPreferences(*this, store, kAudioWallApplication)
+      m_audioWallPreferences(*this, store, kAudioWallApplication),
+      m_playerPreferences(*this, store, kPlayerApplication)
 {
 }
 
@@ -29,6 +30,7 @@ bool DirectoryUser::ResetPreferences(int32_t applicationMask)
     }
     m_preferences.Reload();
     m_audioWallPreferences.Reload();
+    m_playerPreferences.Reload();
     if (!m_updateInProgress)
         AnnounceChange(applicationMask, QString());
     return true;

@@ -77,6 +77,8 @@ public:
     // The user's audio-wall profile settings (the audio-wall program's
     // preferences), where the cart routines keep their per-user values.
     UserPreferences &AudioWallPreferences() { return m_audioWallPreferences; }
+    // The players' and instant carts' preferences.
+    UserPreferences &PlayerPreferences() { return m_playerPreferences; }
 
     // Set while a dialog writes many preferences: their writes then raise no
     // PreferencesChanged, and the dialog announces the change when done.
@@ -105,6 +107,7 @@ private:
     std::shared_ptr<PreferenceStore> m_store;
     UserPreferences m_preferences;
     UserPreferences m_audioWallPreferences;
+    UserPreferences m_playerPreferences;
     bool m_updateInProgress = false;
     QString m_lastError;
 };

@@ -30,6 +30,10 @@ public:
     bool EditBulletins() const { return m_editBulletins; }
     void setEditBulletins(bool v) { m_editBulletins = v; }
 
+    // The user may change the instant-cart sets every workstation shares.
+    bool SaveSharedInstantCarts() const { return m_saveSharedInstantCarts; }
+    void setSaveSharedInstantCarts(bool v) { m_saveSharedInstantCarts = v; }
+
     int32_t AudioRights() const { return m_audioRights; }
     void setAudioRights(int32_t v) { m_audioRights = v; }
     bool CreateAudio() const { return m_audioRights > 0; }
@@ -45,6 +49,7 @@ private:
     bool m_createBulletins = false;
     bool m_editStories = false;
     bool m_editBulletins = false;
+    bool m_saveSharedInstantCarts = false;
     int32_t m_audioRights = 0;
 };
 

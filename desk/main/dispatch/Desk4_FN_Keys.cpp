@@ -6,7 +6,7 @@
 #include "frmMain/frmMain.h"
 
 #include "players/AudioPlayer_FN.h"
-#include "players/InstantCartsFN.h"
+#include "carts/InstantCartsFN.h"
 #include "run/ProgramObjects.h"
 
 #include "trace/Trace.h"

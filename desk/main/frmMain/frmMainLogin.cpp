@@ -118,6 +118,7 @@ bool frmMain::createFirstAdministrator()
         rights.setCreateBulletins(true);
         rights.setEditStories(true);
         rights.setEditBulletins(true);
+        rights.setSaveSharedInstantCarts(true);
         rights.setAudioRights(1);
         if (!directory.SaveUser(*user) || !directory.SetPassword(*user, credentials->password)) {
             services::msgBox(QStringLiteral("The administrator could not be stored: ") + directory.LastError(),

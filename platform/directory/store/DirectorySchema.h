@@ -51,6 +51,7 @@ inline constexpr Identifier CreateStories{"CreateStories"};
 inline constexpr Identifier CreateBulletins{"CreateBulletins"};
 inline constexpr Identifier EditStories{"EditStories"};
 inline constexpr Identifier EditBulletins{"EditBulletins"};
+inline constexpr Identifier SaveSharedInstantCarts{"SaveSharedInstantCarts"};
 inline constexpr Identifier AudioRights{"AudioRights"};
 inline constexpr Identifier JobTitle{"JobTitle"};
 inline constexpr Identifier Company{"Company"};

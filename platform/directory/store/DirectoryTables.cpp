@@ -36,7 +36,7 @@ TableDefinition UsersTableDefinition()
     AddTableField(table, U::PersonalAreaLastCart, FieldType::Integer, 0, kNull);
     for (const database::Identifier &right : {U::DirectoryAdministration, U::CreateContacts, U::CreateWebSites,
                                               U::NewsAdministration, U::CreateStories, U::CreateBulletins,
-                                              U::EditStories, U::EditBulletins})
+                                              U::EditStories, U::EditBulletins, U::SaveSharedInstantCarts})
         AddTableField(table, right, FieldType::Boolean, 0, kNotNull);
     AddTableField(table, U::AudioRights, FieldType::Integer, 0, kNotNull);
     AddTableField(table, U::JobTitle, FieldType::NVarChar, schema::kContactTextSize, kNull);

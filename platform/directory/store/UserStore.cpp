@@ -35,6 +35,7 @@ const QList<Identifier> &loginColumns()
                                            U::CreateBulletins,
                                            U::EditStories,
                                            U::EditBulletins,
+                                           U::SaveSharedInstantCarts,
                                            U::AudioRights};
     return columns;
 }
@@ -84,6 +85,7 @@ QVariantList writtenValues(const UserRecord &r)
             g.CreateBulletins(),
             g.EditStories(),
             g.EditBulletins(),
+            g.SaveSharedInstantCarts(),
             g.AudioRights(),
             textOrNull(d.JobTitle),
             textOrNull(d.Company),
@@ -134,6 +136,7 @@ UserRecord readRecord(const database::Query &q, int parts)
         r.Rights.setCreateBulletins(q.value(c++).toBool());
         r.Rights.setEditStories(q.value(c++).toBool());
         r.Rights.setEditBulletins(q.value(c++).toBool());
+        r.Rights.setSaveSharedInstantCarts(q.value(c++).toBool());
         r.Rights.setAudioRights(q.value(c++).toInt());
     }
     if (parts & kReadDetails) {

@@ -6,7 +6,7 @@
 
 #include "dispatch/Desk4_FN.h"
 #include "players/AudioPlayer_FN.h"
-#include "players/InstantCartsFN.h"
+#include "carts/InstantCartsFN.h"
 
 #include "audiostore/DuzoRazAudio.h"
 

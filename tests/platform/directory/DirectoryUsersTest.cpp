@@ -70,6 +70,7 @@ TEST_P(DirectoryUsersTest, IdentityRightsAndPersonalAreaAreReadBackAsSaved)
     r.setNewsAdministration(true);
     r.setCreateStories(true);
     r.setEditBulletins(true);
+    r.setSaveSharedInstantCarts(true);
     r.setAudioRights(3);
     ASSERT_TRUE(dir().SaveUser(*user)) << dir().LastError().toStdString();
 
