@@ -366,3 +366,32 @@ TEST_F(AudioEditor2Test, RecordsAsOneUndoStepAndWaitsForTheLevel)
         }
     }
 }
+
+TEST_F(AudioEditor2Test, PlaysAndRecordsAudioOfAnotherRateAndChannelCount)
+{
+    // A mono 22.05 kHz document goes to the stereo 44.1 kHz device and back.
+    const QString mono = m_folder.filePath("mono.wav");
+    ASSERT_TRUE(audiotest::writeWav(mono, audiotest::Tone{22050, 1, 22050 * 2, 1000, 0.5}));
+    ASSERT_EQ(m_editor.OpenFile(mono), 0);
+    settle();
+    ASSERT_EQ(m_editor.SampleRate(), 22050);
+    int32_t mode = 2;
+    ASSERT_EQ(m_editor.Play(mode), 0);
+    step(true, kRate);
+    EXPECT_EQ(m_editor.Cursor().Position(), 22050);
+    const auto *device = static_cast<playout::NullAudioDevice *>(m_editor.transport().outputDevice());
+    const std::vector<int16_t> &heard = device->lastOutput();
+    EXPECT_NEAR(audiotest::rmsPercent(heard), 35.0, 3.0);
+    for (size_t f = 0; f < heard.size() / 2; ++f)
+        ASSERT_EQ(heard[f * 2], heard[f * 2 + 1]) << "both sides carry the one channel";
+    m_editor.Stop();
+
+    m_editor.Cursor().setPosition(0);
+    ASSERT_EQ(m_editor.Record(2), 0);
+    static_cast<playout::NullAudioDevice *>(m_editor.transport().inputDevice())
+        ->setInputGenerator([](int16_t *samples, int frames) { std::fill(samples, samples + frames * 2, int16_t(8000)); });
+    step(false, kRate);
+    m_editor.Stop();
+    EXPECT_NEAR(double(m_editor.Cursor().AudioLength()), 22050.0 * 3, 64);
+    EXPECT_NEAR(audiotest::rmsPercent(samplesOf(m_editor, 1000, 20000)), 8000 * 100.0 / 32768, 0.5);
+}
