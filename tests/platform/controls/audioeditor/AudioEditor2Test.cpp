@@ -395,3 +395,25 @@ TEST_F(AudioEditor2Test, PlaysAndRecordsAudioOfAnotherRateAndChannelCount)
     EXPECT_NEAR(double(m_editor.Cursor().AudioLength()), 22050.0 * 3, 64);
     EXPECT_NEAR(audiotest::rmsPercent(samplesOf(m_editor, 1000, 20000)), 8000 * 100.0 / 32768, 0.5);
 }
+
+TEST_F(AudioEditor2Test, MarkerHoverEventsFollowTheirSwitch)
+{
+    m_editor.resize(846, 200);
+    m_editor.Markers().Add(22050, 0, "Intro", "2");
+    const int x = m_editor.xOfFrame(22050);
+    for (const bool on : {false, true}) {
+        m_editor.setMouseMarkerEvents(on);
+        QSignalSpy entered(&m_editor, &AudioEditor2::MarkerEntered);
+        QSignalSpy left(&m_editor, &AudioEditor2::MarkerLeft);
+        for (const int at : {x - 100, x, x + 100}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at, 100), m_editor.mapToGlobal(QPointF(at, 100)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(&m_editor, &move);
+        }
+        EXPECT_EQ(entered.count(), on ? 1 : 0) << on;
+        EXPECT_EQ(left.count(), on ? 1 : 0) << on;
+        if (on) {
+            EXPECT_EQ(entered.first().at(0).toInt(), 1);
+        }
+    }
+}
