@@ -297,6 +297,7 @@ void frmInstantCarts::UpdateDisplay()
         button->setRedraw(false);
         if (!item) {
             button->setHDItem(nullptr);
+            button->setPictureFile(QString());
             button->setPlayState(false);
             button->setProgress(0);
             number->setEnabled(false);
@@ -305,6 +306,9 @@ void frmInstantCarts::UpdateDisplay()
             length->hide();
         } else {
             button->setHDItem(item);
+            const QString reference = item->Reference();
+            button->setPictureFile(store->PictureCount(reference) > 0 ? store->GetPictureFile(reference, 1, true)
+                                                                      : QString());
             number->setEnabled(true);
             length->setEnabled(true);
             length->setText(ql::formatSeconds(item->Length(), ql::tsShortDuration));
