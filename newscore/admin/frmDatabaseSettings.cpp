@@ -12,8 +12,11 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,7 +42,10 @@ frmDatabaseSettings::frmDatabaseSettings(QWidget *owner)
     tbsOptions->setObjectName(QStringLiteral("tbsOptions"));
     tbsOptions->addTab(buildCategoriesTab(), tr("Categories"));
     tbsOptions->addTab(buildStoriesTextTab(), tr("Stories (Text)"));
+    tbsOptions->addTab(buildAudioTab(), tr("Audio"));
+    tbsOptions->addTab(buildWebTab(), tr("Web (WKX)"));
     tbsOptions->addTab(buildBulletinsTab(), tr("Bulletins/Dests"));
+    tbsOptions->addTab(buildAdvancedTab(), tr("Advanced"));
 
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -57,11 +63,12 @@ frmDatabaseSettings::frmDatabaseSettings(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tbsOptions);
     layout->addLayout(buttons);
-    resize(ql::twips(this, 9600), ql::twips(this, 7200));
+    resize(ql::twips(this, 10200), ql::twips(this, 7800));
 
     connect(cmdOK, &QPushButton::clicked, this, &frmDatabaseSettings::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmDatabaseSettings::cmdCancel_Click);
     connect(cmdEditHighlightList, &QPushButton::clicked, this, &frmDatabaseSettings::cmdEditHighlightList_Click);
+    prepareFieldRules();
     Form_Load();
 }
 
@@ -71,6 +78,12 @@ void frmDatabaseSettings::Form_Load()
 {
     // The category icons the entries can carry; the trees add their swatches.
     CopyStockIcons(imgSmall);
+    comboWKXUploadType->addItem(QStringLiteral("ftp://"), 1);
+    comboWKXUploadType->addItem(QStringLiteral("file:"), 2);
+    for (const QString &field : {tr("None"), tr("Title"), tr("Web Title"), tr("Web Subtitle"), tr("Web Body Short")})
+        comboTwitterField->addItem(field, comboTwitterField->count());
+    lblTwitterPrefixLen->clear();
+    lblTwitterSuffixLen->clear();
 }
 
 QGroupBox *frmDatabaseSettings::buildTreeFrame(TreeKind kind, const QString &caption, const char *frameName,
@@ -172,22 +185,46 @@ QWidget *frmDatabaseSettings::buildStoriesTextTab()
     auto *page = new QWidget;
     fraStoryFont = new QGroupBox(tr("Story's Font style and type:"), page);
     fraStoryFont->setObjectName(QStringLiteral("fraStoryFont"));
+    auto *normalDesc =
+        new QLabel(tr("Both Orvella News and News Capture will initially set the font of stories as below:"));
+    normalDesc->setObjectName(QStringLiteral("lblTextNormalFontDesc"));
+    normalDesc->setWordWrap(true);
+    ctlNormalFont = new controls::uWebBrowser(fraStoryFont);
+    ctlNormalFont->setObjectName(QStringLiteral("ctlNormalFont"));
+    ctlNormalFont->setEditMode(false);
+    cmdTextNormalFont = new QPushButton(tr("Font"), fraStoryFont);
+    cmdTextNormalFont->setObjectName(QStringLiteral("cmdTextNormalFont"));
+    auto *highlightDesc = new QLabel(tr("The following words in stories will be highlighted using the font shown:"));
+    highlightDesc->setObjectName(QStringLiteral("lblTextHighlightFont"));
+    highlightDesc->setWordWrap(true);
     ctlHighlight = new controls::uWebBrowser(fraStoryFont);
     ctlHighlight->setObjectName(QStringLiteral("ctlHighlight"));
     ctlHighlight->setEditMode(false);
-    cmdEditHighlightList = new QPushButton(tr("Highlight Words..."), fraStoryFont);
+    cmdTextHighlightFont = new QPushButton(tr("Font"), fraStoryFont);
+    cmdTextHighlightFont->setObjectName(QStringLiteral("cmdTextHighlightFont"));
+    cmdEditHighlightList = new QPushButton(tr("Edit list"), fraStoryFont);
     cmdEditHighlightList->setObjectName(QStringLiteral("cmdEditHighlightList"));
-    cmdEditHighlightList->setAutoDefault(false);
+    for (QPushButton *b : {cmdTextNormalFont, cmdTextHighlightFont, cmdEditHighlightList})
+        b->setAutoDefault(false);
+    auto *grid = new QGridLayout(fraStoryFont);
+    grid->addWidget(normalDesc, 0, 0, 1, 2);
+    grid->addWidget(ctlNormalFont, 1, 0);
+    grid->addWidget(cmdTextNormalFont, 1, 1, Qt::AlignTop);
+    grid->addWidget(highlightDesc, 2, 0, 1, 2);
+    grid->addWidget(ctlHighlight, 3, 0);
     auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdTextHighlightFont);
     buttons->addWidget(cmdEditHighlightList);
     buttons->addStretch();
-    auto *frame = new QHBoxLayout(fraStoryFont);
-    frame->addWidget(ctlHighlight, 1);
-    frame->addLayout(buttons);
-    auto *layout = new QVBoxLayout(page);
-    layout->addWidget(fraStoryFont);
-    layout->addStretch();
-    ctlHighlight->setMinimumHeight(ql::twips(this, 1800));
+    grid->addLayout(buttons, 3, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(3, 1);
+    ctlNormalFont->setFixedHeight(ql::twips(this, 900));
+    ctlHighlight->setMinimumHeight(ql::twips(this, 900));
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(buildOtherSettingsFrame(), 1);
+    layout->addWidget(fraStoryFont, 1);
     return page;
 }
 
@@ -207,9 +244,12 @@ QWidget *frmDatabaseSettings::buildBulletinsTab()
     cmdAddDestination = m_trees[Destinations].add;
     cmdEditDestination = m_trees[Destinations].details;
     cmdDeleteDestination = m_trees[Destinations].remove;
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(fraBulletinCategories, 1);
-    layout->addWidget(fraDestinations, 1);
+    auto *trees = new QHBoxLayout;
+    trees->addWidget(fraBulletinCategories, 1);
+    trees->addWidget(fraDestinations, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(trees, 3);
+    layout->addWidget(buildSendToFrame(), 2);
     return page;
 }
 
@@ -219,8 +259,11 @@ bool frmDatabaseSettings::LoadSettings(cNewsDBSettings *clsSettings)
     m_newsDB = clsSettings ? clsSettings->NewsDB() : nullptr;
     m_cancelled = false;
     tbsOptions->setCurrentIndex(0);
+    tbsWKX->setCurrentIndex(0);
     if (!m_newsDB)
         return false;
+
+    LoadEmailFields();
 
     const auto copy = [this](TreeKind kind, const char *trace, const directory::DirectoryTree::Ptr &live) {
         qlGeneral::WriteTrace(QLatin1String(trace), qlGeneral::kTraceEntryLevel);
@@ -236,6 +279,8 @@ bool frmDatabaseSettings::LoadSettings(cNewsDBSettings *clsSettings)
     UpdateDestinations();
 
     FillPriorities(m_newsDB->StoryPriorities());
+    m_sendTo = m_newsDB->GetSendToLocations(nitUnknown);
+    UpdateSendToLocations();
 
     // The caption names the news database's own folder.
     QString folder;
@@ -246,6 +291,7 @@ bool frmDatabaseSettings::LoadSettings(cNewsDBSettings *clsSettings)
     m_highlightWords = clsSettings->HighlightWords();
     m_highlightFont = clsSettings->StoryHighlightFont();
     DisplayHighlightWords();
+    LoadFields();
     return true;
 }
 
@@ -265,6 +311,9 @@ bool frmDatabaseSettings::DisplaySettings(cNewsDBSettings *clsSettings)
     setModal(true);
     exec();
     hide();
+    if (!m_cancelled)
+        SaveSettings();
+    m_sendTo.clear();
     m_settings = nullptr;
     m_newsDB = nullptr;
     return false;
@@ -272,6 +321,8 @@ bool frmDatabaseSettings::DisplaySettings(cNewsDBSettings *clsSettings)
 
 void frmDatabaseSettings::cmdOK_Click()
 {
+    if (!CheckFields())
+        return;
     m_cancelled = false;
     hide();
 }

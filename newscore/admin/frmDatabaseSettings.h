@@ -1,9 +1,17 @@
 #pragma once
-// The database settings dialog: what is stored once per news database. So
-// far its tabs "Categories" (story and audio category trees, priorities),
-// "Stories (Text)" (the highlight words) and "Bulletins/Dests" (bulletin
-// category and destination trees); the other tabs and the save after OK are
-// still to come.
+// The database settings dialog: what is stored once per news database, on
+// the tabs "Categories" (story and audio category trees, priorities),
+// "Stories (Text)" (story options, fonts, highlight words), "Audio",
+// "Web (WKX)" (the web publisher, RSS feed and social media), "Bulletins/Dests"
+// (bulletin category and destination trees, send-to locations) and
+// "Advanced" (reload prompt, image attachments, e-mail).
+//
+// DisplaySettings fills every tab, shows the dialog and, after an accepted
+// OK, saves everything in one transaction (frmDatabaseSettingsSave.cpp). The
+// fields are in frmDatabaseSettingsFields.cpp, their rules (enabling, key
+// filters, choosers, help) in frmDatabaseSettingsRules.cpp, the OK checks in
+// frmDatabaseSettingsChecks.cpp and the send-to list in
+// frmDatabaseSettingsSendTo.cpp.
 //
 // The four trees edit working copies of the news database's trees, made when
 // the dialog is filled; adding, editing and deleting change nothing in the
@@ -14,18 +22,26 @@
 
 #include "CategoryUse.h"
 
+#include "newscore/items/cSendTo.h"
 #include "newscore/settings/FontSettings.h"
+
+#include "audiofile/AudioFormat.h"
 
 #include "directory/DirectoryTree.h"
 #include "icons/ImageList.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -35,8 +51,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace controls {
+class uListSettings;
 class uWebBrowser;
-}
+} // namespace controls
 
 namespace newscore {
 class cNewsDB;
@@ -69,6 +86,28 @@ public:
     bool LoadSettings(cNewsDBSettings *clsSettings);
     // True once Cancel or the close box ended the dialog.
     bool Cancelled() const { return m_cancelled; }
+    // The save of an accepted dialog: every tree, the priorities, the
+    // send-to locations and every setting in one transaction, then the
+    // SoundEx rewrite when asked for and the restart note. False when the
+    // save failed (everything rolled back, the live trees and settings read
+    // again, the failure reported).
+    bool SaveSettings();
+    // The OK checks in their order; false (with the message shown, the tab
+    // selected and the field focused) at the first that fails.
+    bool CheckFields();
+
+    // Rebuilds lvwSendTo from the working list.
+    void UpdateSendToLocations();
+    using SendToList = QList<std::shared_ptr<cSendTo>>;
+    SendToList &SendToLocations() { return m_sendTo; }
+    // The tweet length of a text: each hour tag counts as two characters.
+    static int TweetLength(const QString &text);
+    // The SoundEx of a story text field of the rewrite.
+    static QString SoundExOfField(const QString &value, bool option);
+    static QString SoundExOfHTML(const QString &html);
+    // The publish-audio format the dialog holds.
+    audiofile::AudioFormat &PublishAudioFormat() { return m_publishFormat; }
+    int32_t ImageBackColour() const { return m_imageBackColour; }
 
     // Rebuild one tree and its swatches from its working copy.
     void UpdateStoryCategories();
@@ -131,6 +170,95 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
+    // "Stories (Text)"
+    controls::uListSettings *listTextSettings;
+    controls::uWebBrowser *ctlNormalFont;
+    QPushButton *cmdTextNormalFont;
+    QPushButton *cmdTextHighlightFont;
+    // "Audio"
+    controls::uListSettings *listAudioSettings;
+    QLineEdit *txtUpdateCartRangeStart;
+    QLineEdit *txtUpdateCartRangeEnd;
+    QLineEdit *txtArchiveAudioStart;
+    QLineEdit *txtArchiveAudioEnd;
+    QLabel *lblCaptureAudioRange;
+    // "Web (WKX)"
+    QTabWidget *tbsWKX;
+    QComboBox *comboWKXUploadType;
+    QLineEdit *txtWKXDestination;
+    QPushButton *cmdWKXBrowseDestination;
+    QLabel *lblWKXPortNumberDesc;
+    QLineEdit *txtWKXPortNumber;
+    QLabel *lblWKXUserNameDesc;
+    QLineEdit *txtWKXUsername;
+    QLabel *lblWKXPasswordDesc;
+    QLineEdit *txtWKXPassword;
+    QLineEdit *txtWKXPublishedBaseLocation;
+    controls::uListSettings *ctlWKXSettings;
+    QLineEdit *txtWKXPublishNotifyEmailAddress;
+    QCheckBox *chkPublishImages;
+    QCheckBox *chkPublishAudio;
+    QLabel *lblPublishAudioFormat;
+    QPushButton *cmdSelectAudioFormat;
+    std::array<QLabel *, 2> lblWKXPath;
+    QComboBox *comboWKXBulletinStoryTemplate;
+    QLineEdit *txtWKXBulletinStoryDestinationFilename;
+    QComboBox *comboWKXBulletinListTemplate;
+    QLineEdit *txtWKXBulletinListDestinationFilename;
+    QComboBox *comboWKXIndividualStoryTemplate;
+    QLineEdit *txtWKXIndividualDestinationFilename;
+    QWidget *fraWKXIndividualList; // the hidden "List Template:" row
+    QComboBox *comboWKXIndividualListTemplate;
+    QLineEdit *txtWKXIndividualListDestinationFilename;
+    std::array<QToolButton *, 5> cmdWKXFilenameHelp;
+    QLineEdit *txtWKXRSSDestinationFilename;
+    QLineEdit *txtWKXRSSTitle;
+    QLineEdit *txtWKXRSSDescription;
+    QLineEdit *txtWKXRSSCopyright;
+    QLineEdit *txtWKXRSSSiteURL;
+    QLineEdit *txtWKXRSSImageURL;
+    QLineEdit *txtWKXRSSAuthorName;
+    QLineEdit *txtWKXRSSAuthorEmail;
+    QCheckBox *chkTwitter;
+    QGroupBox *fraTwitter;
+    QLineEdit *txtTwitterUsername;
+    QComboBox *comboTwitterField;
+    QLineEdit *txtTwitterPrefix;
+    QLineEdit *txtTwitterSuffix;
+    QLabel *lblTwitterPrefixLen;
+    QLabel *lblTwitterSuffixLen;
+    QLabel *lblTwitterCharsAvailableValue;
+    std::array<QToolButton *, 2> cmdTwitterInfo;
+    controls::uListSettings *ctlSocialMediaOptions;
+    // "Bulletins/Dests"
+    QGroupBox *fraSendTo;
+    QTreeWidget *lvwSendTo;
+    QToolButton *cmdAddSendTo;
+    QToolButton *cmdEditSendTo;
+    QToolButton *cmdDeleteSendTo;
+    // "Advanced"
+    controls::uListSettings *ctlAdvanced;
+    QCheckBox *chkDisplayImages;
+    QCheckBox *chkMaxNumberImages;
+    QLineEdit *txtImagesMax;
+    QCheckBox *chkRestrictImageSize;
+    QLineEdit *txtImageWidth;
+    QLabel *lblImageWidthDesc;
+    QLineEdit *txtImageHeight;
+    QLabel *lblImageHeightDesc;
+    QLabel *lblImageBackcolour;
+    QLabel *picImageBackcolour;
+    QPushButton *cmdImageBackcolour;
+    QCheckBox *chkEnableEmail;
+    QGroupBox *fraEmail;
+    QLabel *lblemailserverDesc;
+    QLineEdit *txtEmailServer;
+    QCheckBox *chkEmailLogin;
+    QLabel *lblEmailUserNameDesc;
+    QLineEdit *txtEmailUsername;
+    QLabel *lblEmailPasswordDesc;
+    QLineEdit *txtEmailPassword;
+
 public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -143,6 +271,29 @@ public slots:
     // The priorities grid and its name box.
     void gridPriorities_Click(int row, int column);
     void txtPriorityEntry_Change();
+    // The field rules.
+    void chkEnableEmail_Click();
+    void chkEmailLogin_Click();
+    void chkDisplayImages_Click();
+    void chkMaxNumberImages_Click();
+    void chkRestrictImageSize_Click();
+    void cmdImageBackcolour_Click();
+    void comboWKXUploadType_Change();
+    void cmdWKXBrowseDestination_Click();
+    void chkPublishAudio_Click();
+    void cmdSelectAudioFormat_Click();
+    void chkTwitter_Click();
+    void txtTwitterPrefix_Change();
+    void txtTwitterSuffix_Change();
+    void UpdateTweetCharsAvailable();
+    void cmdTextNormalFont_Click();
+    void cmdTextHighlightFont_Click();
+    void cmdWKXFilenameHelp_Click(int index);
+    void cmdTwitterInfo_Click();
+    // The send-to buttons.
+    void cmdAddSendTo_Click();
+    void cmdEditSendTo_Click();
+    void cmdDeleteSendTo_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -162,6 +313,20 @@ private:
     QWidget *buildCategoriesTab();
     QWidget *buildStoriesTextTab();
     QWidget *buildBulletinsTab();
+    QWidget *buildAudioTab();
+    QWidget *buildWebTab();
+    QWidget *buildAdvancedTab();
+    QGroupBox *buildOtherSettingsFrame();
+    QGroupBox *buildSendToFrame();
+    void prepareFieldRules();
+    // Filling and saving the fields of the tabs other than the trees.
+    void LoadEmailFields();
+    void LoadFields();
+    void FillTemplateLists();
+    void StoreFields(bool &soundExSwitchedOn);
+    void failCheck(int tab, int innerTab, const QString &message, QWidget *focus);
+    void RewriteSoundEx();
+    void readLiveTreesAgain();
     QGroupBox *buildTreeFrame(TreeKind kind, const QString &caption, const char *frameName, const char *treeName,
                               const std::array<const char *, 3> &buttonNames);
     void updateTree(TreeKind kind);
@@ -183,6 +348,9 @@ private:
     FontSettings m_highlightFont;
     // The colour each grid row shows (OLE colours); none for a row without.
     std::array<std::optional<int32_t>, kPriorityRows> m_priorityColours;
+    SendToList m_sendTo;
+    audiofile::AudioFormat m_publishFormat;
+    int32_t m_imageBackColour = 0xFFFFFF;
 };
 
 } // namespace newscore::admin

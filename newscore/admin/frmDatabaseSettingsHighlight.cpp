@@ -3,45 +3,16 @@
 
 #include "frmDatabaseSettings.h"
 
+#include "PreviewFonts.h"
 #include "frmListStrings.h"
 
 #include "trace/Trace.h"
-#include "vb/OleColour.h"
 #include "webbrowser/uWebBrowser.h"
 
 #include <QPushButton>
 
 namespace newscore::admin {
 
-namespace {
-
-controls::uWebBrowser::FontSettings previewFont(const FontSettings &font)
-{
-    controls::uWebBrowser::FontSettings shown;
-    shown.Name = font.Name;
-    shown.Size = font.Size;
-    shown.Colour = ql::oleColourToQColor(font.Colour);
-    shown.Bold = font.Bold;
-    shown.Italic = font.Italic;
-    shown.Underline = font.Underline;
-    shown.StrikeThru = font.StrikeThru;
-    return shown;
-}
-
-FontSettings settingsFont(const controls::uWebBrowser::FontSettings &shown)
-{
-    FontSettings font;
-    font.Name = shown.Name;
-    font.Size = shown.Size;
-    font.Colour = ql::qColorToOleColour(shown.Colour);
-    font.Bold = shown.Bold;
-    font.Italic = shown.Italic;
-    font.Underline = shown.Underline;
-    font.StrikeThru = shown.StrikeThru;
-    return font;
-}
-
-} // namespace
 
 void frmDatabaseSettings::DisplayHighlightWords()
 {

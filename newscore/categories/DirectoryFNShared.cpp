@@ -1,6 +1,7 @@
 #include "DirectoryFNShared.h"
 
 #include "newscore/EngineError.h"
+#include "newscore/database/SaveScope.h"
 #include "newscore/general/CoreTextRoutines.h"
 
 #include "database/Connection.h"
@@ -187,46 +188,6 @@ void nameRoot(DirectoryTree &root, const QString &name)
 
 // ---------------------------------------------------------------- writing
 
-// The transaction of one save: a transaction of its own, or a savepoint
-// inside the caller's. Rolled back unless committed.
-class SaveScope {
-public:
-    explicit SaveScope(Connection &connection)
-        : m_connection(connection), m_nested(connection.inTransaction())
-    {
-        m_open = m_nested ? connection.savepoint(kSavepoint) : connection.beginTransaction();
-    }
-    ~SaveScope() { rollback(); }
-
-    bool isOpen() const { return m_open; }
-    bool isNested() const { return m_nested; }
-    bool commit()
-    {
-        if (!m_open)
-            return false;
-        if (!(m_nested ? m_connection.releaseSavepoint(kSavepoint) : m_connection.commit()))
-            return false;
-        m_open = false;
-        return true;
-    }
-    void rollback()
-    {
-        if (!m_open)
-            return;
-        m_open = false;
-        if (m_nested) {
-            m_connection.rollbackToSavepoint(kSavepoint);
-            m_connection.releaseSavepoint(kSavepoint);
-        } else {
-            m_connection.rollback();
-        }
-    }
-
-private:
-    Connection &m_connection;
-    bool m_nested;
-    bool m_open = false;
-};
 
 // What went wrong in a save: nothing, a failure the save answers with false
 // (perhaps with a report to show), or one it raises.
@@ -474,7 +435,7 @@ bool SaveDirectory(Connection *connection, const Table &table, int16_t itemNumbe
 {
     if (!item || !connection || !connection->isOpen())
         return false;
-    SaveScope scope(*connection);
+    SaveScope scope(*connection, kSavepoint);
     begin(scope, *connection);
     DirectoryWriter writer(*connection, table);
     // Opening the item's row is the step whose failure is raised; a save that
@@ -495,7 +456,7 @@ bool WriteDirectoryRows(Connection *connection, const Table &table, const QList<
         return false;
     if (items.isEmpty())
         return true;
-    SaveScope scope(*connection);
+    SaveScope scope(*connection, kSavepoint);
     begin(scope, *connection);
     DirectoryWriter writer(*connection, table);
     bool ok = writer.open(items.first()->ItemNumber(), Failure::Raised);

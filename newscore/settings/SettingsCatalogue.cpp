@@ -138,8 +138,9 @@ std::vector<SettingKey> SettingsCatalogue::makeKeys()
          [](S &s, const QVariant &v) { wkx(s).setDestinationType(int32_t(v.toLongLong())); }},
         {"WKX.DestinationLocation", F::Text, kNoText, 0, 0, [](S &s) { return QVariant(wkx(s).DestinationLocation()); },
          [](S &s, const QVariant &v) { wkx(s).setDestinationLocation(v.toString()); }},
-        {"WKX.PortNumber", F::WholeNumber, 21, kIntMin, kIntMax,
-         [](S &s) { return QVariant(qint64(wkx(s).Portnumber())); },
+        // 0 to 65535 (0: the standard port), held in the publisher's 16 bits.
+        {"WKX.PortNumber", F::WholeNumber, 21, 0, 65535,
+         [](S &s) { return QVariant(qint64(quint16(wkx(s).Portnumber()))); },
          [](S &s, const QVariant &v) { wkx(s).setPortnumber(int16_t(v.toLongLong())); }},
         {"WKX.UserName", F::Text, kNoText, 0, 0, [](S &s) { return QVariant(wkx(s).Username()); },
          [](S &s, const QVariant &v) { wkx(s).setUsername(v.toString()); }},

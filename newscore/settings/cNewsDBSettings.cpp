@@ -5,12 +5,12 @@
 #include "SiteSecret.h"
 #include "StoryStyleSheet.h"
 
+#include "newscore/database/SaveScope.h"
 #include "newscore/database/SettingsTable.h"
 #include "newscore/general/CoreTextRoutines.h"
 #include "newscore/publisher/cNewsWKX.h"
 
 #include "database/Connection.h"
-#include "database/Transaction.h"
 #include "errors/ErrorReporting.h"
 #include "services/Clock.h"
 #include "trace/Trace.h"
@@ -39,13 +39,25 @@ qint64 clockMinutesBetween(const QDateTime &earlier, const QDateTime &later)
 constexpr qint64 kHighlightWordsFreshMinutes = 5;
 const QString kHighlightWordsKey = QStringLiteral("Stories.HighlightWords");
 
+cNewsDBSettings::SettingsDialogShower &installedShower()
+{
+    static cNewsDBSettings::SettingsDialogShower shower;
+    return shower;
+}
+
 } // namespace
+
+void cNewsDBSettings::setSettingsDialogShower(SettingsDialogShower shower)
+{
+    installedShower() = std::move(shower);
+}
 
 bool cNewsDBSettings::DisplaySettings()
 {
     qlGeneral::TraceScope scope("cNewsDBSettings", "DisplaySettings");
-    // The settings dialog is not part of this build yet: say so and change
-    // nothing.
+    if (installedShower())
+        return installedShower()(this);
+    // A program built without the engine's windows cannot show it.
     qlGeneral::ReportProblem(QStringLiteral("showing the database settings"),
                              QStringLiteral("The database settings window is not available in this version"),
                              m_source.silentMode);
@@ -217,8 +229,9 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     const QString stamp = FormatXMLDateTime(nowLocal, true, true);
 
     QString failedKey;
+    m_lastSaveProblem.clear();
     {
-        database::Transaction transaction(*connection);
+        SaveScope transaction(*connection, database::Identifier("SettingsSave"));
         bool ok = transaction.isOpen();
         for (const SettingKey &entry : SettingsCatalogue::keys()) {
             if (!ok)
@@ -246,11 +259,14 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
             ok = transaction.commit();
         if (!ok) {
             const QString why = connection->lastError();
+            const bool nested = transaction.isNested();
             transaction.rollback();
-            qlGeneral::ReportProblem(QStringLiteral("saving the database settings"),
-                                     (failedKey.isEmpty() ? why : QStringLiteral("\"%1\": %2").arg(failedKey, why)) +
-                                         QStringLiteral(". Nothing was saved."),
-                                     silent);
+            m_lastSaveProblem = failedKey.isEmpty() ? why : QStringLiteral("\"%1\": %2").arg(failedKey, why);
+            // Inside a caller's transaction the caller reports, once it has
+            // rolled its own back.
+            if (!nested)
+                qlGeneral::ReportProblem(QStringLiteral("saving the database settings"),
+                                         m_lastSaveProblem + QStringLiteral(". Nothing was saved."), silent);
             return false;
         }
     }

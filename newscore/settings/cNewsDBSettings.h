@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -68,8 +69,12 @@ public:
     // The web publisher whose site settings are rows of the same table
     // (null until the owner names it).
     cNewsWKX *publisher() const { return m_source.publisher; }
-    // Shows the database settings dialog for this object; its result.
+    // Shows the database settings dialog for this object; its result (False
+    // in every case). The dialog is a window of the engine's window part,
+    // which installs how it is shown when it loads.
     bool DisplaySettings();
+    using SettingsDialogShower = std::function<bool(cNewsDBSettings *)>;
+    static void setSettingsDialogShower(SettingsDialogShower shower);
 
     // One [Settings] row by name: an invalid QVariant without a database; the
     // default when there is no row or it cannot be read.
@@ -176,10 +181,15 @@ public:
     // read keeps the default and is reported naming its key; the load goes
     // on. False without a database.
     bool LoadSettings();
-    // Writes every catalogue row in one transaction, then (when asked) the
-    // change stamp. A failed row rolls the whole save back and is reported;
+    // Writes every catalogue row in one transaction (a savepoint inside a
+    // caller's transaction), then (when asked) the change stamp. A failed
+    // row rolls the whole save back and is reported (inside a caller's
+    // transaction only kept in LastSaveProblem for the caller to report);
     // false then and without a database.
     bool SaveSettings(bool StampLastChanged);
+    // Why the last save failed (the key and the engine's text); empty after
+    // a save that went well.
+    const QString &LastSaveProblem() const { return m_lastSaveProblem; }
 
 private:
     void setLoadedTwitterPostField(int32_t value) { m_twitterPostField = value; }
@@ -204,6 +214,7 @@ private:
     // its value was changed since.
     QString m_loadedEmailPassword;
     QString m_loadedPublisherPassword;
+    QString m_lastSaveProblem;
 };
 
 #undef NEWSDB_SETTING

@@ -1,10 +1,10 @@
 #include "SendToStore.h"
 
 #include "newscore/database/NewsSchema.h"
+#include "newscore/database/SaveScope.h"
 #include "newscore/items/cSendTo.h"
 
 #include "database/Connection.h"
-#include "database/Transaction.h"
 #include "trace/Trace.h"
 
 #include <QSqlRecord>
@@ -119,7 +119,7 @@ QString SaveFailure::action() const
 std::optional<SaveFailure> ReplaceAll(Connection &connection, const Locations &locations)
 {
     trace(QStringLiteral("DB:BeginTrans"));
-    database::Transaction transaction(connection);
+    SaveScope transaction(connection, database::Identifier("SendToSave"));
     if (!transaction.isOpen())
         return SaveFailure{SaveFailure::Begin, {}, connection.lastError()};
 

@@ -52,7 +52,7 @@ struct SaveFailure {
 };
 
 // Replaces the table's rows with the locations (null entries are skipped),
-// in one transaction, and gives each object the Reference of its new row.
+// in one transaction (a savepoint inside a caller's transaction), and gives each object the Reference of its new row.
 // Texts are cut to the column sizes. Traces each step.
 std::optional<SaveFailure> ReplaceAll(database::Connection &connection, const Locations &locations);
 

@@ -5,11 +5,13 @@
 #include "bulletins/BulletinWindows.h"
 #include "carts/CartWindows.h"
 #include "carts/frmPlayers.h"
+#include "import/AudioFormatChooser.h"
 #include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
+#include "newscore/admin/AudioFormatChoosing.h"
 #include "newscore/storage/StoryTextFilter.h"
 #include "utility/HTMLCleaner.h"
 
@@ -37,6 +39,11 @@ int main(int argc, char **argv)
     desk::RegisterCartWindows();
     desk::RegisterPlayersPanel();
     desk::RegisterImportWindows();
+    // The engine's settings dialogs choose formats with the import wizard's
+    // chooser, every file type offered.
+    newscore::admin::setAudioFormatChooser([](QWidget *owner, audiofile::AudioFormat &format) {
+        return desk::ChooseFormat(owner, format, -2, 32767);
+    });
     desk::RegisterStoryWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.

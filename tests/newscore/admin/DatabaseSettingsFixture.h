@@ -9,6 +9,7 @@
 
 #include "newscore/admin/frmCategoryDetails.h"
 #include "newscore/admin/frmDatabaseSettings.h"
+#include "newscore/settings/cNewsDBSettings.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -29,6 +30,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         loadTrees();
+        // The settings as an open loads them.
+        ASSERT_TRUE(newsDB().Settings()->LoadSettings());
         prepareLiveTrees();
         dialog = std::make_unique<newscore::admin::frmDatabaseSettings>();
         ASSERT_TRUE(dialog->LoadSettings(newsDB().Settings()));
@@ -108,6 +111,32 @@ protected:
         for (QTreeWidgetItemIterator it(dialog->Tree(kind)); *it; ++it)
             ++count;
         return count;
+    }
+    // Fills the dialog again from what the database holds now.
+    void reload() { ASSERT_TRUE(dialog->LoadSettings(newsDB().Settings())); }
+    // Every row of the tables the dialog writes, to compare before and after.
+    QStringList dump()
+    {
+        QStringList rows;
+        for (const char *sql :
+             {R"(SELECT "Item" || '=' || COALESCE("Value", '') FROM "Settings" WHERE "Item" <> 'Settings.LastChanged')",
+              R"(SELECT "Description" || '|' || "FilePath" FROM "SendTo")",
+              R"(SELECT CAST("ItemNumber" AS TEXT) || '|' || "Description" FROM "StoryCategories")",
+              R"(SELECT CAST("ItemNumber" AS TEXT) || '|' || "Description" FROM "AudioCategories")",
+              R"(SELECT CAST("ItemNumber" AS TEXT) || '|' || "Description" FROM "BulletinCategories")",
+              R"(SELECT CAST("ItemNumber" AS TEXT) || '|' || "Description" FROM "Destinations")",
+              R"(SELECT CAST("ItemNumber" AS TEXT) || '|' || "Description" FROM "StoryPriorities")",
+              R"(SELECT COALESCE("Title", '') || '|' || COALESCE("BodySoundEx", '') FROM "Stories")"}) {
+            QStringList part = column(QString::fromUtf8(sql));
+            part.sort();
+            rows << part;
+        }
+        return rows;
+    }
+    QString setting(const QString &key)
+    {
+        const QStringList found = column(R"(SELECT "Value" FROM "Settings" WHERE LOWER("Item") = LOWER(?))", {key});
+        return found.isEmpty() ? QStringLiteral("<none>") : found.first();
     }
     QStringList messages() const
     {

@@ -1,8 +1,8 @@
 // Shows the database settings dialogs on a real X server and saves them for a
-// person to look at: frmDatabaseSettings-Categories.png (the story and audio
-// category trees and the priorities of a news database with a few categories
-// of its own), frmDatabaseSettings-BulletinsDests.png (bulletin categories
-// and destinations), frmCategoryDetails.png (a story category with its icon
+// person to look at: frmDatabaseSettings-<tab>.png for each tab and each tab
+// of "Web (WKX)" (a news database with a few categories of its own, e-mail,
+// Twitter, publisher and feed settings and two send-to locations),
+// frmSendToDetails.png, frmCategoryDetails.png (a story category with its icon
 // and auto-delete hours) and frmListStrings.png (the highlight words).
 //   xvfb-run -a newscore_admin_screenshots <folder>
 
@@ -13,13 +13,18 @@
 #include "newscore/admin/frmCategoryDetails.h"
 #include "newscore/admin/frmDatabaseSettings.h"
 #include "newscore/admin/frmListStrings.h"
+#include "newscore/admin/frmSendToDetails.h"
 #include "newscore/categories/DefaultCategories.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cNewsWKX.h"
+#include "newscore/publisher/cRSSWriter.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -103,22 +108,86 @@ int main(int argc, char **argv)
         ++g_failures;
     newsDB.UpdateCategoryTree();
     newsDB.UpdatePriorityTree();
-    newsDB.Settings()->setHighlightWords(QStringLiteral("fire|flood|police|storm warning"));
+    newscore::cNewsDBSettings &settings = *newsDB.Settings();
+    settings.setHighlightWords(QStringLiteral("fire|flood|police|storm warning"));
+    settings.setEmailEnabled(true);
+    settings.setEmailServer(QStringLiteral("smtp.radio.example.net"));
+    settings.setEmailServerLogin(true);
+    settings.setEmailUserName(QStringLiteral("newsdesk"));
+    settings.setTwitterEnabled(true);
+    settings.setTwitterUsername(QStringLiteral("RadioNewsDesk"));
+    settings.setTwitterPrefix(QStringLiteral("<CURRENTHOUR24>:00 News: "));
+    settings.setTwitterSuffix(QStringLiteral(" #localnews"));
+    settings.setFixedImageSize(true);
+    settings.setSoundExBody(true);
+    settings.setDatabaseSetting(QStringLiteral("Audio.CaptureRangeStart"), 0, 8000);
+    settings.setDatabaseSetting(QStringLiteral("Audio.CaptureRangeEnd"), 0, 8499);
+    if (newscore::cNewsWKX *wkx = newsDB.WKX()) {
+        wkx->setDestinationLocation(QStringLiteral("ftp.radio.example.net/public_html"));
+        wkx->setUsername(QStringLiteral("webnews"));
+        wkx->PublishedBaseLocation = QStringLiteral("http://www.radio.example.net/");
+        wkx->PublishNotifyEmailAddress = QStringLiteral("web-team@radio.example.net");
+        wkx->RSSFeed().Title = QStringLiteral("Radio News Headlines");
+        wkx->RSSFeed().Description = QStringLiteral("The latest local news from the newsroom");
+        wkx->RSSFeed().Copyright = QStringLiteral("(c) Radio News");
+        wkx->RSSFeed().SiteURL = QStringLiteral("http://www.radio.example.net/");
+        wkx->RSSFeed().AuthorsNames = QStringLiteral("Ann Baker|Tom Reed");
+        wkx->RSSFeed().AuthorsEmails = QStringLiteral("ann@radio.example.net|tom@radio.example.net");
+        QDir().mkpath(wkx->TemplatePath());
+        for (const char *name : {"storytemplate.htm", "bulletintemplate.htm", "listtemplate.htm"}) {
+            QFile file(QDir(wkx->TemplatePath()).filePath(QLatin1String(name)));
+            if (!file.open(QIODevice::WriteOnly))
+                ++g_failures;
+        }
+    }
+    {
+        auto studio = std::make_shared<newscore::cSendTo>();
+        studio->setDescription(QStringLiteral("Studio B playout"));
+        studio->setFileType(newscore::sftAudioFile);
+        studio->setFormatString(QStringLiteral("type=4;rate=44100;channels=2;kbps=256"));
+        studio->setFilepath(QStringLiteral("~/Send-To/Studio B"));
+        auto sister = std::make_shared<newscore::cSendTo>();
+        sister->setDescription(QStringLiteral("Sister station"));
+        sister->setFilepath(QStringLiteral("/srv/exchange/outgoing"));
+        if (!newsDB.SaveSendToLocations({studio, sister}))
+            ++g_failures;
+    }
 
     newscore::admin::frmDatabaseSettings dialog;
     if (!dialog.LoadSettings(newsDB.Settings()))
         ++g_failures;
-    dialog.resize(760, 520);
+    dialog.resize(820, 600);
     dialog.show();
     dialog.treeStoryCategories->setCurrentItem(dialog.NodeOf(dialog.StoryCategories, 103));
     dialog.NodeClick(dialog.StoryCategories);
     save(&dialog, folder, QStringLiteral("frmDatabaseSettings-Categories"));
-    dialog.tbsOptions->setCurrentIndex(2);
+    dialog.tbsOptions->setCurrentIndex(4);
     dialog.treeDestinations->setCurrentItem(dialog.NodeOf(dialog.Destinations, 2));
     dialog.NodeClick(dialog.Destinations);
+    dialog.lvwSendTo->setCurrentItem(dialog.lvwSendTo->topLevelItem(0));
     save(&dialog, folder, QStringLiteral("frmDatabaseSettings-BulletinsDests"));
     dialog.tbsOptions->setCurrentIndex(1);
     save(&dialog, folder, QStringLiteral("frmDatabaseSettings-StoriesText"));
+    dialog.tbsOptions->setCurrentIndex(2);
+    save(&dialog, folder, QStringLiteral("frmDatabaseSettings-Audio"));
+    dialog.tbsOptions->setCurrentIndex(5);
+    save(&dialog, folder, QStringLiteral("frmDatabaseSettings-Advanced"));
+    dialog.tbsOptions->setCurrentIndex(3);
+    const char *const webTabs[] = {"PublishDetails", "Bulletins", "IndivStories", "RSSFeed", "SocialMedia"};
+    for (int i = 0; i < 5; ++i) {
+        dialog.tbsWKX->setCurrentIndex(i);
+        save(&dialog, folder, QStringLiteral("frmDatabaseSettings-Web-") + QLatin1String(webTabs[i]));
+    }
+    dialog.tbsWKX->setCurrentIndex(0);
+
+    // The details of the first send-to location, as its button opens them.
+    dialog.tbsOptions->setCurrentIndex(4);
+    whenShown<newscore::admin::frmSendToDetails>([&folder](newscore::admin::frmSendToDetails *details) {
+        save(details, folder, QStringLiteral("frmSendToDetails"));
+        details->cmdCancel->click();
+    });
+    dialog.lvwSendTo->topLevelItem(0)->setSelected(true);
+    dialog.cmdEditSendTo_Click();
 
     // The details of "Health", as its Details button opens them.
     dialog.tbsOptions->setCurrentIndex(0);
