@@ -10,7 +10,6 @@
 #include "run/ProgramObjects.h"
 #include "dispatch/Desk4_FN.h"
 
-#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 #include "vb/VirtualKeys.h"
 
@@ -22,6 +21,7 @@
 #include "directory/DirectoryUser.h"
 #include "services/Interaction.h"
 #include "wizard/uWizard.h"
+#include "cd/CdGrabber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,10 +102,6 @@ int32_t frmImportAudio::DisplayWizard(QWidget *ParentForm, int32_t ImportAudioTy
                          services::vbOKOnly | services::vbExclamation);
         return refuse();
     }
-    if (ImportAudioType == 1) {
-        ql::ShowNotAvailable(QStringLiteral("Ripping audio tracks from a CD"));
-        return refuse();
-    }
     {
         services::BusyPointer busy;
         bActive = true;
@@ -143,6 +139,10 @@ int32_t frmImportAudio::DisplayWizard(QWidget *ParentForm, int32_t ImportAudioTy
 
         controls::WizardPage *openOn = nullptr;
         optImportFiles->setChecked(true);
+        if (ImportAudioType == 1) {
+            optRipCD->setChecked(true);
+            openOn = ctlWizard->GetPage(3);
+        }
         if (ImportAudioType == 2) {
             openOn = ctlWizard->GetPage(2);
             if (!FileNames.isEmpty()) {
@@ -295,6 +295,10 @@ void frmImportAudio::Form_Unload(bool &)
         m_store->UnregisterCallback(this);
     m_registered = false;
     bRippingTrack = false;
+    if (cdGrabber) {
+        cdGrabber->StopOperation();
+        cdGrabber->CloseDrive();
+    }
 }
 
 int32_t frmImportAudio::currentPageNumber() const

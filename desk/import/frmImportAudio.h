@@ -33,6 +33,7 @@ class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class cCopyAudioFileNCT;
+class QTimer;
 
 namespace audiofile {
 class AudioFormat;
@@ -45,6 +46,9 @@ class HDItem;
 } // namespace audiostore
 namespace zipfile {
 class ZipReader;
+}
+namespace cd {
+class CdGrabber;
 }
 namespace controls {
 class uWizard;
@@ -156,6 +160,21 @@ public:
     int SummarySortKey = -1;
     Qt::SortOrder SummarySortOrder = Qt::AscendingOrder;
 
+    // --- The CD source (frmImportAudioCD.cpp, frmImportAudioCDRip.cpp) ---------
+    // Lists the tracks of the disc in drive 0, ticking its audio tracks.
+    void ScanCDTracks();
+    void EnableCDControls(bool Enabled);
+    void cdGrabber_MediaChange();
+    void cdGrabber_OperationProgress(int32_t Percent);
+    // The CD rip run: True when every ticked track was ripped into its cart.
+    bool RipCDTracks();
+    // The grabber of drive 0 (the machine's "CDDrive": a device or a ".cue"
+    // image), made when the track page is first shown.
+    std::shared_ptr<cd::CdGrabber> cdGrabber;
+    QTimer *tmrCd = nullptr;
+    QString strDiscID;
+    bool bConvertRippedAudio = false;
+
     // --- Window state -----------------------------------------------------------
     bool bActive = false;
     bool bLoading = false;
@@ -226,6 +245,8 @@ private:
     bool convertRow(ImportRow &work);
     bool completeImportedItem(const ImportRow &work);
     void summaryProgress(int16_t percent, double base, double span);
+    bool openCdDrive();
+    bool RipTrack(int Index);
     // Layout (frmImportAudioLayout.cpp).
     void buildLayout();
     QWidget *buildSourcePage();

@@ -7,7 +7,6 @@
 #include "AudioFormatChooser.h"
 #include "ImportPageRules.h"
 
-#include "errors/NotAvailable.h"
 #include "utility/GlobalUtility.h"
 #include "vb/VbMath.h"
 
@@ -17,6 +16,7 @@
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
 #include "wizard/uWizard.h"
+#include "cd/CdGrabber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -205,12 +205,6 @@ void frmImportAudio::ctlWizard_BeforePageChange(controls::WizardPage *Page, cont
     case PageMove::Default:
         break;
     case PageMove::GoTo:
-        if (move.page == 3 && state.direction == 0) {
-            // CD tracks are not read in this version.
-            ql::ShowNotAvailable(QStringLiteral("Ripping audio tracks from a CD"));
-            Cancel = true;
-            break;
-        }
         NewPage = ctlWizard->GetPage(move.page);
         break;
     case PageMove::Refuse:
@@ -252,6 +246,14 @@ void frmImportAudio::ctlWizard_PageShown(controls::WizardPage *Page, int Directi
         break;
     case 2:
         lvwFiles_ItemClick(lvwFiles->currentItem());
+        break;
+    case 3:
+        if (!cdGrabber || !cdGrabber->IsOpen()) {
+            if (openCdDrive())
+                ScanCDTracks();
+            else
+                EnableCDControls(false);
+        }
         break;
     case 4: {
         const bool cd = optRipCD->isChecked();

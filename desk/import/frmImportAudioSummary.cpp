@@ -248,9 +248,7 @@ void frmImportAudio::StartImport()
     lblCurrentStatus->clear();
     txtResults->clear();
     const bool tracks = optRipCD->isChecked();
-    // CD tracks are not read in this version; the pages never lead here
-    // with them.
-    const bool imported = tracks ? false : ImportFiles();
+    const bool imported = tracks ? RipCDTracks() : ImportFiles();
     if (imported) {
         ctlWizard->setFinishHeadline(QStringLiteral("Finished Importing"));
         ctlWizard->setFinishText(finishText(tracks));

@@ -2,6 +2,8 @@
 // tracks of 2 and 3 seconds and a data track; the table of contents, the
 // audio read back sample for sample, a stop, a changed image and a missing
 // one.
+#include "DiscImage.h"
+
 #include "cd/CdGrabber.h"
 
 #include <QCoreApplication>
@@ -13,41 +15,17 @@
 
 namespace {
 
-constexpr int kFrame = cd::CdGrabber::kBlockSize;
-
-// Track 1 2 s, track 2 3 s of audio whose every sample says where it is,
-// track 3 2 s of data.
-QByteArray discImage()
-{
-    QByteArray bin;
-    for (int frame = 0; frame < 5 * 75; ++frame)
-        for (int sample = 0; sample < kFrame / 2; ++sample) {
-            const qint16 value = qint16((frame * 7 + sample) & 0x7FFF);
-            bin.append(char(value & 0xFF)).append(char(value >> 8));
-        }
-    bin.append(QByteArray(2 * 75 * kFrame, '\0'));
-    return bin;
-}
-
-const char *const kCue = "FILE \"disc.bin\" BINARY\n"
-                         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                         "  TRACK 02 AUDIO\n    INDEX 01 00:02:00\n"
-                         "  TRACK 03 MODE1/2352\n    INDEX 01 00:05:00\n";
-
-bool write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using cdtest::kCue;
+using cdtest::kFrame;
+using cdtest::writeFile;
 
 class CdGrabberTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_bin = discImage();
-        ASSERT_TRUE(write(m_dir.filePath("disc.bin"), m_bin));
-        ASSERT_TRUE(write(cue(), kCue));
+        m_bin = cdtest::discBin();
+        ASSERT_EQ(cdtest::writeDiscImage(m_dir.path()), cue());
         grabber.setDevice(cue());
     }
     QString cue() const { return m_dir.filePath("disc.cue"); }
@@ -108,7 +86,7 @@ TEST_F(CdGrabberTest, AChangedImageIsANewDiscAndAMissingOneNoDrive)
     ASSERT_TRUE(grabber.OpenDrive());
     QSignalSpy changes(&grabber, &cd::CdGrabber::MediaChange);
     QThread::msleep(1100);
-    ASSERT_TRUE(write(cue(), QByteArray(kCue).left(QByteArray(kCue).indexOf("  TRACK 03"))));
+    ASSERT_TRUE(writeFile(cue(), QByteArray(kCue).left(QByteArray(kCue).indexOf("  TRACK 03"))));
     for (int i = 0; i < 30 && changes.isEmpty(); ++i)
         changes.wait(100);
     ASSERT_EQ(changes.size(), 1);

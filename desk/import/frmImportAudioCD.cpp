@@ -1,0 +1,119 @@
+// The import wizard's CD track page: drive 0 opened when the page is first
+// shown, the disc's tracks listed with their lengths, the page's controls
+// enabled while there is a disc, a rescan shortly after the disc changes,
+// and the read progress of a track being ripped.
+#include "frmImportAudio.h"
+
+#include "utility/TimeText.h"
+#include "utility/UtilityObjects.h"
+
+#include "cd/CdGrabber.h"
+#include "cd/CddbDiscId.h"
+#include "config/RegistryUtility.h"
+#include "services/Interaction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace desk {
+
+namespace {
+
+const QString kWizardStoreKey = QStringLiteral("SOFTWARE\\Quenlow\\Orvella v3\\Audio\\ImportWizard");
+
+// Bytes a second of CD audio: 44.1 kHz, 16-bit stereo.
+constexpr double kCdBytesPerSecond = 176400.0;
+
+} // namespace
+
+bool frmImportAudio::openCdDrive()
+{
+    if (!cdGrabber) {
+        cdGrabber = std::make_shared<cd::CdGrabber>();
+        connect(cdGrabber.get(), &cd::CdGrabber::MediaChange, this, &frmImportAudio::cdGrabber_MediaChange);
+        tmrCd = new QTimer(this);
+        tmrCd->setSingleShot(true);
+        tmrCd->setInterval(200);
+        connect(tmrCd, &QTimer::timeout, this, &frmImportAudio::ScanCDTracks);
+    }
+    if (cdGrabber->IsOpen())
+        return true;
+    cdGrabber->setDevice(config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, kWizardStoreKey,
+                                                              QStringLiteral("CDDrive")));
+    if (cdGrabber->OpenDrive())
+        return true;
+    services::msgBox(QStringLiteral("There was a problem opening the CD Drive ") + cdGrabber->DriveName() +
+                         QStringLiteral(", you should check that it is not in use by another application\n\n") +
+                         cdGrabber->LastError(),
+                     services::vbOKOnly | services::vbExclamation);
+    return false;
+}
+
+void frmImportAudio::ScanCDTracks()
+{
+    if (!cdGrabber)
+        return;
+    services::BusyPointer busy;
+    tracks.tree()->clear();
+    strDiscID.clear();
+    cdGrabber->SelectDrive(0);
+    cdGrabber->ReadDisc();
+    const int32_t count = cdGrabber->TrackCount();
+    const ql::GlobalUtility &pairs = ql::globalUtility();
+    for (int32_t t = 1; t <= count; ++t) {
+        cdGrabber->SelectTrack(t - 1);
+        const QString title = QStringLiteral("Track ") + QString::number(t);
+        QTreeWidgetItem *row = tracks.AddRow(QStringLiteral("CD") + QString::number(t),
+                                             pairs.AppendPair(QString(), QStringLiteral("Title"), title));
+        tracks.setSubItem(row, QStringLiteral("TRACK"), QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0')));
+        tracks.setSubItem(row, QStringLiteral("TITLE"), title);
+        tracks.setSubItem(row, QStringLiteral("CONTENTTYPE"), comboCDContentType->currentText());
+        if (comboCDCategory->isVisible() || comboCDCategory->count() > 0)
+            tracks.setSubItem(row, QStringLiteral("CATEGORY"), comboCDCategory->currentText());
+        const double seconds = double(cdGrabber->TrackBlocks()) * cdGrabber->BlockSize() / kCdBytesPerSecond;
+        tracks.setSubItem(row, QStringLiteral("LENGTH"), ql::formatSeconds(seconds, ql::tsCartLength));
+        const bool data = cdGrabber->IsDataTrack();
+        row->setToolTip(0, data ? QStringLiteral("Data ") : QStringLiteral("Audio"));
+        if (data)
+            row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
+        importwizard::KeyedList::setTicked(row, !data);
+    }
+    // The disc's identifier names the origin of every ripped track.
+    strDiscID = cd::CddbDiscId(cdGrabber->Toc());
+    EnableCDControls(cdGrabber->MediaPresent());
+}
+
+void frmImportAudio::EnableCDControls(bool Enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{lvwCDTracks, chkCDArtist, chkCDTitle, comboCDContentType,
+                                                             comboCDCategory, comboCDTitleOrder})
+        control->setEnabled(Enabled);
+    cmdCDQueryCDDB->setEnabled(false);
+}
+
+void frmImportAudio::cdGrabber_MediaChange()
+{
+    // A rescan a moment after the change, once the drive has settled.
+    if (tmrCd && !bRippingTrack)
+        tmrCd->start();
+}
+
+void frmImportAudio::cdGrabber_OperationProgress(int32_t Percent)
+{
+    const int32_t percent = std::clamp(Percent, 0, 100);
+    prgCurrent->setValue(percent);
+    if (lItemCount > 0)
+        prgOverall->setValue(std::clamp(
+            int(double(prgOverall->maximum()) * (lCurrentItem - 1 + 0.4 * percent / 100.0) / lItemCount), 0, 100));
+    // Cancel is heard between two reads.
+    QCoreApplication::processEvents();
+}
+
+} // namespace desk

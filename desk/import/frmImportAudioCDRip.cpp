@@ -1,0 +1,325 @@
+// The import wizard's CD rip run: every summary row's track is read from the
+// disc into a new WAV file beside its cart, converted or normalised when
+// asked, and imported into the cart with its titles and origin. A cart is
+// emptied only just before its new audio goes in, so a data track, a
+// refused cart, a failed read or a Cancel leave it as it was.
+#include "frmImportAudio.h"
+
+#include "copy/cCopyAudioFileNCT.h"
+#include "files/TempFiles.h"
+#include "files/TemporaryAttribute.h"
+#include "vb/VbMath.h"
+
+#include "audio/MultimediaAPI.h"
+#include "audiofile/AudioFile.h"
+#include "audiofile/AudioFileType.h"
+#include "audiofile/AudioFormat.h"
+#include "audiostore/AudioSettings.h"
+#include "audiostore/DarirarerSettings.h"
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/StoreDefaults.h"
+#include "audiostore/StoreFlags.h"
+#include "cd/CdGrabber.h"
+#include "directory/Directory.h"
+#include "run/ProgramObjects.h"
+#include "services/Interaction.h"
+#include "wizard/uWizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <vector>
+
+namespace desk {
+
+namespace {
+
+using importwizard::KeyedList;
+
+constexpr int32_t kCdRate = 44100;
+constexpr int16_t kCdChannels = 2;
+// Cart delete flags: quietly (no events), the details too.
+constexpr int32_t kQuietEmpty = 0x4001;
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+bool isCdWav(const audiofile::AudioFormat &format)
+{
+    return format.FileType() == audiofile::aftWAV && format.FormatTag() == 1 && format.BitsPerSample() == 16 &&
+           format.Channels() == kCdChannels;
+}
+
+} // namespace
+
+bool frmImportAudio::RipCDTracks()
+{
+    lItemCount = summary.RowCount();
+    if (lItemCount == 0) {
+        services::msgBox(QStringLiteral("You must select a CD Track to Rip first"),
+                         services::vbOKOnly | services::vbExclamation);
+        return false;
+    }
+    txtResults->clear();
+    bImporting = true;
+    auto busy = std::make_unique<services::BusyPointer>();
+    const auto reset = qScopeGuard([this, &busy] {
+        bImporting = false;
+        bRippingTrack = false;
+        bStopRequested = false;
+        busy.reset();
+        ctlWizard->setCancelEnabled(true);
+    });
+    QCoreApplication::processEvents();
+    ctlWizard->setCancelEnabled(true);
+    bStopRequested = false;
+    prgCurrent->setValue(0);
+
+    if (optAudioFormatDefault->isChecked()) {
+        const auto settings = audioSettings();
+        if (const auto storeFormat = settings ? settings->DarirarerFormat() : nullptr)
+            *mclsImportFormat = *storeFormat;
+    }
+    bConvertRippedAudio =
+        ((optAudioFormatDefault->isChecked() || optAudioFormatConvert->isChecked()) && !isCdWav(*mclsImportFormat)) ||
+        chkNormalise->isChecked();
+    if (bConvertRippedAudio) {
+        setStatus(QStringLiteral("Creating Converters"));
+        clsCompress = std::make_shared<cCopyAudioFileNCT>();
+        cCopyAudioFileNCT *copy = clsCompress.get();
+        connect(copy, &cCopyAudioFileNCT::ScanAudioStart, this, &frmImportAudio::clsCompress_ScanAudioStart,
+                Qt::DirectConnection);
+        connect(copy, &cCopyAudioFileNCT::ScanAudioProgress, this, &frmImportAudio::clsCompress_ScanAudioProgress,
+                Qt::DirectConnection);
+        connect(copy, &cCopyAudioFileNCT::ScanAudioEnd, this, &frmImportAudio::clsCompress_ScanAudioEnd,
+                Qt::DirectConnection);
+        connect(copy, &cCopyAudioFileNCT::AddAudioStart, this, &frmImportAudio::clsCompress_AddAudioStart,
+                Qt::DirectConnection);
+        connect(copy, &cCopyAudioFileNCT::AddAudioProgress, this, &frmImportAudio::clsCompress_AddAudioProgress,
+                Qt::DirectConnection);
+        connect(copy, &cCopyAudioFileNCT::AddAudioEnd, this, &frmImportAudio::clsCompress_AddAudioEnd,
+                Qt::DirectConnection);
+        if (chkNormalise->isChecked()) {
+            copy->setNormalise(true);
+            if (comboNormalisationMode->currentIndex() < 0)
+                comboNormalisationMode->setCurrentIndex(0);
+            const int mode = comboNormalisationMode->currentData().toInt();
+            const auto settings = storeSettings();
+            copy->setNormalisationMode(mode == 0 || mode == 1 ? mode : (settings ? settings->NormaliseRMS() : 0));
+            copy->setNormalisePercentage(float(ql::vbVal(txtNormalise->text())));
+        }
+        if (chkCDAutoTop->isChecked()) {
+            copy->setAutoTop(true);
+            copy->setAutoTopThreshold(0.5F);
+        }
+    } else {
+        clsCompress.reset();
+    }
+
+    setStatus(QStringLiteral("Queueing first track to rip..."));
+    prgOverall->setValue(0);
+    lImportedCount = 0;
+    bool failed = false;
+    for (int n = 1; n <= lItemCount; ++n) {
+        if (!RipTrack(n)) {
+            failed = true;
+            break;
+        }
+        ++lImportedCount;
+        if (bStopRequested)
+            break;
+    }
+    setStatus(QStringLiteral("Finished!"));
+    if (!txtResults->toPlainText().isEmpty() && !txtResults->toPlainText().endsWith(QLatin1Char('\n')))
+        AppendResult(QString(), true);
+    AppendResult(QStringLiteral("Finished!"), true);
+    bImporting = false;
+    busy.reset();
+    if (failed || bStopRequested) {
+        services::msgBox(QStringLiteral("Some tracks were not ripped"), services::vbOKOnly | services::vbExclamation);
+        return false;
+    }
+    prgCurrent->setValue(100);
+    prgOverall->setValue(100);
+    return true;
+}
+
+bool frmImportAudio::RipTrack(int Index)
+{
+    if (Index > lItemCount || !cdGrabber)
+        return false;
+    QTreeWidgetItem *row = summary.Row(Index - 1);
+    const QString cart = SummaryValue(row, QStringLiteral("DEST")).trimmed();
+    if (cart.isEmpty())
+        return false;
+    const int track = int(ql::vbVal(row->text(0)));
+    lCurrentItem = Index;
+
+    // Everything that can refuse the track is asked before anything is
+    // written or emptied.
+    if (!cdGrabber->SelectTrack(track - 1))
+        return false;
+    if (cdGrabber->IsDataTrack()) {
+        services::msgBox(QStringLiteral("Track #") + twoDigits(track) +
+                             QStringLiteral(" is a data track and cannot be Ripped!"),
+                         services::vbOKOnly | services::vbExclamation);
+        return false;
+    }
+    const auto existing = m_store->GetHDItem(cart, audiostore::kLoadForReading);
+    if (!existing)
+        return false;
+    if (!chkOverwriteHDItems->isChecked() && existing->AudioFileLength() >= 0) {
+        AppendResult(QStringLiteral("Couldn't import 'Track ") + twoDigits(track) + QStringLiteral("' into cart ") +
+                         cart + QStringLiteral(" because the cart is in use"),
+                     true);
+        return false;
+    }
+
+    const QFileInfo cartWav(m_store->GetCartFileName(cart, audiofile::aftWAV));
+    QDir().mkpath(cartWav.absolutePath());
+    const QString ripped = qlGeneral::GetTempFile(cartWav.absolutePath(), QStringLiteral("wav"));
+    if (ripped.isEmpty())
+        return false;
+    QString imported = ripped;
+    // The files of a track that is not imported go.
+    const auto leftovers = qScopeGuard([&ripped, &imported] {
+        for (const QString &file : {ripped, imported})
+            if (QFileInfo::exists(file))
+                QFile::remove(file);
+    });
+
+    QTreeWidgetItem *trackRow = tracks.Row(QStringLiteral("CD") + QString::number(track));
+    const QString ripping = QStringLiteral("Ripping ") + twoDigits(track) + QStringLiteral(" - '") +
+                            tracks.SubItem(trackRow, QStringLiteral("TITLE")) + QStringLiteral("'...");
+    setStatus(ripping);
+    AppendResult(ripping, false);
+    prgCurrent->setValue(0);
+
+    audiofile::AudioFile writer;
+    writer.SetPCMFormat(kCdRate, kCdChannels, 16);
+    if (writer.Create(ripped, audiofile::AudioFile::fnWAV) != 0) {
+        AppendResult(QStringLiteral("Failed! ") + writer.LastError(), true);
+        return false;
+    }
+    qlGeneral::SetTemporaryFileAttribute(ripped);
+    bStopRequested = false;
+    bRippingTrack = true;
+    const auto notRipping = qScopeGuard([this] { bRippingTrack = false; });
+    const int32_t perRead = std::max(1, int(ql::vbRound(176400.0 / cdGrabber->BlockSize())));
+    const int32_t total = std::max(1, cdGrabber->TrackBlocks());
+    bool written = cdGrabber->StartRead();
+    int64_t count = 0;
+    QByteArray buffer;
+    while (written && !bStopRequested) {
+        const int32_t blocks = cdGrabber->ReadBlocks(perRead, buffer);
+        if (blocks == 0)
+            break;
+        std::vector<int16_t> samples(size_t(buffer.size()) / 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = int16_t(uint8_t(buffer[qsizetype(2 * i)]) | (uint8_t(buffer[qsizetype(2 * i + 1)]) << 8));
+        written = writer.WriteSamples(samples) == 0;
+        count += blocks;
+        cdGrabber_OperationProgress(int32_t(100 * count / total));
+    }
+    cdGrabber->EndRead();
+    writer.Close();
+    if (bStopRequested || !written || count < total) {
+        AppendResult(bStopRequested ? QStringLiteral("Cancelled") : QStringLiteral("Failed!"), true);
+        return false;
+    }
+    prgCurrent->setValue(100);
+    setStatus(ripping + QStringLiteral(" Finished"));
+    AppendResult(QStringLiteral("Finished"), true);
+    prgOverall->setValue(
+        std::clamp(int(ql::vbRound(double(prgOverall->maximum()) * (Index - 0.6) / lItemCount)), 0, 100));
+
+    if (bConvertRippedAudio && clsCompress) {
+        QStringList doing;
+        if (chkNormalise->isChecked())
+            doing << QStringLiteral("Normalising");
+        if (chkCDAutoTop->isChecked())
+            doing << QStringLiteral("'Topping'");
+        if (mclsImportFormat->FormatTag() > 1)
+            doing << QStringLiteral("Compressing");
+        setStatus(doing.join(QStringLiteral(", ")) + QStringLiteral(" CD Track..."));
+        imported = qlGeneral::GetTempFile(cartWav.absolutePath(),
+                                          MultimediaAPI::GetAudioFileTypeExtension(mclsImportFormat->FileType()));
+        clsCompress->setCopyDescription(SummaryValue(row, QStringLiteral("TITLE")));
+        auto format = mclsImportFormat->Clone();
+        float start = -1;
+        float end = -1;
+        if (imported.isEmpty() ||
+            clsCompress->CopyAudioFile(ripped, imported, format, start, end, false, 256, true) != 0) {
+            services::msgBox(QStringLiteral("There was a problem compressing the Ripped Track, and the problem was "
+                                            "reported as \n\n") +
+                                 clsCompress->GetLastErrorDescription(),
+                             services::vbOKOnly | services::vbExclamation);
+            return false;
+        }
+        QFile::remove(ripped);
+    }
+
+    prgCurrent->setValue(100);
+    // The cart is emptied only now, so its old details go with its old audio.
+    if (existing->AudioFileLength() >= 0 || !existing->Title().isEmpty())
+        m_store->DeleteHDItem(cart, kQuietEmpty);
+    int32_t flags = audiostore::cifReadDetails | audiostore::cifReplaceAudio | audiostore::cifMoveFile;
+    if (chkAutoExtro->isChecked())
+        flags |= audiostore::cifAutoExtro;
+    if (!m_store->ImportAudioFile(cart, imported, flags)) {
+        AppendResult(QStringLiteral("Failed! ") + m_store->LastError(), true);
+        return false;
+    }
+
+    const auto item = m_store->GetHDItem(cart, audiostore::kLoadForTrack);
+    const auto settings = storeSettings();
+    if (!item || !settings)
+        return false;
+    item->setTitle(SummaryValue(row, QStringLiteral("TITLE")));
+    item->setArtist(SummaryValue(row, QStringLiteral("ARTIST")), 1);
+    item->setDescription(SummaryValue(row, QStringLiteral("DESC")), 1);
+    const QString contentType = SummaryValue(row, QStringLiteral("CONTENTTYPE"));
+    item->setContentTypeNumber(settings->GetContentTypeNumber(contentType, -1));
+    item->setValue(audiostore::CartField::ContentTypeName, contentType);
+    if (settings->UseCategories()) {
+        const QString category = SummaryValue(row, QStringLiteral("CATEGORY"));
+        item->setCategoryNumber(settings->GetCategoryNumber(audiostore::kMusicCategoryKind, category, -1));
+        item->setValue(audiostore::CartField::CategoryName, category);
+    } else {
+        item->setCategoryNumber(0);
+        item->setValue(audiostore::CartField::CategoryName, QString());
+    }
+    item->setOriginalSource(QStringLiteral("CD:") + strDiscID + QStringLiteral("-") +
+                            QStringLiteral("%1").arg(track, 3, 10, QLatin1Char('0')));
+    if (m_store->SaveHDItem(cart, *item, audiostore::kLoadForTrack, 0, true) != audiostore::srOK) {
+        AppendResult(QStringLiteral("Failed! ") + m_store->LastError(), true);
+        return false;
+    }
+    qlGeneral::ClearTemporaryFileAttribute(item->FileName());
+    if (const auto &directory = programObjects().Directory)
+        directory->EventLog().WriteEntry(2, 7, QStringLiteral("Import CD Track"),
+                                         QStringLiteral("CD Track : ") + row->text(0) + QStringLiteral(" '(") +
+                                             SummaryValue(row, QStringLiteral("TITLE")) + QStringLiteral("')") +
+                                             QStringLiteral(" into Cart ") + cart,
+                                         1, 0);
+    // A ripped track is not ripped again by a second run.
+    if (trackRow)
+        KeyedList::setTicked(trackRow, false);
+    prgOverall->setValue(std::clamp(int(ql::vbRound(double(prgOverall->maximum()) * Index / lItemCount)), 0, 100));
+    return true;
+}
+
+} // namespace desk

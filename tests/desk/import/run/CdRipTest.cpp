@@ -1,0 +1,155 @@
+// The CD source over a BIN/CUE disc image named as the machine's CD drive:
+// the track page's rows, and the rip run into carts with their origin,
+// without a converter for the store's own WAV format, with normalising, a
+// data track refused before its cart is touched, and Cancel during a read.
+#include "DiscImage.h"
+#include "ImportRunFixture.h"
+
+#include "utility/TimeText.h"
+
+#include "audiofile/AudioFormat.h"
+#include "audiostore/AudioSettings.h"
+#include "cd/CdGrabber.h"
+#include "config/RegistryUtility.h"
+#include "wizard/uWizard.h"
+
+#include <QDirIterator>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using importwizardtest::ImportRunFixture;
+
+namespace {
+
+class CdRun : public ImportRunFixture {
+public:
+    CdRun()
+    {
+        if (!ok)
+            return;
+        ok = !cdtest::writeDiscImage(m_disc.path()).isEmpty() &&
+             config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine,
+                                                   "SOFTWARE\\Quenlow\\Orvella v3\\Audio\\ImportWizard", "CDDrive",
+                                                   m_disc.filePath("disc.cue"));
+        // The store keeps 16-bit stereo WAV.
+        audiofile::AudioFormat wav;
+        wav.setFormatString("type=2;rate=44100;channels=2;bits=16;tag=1");
+        ok = ok && store->AudioSettings(QString())->setDarirarerFormat(wav);
+    }
+    // Ticks the tracks given (from 1) and builds the summary from `firstCart`.
+    static void choose(desk::frmImportAudio &wizard, const QList<int> &ticked, const QString &firstCart)
+    {
+        for (int t = 1; t <= wizard.tracks.RowCount(); ++t)
+            desk::importwizard::KeyedList::setTicked(wizard.tracks.Row("CD" + QString::number(t)), ticked.contains(t));
+        wizard.txtInitialHDRef->setText(firstCart);
+        wizard.optAssignHDRefs->setChecked(true);
+        wizard.chkNormalise->setChecked(false);
+        ASSERT_TRUE(wizard.BuildSummary(false));
+    }
+    // The WAV files of the store's folder other than the carts' own.
+    QStringList strayFiles() const
+    {
+        QStringList stray;
+        for (QDirIterator it(store->AudioStoreFolder(), {"*.wav", "*.WAV"}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString file = it.next();
+            if (!store->IsValidCartNumber(QFileInfo(file).completeBaseName()))
+                stray << file;
+        }
+        return stray;
+    }
+
+private:
+    QTemporaryDir m_disc;
+};
+
+TEST(CdScan, ListsTheDiscsTracks)
+{
+    CdRun run;
+    ASSERT_TRUE(run.ok);
+    run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+        EXPECT_EQ(wizard.ctlWizard->CurrentPage()->PageNumber, 3);
+        ASSERT_EQ(wizard.tracks.RowCount(), 3);
+        const double seconds[] = {2, 3, 2};
+        for (int t = 1; t <= 3; ++t) {
+            QTreeWidgetItem *row = wizard.tracks.Row("CD" + QString::number(t));
+            ASSERT_TRUE(row) << t;
+            EXPECT_EQ(wizard.tracks.SubItem(row, "TRACK"), QString("0%1").arg(t));
+            EXPECT_EQ(wizard.tracks.SubItem(row, "TITLE"), QString("Track %1").arg(t));
+            EXPECT_EQ(wizard.tracks.SubItem(row, "LENGTH"), ql::formatSeconds(seconds[t - 1], ql::tsCartLength));
+            EXPECT_EQ(desk::importwizard::KeyedList::Ticked(row), t != 3);
+        }
+        EXPECT_EQ(wizard.tracks.Row("CD3")->toolTip(0), "Data ");
+        EXPECT_TRUE(wizard.lvwCDTracks->isEnabled());
+        EXPECT_EQ(wizard.strDiscID, "0d000703");
+    });
+}
+
+TEST(CdRip, TracksIntoCartsWithTheirOrigin)
+{
+    for (const bool normalise : {false, true}) {
+        SCOPED_TRACE(normalise ? "normalised" : "as read");
+        CdRun run;
+        ASSERT_TRUE(run.ok);
+        run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+            CdRun::choose(wizard, {1, 2}, "100");
+            wizard.chkNormalise->setChecked(normalise);
+            EXPECT_TRUE(wizard.RipCDTracks()) << wizard.txtResults->toPlainText().toStdString();
+            EXPECT_EQ(bool(wizard.clsCompress), normalise);
+            EXPECT_EQ(wizard.txtResults->toPlainText().contains("Processing '"), normalise);
+            EXPECT_FALSE(wizard.tracks.AnyTicked());
+            EXPECT_EQ(wizard.lImportedCount, 2);
+        });
+        const double seconds[] = {2, 3};
+        for (int t = 1; t <= 2; ++t) {
+            const auto item = run.item(QString::number(99 + t));
+            EXPECT_NEAR(item->AudioFileLength(), seconds[t - 1], 0.02) << t;
+            EXPECT_EQ(item->AudioFormat()->SampleRate(), 44100);
+            EXPECT_EQ(item->OriginalSource(), QString("CD:0d000703-00%1").arg(t));
+            EXPECT_EQ(item->Title(), QString("Track %1").arg(t));
+        }
+        EXPECT_TRUE(run.strayFiles().isEmpty()) << run.strayFiles().join(' ').toStdString();
+    }
+}
+
+TEST(CdRip, ADataTrackStopsTheRunBeforeItsCartIsTouched)
+{
+    CdRun run;
+    ASSERT_TRUE(run.ok);
+    ASSERT_TRUE(run.fill("200"));
+    const QString audio = run.store->AudioFileOf("200");
+    run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+        CdRun::choose(wizard, {3}, "200");
+        wizard.chkOverwriteHDItems->setChecked(true);
+        ASSERT_TRUE(wizard.BuildSummary(false));
+        EXPECT_FALSE(wizard.RipCDTracks());
+    });
+    EXPECT_GE(run.item("200")->AudioFileLength(), 0);
+    EXPECT_TRUE(QFile::exists(audio));
+    const QStringList shown = run.messages();
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[shown.size() - 2], "Track #03 is a data track and cannot be Ripped!");
+    EXPECT_EQ(shown.last(), "Some tracks were not ripped");
+}
+
+TEST(CdRip, CancelDuringASecondReadKeepsTheFirstAndLeavesNothingBehind)
+{
+    CdRun run;
+    ASSERT_TRUE(run.ok);
+    run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+        CdRun::choose(wizard, {1, 2}, "300");
+        QObject::connect(wizard.prgCurrent, &QProgressBar::valueChanged, &wizard, [&wizard](int value) {
+            if (wizard.lCurrentItem == 2 && value > 0 && value < 100 && !wizard.bStopRequested)
+                wizard.ctlWizard_CancelClicked();
+        });
+        EXPECT_FALSE(wizard.RipCDTracks());
+        EXPECT_TRUE(desk::importwizard::KeyedList::Ticked(wizard.tracks.Row("CD2")));
+    });
+    EXPECT_GE(run.item("300")->AudioFileLength(), 0);
+    EXPECT_LT(run.item("301")->AudioFileLength(), 0);
+    EXPECT_TRUE(run.strayFiles().isEmpty()) << run.strayFiles().join(' ').toStdString();
+}
+
+} // namespace
