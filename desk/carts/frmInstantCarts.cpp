@@ -18,6 +18,7 @@
 #include "text/Parameters.h"
 #include "trace/Trace.h"
 #include "vb/VirtualKeys.h"
+#include "vb/VbMath.h"
 
 #include "audiostore/Players.h"
 #include "directory/Applications.h"
@@ -93,6 +94,7 @@ frmInstantCarts::frmInstantCarts(QWidget *owner) : QWidget(owner, Qt::Window), F
                 [this](int16_t player, int32_t code, const QString &cart, double, double, const QString &,
                        const QString &) { clsICPlayers_PlayerEvent(player, code, cart); });
     makeControls();
+    connectButtons();
     clsRenderer_FactorsChanged();
 
     treeSets->clear();
@@ -268,6 +270,12 @@ bool frmInstantCarts::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pnlSets && event->type() == QEvent::Resize)
         layOutSetsPanel();
+    if (event->type() == QEvent::MouseButtonRelease)
+        for (int n = 1; n <= kCarts; ++n)
+            if (watched == pnlICNumber[size_t(n - 1)] && pnlICNumber[size_t(n - 1)]->isEnabled()) {
+                pnlICNumber_Click(n);
+                return true;
+            }
     if (treeSets && watched == treeSets->viewport()) {
         const auto *mouse = dynamic_cast<QMouseEvent *>(event);
         if (mouse && mouse->button() == Qt::RightButton) {

@@ -21,6 +21,7 @@
 
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QTimer;
 class QToolButton;
@@ -101,6 +102,20 @@ public:
     void clsICPlayers_PlayerEvent(int16_t PlayerReference, int32_t EventReference, const QString &HDReference);
     void clsRenderer_FactorsChanged();
 
+    // The cart buttons: a press (the plain activation hides unpinned sets),
+    // a release (plays, cues with the right button, or removes in remove
+    // mode), drags out of a button and drops onto it (effects 0 none, 1 copy,
+    // 2 move; Shift bit 2 is Ctrl), a finished drag out (a move empties the
+    // button), and a number panel's click (removes the cart).
+    void hdItem_Click(int Index);
+    void hdItem_MouseDown(int Index, int Button, int Shift);
+    void hdItem_MouseUp(int Index, int Button, int Shift);
+    void hdItem_DragStart(int Index, QString &DragText);
+    void hdItem_DragOver(int Index, const QMimeData *Data, int &Effect, int Shift);
+    void hdItem_DragDrop(int Index, const QMimeData *Data, int &Effect, int Shift);
+    void hdItem_DragCompleted(int Index, int Effect);
+    void pnlICNumber_Click(int Index);
+
     // The tree node of a set key ("p1", "s3", "personal" ...), null for none.
     QTreeWidgetItem *Node(const QString &key) const;
     static QString KeyOf(const QTreeWidgetItem *node);
@@ -122,6 +137,11 @@ protected:
 
 private:
     void makeControls();
+    void connectButtons();
+    void setPressedLook(int Index, bool pressed);
+    void RemoveCart(int Index);
+    void setCart(int Index, const QString &reference);
+    void saveChange();
     void layOutSetsPanel();
     void RefreshSetTree(bool SelectAfter);
     void UpdateDisplay();
