@@ -173,9 +173,11 @@ bool frmImportAudio::RipTrack(int Index)
     if (!cdGrabber->SelectTrack(track - 1))
         return false;
     if (cdGrabber->IsDataTrack()) {
-        services::msgBox(QStringLiteral("Track #") + twoDigits(track) +
-                             QStringLiteral(" is a data track and cannot be Ripped!"),
-                         services::vbOKOnly | services::vbExclamation);
+        const QString refusal =
+            QStringLiteral("Track #") + twoDigits(track) + QStringLiteral(" is a data track and cannot be Ripped!");
+        // The log keeps the reason beside the tracks that were ripped.
+        AppendResult(refusal, true);
+        services::msgBox(refusal, services::vbOKOnly | services::vbExclamation);
         return false;
     }
     const auto existing = m_store->GetHDItem(cart, audiostore::kLoadForReading);
