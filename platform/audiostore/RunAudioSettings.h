@@ -102,6 +102,11 @@ public:
     QString TempFolder() const { return m_tempFolder; }
     void setTempFolder(const QString &folder) { m_tempFolder = folder; }
 
+    // The audio editor's two devices (the device list's numbers, 0 the
+    // default): the first records, the second plays and previews.
+    int32_t EditorDevice(int index) const { return index == 1 ? m_editorDevice1 : m_editorDevice2; }
+    void setEditorDevice(int index, int32_t number) { (index == 1 ? m_editorDevice1 : m_editorDevice2) = number; }
+
     // Stores the players', editors' and folder values under the profile's key.
     bool SaveProfile(const QString &profile);
 
@@ -117,6 +122,8 @@ private:
     bool m_externalEditorLaunch = false;
     int32_t m_externalEditorWait = 0;
     QString m_tempFolder;
+    int32_t m_editorDevice1 = 0;
+    int32_t m_editorDevice2 = 0;
     int32_t m_playerStopPolicy = 0;
     int16_t m_playerChoiceFirst = -1;
     int16_t m_playerChoiceLast = -1;

@@ -18,6 +18,11 @@ ColourRenderer::ColourRenderer(QObject *parent)
 
 ColourRenderer::~ColourRenderer() = default;
 
+QColor ColourRenderer::PanelColour() const
+{
+    return QGuiApplication::palette().button().color();
+}
+
 void ColourRenderer::setColourFactors(double red, double green, double blue)
 {
     m_factors[0] = red;

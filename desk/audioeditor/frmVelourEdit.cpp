@@ -1,0 +1,750 @@
+// The audio editor window's controls at their design places (twips) and its
+// loading.
+#include "frmVelourEdit.h"
+
+#include "EditorPictures.h"
+
+#include "frmMain/frmMain.h"
+#include "run/ProgramObjects.h"
+
+#include "trace/Trace.h"
+#include "widgets/windows/WindowPlacement.h"
+
+#include "ampbar/AudioAmpBar2.h"
+#include "audioeditor/AudioEditor2.h"
+#include "audiostore/DarirarerSettings.h"
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/PeakFile.h"
+#include "directory/DirectoryUser.h"
+#include "graphics/ColourRenderer.h"
+#include "graphics/GraphicsRenderServices.h"
+#include "hoverbutton/uHoverButton.h"
+#include "playout/uVelourPlayer4.h"
+#include "waveform/uWaveform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace desk {
+
+namespace {
+
+template <typename T> T *named(T *control, const QString &name)
+{
+    control->setObjectName(name);
+    return control;
+}
+
+QWidget *panel(QWidget *parent, const char *name, int left, int top, int width, int height, bool sunken = false)
+{
+    QWidget *widget = nullptr;
+    if (sunken) {
+        auto *frame = new QFrame(parent);
+        frame->setFrameShape(QFrame::Panel);
+        frame->setFrameShadow(QFrame::Sunken);
+        widget = frame;
+    } else {
+        widget = new QWidget(parent);
+    }
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setAutoFillBackground(true);
+    ql::placeInTwips(widget, left, top, width, height);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &caption, int left, int top, int width, int height)
+{
+    auto *lbl = named(new QLabel(caption, parent), name);
+    ql::placeInTwips(lbl, left, top, width, height);
+    return lbl;
+}
+
+controls::uHoverButton *hover(QWidget *parent, const QString &name, const QString &caption, int left, int top,
+                              int width, int height, const QString &tooltip = {})
+{
+    auto *button = named(new controls::uHoverButton(caption, parent), name);
+    if (!tooltip.isEmpty())
+        button->setToolTip(tooltip);
+    ql::placeInTwips(button, left, top, width, height);
+    return button;
+}
+
+QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QString &tooltip, int left,
+                         int top, int width, int height)
+{
+    auto *button = named(new QToolButton(parent), name);
+    button->setText(text);
+    button->setToolTip(tooltip);
+    ql::placeInTwips(button, left, top, width, height);
+    return button;
+}
+
+// A toolbar entry: key, tooltip, picture key, tag, drop-down entries
+// (text, key; "-" a separator line). No tooltip and no picture: a separator.
+struct ToolEntry {
+    const char *key;
+    const char *tooltip;
+    const char *picture;
+    bool edit;
+    std::vector<std::pair<const char *, const char *>> menu;
+    bool check = false;
+};
+
+const std::vector<ToolEntry> &mainEntries()
+{
+    static const std::vector<ToolEntry> entries = {
+        {"cartnumber", nullptr, nullptr, false, {}},
+        {"cartnumbersep", nullptr, nullptr, false, {}},
+        {"new", "New Audio", "new", false, {}},
+        {"opensep", nullptr, nullptr, false, {}},
+        {"open", "Open a file for editing", "open", false, {}},
+        {"save", "Save", "disk", true, {}},
+        {"saveas", "Save As...", "saveas", false, {}},
+        {"createsnapshotsep", nullptr, nullptr, false, {}},
+        {"createsnapshot", "Create a SnapShot of the audio", "cameraadd", false,
+         {{"Create a new Snapshot", "createsnapshot"}, {"-", "revertsnapshotsep"}}},
+        {"editsep", nullptr, nullptr, false, {}},
+        {"edit", "Edit the Audio with an external editor.", "edit", false, {}},
+        {"importsep", nullptr, nullptr, false, {}},
+        {"import", "Import an Audio file or a Transport file", "importwave", false, {}},
+        {"exporttransport", "Export all Information to a File", "exportwave", true,
+         {{"Export to a Transport File", "exporttransport"}, {"Export to an Audio File", "exportaudio"}}},
+        {"deletesep", nullptr, nullptr, false, {}},
+        {"delete", "Delete this entire cart permanently.", "delete", true, {}},
+        {"", nullptr, nullptr, false, {}},
+        {"descriptions", "Display the Cart Descriptions", "descriptions", false, {}, true},
+        {"timing", "Display the Cart Intros/Extros", "toggletiming", false, {}, true},
+        {"infosep", nullptr, nullptr, false, {}},
+        {"info", "Display original audio information", "info", false, {}},
+    };
+    return entries;
+}
+
+const std::vector<ToolEntry> &audioEntries()
+{
+    static const std::vector<ToolEntry> entries = {
+        {"playmode", "Play mode", "play", false,
+         {{"Play Selected", "playselected"}, {"Play through", "playthrough"}, {"Play Loop", "playloop"}}},
+        {"", nullptr, nullptr, false, {}},
+        {"undo", "Un-do the last action", "undo", true, {}},
+        {"redo", "Re-do the last action", "redo", true, {}},
+        {"", nullptr, nullptr, false, {}},
+        {"cut", "Cut selection to VelourEdit Clip area", "cut", true, {}},
+        {"copy", "Copy Selection to VelourEdit Clip area", "copy", true,
+         {{"Copy to VelourEdit Clip Area", "copy"},
+          {"-", "copytocartsep"},
+          {"Export selection to another Cart", "copytocart"}}},
+        {"exportsectiontowav", "Export the Section to a WAV File", "exportsection", false, {}},
+        {"exportsectiontohditem", "Export the Section to another Cart", "exportsectionhditem", false, {}},
+        {"exportsectiontopad", "Export Clip to Pad", "exporttopad", false, {}},
+        {"paste", "Paste from VelourEdit Clip area", "paste", true,
+         {{"Paste from the VelourEdit Clip area", "paste"},
+          {"Mix Paste From the Clip Area", "pastemix"},
+          {"-", ""},
+          {"Insert another entire cart", "pastecart"},
+          {"Mix another entire cart", "mixpastecart"}}},
+        {"delete", "Delete the highlighted section", "deletesection", true, {}},
+        {"erase", "Erases the selection leaving silence", "erase", true, {}},
+        {"", nullptr, nullptr, false, {}},
+        {"stereo", "Edit both channels", "stereo", false,
+         {{"Only edit the left channel", "leftchannel"}, {"Only edit the right channel", "rightchannel"}}},
+        {"editsep", nullptr, nullptr, false, {}},
+        {"silence", "Insert silent audio (replaces any selected audio)", "silence", true,
+         {{"Insert silent audio (replaces any selected audio)", "silence"},
+          {"Insert white noise (replaces any selected audio)", "noise"}}},
+        {"deletesilence", "Remove silences from the selection", "deletesilence", true, {}},
+        {"reverse", "Reverses the Section", "reverse", true, {}},
+        {"timestretch", "Time Stretch the audio", "timestretch", true, {}},
+        {"pitchshift", "Pitch Shift the audio", "pitchshift", true, {}},
+        {"compandsep", nullptr, nullptr, false, {}},
+        {"compress", "Audibly Compress the waveform", "compresswave", true,
+         {{"Audibly Compress the waveform", "compress"},
+          {"Expand/Gate the waveform", "expand"},
+          {"-", ""},
+          {"Telephone Filter", "telephone"},
+          {"-", ""},
+          {"Echo/Delay", "delay"},
+          {"Chorus", "chorus"}}},
+        {"volumesep", nullptr, nullptr, false, {}},
+        {"amplify", "Change the volume of the section", "amplify", true, {}},
+        {"normalise", "Normalise the Selection to a set volume", "normalise", true,
+         {{"Normalise the Selection to a set volume", "normalise"},
+          {"Change the volume of the section", "amplify"},
+          {"Fade in the selection", "fadein"},
+          {"Fade out the selection", "fadeout"}}},
+        {"fadein", "Fade in the selection", "fadein", true, {}},
+        {"fadeout", "Fade out the selection", "fadeout", true, {}},
+        {"audioformatsep", nullptr, nullptr, false, {}},
+        {"audioformat", "Convert the Audio File to another audio format", "compress", true, {}},
+        {"rmsnormalise", "RMS Normalise the ENTIRE file to a set volume", "normalise", false, {}},
+    };
+    return entries;
+}
+
+void fillToolbar(QToolBar *bar, const std::vector<ToolEntry> &entries, QHash<QString, QAction *> &buttons)
+{
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    for (const ToolEntry &entry : entries) {
+        const QString key = QString::fromLatin1(entry.key);
+        QAction *action = nullptr;
+        if (!entry.tooltip) {
+            action = bar->addSeparator();
+        } else {
+            action = bar->addAction(editorPicture(QString::fromLatin1(entry.picture)), QString::fromLatin1(entry.tooltip));
+            action->setToolTip(QString::fromLatin1(entry.tooltip));
+            action->setCheckable(entry.check);
+            if (entry.edit)
+                action->setProperty("tag", QStringLiteral("edit"));
+            if (!entry.menu.empty()) {
+                auto *menu = new QMenu(bar);
+                for (const auto &[text, itemKey] : entry.menu) {
+                    QAction *item = QString::fromLatin1(text) == QLatin1String("-")
+                                        ? menu->addSeparator()
+                                        : menu->addAction(QString::fromLatin1(text));
+                    item->setObjectName(QString::fromLatin1(itemKey));
+                    if (*itemKey)
+                        buttons.insert(QString::fromLatin1(itemKey) + QStringLiteral("#menu"), item);
+                }
+                action->setMenu(menu);
+                if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action)))
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
+        }
+        action->setObjectName(key);
+        action->setProperty("key", key);
+        if (!key.isEmpty() && !buttons.contains(key))
+            buttons.insert(key, action);
+    }
+}
+
+} // namespace
+
+frmVelourEdit::frmVelourEdit(QWidget *parent) : QWidget(parent, Qt::Window), Form(static_cast<QWidget &>(*this))
+{
+    Form_Initialize();
+    setObjectName(QStringLiteral("frmVelourEdit"));
+    setWindowTitle(QStringLiteral("Quenlow Velour Edit"));
+    // A close box and no maximise button.
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // The outer window's smallest size (11670 x 8070) measured on its client area.
+    setMinimumSize(ql::twips(this, 11670 - 240), ql::twips(this, 8070 - 330));
+    setMaximumSize(ql::twips(this, 90000), ql::twips(this, 90000));
+    resize(ql::twips(this, 11430), ql::twips(this, 7740));
+    createControls();
+    Form_Load();
+}
+
+frmVelourEdit::~frmVelourEdit()
+{
+    if (m_rendererConnection)
+        disconnect(m_rendererConnection);
+}
+
+void frmVelourEdit::Form_Initialize()
+{
+    qlGeneral::WriteTrace(QStringLiteral("VelourEdit Form Initialize"), -1);
+    qlGeneral::WriteTrace(QStringLiteral("VelourEdit Form Initialize(End)"), -1);
+}
+
+void frmVelourEdit::createMainToolbar()
+{
+    toolMain = named(new QToolBar(this), QStringLiteral("toolMain"));
+    fillToolbar(toolMain, mainEntries(), m_mainButtons);
+    ql::placeInTwips(toolMain, 0, 0, 11430, 360);
+    // The cart-number read-out takes the placeholder's place.
+    pnlCartNumber = panel(toolMain, "pnlCartNumber", 30, 30, 1245, 270, true);
+    lblCartNumber = label(pnlCartNumber, QStringLiteral("lblCartNumber"), QString(), 30, 15, 1185, 240);
+    lblCartNumber->setAlignment(Qt::AlignCenter);
+    QFont bold = lblCartNumber->font();
+    bold.setBold(true);
+    lblCartNumber->setFont(bold);
+    if (QAction *placeholder = m_mainButtons.value(QStringLiteral("cartnumber"))) {
+        auto *spacer = new QWidget(toolMain);
+        spacer->setFixedWidth(ql::twips(this, 1305));
+        toolMain->insertWidget(placeholder, spacer);
+        placeholder->setVisible(false);
+    }
+    for (const char *key : {"descriptions", "timing"})
+        m_mainButtons.value(QString::fromLatin1(key))->setChecked(true);
+    picNavigation = panel(this, "picNavigation", 6480, 0, 1395, 330);
+    hovNavPrevious = hover(picNavigation, QStringLiteral("hovNavPrevious"), QStringLiteral("<"), 0, 0, 675, 315,
+                           QStringLiteral("Previous Cart"));
+    hovNavNext = hover(picNavigation, QStringLiteral("hovNavNext"), QStringLiteral(">"), 720, 0, 675, 315,
+                       QStringLiteral("Next Cart"));
+}
+
+void frmVelourEdit::createGeneralPage()
+{
+    fraTitles = panel(picGeneral, "fraTitles", 0, 0, 6915, 1395);
+    const char *captions[] = {"Item Title:", "Item Artists:", "Description:"};
+    for (int i = 1; i <= 3; ++i) {
+        const int top = 60 + (i - 1) * 450;
+        lblDescriptionDesc[size_t(i)] =
+            label(fraTitles, QStringLiteral("lblDescriptionDesc%1").arg(i), QString::fromLatin1(captions[i - 1]), 60,
+                  top + 45, 1275, 255);
+        txtDescription[size_t(i)] = named(new QLineEdit(fraTitles), QStringLiteral("txtDescription%1").arg(i));
+        ql::placeInTwips(txtDescription[size_t(i)], 1380, top, 4800, 345);
+        cmdGoogleDesc[size_t(i)] = smallButton(fraTitles, QStringLiteral("cmdGoogleDesc%1").arg(i), QStringLiteral("?"),
+                                               QStringLiteral("Search the web for this text"), 6200, top, 405, 345);
+        cmdGoogleDesc[size_t(i)]->setVisible(false);
+        if (i < 3)
+            cmdSwapDescriptions[size_t(i)] =
+                smallButton(fraTitles, QStringLiteral("cmdSwapDescriptions%1").arg(i), QStringLiteral("⇅"),
+                            QStringLiteral("Swap these two lines"), 6660, top + 225, 255, 345);
+    }
+    QFont titleFont = txtDescription[1]->font();
+    titleFont.setBold(true);
+    txtDescription[1]->setFont(titleFont);
+    cmdImageSearch = smallButton(fraTitles, QStringLiteral("cmdImageSearch"), QStringLiteral("Pictures"),
+                                 QStringLiteral("Search the web for pictures"), 0, 1440, 900, 300);
+    cmdImageSearch->setVisible(false);
+
+    pnlCustomColours = panel(picGeneral, "pnlCustomColours", 6960, 0, 975, 1395, true);
+    cmdChangeBackgroundColour = smallButton(pnlCustomColours, QStringLiteral("cmdChangeBackgroundColour"),
+                                            QStringLiteral("Back"), QStringLiteral("Change the background colour"), 60,
+                                            60, 855, 375);
+    cmdChangeForegroundColour = smallButton(pnlCustomColours, QStringLiteral("cmdChangeForegroundColour"),
+                                            QStringLiteral("Text"), QStringLiteral("Change the text colour"), 60, 480,
+                                            855, 375);
+    auto *defaults = named(new QCheckBox(QStringLiteral("Default"), pnlCustomColours), QStringLiteral("chkDefaultColours"));
+    ql::placeInTwips(defaults, 60, 930, 855, 375);
+    chkDefaultColours = defaults;
+
+    fraContentType = panel(picGeneral, "fraContentType", 7080, 0, 3795, 1395);
+    lblContentTypeDesc = label(fraContentType, QStringLiteral("lblContentTypeDesc"), QStringLiteral("Content Type:"),
+                               60, 105, 1155, 255);
+    cboContentType = named(new QComboBox(fraContentType), QStringLiteral("cboContentType"));
+    ql::placeInTwips(cboContentType, 1260, 60, 2475, 345);
+    lblCategoryDesc =
+        label(fraContentType, QStringLiteral("lblCategoryDesc"), QStringLiteral("Category:"), 60, 555, 1155, 255);
+    cboCategory = named(new QComboBox(fraContentType), QStringLiteral("cboCategory"));
+    ql::placeInTwips(cboCategory, 1260, 510, 2475, 345);
+    lblEndTypeDesc =
+        label(fraContentType, QStringLiteral("lblEndTypeDesc"), QStringLiteral("End Type:"), 60, 1005, 1155, 255);
+    cboEndType = named(new QComboBox(fraContentType), QStringLiteral("cboEndType"));
+    ql::placeInTwips(cboEndType, 1260, 960, 2475, 345);
+
+    picAudioDisplay = panel(picGeneral, "picAudioDisplay", 0, 1440, 11235, 4275);
+    createAudioDisplay();
+}
+
+void frmVelourEdit::createAudioToolbars()
+{
+    toolAudioEditor = named(new QToolBar(picAudioDisplay), QStringLiteral("toolAudioEditor"));
+    fillToolbar(toolAudioEditor, audioEntries(), m_audioButtons);
+    ql::placeInTwips(toolAudioEditor, 0, 0, 11055, 360);
+    toolAudioPreview = named(new QToolBar(picAudioDisplay), QStringLiteral("toolAudioPreview"));
+    ql::placeInTwips(toolAudioPreview, 0, 540, 11055, 360);
+    hovOpenFullEditor = hover(toolAudioPreview, QStringLiteral("hovOpenFullEditor"), QStringLiteral("Open in Full Editor"),
+                              0, 0, 2835, 360);
+    hovRefreshWaveform = hover(toolAudioPreview, QStringLiteral("hovRefreshWaveform"),
+                               QStringLiteral("Refresh Waveform"), 2880, 0, 2835, 360);
+    hovWaveExportClip = hover(toolAudioPreview, QStringLiteral("hovWaveExportClip"), QStringLiteral("Export Clip"), 5760,
+                              0, 1995, 360);
+    hoxWaveAddClipToPad = hover(toolAudioPreview, QStringLiteral("hoxWaveAddClipToPad"), QStringLiteral("Clip to Pad"),
+                                7800, 0, 1935, 360);
+    auto *rms = new QAction(editorPicture(QStringLiteral("normalise")),
+                            QStringLiteral("RMS Normalise the ENTIRE file to a set volume"), toolAudioPreview);
+    rms->setObjectName(QStringLiteral("rmsnormalise"));
+    m_previewButtons.insert(QStringLiteral("rmsnormalise"), rms);
+    for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
+                            static_cast<QWidget *>(hovWaveExportClip), static_cast<QWidget *>(hoxWaveAddClipToPad)})
+        m_previewButtons.insert(button->objectName(), nullptr);
+    m_previewButtons.remove(QStringLiteral("hovOpenFullEditor"));
+    m_previewButtons.remove(QStringLiteral("hovRefreshWaveform"));
+    m_previewButtons.remove(QStringLiteral("hovWaveExportClip"));
+    m_previewButtons.remove(QStringLiteral("hoxWaveAddClipToPad"));
+}
+
+void frmVelourEdit::createAudioDisplay()
+{
+    createAudioToolbars();
+    ctlEditor = named(new controls::AudioEditor2(picAudioDisplay), QStringLiteral("ctlEditor"));
+    ql::placeInTwips(ctlEditor, 0, 420, 8175, 2595);
+    pnlAudioEditorCover = panel(picAudioDisplay, "pnlAudioEditorCover", 0, 360, 7635, 2775);
+    ctlWaveForm = named(new controls::uWaveform(pnlAudioEditorCover), QStringLiteral("ctlWaveForm"));
+    ql::placeInTwips(ctlWaveForm, 60, 60, 7395, 1935);
+    hovScanAudio = hover(pnlAudioEditorCover, QStringLiteral("hovScanAudio"),
+                         QStringLiteral("Click here to create a preview waveform "), 2580, 780, 3375, 795);
+    hovScanAudio->setVisible(false);
+    fraNoWaveform = panel(pnlAudioEditorCover, "fraNoWaveform", 60, 2040, 7455, 615);
+    picAudioView = panel(fraNoWaveform, "picAudioView", 0, 0, 5535, 315);
+    {
+        QPalette black = picAudioView->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        picAudioView->setPalette(black);
+    }
+    picAudioView->setToolTip(QStringLiteral("Audio Information"));
+    picAudioView->setMouseTracking(true);
+    picAudioView->installEventFilter(this);
+    prgPlayProgress = named(new QProgressBar(fraNoWaveform), QStringLiteral("prgPlayProgress"));
+    prgPlayProgress->setTextVisible(false);
+    prgPlayProgress->setRange(0, 1000);
+    ql::placeInTwips(prgPlayProgress, 0, 360, 5535, 255);
+    pnlAudioPart = panel(fraNoWaveform, "pnlAudioPart", 5340, 0, 2085, 615, true);
+    {
+        QPalette black = pnlAudioPart->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        pnlAudioPart->setPalette(black);
+    }
+    lblAudioPart = label(pnlAudioPart, QStringLiteral("lblAudioPart"), QStringLiteral("Pre-Intro"), 60, 60, 1965, 495);
+    lblAudioPart->setAlignment(Qt::AlignCenter);
+    {
+        QPalette white = lblAudioPart->palette();
+        white.setColor(QPalette::WindowText, Qt::white);
+        lblAudioPart->setPalette(white);
+        QFont big = lblAudioPart->font();
+        big.setBold(true);
+        big.setPointSizeF(big.pointSizeF() * 1.4);
+        lblAudioPart->setFont(big);
+    }
+    picEditorCrashProtector = panel(picAudioDisplay, "picEditorCrashProtector", 9420, 540, 195, 555);
+    {
+        QPalette grey = picEditorCrashProtector->palette();
+        grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+        picEditorCrashProtector->setPalette(grey);
+    }
+    picEditorCrashProtector->installEventFilter(this);
+    nctLeftVol = named(new controls::AudioAmpBar2(picAudioDisplay), QStringLiteral("nctLeftVol"));
+    ql::placeInTwips(nctLeftVol, 7680, 360, 195, 2595);
+    nctRightVol = named(new controls::AudioAmpBar2(picAudioDisplay), QStringLiteral("nctRightVol"));
+    ql::placeInTwips(nctRightVol, 7920, 360, 195, 2595);
+    picZoomControls = panel(picAudioDisplay, "picZoomControls", 10260, 360, 750, 2895);
+    const char *zoomNames[] = {"cmdZoomIn", "cmdZoomOut", "cmdZoomSelectionStart",
+                               "cmdZoomSelection", "cmdZoomSelectionEnd", "cmdZoomFull"};
+    const char *zoomTips[] = {"Zoom-In", "Zoom-Out", "Zoom in to Start of Selection", "Zoom To show the entire Selection",
+                              "Zoom-in to End of Selection", "Show the entire audio file"};
+    const char *zoomCaptions[] = {"+", "−", "|<", "<>", ">|", "All"};
+    for (size_t i = 0; i < 6; ++i)
+        zoomButtons[i] = hover(picZoomControls, QString::fromLatin1(zoomNames[i]),
+                               QString::fromUtf8(zoomCaptions[i]), 0, int(i) * 480, 750, 450,
+                               QString::fromLatin1(zoomTips[i]));
+    pnlProgress = panel(picAudioDisplay, "pnlProgress", 4620, 480, 5415, 315, true);
+    lblProgressDesc = label(pnlProgress, QStringLiteral("lblProgressDesc"), QStringLiteral("Progress:"), 60, 45, 1500, 225);
+    prgProgress = named(new QProgressBar(pnlProgress), QStringLiteral("prgProgress"));
+    prgProgress->setRange(0, 100);
+    prgProgress->setTextVisible(false);
+    ql::placeInTwips(prgProgress, 1620, 45, 3720, 225);
+    pnlProgress->setVisible(false);
+    pnlSelection = panel(picAudioDisplay, "pnlSelection", 8490, 2670, 1395, 315, true);
+    label(pnlSelection, QStringLiteral("lblSelectionDesc"), QStringLiteral("Sel:"), 45, 45, 375, 225);
+    lblSelection = label(pnlSelection, QStringLiteral("lblSelection"), QStringLiteral("00:00:00.00"), 420, 45, 930, 225);
+    pnlSelection->setVisible(false);
+    createTimingPanel();
+}
+
+void frmVelourEdit::createTimingPanel()
+{
+    picTimingButtons = panel(picAudioDisplay, "picTimingButtons", 0, 2580, 9795, 1215);
+    hovKeyboardHelp = hover(picTimingButtons, QStringLiteral("hovKeyboardHelp"), QStringLiteral("?"), 9420, 0, 375, 1215,
+                            QStringLiteral("Display Keyboard Shortcuts"));
+    const char *setNames[] = {"", "", "hovSetIntroStart", "hovSetIntroMid", "hovSetIntroEnd",
+                              "hovSetHookStart", "hovSetHookEnd", "hovSetExtro"};
+    const char *setCaptions[] = {"", "", "Intro &Start", "Intro &Mid", "Intro &End", "&Hook Start", "Hoo&k End", "Extr&o"};
+    const char *fieldNames[] = {"", "", "mtxtIntroStart", "mtxtIntroMid", "mtxtIntroEnd",
+                                "mtxtHookStart", "mtxtHookEnd", "mtxtExtro"};
+    for (size_t i = 2; i <= 7; ++i) {
+        const int left = int(i - 2) * 1560;
+        hovSet[i] = hover(picTimingButtons, QString::fromLatin1(setNames[i]), QString::fromLatin1(setCaptions[i]), left,
+                          360, 1530, 855);
+        hovSet[i]->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        hovTimingNudgeLeft[i] = hover(picTimingButtons, QStringLiteral("hovTimingNudgeLeft%1").arg(i),
+                                      QStringLiteral("◀"), left, 0, 200, 375);
+        hovTimingPlay[i] = hover(picTimingButtons, QStringLiteral("hovTimingPlay%1").arg(i), QStringLiteral("▶"),
+                                 left + 200, 0, 1130, 375);
+        hovTimingNudgeRight[i] = hover(picTimingButtons, QStringLiteral("hovTimingNudgeRight%1").arg(i),
+                                       QStringLiteral("▶"), left + 1330, 0, 200, 375);
+        mtxtTiming[i] = named(new QLineEdit(picTimingButtons), QString::fromLatin1(fieldNames[i]));
+        mtxtTiming[i]->setInputMask(QStringLiteral("99:99:99.99;_"));
+        mtxtTiming[i]->setAlignment(Qt::AlignCenter);
+        ql::placeInTwips(mtxtTiming[i], left + 217, 780, 1095, 315);
+    }
+    hovSetIntroStart = hovSet[2];
+    hovSetIntroMid = hovSet[3];
+    hovSetIntroEnd = hovSet[4];
+    hovSetHookStart = hovSet[5];
+    hovSetHookEnd = hovSet[6];
+    hovSetExtro = hovSet[7];
+    hovPlayEnding = hover(picTimingButtons, QStringLiteral("hovPlayEnding"), QStringLiteral("Ending"), 0, 0, 10, 10,
+                          QStringLiteral("Play the ending"));
+    hovPlayEnding->setVisible(false);
+    fraCommandCover = panel(picTimingButtons, "fraCommandCover", 0, 0, 10, 10);
+    fraCommandCover->setVisible(false);
+    label(fraCommandCover, QStringLiteral("lblCommandCover"),
+          QStringLiteral("The extra commands for intro, hook and extro need an audio wall configured for individual "
+                         "list files."),
+          0, 0, 10, 10);
+
+    picPlaySections = panel(picAudioDisplay, "picPlaySections", 9540, 2640, 1515, 1155);
+    hovPlayIntro = hover(picPlaySections, QStringLiteral("hovPlayIntro"), QStringLiteral("Intro"), 0, 0, 1515, 385);
+    hovPlayHook = hover(picPlaySections, QStringLiteral("hovPlayHook"), QStringLiteral("Hook"), 0, 385, 1515, 385);
+    hovAutoExtro = hover(picPlaySections, QStringLiteral("hovAutoExtro"), QStringLiteral("A-Extro"), 0, 770, 1515, 385);
+}
+
+void frmVelourEdit::createOtherPage()
+{
+    tbsNotes = named(new QTabWidget(picOther), QStringLiteral("tbsNotes"));
+    ql::placeInTwips(tbsNotes, 60, 60, 10995, 2775);
+    auto *fraNotes = named(new QWidget(tbsNotes), QStringLiteral("fraNotes"));
+    tbsNotes->addTab(fraNotes, QStringLiteral("Notes and Pictures"));
+    auto *notes = named(new QLineEdit(fraNotes), QStringLiteral("txtNotes"));
+    ql::placeInTwips(notes, 120, 120, 4000, 345);
+    pnlPictures = panel(fraNotes, "pnlPictures", 7500, 60, 2625, 2175, true);
+    tbsOther = named(new QTabWidget(picOther), QStringLiteral("tbsOther"));
+    ql::placeInTwips(tbsOther, 60, 2880, 10995, 3075);
+    auto *fraCopyright = named(new QWidget(tbsOther), QStringLiteral("fraCopyright"));
+    tbsOther->addTab(fraCopyright, QStringLiteral("Copyright"));
+    tbsOther->addTab(named(new QWidget(tbsOther), QStringLiteral("fraTiming")), QStringLiteral("Timing"));
+    tbsOther->addTab(named(new QWidget(tbsOther), QStringLiteral("fraOtherInfo")), QStringLiteral("Other"));
+    label(fraCopyright, QStringLiteral("lblCopyrightCodeDesc"), QStringLiteral("Copyright Code:"), 120, 165, 1300, 255);
+    cboCopyrightCode = named(new QComboBox(fraCopyright), QStringLiteral("cboCopyrightCode"));
+    ql::placeInTwips(cboCopyrightCode, 1500, 120, 2400, 345);
+    cmdISRCLookup = smallButton(fraCopyright, QStringLiteral("cmdISRCLookup"), QStringLiteral("ISRC"),
+                                QStringLiteral("Look up the ISRC"), 6000, 120, 700, 345);
+    cmdISRCLookup->setVisible(false);
+    cmdISRCLookup->setEnabled(false);
+    auto *loop = named(new QCheckBox(QStringLiteral("Loop"), fraCopyright), QStringLiteral("chkLoop"));
+    ql::placeInTwips(loop, 120, 600, 900, 300);
+    chkLoop = loop;
+    cmdSetLoopStart = smallButton(fraCopyright, QStringLiteral("cmdSetLoopStart"), QStringLiteral("Set"),
+                                  QStringLiteral("Loop start"), 1080, 570, 600, 345);
+    cmdSetLoopEnd = smallButton(fraCopyright, QStringLiteral("cmdSetLoopEnd"), QStringLiteral("Set"),
+                                QStringLiteral("Loop end"), 1740, 570, 600, 345);
+}
+
+void frmVelourEdit::createTransport()
+{
+    picTransport = panel(this, "picTransport", 120, 7020, 11175, 675);
+    const char *names[] = {"hovSeekStart", "hovRewind", "hovPlayPause", "hovFastForward", "hovSeekEnd", "hovStop", "hovRecord"};
+    const char *pictures[] = {"seekstart", "rewind", "play", "fastforward", "seekend", "stop", "record"};
+    const char *tips[] = {"Go to the start", "Rewind", "Play", "Fast forward", "Go to the end", "Stop", "Record"};
+    std::array<controls::uHoverButton *, 7> buttons{};
+    for (int i = 0; i < 7; ++i) {
+        buttons[size_t(i)] = hover(picTransport, QString::fromLatin1(names[i]), QString(), i * 1260, 0, 1215, 660,
+                                   QString::fromLatin1(tips[i]));
+        buttons[size_t(i)]->setIcon(editorPicture(QString::fromLatin1(pictures[i])));
+        buttons[size_t(i)]->setIconSize(QSize(24, 24));
+    }
+    hovSeekStart = buttons[0];
+    hovRewind = buttons[1];
+    hovPlayPause = buttons[2];
+    hovFastForward = buttons[3];
+    hovSeekEnd = buttons[4];
+    hovStop = buttons[5];
+    hovRecord = buttons[6];
+    pnlPosition = panel(picTransport, "pnlPosition", 8880, 0, 2295, 660, true);
+    label(pnlPosition, QStringLiteral("lblPositionDesc"), QStringLiteral("Current:"), 60, 60, 800, 255);
+    lblPosition = label(pnlPosition, QStringLiteral("lblPosition"), QStringLiteral("00:00:00.00"), 900, 60, 1335, 255);
+    label(pnlPosition, QStringLiteral("lblLengthDesc"), QStringLiteral("Length:"), 60, 345, 800, 255);
+    lblLength = label(pnlPosition, QStringLiteral("lblLength"), QStringLiteral("00:00:00.00"), 900, 345, 1335, 255);
+    QFont bold = lblPosition->font();
+    bold.setBold(true);
+    lblPosition->setFont(bold);
+    lblLength->setFont(bold);
+}
+
+void frmVelourEdit::createControls()
+{
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    createMainToolbar();
+    tbsDetails = named(new QTabBar(this), QStringLiteral("tbsDetails"));
+    tbsDetails->addTab(QStringLiteral("General"));
+    tbsDetails->addTab(QStringLiteral("Other"));
+    tbsDetails->setExpanding(false);
+    tbsDetails->setDrawBase(true);
+    ql::placeInTwips(tbsDetails, 60, 420, 11295, 7155);
+    picGeneral = panel(tbsDetails, "picGeneral", 60, 360, 11115, 5775);
+    picOther = panel(tbsDetails, "picOther", 60, 360, 11115, 6375);
+    connect(tbsDetails, &QTabBar::currentChanged, this, [this] { tbsDetails_Click(); });
+    createGeneralPage();
+    createOtherPage();
+    createTransport();
+    pnlAudioEditorRunning = panel(this, "pnlAudioEditorRunning", 0, 0, 5715, 3075);
+    pnlAudioEditorRunningDesc = panel(pnlAudioEditorRunning, "pnlAudioEditorRunningDesc", 180, 120, 5055, 2715, true);
+    auto *running = label(pnlAudioEditorRunningDesc, QStringLiteral("lblAudioEditorRunning"),
+                          QStringLiteral("The External Audio Editor is Running -- Hold down the ALT key and press the "
+                                         "TAB key to switch to it."),
+                          120, 120, 4815, 2475);
+    running->setWordWrap(true);
+    running->setAlignment(Qt::AlignCenter);
+    pnlAudioEditorRunning->setVisible(false);
+    ctlVelourPlayer = new playout::uVelourPlayer4(this);
+    ctlVelourPlayer->setObjectName(QStringLiteral("ctlVelourPlayer"));
+
+    for (QWidget *resized : {picTransport, static_cast<QWidget *>(picGeneral), picAudioDisplay, picTimingButtons,
+                             picPlaySections, picZoomControls})
+        resized->installEventFilter(this);
+}
+
+void frmVelourEdit::fillCopyrightCodes()
+{
+    // Item data are content type numbers; -1 for a type the store lacks.
+    cboCopyrightCode->clear();
+    const auto &store = programObjects().DuzoRazAudio;
+    const auto settings = store ? store->DarirarerSettings() : nullptr;
+    const auto number = [&](const char *name) {
+        return settings ? settings->GetContentTypeNumber(QString::fromLatin1(name), -1) : -1;
+    };
+    cboCopyrightCode->addItem(QStringLiteral("<Not Specified>"), 0);
+    cboCopyrightCode->addItem(QStringLiteral("C - Commercial"), number("Commercial"));
+    cboCopyrightCode->addItem(QStringLiteral("D - Disc"), number("Music"));
+    cboCopyrightCode->addItem(QStringLiteral("L - Live/Local"), 0);
+    cboCopyrightCode->addItem(QStringLiteral("P - Promo"), number("Promo"));
+    cboCopyrightCode->addItem(QStringLiteral("S - Station Ident"), number("Station ID"));
+}
+
+void frmVelourEdit::fillEndTypes()
+{
+    struct EndType {
+        int number;
+        const char *text;
+        const char *picture;
+    };
+    static constexpr EndType kEndTypes[] = {{0, "Not Specified", "audioendnotspecified"},
+                                            {1, "Ends", "audioenddead"},
+                                            {2, "Fades", "audioendfade"},
+                                            {8, "Slow Fade", "audioendslowfade"},
+                                            {4, "Sustain Ending", "audioendslowfade"}};
+    cboEndType->clear();
+    for (const EndType &type : kEndTypes)
+        cboEndType->addItem(editorPicture(QString::fromLatin1(type.picture)), QString::fromLatin1(type.text),
+                            QStringLiteral("e%1").arg(type.number));
+    cboEndType->setCurrentIndex(0);
+}
+
+void frmVelourEdit::Form_Load()
+{
+    qlGeneral::WriteTrace(QStringLiteral("VelourEdit Form Load"), -1);
+    // The design checks (a close box, no maximise button) hold by construction.
+    mclsAudioInformation = std::make_shared<audiostore::HDItem>();
+    clsPeakFile = std::make_shared<audiostore::PeakFile>();
+    ctlWaveForm->AttachItem(mclsAudioInformation, false);
+    ctlWaveForm->AttachPeakFile(clsPeakFile, false);
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioStart, this,
+            [this](const QString &) { ShowProgress(QStringLiteral("Scanning File...")); });
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioProgress, this, [this](int16_t percent) {
+        prgProgress->setValue(percent);
+        QCoreApplication::processEvents();
+    });
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioEnd, this, [this] { HideProgress(); });
+
+    frmMain *main = MainWindow();
+    clsRenderer = main ? main->GraphicsRenderer() : nullptr;
+    if (!clsRenderer)
+        clsRenderer = std::make_shared<controls::ColourRenderer>();
+    const auto services = main ? main->GraphicsRenderServices() : nullptr;
+    m_coverRenderer = services ? services->CreateRenderer() : std::make_shared<controls::ColourRenderer>();
+    m_rendererConnection = connect(clsRenderer.get(), &controls::ColourRenderer::FactorsChanged, this,
+                                   [this] { clsRenderer_FactorsChanged(); });
+    clsRenderer_FactorsChanged();
+
+    // The nudge buttons of every timing point look like the intro start's.
+    for (size_t i = 3; i <= 7; ++i) {
+        hovTimingNudgeLeft[i]->setText(hovTimingNudgeLeft[2]->text());
+        hovTimingNudgeRight[i]->setText(hovTimingNudgeRight[2]->text());
+    }
+    ctlEditor->TimeScale().setDivisions(0);
+    ctlEditor->LevelScale().setDivisions(0);
+
+    qlGeneral::WriteTrace(QStringLiteral("Informing Application of Window Creation"), -1);
+    LoadSettings();
+
+    {
+        bLoadingInfo = true;
+        fillCopyrightCodes();
+        fillEndTypes();
+        bLoadingInfo = false;
+    }
+    setAllowEditInformation(true);
+    setStandaloneMode(false);
+    ClearDetails(0);
+
+    if (const auto user = loggedOnUser()) {
+        qlGeneral::WriteTrace(QStringLiteral("Setting Display Scale"));
+        SetDisplayScaleMode(2);
+        setDisplayDescriptions(
+            user->Preferences().GetValue(QStringLiteral("EditorDisplayDescriptions"), true).toBool());
+        setDisplayTimings(user->Preferences().GetValue(QStringLiteral("EditorDisplayTimings"), true).toBool());
+    }
+    setEditorMode(emPreviewPlayer);
+    tbsDetails_Click();
+    m_loaded = true;
+    qlGeneral::WriteTrace(QStringLiteral("VelourEdit Form Load(End)"), -1);
+}
+
+void frmVelourEdit::SetDisplayScaleMode(int32_t mode)
+{
+    ctlEditor->TimeScale().setMode(mode);
+    ctlEditor->LevelScale().setMode(mode);
+}
+
+void frmVelourEdit::SetContentType(int16_t ContentType, int16_t Category)
+{
+    // The content type and category lists are filled with the details.
+    for (int i = 0; i < cboContentType->count(); ++i)
+        if (cboContentType->itemData(i).toInt() == ContentType) {
+            cboContentType->setCurrentIndex(i);
+            for (int j = 0; j < cboCategory->count(); ++j)
+                if (cboCategory->itemData(j).toInt() == Category)
+                    cboCategory->setCurrentIndex(j);
+        }
+}
+
+void frmVelourEdit::setEditorMode(int32_t mode)
+{
+    mlngEditorMode = mode;
+    const bool full = mode == emFullEditor;
+    toolAudioPreview->setVisible(!full);
+    toolAudioEditor->setVisible(full);
+    pnlAudioEditorCover->setVisible(!full);
+    fraNoWaveform->setVisible(mode == emPreviewPlayer);
+    hovScanAudio->setVisible(mode == emPreviewPlayer && !mclsAudioInformation->FileName().isEmpty());
+    hovRefreshWaveform->setVisible(mode == emWaveformView);
+    ctlWaveForm->setVisible(mode == emWaveformView);
+    ctlEditor->setVisible(full);
+    picEditorCrashProtector->setVisible(full);
+    if (full) {
+        ctlEditor->raise();
+        picEditorCrashProtector->raise();
+    } else {
+        pnlAudioEditorCover->raise();
+        if (mode == emWaveformView)
+            ctlWaveForm->raise();
+        else
+            fraNoWaveform->raise();
+    }
+    for (QWidget *over : {static_cast<QWidget *>(pnlProgress), pnlSelection})
+        over->raise();
+}
+
+bool frmVelourEdit::OpenHDItem(const QString &, int32_t, bool)
+{
+    return false;
+}
+
+bool frmVelourEdit::ClearDetails(int32_t)
+{
+    setEditorMode(emPreviewPlayer);
+    UpdateCaption();
+    return false;
+}
+
+bool frmVelourEdit::DisplayDetails() { return false; }
+bool frmVelourEdit::SaveItem() { return false; }
+bool frmVelourEdit::SaveCart() { return false; }
+bool frmVelourEdit::SetupEditor() { return false; }
+
+} // namespace desk

@@ -1,0 +1,275 @@
+#pragma once
+// The built-in audio editor window: one cart of the audio store (or, in
+// standalone mode, one audio file) in an MDI child of the main window. The
+// editor pool keeps up to three; a closed window empties itself and hides,
+// and is unloaded only when the program shuts down.
+//
+// Editor modes: 1 preview player (no waveform), 2 waveform view, 3 the full
+// editing surface. Members that open, show and save carts answer False
+// until they are built.
+//
+// The members are split over files by what they do:
+//   frmVelourEdit.cpp          the controls at their design places, loading
+//   frmVelourEditLifecycle.cpp activation, closing, hiding, unloading, caption
+//   frmVelourEditSettings.cpp  settings and the four display properties
+//   frmVelourEditButtons.cpp   button states, edited flags, the details tabs
+//   frmVelourEditLayout.cpp    the resize rules (VelourEditLayout.h)
+//   frmVelourEditColours.cpp   the colour scheme
+//   frmVelourEditProgress.cpp  progress panel, position read-out, waveform scan
+
+#include "forms/Form.h"
+#include "interfaces/IfrmVelourEdit.h"
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace audiostore {
+class HDItem;
+class PeakFile;
+} // namespace audiostore
+namespace controls {
+class AudioAmpBar2;
+class AudioEditor2;
+class ColourRenderer;
+class uHoverButton;
+class uWaveform;
+} // namespace controls
+namespace playout {
+class uVelourPlayer4;
+}
+
+namespace desk {
+
+enum EditorMode : int32_t { emPreviewPlayer = 1, emWaveformView = 2, emFullEditor = 3 };
+
+class frmVelourEdit : public QWidget, public Form, public IfrmVelourEdit {
+    Q_OBJECT
+public:
+    explicit frmVelourEdit(QWidget *parent = nullptr);
+    ~frmVelourEdit() override;
+
+    // --- Public state ---
+    QString EditHDRef;
+    bool bEdited = false;
+    bool bAudioEdited = false;
+    std::shared_ptr<audiostore::HDItem> mclsAudioInformation;
+    float SelectedStart = 0;
+    float SelectedLength = 0;
+    bool bLoadingInfo = false;
+    bool bSavingInfo = false;
+    bool bInhibitUnloading = false;
+    // Timing fields being written by the window itself, and the timing order
+    // check switched off while several points move together.
+    bool bUpdatingTimes = false;
+    bool bInhibitTimingOrder = false;
+    // -1 back, 1 forward: the direction of a held seek button.
+    int32_t SeekDirection = 0;
+
+    // --- IfrmVelourEdit ---
+    void SetContentType(int16_t ContentType, int16_t Category) override;
+    void ClearEdits() override;
+    QVariant SetTempLocationOverride(const QString &TempPath) override;
+    void SetDisplayScaleMode(int32_t mode) override;
+    void setDisplayDescriptions(bool show) override;
+    void setDisplayTimings(bool show) override;
+    audiostore::IAudioCallback *CallbackForm() const override { return m_callbackForm; }
+    void setCallbackForm(audiostore::IAudioCallback *callback) override { m_callbackForm = callback; }
+    void HideMe() override { HideMe(0, false); }
+    bool OpenHDItem(const QString &HDRef, int32_t openMode, bool showBeforeWaveform) override;
+    void ClearDetails() override { ClearDetails(0); }
+
+    // --- Life cycle ---
+    bool CancelHide(int UnloadMode);
+    void HideMe(int Cancel, bool Unloading);
+    void UpdateCaption();
+    void Form_Activate();
+    void Form_Resize();
+
+    // --- Settings and properties ---
+    void LoadSettings();
+    bool DisplayDescriptions() const { return mbDisplayDescriptions; }
+    bool DisplayTimings() const { return mbDisplayTimings; }
+    bool AllowEditInformation() const { return mbAllowEditInformation; }
+    void setAllowEditInformation(bool allow);
+    bool StandaloneMode() const { return mbStandaloneMode; }
+    void setStandaloneMode(bool standalone);
+
+    // --- Buttons and flags ---
+    void UpdateButtons();
+    void SetTextEdited();
+    void SetAudioEdited();
+    void tbsDetails_Click();
+    void DisableAudioToolbar();
+
+    // --- Progress and position ---
+    void ShowProgress(const QString &Description);
+    void HideProgress();
+    void UpdatePositionPart(float Position, bool UpdatePlayDisplay);
+    void hovScanAudio_Click();
+
+    // --- Built with the cart issues; they answer False until then ---
+    bool ClearDetails(int32_t Flags);
+    bool DisplayDetails();
+    bool SaveItem();
+    bool SaveCart();
+    bool SetupEditor();
+
+    // --- Colours ---
+    void clsRenderer_FactorsChanged();
+
+    // --- Layout handlers (the resize rules) ---
+    void picTransport_Resize();
+    void picGeneral_Resize();
+    void picAudioDisplay_Resize();
+    void picTimingButtons_Resize();
+    void picPlaySections_Resize();
+    void picZoomControls_Resize();
+    void picAudioView_MouseMove(int x, int y);
+    void picEditorCrashProtector_Click();
+
+    // The editor mode and the window's private flags, for its other parts.
+    int32_t EditorMode() const { return mlngEditorMode; }
+    void setEditorMode(int32_t mode);
+    bool ExtendedTimings() const { return mbExtendedTimings; }
+
+    // A toolbar button by key (main, audio or preview toolbar).
+    QAction *MainButton(const QString &key) const { return m_mainButtons.value(key); }
+    QAction *AudioButton(const QString &key) const { return m_audioButtons.value(key); }
+    QAction *PreviewButton(const QString &key) const { return m_previewButtons.value(key); }
+
+    // The free space a check of the temporary folder asks for; tests
+    // replace the check.
+    using DiskSpaceCheck = std::function<bool(const QString &path, double bytes, bool silent)>;
+    static void setDiskSpaceCheck(DiskSpaceCheck check);
+
+    // --- Controls ---
+    QToolBar *toolMain = nullptr;
+    QWidget *pnlCartNumber = nullptr;
+    QLabel *lblCartNumber = nullptr;
+    QWidget *picNavigation = nullptr;
+    controls::uHoverButton *hovNavPrevious = nullptr, *hovNavNext = nullptr;
+    QTabBar *tbsDetails = nullptr;
+    QWidget *picGeneral = nullptr, *picOther = nullptr;
+    QWidget *fraTitles = nullptr, *pnlCustomColours = nullptr, *fraContentType = nullptr;
+    std::array<QLabel *, 4> lblDescriptionDesc{};
+    std::array<QLineEdit *, 4> txtDescription{};
+    std::array<QToolButton *, 3> cmdSwapDescriptions{};
+    std::array<QToolButton *, 4> cmdGoogleDesc{};
+    QToolButton *cmdImageSearch = nullptr;
+    QToolButton *cmdChangeBackgroundColour = nullptr, *cmdChangeForegroundColour = nullptr;
+    QWidget *chkDefaultColours = nullptr;
+    QLabel *lblContentTypeDesc = nullptr, *lblCategoryDesc = nullptr, *lblEndTypeDesc = nullptr;
+    QComboBox *cboContentType = nullptr, *cboCategory = nullptr, *cboEndType = nullptr;
+    QWidget *picAudioDisplay = nullptr;
+    QToolBar *toolAudioEditor = nullptr, *toolAudioPreview = nullptr;
+    controls::uHoverButton *hovOpenFullEditor = nullptr, *hovRefreshWaveform = nullptr;
+    controls::uHoverButton *hovWaveExportClip = nullptr, *hoxWaveAddClipToPad = nullptr;
+    controls::AudioEditor2 *ctlEditor = nullptr;
+    QWidget *pnlAudioEditorCover = nullptr;
+    controls::uWaveform *ctlWaveForm = nullptr;
+    controls::uHoverButton *hovScanAudio = nullptr;
+    QWidget *fraNoWaveform = nullptr, *picAudioView = nullptr, *pnlAudioPart = nullptr;
+    QLabel *lblAudioPart = nullptr;
+    QProgressBar *prgPlayProgress = nullptr;
+    QWidget *picEditorCrashProtector = nullptr;
+    controls::AudioAmpBar2 *nctLeftVol = nullptr, *nctRightVol = nullptr;
+    QWidget *picZoomControls = nullptr;
+    std::array<controls::uHoverButton *, 6> zoomButtons{}; // cmdZoomIn .. cmdZoomFull
+    QWidget *pnlProgress = nullptr;
+    QLabel *lblProgressDesc = nullptr;
+    QProgressBar *prgProgress = nullptr;
+    QWidget *pnlSelection = nullptr;
+    QLabel *lblSelection = nullptr;
+    QWidget *picTimingButtons = nullptr, *picPlaySections = nullptr;
+    controls::uHoverButton *hovKeyboardHelp = nullptr;
+    // Index 2 .. 7: intro start, intro middle, intro end, hook start, hook end, extro.
+    std::array<controls::uHoverButton *, 8> hovSet{};
+    std::array<QLineEdit *, 8> mtxtTiming{};
+    std::array<controls::uHoverButton *, 8> hovTimingNudgeLeft{}, hovTimingPlay{}, hovTimingNudgeRight{};
+    controls::uHoverButton *hovSetIntroStart = nullptr, *hovSetIntroMid = nullptr, *hovSetIntroEnd = nullptr;
+    controls::uHoverButton *hovSetHookStart = nullptr, *hovSetHookEnd = nullptr, *hovSetExtro = nullptr;
+    controls::uHoverButton *hovPlayIntro = nullptr, *hovPlayHook = nullptr, *hovAutoExtro = nullptr;
+    controls::uHoverButton *hovPlayEnding = nullptr;
+    QWidget *fraCommandCover = nullptr;
+    QTabWidget *tbsNotes = nullptr, *tbsOther = nullptr;
+    QWidget *pnlPictures = nullptr;
+    QToolButton *cmdISRCLookup = nullptr;
+    QToolButton *cmdSetLoopStart = nullptr, *cmdSetLoopEnd = nullptr;
+    QWidget *chkLoop = nullptr;
+    QWidget *picTransport = nullptr;
+    controls::uHoverButton *hovSeekStart = nullptr, *hovRewind = nullptr, *hovPlayPause = nullptr;
+    controls::uHoverButton *hovFastForward = nullptr, *hovSeekEnd = nullptr, *hovStop = nullptr, *hovRecord = nullptr;
+    QWidget *pnlPosition = nullptr;
+    QLabel *lblPosition = nullptr, *lblLength = nullptr;
+    QWidget *pnlAudioEditorRunning = nullptr, *pnlAudioEditorRunningDesc = nullptr;
+    playout::uVelourPlayer4 *ctlVelourPlayer = nullptr;
+
+    // The pictures the play/pause button shows ("play", "pause").
+    QString PlayPausePicture() const { return m_playPausePicture; }
+
+protected:
+    void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
+    void Form_Unload(bool &Cancel) override;
+    bool deleteOnUnload() const override { return true; }
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void Form_Initialize();
+    void Form_Load();
+    void createControls();
+    void createMainToolbar();
+    void createAudioToolbars();
+    void createGeneralPage();
+    void createAudioDisplay();
+    void createTimingPanel();
+    void createOtherPage();
+    void createTransport();
+    void ReleaseItemFiles();
+    void fillCopyrightCodes();
+    void fillEndTypes();
+    int playState() const;
+    QString workstationName() const;
+    QWidget *subWindow() const;
+
+    int32_t mlngEditorMode = emPreviewPlayer;
+    bool mbDisplayDescriptions = false;
+    bool mbDisplayTimings = false;
+    bool mbStandaloneMode = false;
+    bool mbAllowEditInformation = false;
+    bool mbExtendedTimings = false;
+    bool mbShowWebSearchButtons = false;
+    QString mstrTempLocationOverride;
+    bool mbActivated = false;
+    int32_t mlngHighlightedTiming = 1;
+
+    std::shared_ptr<controls::ColourRenderer> clsRenderer;
+    std::shared_ptr<controls::ColourRenderer> m_coverRenderer;
+    std::shared_ptr<audiostore::PeakFile> clsPeakFile;
+    audiostore::IAudioCallback *m_callbackForm = nullptr;
+    QMetaObject::Connection m_rendererConnection;
+
+    QHash<QString, QAction *> m_mainButtons, m_audioButtons, m_previewButtons;
+    QString m_playPausePicture = QStringLiteral("play");
+    QString m_lastPositionText;
+    QComboBox *cboCopyrightCode = nullptr;
+    bool m_loaded = false;
+};
+
+} // namespace desk

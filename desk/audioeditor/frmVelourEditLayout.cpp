@@ -1,0 +1,268 @@
+// The resize rules: each panel's resize event places its children with the
+// twips arithmetic of VelourEditLayout.h.
+#include "frmVelourEdit.h"
+
+#include "VelourEditLayout.h"
+
+#include "vb/Twips.h"
+#include "widgets/windows/WindowPlacement.h"
+
+#include "ampbar/AudioAmpBar2.h"
+#include "audioeditor/AudioEditor2.h"
+#include "audiostore/HDItem.h"
+#include "hoverbutton/uHoverButton.h"
+#include "playout/uVelourPlayer4.h"
+#include "waveform/uWaveform.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindowStateChangeEvent>
+
+namespace desk {
+
+using namespace velourlayout;
+
+namespace {
+
+double tw(const QWidget *widget, int pixels)
+{
+    return ql::pixelsToTwips(pixels, widget->logicalDpiX());
+}
+
+void place(QWidget *widget, const Rect &rect)
+{
+    ql::placeInTwips(widget, int(rect.left), int(rect.top), int(rect.width), int(rect.height));
+}
+
+void moveTo(QWidget *widget, double left, double top)
+{
+    widget->move(ql::twips(widget, left), ql::twips(widget, top));
+}
+
+} // namespace
+
+void frmVelourEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+bool frmVelourEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == picTransport)
+            picTransport_Resize();
+        else if (watched == picGeneral)
+            picGeneral_Resize();
+        else if (watched == picAudioDisplay)
+            picAudioDisplay_Resize();
+        else if (watched == picTimingButtons)
+            picTimingButtons_Resize();
+        else if (watched == picPlaySections)
+            picPlaySections_Resize();
+        else if (watched == picZoomControls)
+            picZoomControls_Resize();
+    } else if (event->type() == QEvent::MouseMove && watched == picAudioView) {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        picAudioView_MouseMove(move->position().toPoint().x(), move->position().toPoint().y());
+    } else if (event->type() == QEvent::MouseButtonPress && watched == picEditorCrashProtector) {
+        picEditorCrashProtector_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmVelourEdit::Form_Resize()
+{
+    if (!picTransport)
+        return;
+    if (mbStandaloneMode && isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        if (QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->showMaximized();
+        return;
+    }
+    // The outer size: the frame around the client area adds 240 by 330.
+    const QWidget *outer = parentWidget() && qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    const double outerWidth = outer == this ? tw(this, width()) + 240 : tw(this, outer->width());
+    const double outerHeight = outer == this ? tw(this, height()) + 330 : tw(this, outer->height());
+    if (!CanLayOut(outerWidth, outerHeight))
+        return;
+    WindowIn in;
+    in.clientWidth = tw(this, width());
+    in.clientHeight = tw(this, height());
+    in.navigationWidth = tw(this, picNavigation->width());
+    in.toolTop = tw(this, toolMain->y());
+    in.toolHeight = tw(this, toolMain->height());
+    in.transportHeight = tw(this, picTransport->height());
+    in.runningDescWidth = tw(this, pnlAudioEditorRunningDesc->width());
+    in.runningDescHeight = tw(this, pnlAudioEditorRunningDesc->height());
+    in.generalTop = tw(this, picGeneral->y());
+    const WindowOut out = LayOutWindow(in);
+    toolMain->setGeometry(0, 0, width(), toolMain->height());
+    moveTo(picNavigation, out.navigationLeft, tw(this, picNavigation->y()));
+    picNavigation->raise();
+    place(pnlAudioEditorRunning, out.running);
+    moveTo(pnlAudioEditorRunningDesc, out.runningDesc.left, out.runningDesc.top);
+    place(picTransport, out.transport);
+    place(tbsDetails, out.details);
+    place(picGeneral, out.general);
+    place(picOther, out.general);
+}
+
+void frmVelourEdit::picTransport_Resize()
+{
+    const Rect position{tw(this, pnlPosition->x()), tw(this, pnlPosition->y()), tw(this, pnlPosition->width()),
+                        tw(this, pnlPosition->height())};
+    place(pnlPosition, LayOutTransport(tw(this, picTransport->width()), tw(this, picTransport->height()), position));
+}
+
+void frmVelourEdit::picGeneral_Resize()
+{
+    if (!picAudioDisplay)
+        return;
+    GeneralIn in;
+    in.width = tw(this, picGeneral->width());
+    in.height = tw(this, picGeneral->height());
+    in.contentTypeWidth = tw(this, fraContentType->width());
+    in.coloursWidth = tw(this, pnlCustomColours->width());
+    in.titlesLeft = tw(this, fraTitles->x());
+    in.titlesTop = tw(this, fraTitles->y());
+    in.titlesHeight = tw(this, fraTitles->height());
+    in.swapWidth = tw(this, cmdSwapDescriptions[1]->width());
+    in.googleWidth = tw(this, cmdGoogleDesc[1]->width());
+    in.descriptionLeft = tw(this, txtDescription[1]->x());
+    in.showWebSearch = mbShowWebSearchButtons;
+    in.displayDescriptions = mbDisplayDescriptions;
+    const GeneralOut out = LayOutGeneral(in);
+    moveTo(fraContentType, out.contentTypeLeft, tw(this, fraContentType->y()));
+    moveTo(pnlCustomColours, out.coloursLeft, tw(this, pnlCustomColours->y()));
+    fraTitles->resize(ql::twips(this, out.titlesWidth), fraTitles->height());
+    for (QToolButton *swap : cmdSwapDescriptions)
+        if (swap)
+            moveTo(swap, out.swapLeft, tw(this, swap->y()));
+    if (mbShowWebSearchButtons)
+        for (QToolButton *google : cmdGoogleDesc)
+            if (google)
+                moveTo(google, out.googleLeft, tw(this, google->y()));
+    for (QLineEdit *line : txtDescription)
+        if (line)
+            line->resize(ql::twips(this, out.descriptionWidth), line->height());
+    place(picAudioDisplay, out.audioDisplay);
+}
+
+void frmVelourEdit::picAudioDisplay_Resize()
+{
+    if (!picTimingButtons || !picPlaySections)
+        return;
+    AudioAreaIn in;
+    in.width = tw(this, picAudioDisplay->width());
+    in.height = tw(this, picAudioDisplay->height());
+    in.toolTop = tw(this, toolAudioEditor->y());
+    in.toolHeight = tw(this, toolAudioEditor->height());
+    in.timingHeight = tw(this, picTimingButtons->height());
+    in.timingLeft = tw(this, picTimingButtons->x());
+    in.zoomWidth = tw(this, picZoomControls->width());
+    in.meterWidth = tw(this, nctRightVol->width());
+    in.progressWidth = tw(this, pnlProgress->width());
+    in.selectionWidth = tw(this, pnlSelection->width());
+    in.selectionHeight = tw(this, pnlSelection->height());
+    in.noWaveformHeight = tw(this, fraNoWaveform->height());
+    in.audioPartWidth = tw(this, pnlAudioPart->width());
+    in.audioPartHeight = tw(this, pnlAudioPart->height());
+    in.playProgressHeight = tw(this, prgPlayProgress->height());
+    in.audioViewHeight = tw(this, picAudioView->height());
+    in.displayTimings = mbDisplayTimings;
+    const AudioAreaOut out = LayOutAudioArea(in);
+    place(toolAudioEditor, out.toolbar);
+    place(toolAudioPreview, out.toolbar);
+    place(picZoomControls, out.zoom);
+    place(nctRightVol, out.rightMeter);
+    place(nctLeftVol, out.leftMeter);
+    place(ctlEditor, out.editor);
+    place(pnlAudioEditorCover, out.cover);
+    moveTo(hovScanAudio, (out.cover.width - tw(this, hovScanAudio->width())) / 2,
+           (out.cover.height - tw(this, hovScanAudio->height())) / 2);
+    place(picEditorCrashProtector, out.crashProtector);
+    moveTo(pnlProgress, out.progressLeft, out.progressTop);
+    moveTo(pnlSelection, out.selectionLeft, out.selectionTop);
+    place(picTimingButtons, out.timing);
+    place(picPlaySections, out.playSections);
+    place(ctlWaveForm, out.waveform);
+    place(fraNoWaveform, out.noWaveform);
+    place(pnlAudioPart, out.audioPart);
+    lblAudioPart->resize(pnlAudioPart->width() - 2 * lblAudioPart->x(), lblAudioPart->height());
+    place(prgPlayProgress, out.playProgress);
+    place(picAudioView, out.audioView);
+}
+
+void frmVelourEdit::picTimingButtons_Resize()
+{
+    const TimingOut out = LayOutTimingButtons(tw(this, picTimingButtons->width()), tw(this, picTimingButtons->height()),
+                                              tw(this, hovKeyboardHelp->width()), mbExtendedTimings,
+                                              tw(this, mtxtTiming[2]->width()));
+    place(hovKeyboardHelp, out.keyboardHelp);
+    for (size_t i = 2; i <= 7; ++i) {
+        if (i == 3 && !mbExtendedTimings)
+            continue;
+        const TimingColumn &column = out.columns[i];
+        place(hovSet[i], column.set);
+        place(hovTimingNudgeLeft[i], column.nudgeLeft);
+        place(hovTimingPlay[i], column.play);
+        moveTo(mtxtTiming[i], column.fieldLeft, tw(this, mtxtTiming[i]->y()));
+        mtxtTiming[i]->raise();
+        place(hovTimingNudgeRight[i], column.nudgeRight);
+    }
+    place(fraCommandCover, Rect{0, 0, out.keyboardHelp.left, out.keyboardHelp.height});
+}
+
+void frmVelourEdit::picPlaySections_Resize()
+{
+    const auto rows = LayOutPlaySections(tw(this, picPlaySections->width()), tw(this, picPlaySections->height()));
+    place(hovPlayIntro, rows[0]);
+    place(hovPlayHook, rows[1]);
+    place(hovAutoExtro, rows[2]);
+}
+
+void frmVelourEdit::picZoomControls_Resize()
+{
+    const auto rows = LayOutZoomControls(tw(this, picZoomControls->width()), tw(this, picZoomControls->height()));
+    for (size_t i = 0; i < 6; ++i)
+        place(zoomButtons[i], rows[i]);
+}
+
+void frmVelourEdit::picAudioView_MouseMove(int x, int y)
+{
+    if (!mclsAudioInformation)
+        return;
+    const auto &item = *mclsAudioInformation;
+    TimingPoints points;
+    points.length = item.Length();
+    points.introStart = item.IntroStart();
+    points.introMid = item.IntroMid();
+    points.introEnd = item.IntroEnd();
+    points.extro = item.Extro();
+    points.hookStart = item.HookStart();
+    points.hookEnd = item.HookEnd();
+    points.loopStart = item.LoopStart();
+    points.loopEnd = item.LoopEnd();
+    const QString text = AudioViewTip(tw(this, x), tw(this, y), tw(this, picAudioView->width()),
+                                      tw(this, picAudioView->height()), points,
+                                      ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed, mbExtendedTimings);
+    if (picAudioView->toolTip() != text)
+        picAudioView->setToolTip(text);
+}
+
+void frmVelourEdit::picEditorCrashProtector_Click()
+{
+    if (isEnabled() && isVisible() && ctlEditor->isVisible())
+        ctlEditor->setFocus();
+}
+
+} // namespace desk

@@ -1,0 +1,105 @@
+// The progress panel of long operations, the play position with the part of
+// the cart it falls in, and building a cart's preview waveform.
+#include "frmVelourEdit.h"
+
+#include "VelourEditColours.h"
+
+#include "utility/TimeText.h"
+
+#include "audiostore/HDItem.h"
+#include "audiostore/PeakFile.h"
+#include "hoverbutton/uHoverButton.h"
+#include "playout/uVelourPlayer4.h"
+#include "services/Interaction.h"
+#include "waveform/uWaveform.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
+#include <cmath>
+
+namespace desk {
+
+void frmVelourEdit::ShowProgress(const QString &Description)
+{
+    services::interaction().setMousePointer(services::vbHourglass);
+    const QString text = Description.isEmpty() ? QStringLiteral("Updating") : Description;
+    lblProgressDesc->setText(QLatin1Char(' ') + text);
+    prgProgress->setValue(0);
+    pnlProgress->setVisible(true);
+    pnlProgress->raise();
+    pnlProgress->setFocus();
+    repaint();
+}
+
+void frmVelourEdit::HideProgress()
+{
+    services::interaction().setMousePointer(services::vbDefault);
+    pnlProgress->setVisible(false);
+    prgProgress->setValue(0);
+    lblProgressDesc->setText(QStringLiteral(" "));
+}
+
+void frmVelourEdit::UpdatePositionPart(float Position, bool UpdatePlayDisplay)
+{
+    const QString text = ql::formatSeconds(Position, ql::tsHundredths);
+    if (text != m_lastPositionText) {
+        lblPosition->setText(text);
+        m_lastPositionText = text;
+    }
+    const auto &item = *mclsAudioInformation;
+    const auto part = velourcolours::AudioPartOf(Position, item.IntroStart(), item.IntroEnd(), item.Extro());
+    if (lblAudioPart->text() != part.text) {
+        lblAudioPart->setText(part.text);
+        for (QLabel *label : {lblAudioPart, lblPosition}) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, part.colour);
+            label->setPalette(palette);
+        }
+    }
+    if (ctlVelourPlayer->State() == playout::uVelourPlayer4::vsClosed) {
+        ctlWaveForm->setPlayPosition(-1);
+        return;
+    }
+    if (!UpdatePlayDisplay)
+        return;
+    // A player that could not measure its file has no length: the displays
+    // stay at the start instead of dividing by it.
+    const double length = ctlVelourPlayer->Length();
+    const double fraction = length > 0 ? Position / length : 0.0;
+    if (mlngEditorMode == emPreviewPlayer) {
+        const double maximum = prgPlayProgress->maximum();
+        prgPlayProgress->setValue(int(std::clamp(std::round(maximum * fraction), 0.0, maximum)));
+    } else if (mlngEditorMode == emWaveformView) {
+        const auto peaks = ctlWaveForm->PeakData();
+        const double total = peaks ? peaks->TotalLength() : 0.0;
+        ctlWaveForm->setPlayPosition(std::clamp(total * fraction, 0.0, total));
+    }
+}
+
+void frmVelourEdit::hovScanAudio_Click()
+{
+    if (!clsPeakFile)
+        return;
+    hovScanAudio->setEnabled(false);
+    clsPeakFile->setDescription(QStringLiteral("Cart ") + mclsAudioInformation->Reference() + QStringLiteral(" : ") +
+                                mclsAudioInformation->Title());
+    QString peakFile;
+    if (clsPeakFile->Scan(mclsAudioInformation->FileName(), peakFile, true) == 0) {
+        hovScanAudio->setVisible(false);
+        hovRefreshWaveform->setVisible(true);
+        ctlWaveForm->AttachPeakFile(clsPeakFile, false);
+        ctlWaveForm->setVisible(true);
+        ctlWaveForm->raise();
+        ctlWaveForm->ZoomTo(1, int32_t(std::nearbyint(clsPeakFile->TotalLength())), true);
+        fraNoWaveform->setVisible(false);
+        mlngEditorMode = emWaveformView;
+        UpdateCaption();
+        if (isEnabled() && isVisible() && ctlWaveForm->isVisible())
+            ctlWaveForm->setFocus();
+    }
+    hovScanAudio->setEnabled(true);
+}
+
+} // namespace desk
