@@ -1,13 +1,14 @@
 #include "cSettings.h"
 
 #include "NewsProfileFolder.h"
+#include "frmSettings.h"
 
-#include "errors/NotAvailable.h"
 #include "files/IniValues.h"
 #include "trace/Trace.h"
 #include "vb/VbMath.h"
 
 #include "config/IniFile.h"
+#include "config/RegistryUtility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,8 +72,13 @@ bool cSettings::ReadSettings(QString &ProfileName)
     mstrProfileName = ProfileName;
     IniFile = file;
     QDir().mkpath(QFileInfo(IniFile).path());
-    // Settings of older versions are not imported by this version: a missing
-    // file gives the defaults.
+    // A first start takes the older generation's values, once: the file it
+    // writes is found the next time.
+    if (!QFileInfo::exists(IniFile) && ImportRegistrySettings()) {
+        QString remembered;
+        if (!WriteSettings(remembered))
+            return false;
+    }
     const config::IniFile ini(IniFile);
     for (const Key &key : kKeys) {
         const int64_t n = storedNumber(
@@ -111,11 +117,44 @@ bool cSettings::WriteSettings(QString &ProfileName)
     return true;
 }
 
+bool cSettings::ImportRegistrySettings()
+{
+    const config::RegistryUtility registry;
+    const auto root = config::RegistryRoot::LocalMachine;
+    const QString key = QStringLiteral("SOFTWARE\\Quenlow\\Tarrow v3\\Edit");
+    if (registry.ReadString(root, key, QStringLiteral("DatabasePath")).isEmpty())
+        return false;
+    const auto number = [&](const char *name, int32_t defaultValue) {
+        return registry.ReadNumber(root, key, QString::fromLatin1(name), defaultValue);
+    };
+    StoryListDisableUpdateDuringRecord = number("Audio.DisableUpdateStoryListDuringRecord", 0) != 0;
+    ShowStoryListClock = false;
+    ClockWarningSeconds = number("Clock.WarningSeconds", 3000);
+    ClockUrgentWarningSeconds = number("Clock.UrgentWarningSeconds", 3300);
+    StartupAttemptAutoLogin = number("Startup.AttemptAutoLogin", 1) != 0;
+    StartupOpenPreviousDB = number("Startup.OpenPreviousNewsDatabase", 1) != 0;
+    StartupOpenLatestBulletin = number("Startup.OpenLatestBulletin", 0) != 0;
+    ShutdownDisableCloseButton = number("Shutdown.DisableCloseButton", 0) != 0;
+    BulletinManagerNumberBulletins =
+        static_cast<int16_t>(std::clamp<int32_t>(number("BulletinManager.NumberBulletins", 4), INT16_MIN, INT16_MAX));
+    BulletinsHideInfoTabs = number("Bulletins.HideInfoTabs", 0) != 0;
+    BulletinsDisplayPlayoutClock = number("PlayoutDisplayBulletinClock", 0) != 0;
+    BulletinsSpeakToFile = number("Bulletin.SpeakToFile", 0) != 0;
+    StoryListUpdateInterval =
+        static_cast<int16_t>(std::clamp<int32_t>(number("UpdateStoryListInterval", 10), INT16_MIN, INT16_MAX));
+    return true;
+}
+
 bool cSettings::DisplaySettings()
 {
     qlGeneral::WriteTrace(QStringLiteral("Loading Settings Window"), -1);
-    ql::ShowNotAvailable(QStringLiteral("The program settings window"));
-    return false;
+    frmSettings dialog(*this);
+    dialog.setModal(true);
+    dialog.exec();
+    if (dialog.Cancelled)
+        return false;
+    QString profile;
+    return WriteSettings(profile);
 }
 
 } // namespace setup

@@ -1,7 +1,8 @@
 #pragma once
 // The program settings of one workstation profile, kept in the profile's
 // "Settings.ini" (NewsProfileFolder.h), so every user who runs the program
-// under that profile on this computer shares them. A value equal to its
+// under that profile on this computer shares them. A profile without the file
+// starts from the older generation's values when the machine scope has them. A value equal to its
 // default is never stored: writing it removes the key. The key
 // "SetupWizardVersion" of section "General" lives in the same file and is
 // neither read nor written here.
@@ -37,11 +38,16 @@ public:
     // Writes every field (an empty name: the one last read, handed back).
     // False for no or an invalid name, or a folder that cannot be made.
     bool WriteSettings(QString &ProfileName);
-    // The settings dialog: not in this version, so it says so and answers
-    // False, as a cancelled dialog does.
+    // Shows the settings dialog (frmSettings) on this object and writes the
+    // file of the profile last read unless it was cancelled; False when
+    // cancelled or the file could not be written.
     bool DisplaySettings();
 
 private:
+    // The older generation's values of the machine scope, taken when its
+    // "DatabasePath" is set; True when they were.
+    bool ImportRegistrySettings();
+
     QString mstrProfileName;
 };
 

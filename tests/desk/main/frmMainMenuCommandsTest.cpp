@@ -5,6 +5,7 @@
 #include "../players/TestPlayers.h"
 #include "DispatchTestWindows.h"
 #include "KelvaneRun.h"
+#include "../../common/widgets/WindowDriver.h"
 
 #include "forms/ModalShow.h"
 #include "frmMain/HTMLPrinter.h"
@@ -13,6 +14,7 @@
 #include "interfaces/IfrmInstantCarts.h"
 #include "interfaces/IfrmPad.h"
 #include "players/AudioPlayer_FN.h"
+#include "setup/frmSettings.h"
 
 #include "audiostore/RunAudioSettings.h"
 #include "controls/directory/uContactsList.h"
@@ -25,6 +27,7 @@
 #include "widgets/windows/frmPrintPreview.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -408,8 +411,12 @@ TEST_F(MenuCommands, PrintCommandsReachThePrinterSetUpTheSelectionAndTheStoryLis
 
 TEST_F(MenuCommands, ProgramSettingsReapplyWithADatabaseAndOfferOneWithout)
 {
+    const auto cancelSettings = [] {
+        testwindows::whenShown<setup::frmSettings>([](setup::frmSettings *d) { d->cmdCancel->click(); });
+    };
+    cancelSettings();
     run.window->mnu(QStringLiteral("mnuNewsSettings"))->trigger();
-    // The settings window is not in this version; the database stays open.
+    // The settings window was cancelled; the database stays open.
     EXPECT_TRUE(desk::newsProgram().NewsDB->DatabaseInfo());
 
     run.window->HideDatabaseControls();
@@ -417,6 +424,7 @@ TEST_F(MenuCommands, ProgramSettingsReapplyWithADatabaseAndOfferOneWithout)
     ASSERT_FALSE(desk::newsProgram().NewsDB->DatabaseInfo());
     run.answerer().clear();
     run.answerer().answer(QVariant());
+    cancelSettings();
     run.window->mnu(QStringLiteral("mnuNewsSettings"))->trigger();
     // With none open the choice of a database is offered.
     EXPECT_FALSE(run.answerer().shown().isEmpty());

@@ -1,16 +1,22 @@
 // The program settings of a profile in its Settings.ini: only what differs
-// from a default is stored, the setup wizard's mark is left alone, and the
-// settings dialog of a later version says it is not there yet.
+// from a default is stored, the setup wizard's mark is left alone, the older
+// generation's values are imported once, and the settings dialog writes the
+// file only when confirmed.
 
 #include "setup/NewsProfileFolder.h"
 #include "setup/cSettings.h"
+#include "setup/frmSettings.h"
 
 #include "config/IniFile.h"
+#include "config/RegistryUtility.h"
 
 #include "ScopedConfigFolders.h"
 #include "TestEnvironment.h"
+#include "WindowDriver.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QPushButton>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -113,17 +119,59 @@ TEST(cSettings, StoredValuesReadAsTheNumberTheyStartWith)
     EXPECT_FALSE(config::IniFile(file).contains("Bulletins", "HidePlayers"));
 }
 
-TEST(cSettings, TheSettingsDialogIsNotAvailableAndCountsAsCancelled)
+TEST(cSettings, ACancelledSettingsDialogAnswersFalseAndWritesNothing)
 {
     testsupport::ScopedConfigFolders folders;
-    auto &answerer = testsupport::freshAnswerer();
     cSettings settings;
     QString profile = "Profile1";
     ASSERT_TRUE(settings.ReadSettings(profile));
+    testwindows::whenShown<setup::frmSettings>([](setup::frmSettings *d) {
+        d->chkDisplayClock->click();
+        d->cmdCancel->click();
+    });
     EXPECT_FALSE(settings.DisplaySettings());
-    const auto boxes = answerer.shown("msgbox");
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].prompt, "The program settings window is not available in this version yet.");
-    EXPECT_EQ(boxes[0].style & 0x70, services::vbInformation);
+    EXPECT_FALSE(settings.ShowStoryListClock);
     EXPECT_FALSE(QFileInfo::exists(settings.IniFile));
+
+    // Confirmed, the change is written to the profile's file.
+    testwindows::whenShown<setup::frmSettings>([](setup::frmSettings *d) {
+        d->chkDisplayClock->click();
+        d->cmdOK->click();
+    });
+    EXPECT_TRUE(settings.DisplaySettings());
+    EXPECT_EQ(keysOf(settings.IniFile), QStringList{"Clock.ShowStoryListClock=1"});
+}
+
+TEST(cSettings, AFirstReadImportsTheOlderGenerationsValuesOnce)
+{
+    testsupport::ScopedConfigFolders folders;
+    config::RegistryUtility registry;
+    const auto root = config::RegistryRoot::LocalMachine;
+    const QString key = "SOFTWARE\\Quenlow\\Tarrow v3\\Edit";
+    // Without the old database path nothing is imported and no file made.
+    ASSERT_TRUE(registry.WriteNumber(root, key, "Clock.WarningSeconds", 2700));
+    cSettings settings;
+    QString profile = "Profile1";
+    ASSERT_TRUE(settings.ReadSettings(profile));
+    EXPECT_EQ(settings.ClockWarningSeconds, 3000);
+    EXPECT_FALSE(QFileInfo::exists(settings.IniFile));
+
+    ASSERT_TRUE(registry.WriteString(root, key, "DatabasePath", "C:\\News"));
+    ASSERT_TRUE(registry.WriteNumber(root, key, "Startup.OpenLatestBulletin", 1));
+    ASSERT_TRUE(registry.WriteNumber(root, key, "BulletinManager.NumberBulletins", 4));
+    cSettings imported;
+    ASSERT_TRUE(imported.ReadSettings(profile));
+    EXPECT_EQ(imported.ClockWarningSeconds, 2700);
+    EXPECT_TRUE(imported.StartupOpenLatestBulletin);
+    EXPECT_FALSE(imported.BulletinsHidePlayers);
+    QStringList expected{"Bulletins.HidePlayers=0", "Clock.WarningSettings=2700", "Startup.OpenLatestBulletin=1"};
+    QStringList stored = keysOf(imported.IniFile);
+    stored.sort();
+    EXPECT_EQ(stored, expected);
+
+    // Once the file exists, the old values are never read again.
+    ASSERT_TRUE(registry.WriteNumber(root, key, "Clock.WarningSeconds", 1800));
+    cSettings again;
+    ASSERT_TRUE(again.ReadSettings(profile));
+    EXPECT_EQ(again.ClockWarningSeconds, 2700);
 }
