@@ -23,6 +23,7 @@
 #include "audiostore/Players.h"
 #include "directory/Applications.h"
 #include "directory/DirectoryUser.h"
+#include "playout/OnAirController.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -255,6 +256,9 @@ void frmInstantCarts::Form_Unload(bool &)
         clsCurrentUser->disconnect(this);
     if (clsRenderer)
         clsRenderer->disconnect(this);
+    if (evOnAirControl)
+        evOnAirControl->disconnect(this);
+    evOnAirControl.reset();
     clsICPlayers.reset();
     clsCurrentUser.reset();
     clsRenderer.reset();

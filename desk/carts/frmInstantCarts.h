@@ -38,6 +38,9 @@ class uHDItem;
 namespace directory {
 class DirectoryUser;
 }
+namespace playout {
+class OnAirController;
+}
 
 namespace desk {
 
@@ -116,6 +119,13 @@ public:
     void hdItem_DragCompleted(int Index, int Effect);
     void pnlICNumber_Click(int Index);
 
+    // The on-air controller's events (attached by action 11), which bring
+    // the "Network" category of network split sets and their names and groups.
+    void evOnAirControl_OnAirControlGranted();
+    void evOnAirControl_OnAirControlEnded();
+    void evOnAirControl_OnAirControlMessage(const QString &MessageText);
+    void UpdateNetworkSetTitles();
+
     // The tree node of a set key ("p1", "s3", "personal" ...), null for none.
     QTreeWidgetItem *Node(const QString &key) const;
     static QString KeyOf(const QTreeWidgetItem *node);
@@ -172,6 +182,7 @@ private:
     std::shared_ptr<directory::DirectoryUser> clsCurrentUser;
     std::shared_ptr<audiostore::Players> clsICPlayers;
     std::shared_ptr<controls::ColourRenderer> clsRenderer;
+    std::shared_ptr<playout::OnAirController> evOnAirControl;
     PopupShower m_popupShower;
 };
 

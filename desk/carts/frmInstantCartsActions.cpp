@@ -3,6 +3,7 @@
 // button style and the two arrangements.
 
 #include "InstantCartsLayout.h"
+#include "InstantCartsNetwork.h"
 #include "frmInstantCarts.h"
 
 #include "forms/Form.h"
@@ -23,6 +24,7 @@
 #include "audiostore/HDItem.h"
 #include "audiostore/Players.h"
 #include "directory/DirectoryUser.h"
+#include "playout/OnAirController.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -152,9 +154,24 @@ bool frmInstantCarts::ProcessAction(int32_t Action, int32_t Index, bool WaitForT
         return true;
     case 11:
         trace(QStringLiteral("Capture OnAir Control Events"), qlGeneral::kTraceStepLevel);
+        if (evOnAirControl)
+            evOnAirControl->disconnect(this);
+        evOnAirControl = OnAirInterface();
+        if (evOnAirControl) {
+            connect(evOnAirControl.get(), &playout::OnAirController::OnAirControlGranted, this,
+                    &frmInstantCarts::evOnAirControl_OnAirControlGranted);
+            connect(evOnAirControl.get(), &playout::OnAirController::OnAirControlEnded, this,
+                    &frmInstantCarts::evOnAirControl_OnAirControlEnded);
+            connect(evOnAirControl.get(), &playout::OnAirController::OnAirControlMessage, this,
+                    &frmInstantCarts::evOnAirControl_OnAirControlMessage);
+        }
         return true;
     case 12:
         trace(QStringLiteral("Release OnAir Control Events"), qlGeneral::kTraceStepLevel);
+        if (evOnAirControl)
+            evOnAirControl->disconnect(this);
+        evOnAirControl.reset();
+        evOnAirControl_OnAirControlEnded();
         return true;
     default:
         return true;
@@ -215,7 +232,9 @@ bool frmInstantCarts::LoadICSet(int16_t Reference, int32_t ICType)
     }
     ICSetRecord record;
     record.Title = kUntitled;
-    if (ICType != ICTypeNetwork)
+    if (ICType == ICTypeNetwork)
+        record.Title = NetworkSetTitle(Reference);
+    else
         GetICSet(Reference, ICType == ICTypeShared, record);
     CurrentICSet() = ICSetEntry{Reference, ICType, record};
     UpdateDisplay();
@@ -292,8 +311,19 @@ void frmInstantCarts::UpdateDisplay()
         QLabel *number = pnlICNumber[size_t(i - 1)];
         QLabel *length = pnlLength[size_t(i - 1)];
         std::shared_ptr<audiostore::HDItem> item;
-        if (current.ICType != ICTypeNetwork && !IsEmptyCart(current.Record, i) && store)
+        if (current.ICType == ICTypeNetwork) {
+            const int group = kCarts * (current.Reference - 1) + i;
+            if (group >= 1 && group <= kNetworkGroups && NetworkCartGroups()[size_t(group)].Length > 0) {
+                // A group stands for no cart: an item of the window's own.
+                const NetworkCartGroup &g = NetworkCartGroups()[size_t(group)];
+                item = std::make_shared<audiostore::HDItem>();
+                item->setTitle(g.Description);
+                item->setLength(g.Length);
+                item->setAudioFileLength(g.Length);
+            }
+        } else if (!IsEmptyCart(current.Record, i) && store) {
             item = store->GetHDItem(FieldText(current.Record.Carts[size_t(i - 1)]));
+        }
         button->setRedraw(false);
         if (!item) {
             button->setHDItem(nullptr);
@@ -307,8 +337,9 @@ void frmInstantCarts::UpdateDisplay()
         } else {
             button->setHDItem(item);
             const QString reference = item->Reference();
-            button->setPictureFile(store->PictureCount(reference) > 0 ? store->GetPictureFile(reference, 1, true)
-                                                                      : QString());
+            button->setPictureFile(store && !reference.isEmpty() && store->PictureCount(reference) > 0
+                                       ? store->GetPictureFile(reference, 1, true)
+                                       : QString());
             number->setEnabled(true);
             length->setEnabled(true);
             length->setText(ql::formatSeconds(item->Length(), ql::tsShortDuration));
@@ -316,7 +347,7 @@ void frmInstantCarts::UpdateDisplay()
                                                                                    true, pageShown(i))
                                             : mbNumberOnButton);
             int16_t player = 0;
-            if (clsICPlayers) {
+            if (clsICPlayers && !reference.isEmpty()) {
                 player = clsICPlayers->PlayerHoldingCart(item->Reference());
                 if (!mbSkinnyMode)
                     placeLengthLabel(i, player > 0);
@@ -501,6 +532,55 @@ void frmInstantCarts::UpdateSettings()
     trace(QStringLiteral("Calling Resize"), qlGeneral::kTraceStepLevel);
     Form_Resize();
     trace(QStringLiteral("Finished InstantCarts.UpdateSettings"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);
+}
+
+// --- Network split sets -----------------------------------------------------------------------
+
+void frmInstantCarts::evOnAirControl_OnAirControlGranted()
+{
+    QTreeWidgetItem *network = Node(QStringLiteral("network"));
+    const int32_t flags = evOnAirControl ? evOnAirControl->GrantFlags() : 0;
+    if (!(flags & 2) && !(flags & 4)) {
+        delete network;
+        return;
+    }
+    if (!network) {
+        network = new QTreeWidgetItem(treeSets, QStringList{QStringLiteral("Network")});
+        network->setData(0, kKeyRole, QStringLiteral("network"));
+        const QStyle *style = QApplication::style();
+        QIcon icon = style->standardIcon(QStyle::SP_DirClosedIcon);
+        icon.addPixmap(style->standardPixmap(QStyle::SP_DirOpenIcon), QIcon::Normal, QIcon::On);
+        network->setIcon(0, icon);
+        for (int n = 1; n <= kNetworkSets; ++n)
+            makeSetNode(new QTreeWidgetItem(network), SetKey(ICTypeNetwork, n), QString());
+        network->setExpanded(true);
+    }
+    UpdateNetworkSetTitles();
+}
+
+void frmInstantCarts::evOnAirControl_OnAirControlEnded()
+{
+    delete Node(QStringLiteral("network"));
+    for (QString &name : NetworkGroupNames())
+        name.clear();
+}
+
+void frmInstantCarts::evOnAirControl_OnAirControlMessage(const QString &MessageText)
+{
+    if (!Node(QStringLiteral("network")))
+        return;
+    const NetworkMessageResult result = ApplyOnAirMessage(MessageText);
+    if (result == NetworkMessageResult::Names || result == NetworkMessageResult::Groups)
+        UpdateNetworkSetTitles();
+}
+
+void frmInstantCarts::UpdateNetworkSetTitles()
+{
+    for (int n = 1; n <= kNetworkSets; ++n)
+        if (QTreeWidgetItem *node = Node(SetKey(ICTypeNetwork, n)))
+            node->setText(0, NetworkSetTitle(n));
+    if (KeyOf(treeSets->currentItem()).startsWith(QLatin1Char('n')))
+        UpdateDisplay();
 }
 
 } // namespace desk
