@@ -12,6 +12,8 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kWidthRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
+// The sub-items without a column of their own, by key.
+constexpr int kHiddenRole = Qt::UserRole + 3;
 // The margin the frame and the scroll bar take.
 constexpr int kListMarginTwips = 330;
 } // namespace
@@ -102,16 +104,24 @@ QString KeyedList::RowKey(const QTreeWidgetItem *row) { return row ? row->data(0
 QString KeyedList::SubItem(const QTreeWidgetItem *row, const QString &key) const
 {
     const int index = ColumnIndex(key);
-    return row && index >= 0 ? row->text(index) : QString();
+    if (!row)
+        return {};
+    return index >= 0 ? row->text(index) : row->data(0, kHiddenRole).toMap().value(key.toUpper()).toString();
 }
 
 void KeyedList::setSubItem(QTreeWidgetItem *row, const QString &key, const QString &text) const
 {
     const int index = ColumnIndex(key);
-    if (row && index >= 0) {
-        row->setText(index, text);
-        row->setTextAlignment(index, m_tree->headerItem()->textAlignment(index));
+    if (!row)
+        return;
+    if (index < 0) {
+        QVariantMap hidden = row->data(0, kHiddenRole).toMap();
+        hidden.insert(key.toUpper(), text);
+        row->setData(0, kHiddenRole, hidden);
+        return;
     }
+    row->setText(index, text);
+    row->setTextAlignment(index, m_tree->headerItem()->textAlignment(index));
 }
 
 bool KeyedList::Ticked(const QTreeWidgetItem *row) { return row && row->checkState(0) == Qt::Checked; }

@@ -1,9 +1,9 @@
 #pragma once
 // A QTreeWidget read and written by column key, as the import lists are: a
 // row has a key and a text (its first column), sub-items by column key
-// (kept whether or not a column shows them; a column of width 0 is hidden
-// until dragged open), a tick, a tag, a colour and a bold face. Widths are
-// given in twips.
+// (kept whether or not a column shows them: a column of width 0 is hidden
+// until dragged open, and a key without a column is kept with the row), a
+// tick, a tag, a colour and a bold face. Widths are given in twips.
 #include <QColor>
 #include <QString>
 #include <QVariant>

@@ -312,8 +312,12 @@ void frmImportAudio::keyPressEvent(QKeyEvent *event)
     const int16_t shift = shiftOf(event->modifiers());
     if (keyCode != 0)
         keyCode = Desk4_FN::ProcessGlobalKey(keyCode, shift, QString(), false, false);
-    if (keyCode != 0 && currentPageNumber() == 2 && shift == 2 && keyCode == 'A')
-        mnuSelectAll_Click();
+    // A key that ran a command is used up, so it does not travel on to the
+    // window a second time.
+    if (keyCode != 0 && currentPageNumber() == 2 && shift == 2 && FilePageKey(keyCode)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -279,6 +279,43 @@ private:
 
     std::shared_ptr<audiostore::DuzoRazAudio> m_store;
     bool m_registered = false;
+
+    // --- The file page: sorting, selection and titles (frmImportAudioFile*.cpp) ---
+public:
+    // Sorts by a column (from 0): the file name column by the row's record
+    // (its path), the "~"-tagged cut ID column by the sortable cut ID; a
+    // second click on the same sort column reverses the order.
+    void lvwFiles_ColumnClick(int Column);
+    void mnuSelectInvert_Click();
+    void mnuSelectCutID_Click();
+    void mnuSelectSameCutID_Click();
+    void mnuSelectSameCutIDNewest_Click();
+    void mnuSelectSameCutIDOldest_Click();
+    void mnuSelectNumericCutID_Click();
+    void mnuSelectNumericCutIDExistingCarts_Click();
+    void mnuSelectNumericCutIDOlderCarts_Click();
+    void comboFilesTitleProcessing_Click();
+    void comboFileNameSeparator_Change();
+    void chkFilesContentType_Click();
+    void chkFilesGenre_Click();
+    void comboFilesContentType_Click();
+    void comboFilesCategory_Click();
+    // The file page's Ctrl keys; True when the key ran a command.
+    bool FilePageKey(int KeyCode);
+    QComboBox *comboFileNameSeparator[2] = {nullptr, nullptr};
+    QLabel *lblFileNameSeparatorsDesc = nullptr, *lblFileNameSeparatorOrDesc = nullptr;
+    QCheckBox *chkFilesContentType = nullptr;
+    int FilesSortColumn = -1;
+    Qt::SortOrder FilesSortOrder = Qt::AscendingOrder;
+
+private:
+    void buildSelectMenu();
+    void connectFilePage();
+    void sortFilesByCutId();
+    // The offset the cart commands add: False when the person cancelled.
+    bool cartCommandOffset(int &offset);
+    void selectFileRows(const std::function<bool(QTreeWidgetItem *)> &rule);
+    void refillFilesCategories();
 };
 
 } // namespace desk

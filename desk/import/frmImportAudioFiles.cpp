@@ -1,11 +1,15 @@
-// The import wizard's file list as far as the wizard needs it now: adding
-// files and folders, titles from the file names, the caption and the file
-// page's buttons. Metadata from the files, list files and the selection
-// commands other than Select All come with the file-list work.
+// The import wizard's file list: one row per file, made by AddFile from the
+// file's embedded details, its sidecars and the caller's values, and the
+// folder scan that adds a whole tree.
 #include "frmImportAudio.h"
 
+#include "ImportFileRow.h"
+#include "ImportMetadata.h"
+
+#include "carts/AudioManipulation_FN.h"
 #include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
+#include "audiostore/DarirarerSettings.h"
 #include "services/Interaction.h"
 #include "wizard/uWizard.h"
 
@@ -16,32 +20,98 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTreeWidget>
-#include <QUrl>
 
 namespace desk {
 
 namespace {
 
-bool isTransportFile(const QString &path) { return QFileInfo(path).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0; }
+using importwizard::ImportMetadata;
+using importwizard::TimeCellText;
 
-// An audio file the system reads: one the converter decodes, or one whose
-// format the audio file layer reads.
-bool isReadableAudio(const QString &path)
+const QStringList kFileColumns = {
+    QStringLiteral("FILENAME"),   QStringLiteral("TITLE"),      QStringLiteral("ARTIST"),
+    QStringLiteral("DESC"),       QStringLiteral("CUTID"),      QStringLiteral("CUTIDSORT"),
+    QStringLiteral("CONTENTTYPE"), QStringLiteral("CATEGORY"),  QStringLiteral("LENGTH"),
+    QStringLiteral("INTROSTART"), QStringLiteral("INTROEND"),   QStringLiteral("EXTRO"),
+    QStringLiteral("ENDTYPE"),    QStringLiteral("AUDIOSTART"), QStringLiteral("AUDIOEND"),
+    QStringLiteral("HOOKSTART"),  QStringLiteral("HOOKEND"),    QStringLiteral("LASTMODIFIED")};
+
+void warn(const QString &text) { services::msgBox(text, services::vbOKOnly | services::vbExclamation); }
+
+// The audio types opened and checked before they are taken.
+bool isOpenedType(const QString &extension)
 {
-    if (MultimediaAPI::IsConvertibleAudioFile(path))
-        return true;
+    static const QStringList types{QStringLiteral("mp2"), QStringLiteral("mp3"), QStringLiteral("wma"),
+                                   QStringLiteral("ogg"), QStringLiteral("wav")};
+    return types.contains(extension);
+}
+
+// Refuses a file that cannot be opened or whose depth cannot be imported.
+bool canOpen(const QString &path)
+{
     int64_t length = 0;
-    return MultimediaNCTAdditions::GetAudioFileFormatNCT(path, length, false) != nullptr;
+    const auto format = MultimediaNCTAdditions::GetAudioFileFormatNCT(path, length, false);
+    const auto type = MultimediaAPI::GetAudioFileType(path);
+    if (!format) {
+        warn(QStringLiteral("The file '") + path +
+             (type == audiofile::AudioFileType::aftWMA
+                  ? QStringLiteral("' cannot be imported because it cannot be opened - this may be if the file is DRM "
+                                   "Protected")
+                  : QStringLiteral("' cannot be imported because it cannot be opened - it may be corrupted")));
+        return false;
+    }
+    if (type == audiofile::AudioFileType::aftWAV && format->BitsPerSample() > 16) {
+        warn(QStringLiteral("The file '") + path +
+             QStringLiteral("' cannot be imported because it uses an unsupported Bit Depth (") +
+             QString::number(format->BitsPerSample()) + QStringLiteral(" bits per sample)"));
+        return false;
+    }
+    return true;
 }
 
-// A value of the row's record: the name, "=" and the value with its blanks
-// and separators encoded.
-QString recordPair(const QString &name, const QString &value)
+// The caller's values replace what the file and its sidecars gave.
+void takeArguments(ImportMetadata &values, const QString &CutID, const QString &Title, const QString &Artist,
+                   const QString &Description, double AudioStart, double AudioEnd, double IntroStart,
+                   double IntroEnd, double Extro, const QString &EndType, double HookStart, double HookEnd,
+                   const QString &Category)
 {
-    return name + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    const auto text = [](QString &target, const QString &value) {
+        if (!value.isEmpty())
+            target = value;
+    };
+    const auto time = [](float &target, double value) {
+        if (value >= 0)
+            target = float(value);
+    };
+    text(values.CutID, CutID);
+    text(values.Title, Title);
+    text(values.Artist, Artist);
+    text(values.Description, Description);
+    text(values.EndType, EndType);
+    text(values.Category, Category);
+    time(values.AudioStart, AudioStart);
+    time(values.AudioEnd, AudioEnd);
+    time(values.IntroStart, IntroStart);
+    time(values.IntroEnd, IntroEnd);
+    time(values.Extro, Extro);
+    time(values.HookStart, HookStart);
+    time(values.HookEnd, HookEnd);
 }
 
-QString timeText(double seconds) { return seconds < 0 ? QString() : QString::number(seconds, 'f', 3); }
+QString recordOf(const QString &path, const ImportMetadata &values)
+{
+    QString record = importwizard::AppendRecordPair(QString(), QStringLiteral("FileName"), path);
+    const std::pair<const char *, const QString *> pairs[] = {
+        {"ItemTitle", &values.Title},         {"ItemArtist", &values.Artist},   {"ItemDescription", &values.Description},
+        {"ItemAlbum", &values.Album},         {"ItemContentType", &values.ContentType},
+        {"ItemGenre", &values.Category},      {"ItemCutID", &values.CutID},     {"Composer", &values.Composer},
+        {"MusicTitle", &values.WorkTitle},    {"Performer", &values.Performer}, {"Publisher", &values.Publisher},
+        {"RecordLabel", &values.RecordLabel}, {"ISRC", &values.ISRC}};
+    for (const auto &[name, value] : pairs)
+        if (const QString trimmed = value->trimmed(); !trimmed.isEmpty())
+            record = importwizard::AppendRecordPair(record, QString::fromLatin1(name), trimmed);
+    return record;
+}
 
 } // namespace
 
@@ -50,43 +120,82 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
                              double IntroStart, double IntroEnd, double Extro, const QString &EndType,
                              double HookStart, double HookEnd, const QString &Category)
 {
+    if (FileName.isEmpty())
+        return false;
     const QFileInfo info(FileName);
-    if (FileName.isEmpty() || !info.isFile() || !(isTransportFile(FileName) || isReadableAudio(FileName))) {
-        services::msgBox(QStringLiteral("The file \"") + FileName +
-                             QStringLiteral("\" is not an audio or transport file that can be imported"),
-                         services::vbOKOnly | services::vbExclamation);
+    const QString path = info.absoluteFilePath();
+    const QString extension = info.suffix().toLower();
+    const bool transport = extension == QLatin1String("zip");
+    if (!transport && !isOpenedType(extension) && !MultimediaAPI::IsConvertibleAudioFile(path)) {
+        warn(QStringLiteral("You cannot import '") + info.completeBaseName() +
+             QStringLiteral("' because it is not a supported audio format!"));
         return false;
     }
-    const QString path = info.absoluteFilePath();
+    if (!transport && !canOpen(path))
+        return false;
     const QString key = QStringLiteral("f") + path;
-    if (files.Row(key))
-        return true;
-    QTreeWidgetItem *row = files.AddRow(key, recordPair(QStringLiteral("Filename"), path));
+    if (files.Row(key)) {
+        services::msgBox(QStringLiteral("The file '") + info.fileName() +
+                             QStringLiteral("' could not be added to the list as there is already a file that has the "
+                                            "same name even though it may be in another directory.\n\nIf you need to "
+                                            "import it, finish this import, then re-run the Import Audio Wizard."),
+                         services::vbOKOnly | services::vbInformation);
+        return false;
+    }
+
+    QSignalBlocker quiet(lvwFiles);
+    QTreeWidgetItem *row = files.AddRow(key, importwizard::AppendRecordPair(QString(), QStringLiteral("FileName"), path));
+    for (const QString &column : kFileColumns)
+        files.setSubItem(row, column, QString());
     files.setSubItem(row, QStringLiteral("FILENAME"), info.fileName());
-    files.setSubItem(row, QStringLiteral("CUTID"), CutID);
-    files.setSubItem(row, QStringLiteral("TITLE"), Title);
-    files.setSubItem(row, QStringLiteral("ARTIST"), Artist);
-    files.setSubItem(row, QStringLiteral("DESC"), Description);
-    files.setSubItem(row, QStringLiteral("CATEGORY"), Category);
-    files.setSubItem(row, QStringLiteral("ENDTYPE"), EndType);
-    files.setSubItem(row, QStringLiteral("AUDIOSTART"), timeText(AudioStart));
-    files.setSubItem(row, QStringLiteral("AUDIOEND"), timeText(AudioEnd));
-    files.setSubItem(row, QStringLiteral("INTROSTART"), timeText(IntroStart));
-    files.setSubItem(row, QStringLiteral("INTROEND"), timeText(IntroEnd));
-    files.setSubItem(row, QStringLiteral("EXTRO"), timeText(Extro));
-    files.setSubItem(row, QStringLiteral("HOOKSTART"), timeText(HookStart));
-    files.setSubItem(row, QStringLiteral("HOOKEND"), timeText(HookEnd));
-    if (!isTransportFile(path)) {
-        const double length = MultimediaNCTAdditions::GetAudioFileDuration(path);
-        if (length >= 0)
-            files.setSubItem(row, QStringLiteral("LENGTH"), QString::number(length, 'f', 1));
+
+    const auto settings = storeSettings();
+    ImportMetadata values;
+    if (transport) {
+        files.setSubItem(row, QStringLiteral("LENGTH"), QStringLiteral("..."));
+        row->setToolTip(files.ColumnIndex(QStringLiteral("LENGTH")),
+                        QStringLiteral("This will be read when the file is imported"));
+        bool isTransport = false;
+        int32_t category = -1;
+        const int32_t type = AudioManipulation_FN::GetItemTypeFromAudioFile(path, true, isTransport, category);
+        if (settings && (type == 7 || type == 3))
+            values.ContentType = settings->GetContentTypeName(type == 7 ? 1 : 3);
+    } else {
+        importwizard::ReadEmbeddedDetails(path, settings.get(), values);
     }
-    {
-        const QSignalBlocker quiet(lvwFiles);
-        importwizard::KeyedList::setTicked(row, true);
-    }
+    importwizard::ReadSidecars(path, values, !transport);
+    takeArguments(values, CutID, Title, Artist, Description, AudioStart, AudioEnd, IntroStart, IntroEnd, Extro,
+                  EndType, HookStart, HookEnd, Category);
+    if (values.ContentType.isEmpty() && !values.Category.isEmpty())
+        values.ContentType = QStringLiteral("Music");
+
+    const float bound = values.AudioEnd > 0 ? values.AudioEnd : values.PlayingLength;
+    const auto within = [bound](float seconds) { return seconds > 0 && seconds < bound; };
+    const auto cell = [&](const char *column, bool written, float seconds) {
+        if (written)
+            files.setSubItem(row, QString::fromLatin1(column), TimeCellText(seconds));
+    };
+    cell("INTROSTART", within(values.IntroStart), values.IntroStart);
+    cell("INTROEND", within(values.IntroEnd), values.IntroEnd);
+    cell("EXTRO", within(values.Extro), values.Extro);
+    if (!values.EndType.isEmpty())
+        files.setSubItem(row, QStringLiteral("ENDTYPE"), values.EndType);
+    cell("AUDIOSTART", values.AudioStart > 0, values.AudioStart);
+    cell("AUDIOEND", values.AudioEnd > 0, values.AudioEnd);
+    const bool hook = values.HookStart > 0 || values.HookEnd > 0;
+    cell("HOOKSTART", hook && values.HookStart >= 0 && values.HookStart < bound, values.HookStart);
+    cell("HOOKEND", hook && values.HookEnd >= 0, values.HookEnd);
+
+    files.setSubItem(row, QStringLiteral("LASTMODIFIED"), importwizard::LastModifiedText(path));
+    if (!transport)
+        files.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(values.PlayingLength));
+    row->setText(0, recordOf(path, values));
+    importwizard::KeyedList::setTicked(row, true);
     ++lCheckedCount;
-    UpdateCaption();
+    InterpretFileTitles(row);
+    quiet.unblock();
+    // Long runs of adds keep the window painted and a stop request heard.
+    QCoreApplication::processEvents();
     return true;
 }
 
@@ -100,6 +209,7 @@ void frmImportAudio::AddFolderFiles(const QString &Folder)
         lblAddingFiles->clear();
         // A stopped scan leaves the wizard able to close again.
         ctlWizard->setCancelEnabled(true);
+        lvwFiles_ItemClick(lvwFiles->currentItem());
     });
     QDirIterator entries(Folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
     while (entries.hasNext() && !bStopRequested) {
@@ -109,64 +219,14 @@ void frmImportAudio::AddFolderFiles(const QString &Folder)
         QCoreApplication::processEvents();
         if (bStopRequested)
             break;
-        if (isTransportFile(path) || isReadableAudio(path)) {
+        const QString extension = QFileInfo(path).suffix().toLower();
+        if (extension == QLatin1String("zip") || isOpenedType(extension) || MultimediaAPI::IsConvertibleAudioFile(path))
             AddFile(path);
-            InterpretFileTitles(files.Row(QStringLiteral("f") + QFileInfo(path).absoluteFilePath()));
-        }
     }
-}
-
-void frmImportAudio::InterpretFileTitles(QTreeWidgetItem *Item)
-{
-    const auto interpret = [this](QTreeWidgetItem *row) {
-        if (!files.SubItem(row, QStringLiteral("TITLE")).isEmpty())
-            return;
-        files.setSubItem(row, QStringLiteral("TITLE"),
-                         QFileInfo(files.SubItem(row, QStringLiteral("FILENAME"))).completeBaseName());
-    };
-    ++TitleInterpretations;
-    if (Item) {
-        interpret(Item);
-        return;
-    }
-    for (int i = 0; i < files.RowCount(); ++i)
-        interpret(files.Row(i));
-}
-
-void frmImportAudio::UpdateCaption()
-{
-    QString caption = QStringLiteral("Import Audio");
-    if (lCheckedCount > 0)
-        caption += QStringLiteral(" - ") + QString::number(lCheckedCount) + QStringLiteral(" items");
-    if (lSelectedCount != 0)
-        caption += QStringLiteral(" (") + QString::number(lSelectedCount) + QStringLiteral(" selected)");
-    setWindowTitle(caption);
-}
-
-void frmImportAudio::lvwFiles_ItemClick(QTreeWidgetItem *Item)
-{
-    if (bAddingFiles)
-        return;
-    const bool rows = files.RowCount() > 0;
-    cmdSearchForMatches->setEnabled(rows);
-    cmdSaveList->setEnabled(rows);
-    cmdSelect->setEnabled(rows);
-    lSelectedCount = int32_t(lvwFiles->selectedItems().size());
-    lCheckedCount = 0;
-    for (int i = 0; i < files.RowCount(); ++i)
-        lCheckedCount += importwizard::KeyedList::Ticked(files.Row(i)) ? 1 : 0;
-    cmdRemove->setEnabled(Item != nullptr && lSelectedCount > 0);
-    UpdateCaption();
 }
 
 void frmImportAudio::HandleDeviceChange(int32_t, int32_t) {}
 
 void frmImportAudio::cmdSearchForMatches_Click(int) {}
-
-void frmImportAudio::mnuSelectAll_Click()
-{
-    lvwFiles->selectAll();
-    lvwFiles_ItemClick(lvwFiles->currentItem());
-}
 
 } // namespace desk

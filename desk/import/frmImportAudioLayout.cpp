@@ -2,6 +2,7 @@
 // built once with the window, and the connections of their handlers.
 #include "frmImportAudio.h"
 
+#include "widgets/controls/uComboImageBox.h"
 #include "wizard/uWizard.h"
 
 #include <QButtonGroup>
@@ -119,9 +120,7 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdSearchForMatches->setIcon(
         QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     cmdSearchForMatches->setToolTip(QStringLiteral("Search for matching items on the Vedovidav"));
-    mnuSelect = new QMenu(QStringLiteral("&Select"), this);
-    mnuSelect->addAction(QStringLiteral("Select &All"), QKeySequence(QStringLiteral("Ctrl+A")), this,
-                         &frmImportAudio::mnuSelectAll_Click);
+    buildSelectMenu();
     cmdSelect->setMenu(mnuSelect);
     for (QPushButton *button : {cmdAddFiles, cmdAddFolder, cmdRemove, cmdSelect, cmdSaveList})
         buttons->addWidget(button);
@@ -130,19 +129,47 @@ QWidget *frmImportAudio::buildFilesPage()
     grid->addLayout(buttons, 1, 0, 1, 4);
 
     comboFilesTitleProcessing = named(new QComboBox(page), "comboFilesTitleProcessing");
+    chkFilesContentType = named(new QCheckBox(QStringLiteral("Set &Content:"), page), "chkFilesContentType");
     comboFilesContentType = named(new QComboBox(page), "comboFilesContentType");
     chkFilesGenre = named(new QCheckBox(QStringLiteral("C&ategory:"), page), "chkFilesGenre");
-    comboFilesCategory = named(new QComboBox(page), "comboFilesCategory");
-    grid->addWidget(new QLabel(QStringLiteral("File names:"), page), 2, 0);
+    // The category list also takes the news database's category tree.
+    comboFilesCategory = named(new ql::uComboImageBox(page), "comboFilesCategory");
+    grid->addWidget(new QLabel(QStringLiteral("Item Titling:"), page), 2, 0);
     grid->addWidget(comboFilesTitleProcessing, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Content:"), page), 2, 2);
+    grid->addWidget(chkFilesContentType, 2, 2);
     grid->addWidget(comboFilesContentType, 2, 3);
+    auto *separators = new QHBoxLayout;
+    lblFileNameSeparatorsDesc = named(new QLabel(QStringLiteral("Separators:"), page), "lblFileNameSeparatorsDesc");
+    lblFileNameSeparatorOrDesc = named(new QLabel(QStringLiteral("or"), page), "lblFileNameSeparatorOrDesc");
+    for (int i = 0; i < 2; ++i) {
+        QComboBox *box = named(new QComboBox(page), i == 0 ? "comboFileNameSeparator1" : "comboFileNameSeparator2");
+        box->setEditable(true);
+        box->addItems({QStringLiteral("-"), QStringLiteral("_"), QStringLiteral(","), QStringLiteral("{space}"),
+                       QStringLiteral("/"), QStringLiteral("\\")});
+        box->setCurrentIndex(i);
+        box->setMinimumContentsLength(7);
+        box->setEnabled(false);
+        comboFileNameSeparator[i] = box;
+    }
+    lblFileNameSeparatorsDesc->setEnabled(false);
+    lblFileNameSeparatorOrDesc->setEnabled(false);
+    separators->addWidget(lblFileNameSeparatorsDesc);
+    separators->addWidget(comboFileNameSeparator[0]);
+    separators->addWidget(lblFileNameSeparatorOrDesc);
+    separators->addWidget(comboFileNameSeparator[1]);
+    separators->addStretch(1);
+    grid->addLayout(separators, 3, 1);
     grid->addWidget(chkFilesGenre, 3, 2);
     grid->addWidget(comboFilesCategory, 3, 3);
+    // Until the content is set, rows keep their own content and category.
+    comboFilesContentType->setEnabled(false);
+    chkFilesGenre->setEnabled(false);
+    comboFilesCategory->setEnabled(false);
     chkFileSkipSteps = named(new QCheckBox(QStringLiteral("&Skip remaining questions?"), page), "chkFileSkipSteps");
-    grid->addWidget(chkFileSkipSteps, 3, 0, 1, 2);
+    grid->addWidget(chkFileSkipSteps, 4, 0, 1, 2);
     lblAddingFiles = named(new QLabel(page), "lblAddingFiles");
-    grid->addWidget(lblAddingFiles, 4, 0, 1, 4);
+    grid->addWidget(lblAddingFiles, 5, 0, 1, 4);
+    connectFilePage();
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
