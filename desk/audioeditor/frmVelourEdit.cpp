@@ -320,7 +320,7 @@ void frmVelourEdit::createGeneralPage()
                                             QStringLiteral("Text"), QStringLiteral("Change the text colour"), 60, 480,
                                             855, 375);
     auto *defaults = named(new QCheckBox(QStringLiteral("Default"), pnlCustomColours), QStringLiteral("chkDefaultColours"));
-    ql::placeInTwips(defaults, 60, 930, 855, 375);
+    ql::placeInTwips(defaults, 30, 930, 930, 375);
     chkDefaultColours = defaults;
 
     fraContentType = panel(picGeneral, "fraContentType", 7080, 0, 3795, 1395);
@@ -462,11 +462,11 @@ void frmVelourEdit::createTimingPanel()
                           360, 1530, 855);
         hovSet[i]->setCaptionAlignment(Qt::AlignHCenter | Qt::AlignTop);
         hovTimingNudgeLeft[i] = hover(picTimingButtons, QStringLiteral("hovTimingNudgeLeft%1").arg(i),
-                                      QStringLiteral("◀"), left, 0, 200, 375);
+                                      QStringLiteral("‹"), left, 0, 200, 375);
         hovTimingPlay[i] = hover(picTimingButtons, QStringLiteral("hovTimingPlay%1").arg(i), QStringLiteral("▶"),
                                  left + 200, 0, 1130, 375);
         hovTimingNudgeRight[i] = hover(picTimingButtons, QStringLiteral("hovTimingNudgeRight%1").arg(i),
-                                       QStringLiteral("▶"), left + 1330, 0, 200, 375);
+                                       QStringLiteral("›"), left + 1330, 0, 200, 375);
         mtxtTiming[i] = named(new QLineEdit(picTimingButtons), QString::fromLatin1(fieldNames[i]));
         mtxtTiming[i]->setInputMask(QStringLiteral("99:99:99.99;_"));
         mtxtTiming[i]->setAlignment(Qt::AlignCenter);

@@ -29,6 +29,7 @@
 #include <memory>
 
 class QAction;
+class cCopyAudioFileNCT;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -121,6 +122,14 @@ public:
     void HideProgress();
     void UpdatePositionPart(float Position, bool UpdatePlayDisplay);
     void hovScanAudio_Click();
+    // The copy object of an export or command: its progress drives the panel.
+    void setCopyAudio(std::shared_ptr<cCopyAudioFileNCT> copy);
+    std::shared_ptr<cCopyAudioFileNCT> CopyAudio() const { return clsCopyAudio; }
+    void clsCopyAudio_AddAudioStart(bool &Cancel);
+    void clsCopyAudio_AddAudioProgress(int16_t PercentComplete, bool &Cancel);
+    void clsCopyAudio_AddAudioEnd();
+    void clsCopyAudio_ScanAudioStart(bool &Cancel);
+    void clsCopyAudio_ScanAudioProgress(int16_t PercentComplete, bool &Cancel);
 
     // --- Built with the cart issues; they answer False until then ---
     bool ClearDetails(int32_t Flags);
@@ -262,6 +271,7 @@ private:
     std::shared_ptr<controls::ColourRenderer> clsRenderer;
     std::shared_ptr<controls::ColourRenderer> m_coverRenderer;
     std::shared_ptr<audiostore::PeakFile> clsPeakFile;
+    std::shared_ptr<cCopyAudioFileNCT> clsCopyAudio;
     audiostore::IAudioCallback *m_callbackForm = nullptr;
     QMetaObject::Connection m_rendererConnection;
 

@@ -14,6 +14,7 @@
 
 #include "audioeditor/AudioEditor2.h"
 #include "audiostore/DarirarerSettings.h"
+#include "copy/cCopyAudioFileNCT.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "audiostore/HDItem.h"
@@ -243,7 +244,9 @@ void frmVelourEdit::Form_Unload(bool &Cancel)
     HideMe(0, true);
     if (m_rendererConnection)
         disconnect(m_rendererConnection);
+    setCopyAudio(nullptr);
     clsRenderer.reset();
+    clsPeakFile.reset();
     qlGeneral::WriteTrace(QStringLiteral("Finish frmVelourEdit:Form_Unload"), 10);
 }
 

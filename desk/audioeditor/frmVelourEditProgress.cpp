@@ -4,6 +4,7 @@
 
 #include "VelourEditColours.h"
 
+#include "copy/cCopyAudioFileNCT.h"
 #include "utility/TimeText.h"
 
 #include "audiostore/HDItem.h"
@@ -76,6 +77,52 @@ void frmVelourEdit::UpdatePositionPart(float Position, bool UpdatePlayDisplay)
         const double total = peaks ? peaks->TotalLength() : 0.0;
         ctlWaveForm->setPlayPosition(std::clamp(total * fraction, 0.0, total));
     }
+}
+
+void frmVelourEdit::setCopyAudio(std::shared_ptr<cCopyAudioFileNCT> copy)
+{
+    if (clsCopyAudio)
+        disconnect(clsCopyAudio.get(), nullptr, this, nullptr);
+    clsCopyAudio = std::move(copy);
+    if (!clsCopyAudio)
+        return;
+    cCopyAudioFileNCT *object = clsCopyAudio.get();
+    connect(object, &cCopyAudioFileNCT::AddAudioStart, this, [this](bool &cancel) { clsCopyAudio_AddAudioStart(cancel); });
+    connect(object, &cCopyAudioFileNCT::AddAudioProgress, this,
+            [this](int16_t percent, bool &cancel) { clsCopyAudio_AddAudioProgress(percent, cancel); });
+    connect(object, &cCopyAudioFileNCT::AddAudioEnd, this, [this] { clsCopyAudio_AddAudioEnd(); });
+    connect(object, &cCopyAudioFileNCT::ScanAudioStart, this,
+            [this](bool &cancel) { clsCopyAudio_ScanAudioStart(cancel); });
+    connect(object, &cCopyAudioFileNCT::ScanAudioProgress, this,
+            [this](int16_t percent, bool &cancel) { clsCopyAudio_ScanAudioProgress(percent, cancel); });
+}
+
+void frmVelourEdit::clsCopyAudio_AddAudioStart(bool &)
+{
+    ShowProgress(clsCopyAudio ? clsCopyAudio->CopyDescription() : QString());
+}
+
+void frmVelourEdit::clsCopyAudio_AddAudioProgress(int16_t PercentComplete, bool &)
+{
+    prgProgress->setValue(PercentComplete);
+    QCoreApplication::processEvents();
+}
+
+void frmVelourEdit::clsCopyAudio_AddAudioEnd()
+{
+    // The panel stays up, reading "Updating", until the caller's own work ends.
+    ShowProgress(QString());
+}
+
+void frmVelourEdit::clsCopyAudio_ScanAudioStart(bool &)
+{
+    ShowProgress((clsCopyAudio ? clsCopyAudio->CopyDescription() : QString()) + QStringLiteral(" (Scan)"));
+}
+
+void frmVelourEdit::clsCopyAudio_ScanAudioProgress(int16_t PercentComplete, bool &)
+{
+    prgProgress->setValue(PercentComplete);
+    QCoreApplication::processEvents();
 }
 
 void frmVelourEdit::hovScanAudio_Click()

@@ -146,7 +146,11 @@ void uHoverButton::paintEvent(QPaintEvent *)
     if (!caption.isEmpty()) {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         const QRect textRect(left, inner.top(), inner.right() - left + 1, inner.height());
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+        // An "&" marks the access key (underlined), as in every Qt button;
+        // a caption aligned to the top stands above what lies lower down.
+        const Qt::Alignment vertical = (m_alignment & Qt::AlignTop) ? Qt::AlignTop : Qt::AlignVCenter;
+        painter.drawText(textRect.adjusted(0, (m_alignment & Qt::AlignTop) ? kPadding : 0, 0, 0),
+                         int(Qt::AlignLeft | vertical) | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
     }
     if (hasFocus()) {
         QStyleOptionFocusRect option;

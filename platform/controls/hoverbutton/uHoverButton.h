@@ -57,7 +57,7 @@ public:
     QColor BackColor() const { return m_backColor; }
     void setBackColor(const QColor &colour);
     // Where the picture and caption sit: centred (the default) or from the
-    // left edge.
+    // left edge; with Qt::AlignTop the caption stands at the top.
     Qt::Alignment CaptionAlignment() const { return m_alignment; }
     void setCaptionAlignment(Qt::Alignment alignment);
 

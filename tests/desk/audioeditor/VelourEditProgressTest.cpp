@@ -3,6 +3,7 @@
 #include "VelourEditRun.h"
 
 #include "audiostore/PeakFile.h"
+#include "copy/cCopyAudioFileNCT.h"
 #include "hoverbutton/uHoverButton.h"
 #include "playout/AudioDevice.h"
 #include "playout/uVelourPlayer4.h"
@@ -35,6 +36,25 @@ TEST_F(VelourEditProgressTest, ProgressPanelAndPositionPart)
     EXPECT_FALSE(editor->pnlProgress->isHidden());
     editor->HideProgress();
     EXPECT_TRUE(editor->pnlProgress->isHidden());
+
+    // A copy object's events: its description, " (Scan)" for a scan, and
+    // "Updating" left up when the copy ends.
+    auto copy = std::make_shared<cCopyAudioFileNCT>();
+    copy->setCopyDescription(QStringLiteral("Export Clip"));
+    editor->setCopyAudio(copy);
+    const auto *caption = editor->findChild<QLabel *>(QStringLiteral("lblProgressDesc"));
+    bool cancel = false;
+    emit copy->ScanAudioStart(cancel);
+    EXPECT_EQ(caption->text(), QStringLiteral(" Export Clip (Scan)"));
+    emit copy->AddAudioStart(cancel);
+    emit copy->AddAudioProgress(40, cancel);
+    EXPECT_EQ(caption->text(), QStringLiteral(" Export Clip"));
+    EXPECT_EQ(editor->findChild<QProgressBar *>(QStringLiteral("prgProgress"))->value(), 40);
+    emit copy->AddAudioEnd();
+    EXPECT_EQ(caption->text(), QStringLiteral(" Updating"));
+    EXPECT_FALSE(editor->pnlProgress->isHidden());
+    editor->setCopyAudio(nullptr);
+    editor->HideProgress();
 
     auto item = std::make_shared<audiostore::HDItem>();
     item->setIntroStart(10);
