@@ -168,6 +168,10 @@ public:
     void cdGrabber_OperationProgress(int32_t Percent);
     // The CD rip run: True when every ticked track was ripped into its cart.
     bool RipCDTracks();
+    // Fills the track rows from the disc title server (frmImportAudioCDLookup.cpp);
+    // a silent lookup shows only what must be seen.
+    void LookupDiscTitles(bool Silent);
+    void cmdCDQueryCDDB_Click();
     // The grabber of drive 0 (the machine's "CDDrive": a device or a ".cue"
     // image), made when the track page is first shown.
     std::shared_ptr<cd::CdGrabber> cdGrabber;

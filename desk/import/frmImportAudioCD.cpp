@@ -7,6 +7,7 @@
 #include "utility/TimeText.h"
 #include "utility/UtilityObjects.h"
 
+#include "audiostore/DarirarerSettings.h"
 #include "cd/CdGrabber.h"
 #include "cd/CddbDiscId.h"
 #include "config/RegistryUtility.h"
@@ -42,6 +43,7 @@ bool frmImportAudio::openCdDrive()
         tmrCd->setSingleShot(true);
         tmrCd->setInterval(200);
         connect(tmrCd, &QTimer::timeout, this, &frmImportAudio::ScanCDTracks);
+        connect(cmdCDQueryCDDB, &QPushButton::clicked, this, &frmImportAudio::cmdCDQueryCDDB_Click);
     }
     if (cdGrabber->IsOpen())
         return true;
@@ -88,6 +90,8 @@ void frmImportAudio::ScanCDTracks()
     // The disc's identifier names the origin of every ripped track.
     strDiscID = cd::CddbDiscId(cdGrabber->Toc());
     EnableCDControls(cdGrabber->MediaPresent());
+    if (const auto settings = storeSettings(); settings && settings->CDDBAutoQuery() && cdGrabber->MediaPresent())
+        LookupDiscTitles(true);
 }
 
 void frmImportAudio::EnableCDControls(bool Enabled)
@@ -95,7 +99,8 @@ void frmImportAudio::EnableCDControls(bool Enabled)
     for (QWidget *control : std::initializer_list<QWidget *>{lvwCDTracks, chkCDArtist, chkCDTitle, comboCDContentType,
                                                              comboCDCategory, comboCDTitleOrder})
         control->setEnabled(Enabled);
-    cmdCDQueryCDDB->setEnabled(false);
+    const auto settings = storeSettings();
+    cmdCDQueryCDDB->setEnabled(Enabled && settings && settings->CDDBEnabled());
 }
 
 void frmImportAudio::cdGrabber_MediaChange()

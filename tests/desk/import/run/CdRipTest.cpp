@@ -2,68 +2,20 @@
 // the track page's rows, and the rip run into carts with their origin,
 // without a converter for the store's own WAV format, with normalising, a
 // data track refused before its cart is touched, and Cancel during a read.
-#include "DiscImage.h"
-#include "ImportRunFixture.h"
+#include "CdRun.h"
 
 #include "utility/TimeText.h"
 
-#include "audiofile/AudioFormat.h"
-#include "audiostore/AudioSettings.h"
 #include "cd/CdGrabber.h"
-#include "config/RegistryUtility.h"
 #include "wizard/uWizard.h"
 
-#include <QDirIterator>
 #include <QProgressBar>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
-using importwizardtest::ImportRunFixture;
-
 namespace {
 
-class CdRun : public ImportRunFixture {
-public:
-    CdRun()
-    {
-        if (!ok)
-            return;
-        ok = !cdtest::writeDiscImage(m_disc.path()).isEmpty() &&
-             config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine,
-                                                   "SOFTWARE\\Quenlow\\Orvella v3\\Audio\\ImportWizard", "CDDrive",
-                                                   m_disc.filePath("disc.cue"));
-        // The store keeps 16-bit stereo WAV.
-        audiofile::AudioFormat wav;
-        wav.setFormatString("type=2;rate=44100;channels=2;bits=16;tag=1");
-        ok = ok && store->AudioSettings(QString())->setDarirarerFormat(wav);
-    }
-    // Ticks the tracks given (from 1) and builds the summary from `firstCart`.
-    static void choose(desk::frmImportAudio &wizard, const QList<int> &ticked, const QString &firstCart)
-    {
-        for (int t = 1; t <= wizard.tracks.RowCount(); ++t)
-            desk::importwizard::KeyedList::setTicked(wizard.tracks.Row("CD" + QString::number(t)), ticked.contains(t));
-        wizard.txtInitialHDRef->setText(firstCart);
-        wizard.optAssignHDRefs->setChecked(true);
-        wizard.chkNormalise->setChecked(false);
-        ASSERT_TRUE(wizard.BuildSummary(false));
-    }
-    // The WAV files of the store's folder other than the carts' own.
-    QStringList strayFiles() const
-    {
-        QStringList stray;
-        for (QDirIterator it(store->AudioStoreFolder(), {"*.wav", "*.WAV"}, QDir::Files, QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString file = it.next();
-            if (!store->IsValidCartNumber(QFileInfo(file).completeBaseName()))
-                stray << file;
-        }
-        return stray;
-    }
-
-private:
-    QTemporaryDir m_disc;
-};
+using importwizardtest::CdRun;
 
 TEST(CdScan, ListsTheDiscsTracks)
 {
