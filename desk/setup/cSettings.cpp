@@ -86,7 +86,10 @@ bool cSettings::ReadSettings(QString &ProfileName)
         if (key.flag)
             this->*key.flag = n != 0;
         else if (key.shortValue)
-            this->*key.shortValue = static_cast<int16_t>(std::clamp<int64_t>(n, INT16_MIN, INT16_MAX));
+            // A number too large for the field is a damaged file: the default
+            // serves better than the field's end.
+            this->*key.shortValue = static_cast<int16_t>(
+                n >= INT16_MIN && n <= INT16_MAX ? n : storedNumber(QString::fromLatin1(key.defaultText)));
         else
             this->*key.longValue = static_cast<int32_t>(n);
     }

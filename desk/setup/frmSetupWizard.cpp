@@ -1,65 +1,323 @@
 #include "frmSetupWizard.h"
 
-#include "NewsProfileFolder.h"
+#include "WizardLocations.h"
 
 #include "run/ProgramObjects.h"
 #include "trace/Trace.h"
 
-#include "config/IniFile.h"
+#include "audiofile/WaveDevices.h"
 #include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace setup {
+
+namespace {
+
+QLabel *noteLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The folder box with its Browse button on one line.
+QWidget *folderLine(QLineEdit *&box, QPushButton *&browse)
+{
+    auto *line = new QWidget;
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    box = new QLineEdit;
+    browse = new QPushButton(QObject::tr("Browse"));
+    layout->addWidget(box, 1);
+    layout->addWidget(browse);
+    return line;
+}
+
+} // namespace
 
 QString frmSetupWizard::DefaultDataRoot()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quenlow");
 }
 
+frmSetupWizard::frmSetupWizard(const QString &profile, QWidget *parent)
+    : QDialog(parent), m_profile(profile), m_playout(std::make_unique<WizardPlayout>(profile)),
+      m_directory(std::make_unique<WizardDirectory>(profile))
+{
+    ctlWizard = new controls::uWizard(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ctlWizard);
+
+    const controls::WizardPage pages[] = {
+        {1, tr("General Information"), tr("What is the name of your Station?"), buildGeneralPage()},
+        {2, tr("Database Mode"), tr("What type of Database Mode should be used?"), buildDatabaseModePage()},
+        {3, tr("File Locations"), tr("Where do you want to store your Orvella v4 Files?"), buildLocationsPage()},
+        {6, tr("Sound Devices"), tr("Which Sound Devices do you want to use to play audio?"), buildSoundDevicesPage()},
+        {8, tr("Summary"), tr("The following settings will be set by the wizard"), buildSummaryPage()},
+    };
+    connect(ctlWizard, &controls::uWizard::BeforePageChange, this, &frmSetupWizard::ctlWizard_BeforePageChange);
+    connect(ctlWizard, &controls::uWizard::PageShown, this, &frmSetupWizard::ctlWizard_PageShown);
+    connect(ctlWizard, &controls::uWizard::CancelClicked, this, [this] { ctlWizard->Close(true); });
+    connect(ctlWizard, &controls::uWizard::Closed, this, [this](bool cancelled) {
+        Cancelled = cancelled;
+        hide();
+    });
+
+    prepare();
+
+    ctlWizard->setTitle(tr("Orvella News Setup Wizard"));
+    setWindowTitle(ctlWizard->Title());
+    ctlWizard->setWelcomeHeadline(ctlWizard->Title());
+    ctlWizard->setWelcomeText(
+        tr("This Wizard helps you to set up this application by choosing from a variety of pre-defined templates "
+           "('Roles'). These cover most of the normal situations that Orvella is used in.") +
+        QStringLiteral("\n\n") + tr("If you want to setup manually instead, click 'Cancel' now to close this wizard.") +
+        QStringLiteral("\n\n\n"));
+    ctlWizard->setSkipIntroKey(QStringLiteral("Software\\Quenlow\\Orvella v3\\SetupWizard\\SkipIntro"));
+    ctlWizard->ClearPages();
+    for (const auto &page : pages)
+        ctlWizard->AddPage(page);
+    ctlWizard->Start();
+    resize(640, 520);
+}
+
+frmSetupWizard::~frmSetupWizard() = default;
+
 bool frmSetupWizard::DisplaySetupWizard(bool, const QString &profile)
 {
+    qlGeneral::WriteTrace(QStringLiteral("Start SetupWizard:DisplaySetupWizard"), qlGeneral::kTraceStepLevel);
     const QString name = profile.isEmpty() ? desk::programObjects().CurrentProfile : profile;
-    const QString settingsFile = SettingsFile(name);
-    if (settingsFile.isEmpty())
+    if (name.isEmpty() || config::ProfileKey(name).isEmpty()) {
+        qlGeneral::WriteTrace(QStringLiteral("Exit as no Profilename"), qlGeneral::kTraceStepLevel);
         return false;
-    qlGeneral::WriteTrace(QStringLiteral("Setup Wizard applying the embedded defaults to profile '%1'").arg(name),
-                          qlGeneral::kTraceStepLevel);
-
-    // The embedded defaults: no outside server, every folder under the
-    // user's data folder. What a station has already set stays as it is.
-    const QString root = DefaultDataRoot();
-    const QString dataFolder = root + QStringLiteral("/Data");
-    const struct {
-        int32_t kind;
-        QString folder;
-    } defaults[] = {
-        {config::plDataFolder, dataFolder},
-        {config::plNewsDatabaseLocation, dataFolder + QStringLiteral("/News")},
-        {config::plAudioStoreFolder, root + QStringLiteral("/AudioStore")},
-        {config::plDirectoryFolder, root + QStringLiteral("/Directory")},
-    };
-    for (const auto &location : defaults) {
-        QString folder = config::ProfileLocation(name, location.kind);
-        if (folder.isEmpty()) {
-            folder = location.folder;
-            if (!config::SetProfileLocation(name, location.kind, folder))
-                return false;
-        }
-        const bool serverDirectory = location.kind == config::plDirectoryFolder &&
-                                     !config::ProfileLocation(name, config::plDirectoryConnection).isEmpty();
-        if (!serverDirectory && !QDir().mkpath(folder)) {
-            qlGeneral::WriteTrace(QStringLiteral("Setup Wizard could not make the folder '%1'").arg(folder),
-                                  qlGeneral::kTraceStepLevel);
-            return false;
-        }
     }
+    // Start-up hides its splash window before it calls the wizard.
+    frmSetupWizard wizard(name);
+    wizard.setModal(true);
+    wizard.exec();
+    return !wizard.Cancelled;
+}
 
-    if (!QDir().mkpath(QFileInfo(settingsFile).path()))
-        return false;
-    return config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
+QWidget *frmSetupWizard::buildGeneralPage()
+{
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    auto *station = new QLabel(tr("What is your &Station Name?"));
+    txtStationName = new QLineEdit;
+    station->setBuddy(txtStationName);
+    txtStationName->installEventFilter(this);
+    txtComputerName = new QLineEdit;
+    txtComputerName->installEventFilter(this);
+    auto *computer = new QLabel(tr("What name best describes this Computers location?"));
+    computer->setBuddy(txtComputerName);
+    optSingleStation = new QRadioButton(tr("Yes, this is the only Station."));
+    optMultiStation = new QRadioButton(tr("No, this broadcasts to different stations or is used for training."));
+    optSingleStation->setChecked(true);
+    layout->addWidget(station);
+    layout->addWidget(txtStationName);
+    layout->addSpacing(8);
+    layout->addWidget(computer);
+    layout->addWidget(txtComputerName);
+    layout->addWidget(noteLabel(tr("(Examples are 'Studio 1', 'Production Studio' or 'Scheduling PC')")));
+    layout->addSpacing(8);
+    layout->addWidget(noteLabel(tr("Is this the only Station that you broadcast using this Computer?")));
+    layout->addWidget(optSingleStation);
+    layout->addWidget(optMultiStation);
+    layout->addStretch(1);
+    return frame;
+}
+
+QWidget *frmSetupWizard::buildDatabaseModePage()
+{
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    optUseEmbeddedDatabase =
+        new QRadioButton(tr("Use the embedded SQLite database (Recommended for a single workstation)"));
+    optUseServer = new QRadioButton(tr("Use a PostgreSQL server (Recommended for several workstations)"));
+    layout->addWidget(optUseEmbeddedDatabase);
+    layout->addWidget(noteLabel(
+        tr("The embedded database is ideal for a single workstation, or if you are just Evaluating Orvella. It needs "
+           "no server and is much easier to setup and backup, however it cannot be shared by several computers.")));
+    layout->addSpacing(8);
+    layout->addWidget(optUseServer);
+    for (const char *note :
+         {"If you are unsure which option to use, please contact Quenlow for more information on the most suitable "
+          "option for your use.",
+          "You must already have a PostgreSQL server installed and configured, and you must have been given "
+          "appropriate permissions to create and maintain databases.",
+          "A PostgreSQL server lets every workstation of the station share its data, and can be backed up and "
+          "replicated for maximum resiliency."})
+        layout->addWidget(noteLabel(tr(note)));
+    layout->addSpacing(8);
+    layout->addWidget(noteLabel(tr("Note: Orvella News works with the embedded database or a PostgreSQL server")));
+    layout->addStretch(1);
+    return frame;
+}
+
+QWidget *frmSetupWizard::buildLocationsPage()
+{
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    auto *data = new QLabel(tr("&Data Location:"));
+    layout->addWidget(data);
+    layout->addWidget(folderLine(txtDataLocation, cmdDataLocation));
+    data->setBuddy(txtDataLocation);
+
+    chkUseServer = new QCheckBox(tr("Connect to a PostgreSQL server:"));
+    txtServerConnection = new QLineEdit;
+    txtServerConnection->setPlaceholderText(tr("host=server port=5432 dbname=news user=newsroom"));
+    txtServerConnection->setToolTip(
+        tr("The server's connection parameters; a password comes only from PostgreSQL's password or service file"));
+    layout->addWidget(chkUseServer);
+    layout->addWidget(txtServerConnection);
+
+    auto *directory = new QLabel(tr("&Quenlow Contacts and Users Directory Location:"));
+    layout->addWidget(directory);
+    layout->addWidget(folderLine(txtDirectoryLocation, cmdDirectoryLocation));
+    directory->setBuddy(txtDirectoryLocation);
+    auto *store = new QLabel(tr("&Vedovidav Location:"));
+    layout->addWidget(store);
+    layout->addWidget(folderLine(txtAudioStoreLocation, cmdAudioStoreLocation));
+    store->setBuddy(txtAudioStoreLocation);
+    layout->addStretch(1);
+
+    for (QLineEdit *box : {txtDataLocation, txtDirectoryLocation, txtAudioStoreLocation})
+        box->installEventFilter(this);
+    connect(chkUseServer, &QCheckBox::toggled, this, &frmSetupWizard::chkUseServer_Click);
+    connect(txtServerConnection, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_playout->ServerConnection = text.trimmed(); });
+    connect(txtDirectoryLocation, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!txtDirectoryLocation->isReadOnly())
+            m_directory->Folder = text;
+    });
+    connect(cmdDataLocation, &QPushButton::clicked, this, [this] {
+        browseInto(txtDataLocation, tr("Select the Data Location folder"));
+        txtDataLocation_LostFocus();
+    });
+    connect(cmdDirectoryLocation, &QPushButton::clicked, this, [this] {
+        browseInto(txtDirectoryLocation, tr("Select the Quenlow Directory's folder"));
+        m_directory->Folder = txtDirectoryLocation->text();
+    });
+    connect(cmdAudioStoreLocation, &QPushButton::clicked, this, [this] {
+        browseInto(txtAudioStoreLocation, tr("Select the DarirArer Location folder"));
+        txtAudioStoreLocation_LostFocus();
+    });
+    return frame;
+}
+
+QWidget *frmSetupWizard::buildSoundDevicesPage()
+{
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    layout->addWidget(noteLabel(tr("Orvella will be configured to Play using the following Sound Devices:")));
+    lvwSoundDevices = new QTreeWidget;
+    lvwSoundDevices->setRootIsDecorated(false);
+    lvwSoundDevices->setHeaderLabels({tr("Item"), tr("Assigned to")});
+    lvwSoundDevices->header()->resizeSection(0, 160);
+    lvwSoundDevices->header()->setStretchLastSection(true);
+    layout->addWidget(lvwSoundDevices, 1);
+    layout->addWidget(noteLabel(tr("After this Wizard has completed, you can change these settings by clicking the "
+                                   "Audio Settings menu option.")));
+    return frame;
+}
+
+QWidget *frmSetupWizard::buildSummaryPage()
+{
+    auto *frame = new QWidget;
+    auto *layout = new QVBoxLayout(frame);
+    txtSummary = new QPlainTextEdit;
+    txtSummary->setReadOnly(true);
+    layout->addWidget(txtSummary);
+    return frame;
+}
+
+void frmSetupWizard::prepare()
+{
+    // A profile with no data folder of its own is a new installation: it
+    // gets the proposed folders and the embedded database.
+    const QString root = DefaultDataRoot();
+    const bool isNew = m_playout->DataFolder.isEmpty();
+    if (isNew && !m_playout->HasStoredLocation(config::plDataFolder))
+        m_playout->DataFolder = root + QStringLiteral("/Data");
+    txtDataLocation->setText(m_playout->DataFolder);
+
+    const bool server = !m_playout->ServerConnection.isEmpty();
+    optUseServer->setChecked(server);
+    optUseEmbeddedDatabase->setChecked(!server);
+    chkUseServer->setChecked(server);
+    txtServerConnection->setText(m_playout->ServerConnection);
+    chkUseServer_Click();
+
+    if (m_playout->AudioStoreFolder.isEmpty() && !m_playout->HasStoredLocation(config::plAudioStoreFolder))
+        m_playout->AudioStoreFolder = root + QStringLiteral("/AudioStore");
+    UpdateAudioStoreLocation();
+
+    fillSoundDevices();
+
+    const config::RegistryUtility registry;
+    const QString key = config::ProfileKey(m_profile);
+    txtStationName->setText(registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("StationName")));
+    txtComputerName->setText(
+        registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("ComputerName")));
+
+    if (m_directory->Folder.isEmpty() && m_directory->AdvancedLocation.isEmpty())
+        m_directory->Folder = root + QStringLiteral("/Directory");
+    UpdateDirectoryLocation();
+}
+
+void frmSetupWizard::fillSoundDevices()
+{
+    // The players and devices a new profile's audio settings use: one
+    // player on the default output, editing and recording on the default
+    // devices, the hook on any player and the preview on the last.
+    const auto player = [](int number) {
+        if (number == 0)
+            return tr("Any Player");
+        if (number == 99 || number == 255)
+            return tr("Last Player");
+        return tr("Player %1").arg(number);
+    };
+    lvwSoundDevices->clear();
+    const QString output = audiofile::WaveDevices::OutputDeviceName(0);
+    const QString rows[][2] = {
+        {tr("Player 1"), output},
+        {tr("Edit Sound Device"), output},
+        {tr("Record Sound Device"), audiofile::WaveDevices::InputDeviceName(0)},
+        {tr("Preferred Hook Player"), player(0)},
+        {tr("Preview Player"), player(99)},
+    };
+    for (const auto &row : rows)
+        lvwSoundDevices->addTopLevelItem(new QTreeWidgetItem({row[0], row[1]}));
+}
+
+void frmSetupWizard::closeEvent(QCloseEvent *event)
+{
+    // The close box is a cancel, on every page.
+    event->ignore();
+    Cancelled = true;
+    hide();
+}
+
+void frmSetupWizard::reject()
+{
+    // Escape is a cancel too.
+    Cancelled = true;
+    hide();
 }
 
 } // namespace setup

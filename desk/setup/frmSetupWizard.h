@@ -1,23 +1,113 @@
 #pragma once
-// The setup wizard of a workstation profile. This version has no pages: it
-// applies the embedded defaults (no outside server; the data, news database,
-// audio store and directory folders under the user's data folder), makes
-// the folders, marks the profile's "Settings.ini" with the wizard's version
-// and answers True. A profile's locations already set are kept.
+// The setup wizard of a workstation profile, run by start-up when the
+// profile has not been set up (or when asked to): the station and computer
+// names, the database mode (the embedded database for one workstation, or
+// a PostgreSQL server for several), the data, directory and audio store
+// folders, the sound devices the audio settings will use and a summary.
+// Moving on from the summary applies the set-up; the profile is marked as
+// set up last, once the folders and the saves succeeded.
 
+#include "wizard/uWizard.h"
+
+#include <QDialog>
 #include <QString>
+#include <memory>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QCheckBox;
+class QRadioButton;
+class QTreeWidget;
 
 namespace setup {
 
-class frmSetupWizard {
+class WizardDirectory;
+class WizardPlayout;
+
+class frmSetupWizard : public QDialog {
+    Q_OBJECT
 public:
-    // `SplashVisible` tells whether a splash window is showing; `profile`
-    // is the run's profile (desk::programObjects().CurrentProfile when
-    // empty). False when a folder or the version mark cannot be written.
+    // Prepares the wizard for the profile (nothing is shown).
+    explicit frmSetupWizard(const QString &profile, QWidget *parent = nullptr);
+    ~frmSetupWizard() override;
+
+    // Shows the wizard modally for `profile` (desk::programObjects()
+    // .CurrentProfile when empty). True when the person finished it; False
+    // when it was cancelled, closed, or there is no profile.
     static bool DisplaySetupWizard(bool SplashVisible, const QString &profile = {});
 
-    // The folder under which the defaults lie: $XDG_DATA_HOME/quenlow.
+    // The folder under which the proposed folders lie: $XDG_DATA_HOME/quenlow.
     static QString DefaultDataRoot();
+
+    bool Cancelled = false;
+
+    controls::uWizard *ctlWizard = nullptr;
+    // Page 1.
+    QLineEdit *txtStationName = nullptr;
+    QLineEdit *txtComputerName = nullptr;
+    QRadioButton *optSingleStation = nullptr;
+    QRadioButton *optMultiStation = nullptr;
+    // Page 2: the embedded database or a PostgreSQL server.
+    QRadioButton *optUseEmbeddedDatabase = nullptr;
+    QRadioButton *optUseServer = nullptr;
+    // Page 3.
+    QLineEdit *txtDataLocation = nullptr;
+    QPushButton *cmdDataLocation = nullptr;
+    QCheckBox *chkUseServer = nullptr;
+    QLineEdit *txtServerConnection = nullptr;
+    QLineEdit *txtDirectoryLocation = nullptr;
+    QPushButton *cmdDirectoryLocation = nullptr;
+    QLineEdit *txtAudioStoreLocation = nullptr;
+    QPushButton *cmdAudioStoreLocation = nullptr;
+    // Page 6.
+    QTreeWidget *lvwSoundDevices = nullptr;
+    // Page 8.
+    QPlainTextEdit *txtSummary = nullptr;
+
+    // The wizard's own copies of the profile's locations.
+    WizardPlayout &Playout() const { return *m_playout; }
+    WizardDirectory &Directory() const { return *m_directory; }
+
+    // The browse buttons' folder chooser (the shared folder browser by
+    // default): title and starting folder, answering "" when cancelled.
+    using FolderChooser = QString (*)(const QString &title, const QString &start);
+    static void setFolderChooser(FolderChooser chooser);
+
+    // Applies the set-up; False (with a warning naming the folder) when a
+    // folder cannot be made or a save fails.
+    bool ApplyWizardSettings();
+    // The summary of what applying will do.
+    QString SummaryText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildGeneralPage();
+    QWidget *buildDatabaseModePage();
+    QWidget *buildLocationsPage();
+    QWidget *buildSoundDevicesPage();
+    QWidget *buildSummaryPage();
+    void prepare();
+    void fillSoundDevices();
+    void chkUseServer_Click();
+    void txtDataLocation_LostFocus();
+    void txtAudioStoreLocation_LostFocus();
+    void browseInto(QLineEdit *box, const QString &title);
+    void UpdateAudioStoreLocation();
+    void UpdateDirectoryLocation();
+    void ctlWizard_BeforePageChange(controls::WizardPage *page, controls::WizardPage *&newPage, int direction,
+                                    bool &cancel);
+    void ctlWizard_PageShown(controls::WizardPage *page, int direction);
+    bool refuse(const QString &warning, QWidget *focus);
+    bool makeFolder(const QString &folder);
+
+    QString m_profile;
+    std::unique_ptr<WizardPlayout> m_playout;
+    std::unique_ptr<WizardDirectory> m_directory;
 };
 
 } // namespace setup

@@ -36,6 +36,12 @@ QString ProfileLocation(const QString &profile, int32_t kind)
     return RegistryUtility().ReadString(RegistryRoot::LocalMachine, key, valueName(kind)).trimmed();
 }
 
+bool HasProfileLocation(const QString &profile, int32_t kind)
+{
+    const QString key = ProfileKey(profile);
+    return !key.isEmpty() && RegistryUtility().ValueExists(RegistryRoot::LocalMachine, key, valueName(kind));
+}
+
 bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value)
 {
     const QString key = ProfileKey(profile);

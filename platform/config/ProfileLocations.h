@@ -32,6 +32,8 @@ QString ProfileKey(const QString &profile);
 
 // The location of a kind for the profile; "" when none is stored.
 QString ProfileLocation(const QString &profile, int32_t kind);
+// Whether the profile holds a value of that kind, even an empty one.
+bool HasProfileLocation(const QString &profile, int32_t kind);
 // Stores it (an empty value removes it); false when refused (reported
 // through the interaction service by the registry) or the name is invalid.
 bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value);

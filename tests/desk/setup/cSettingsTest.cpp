@@ -111,7 +111,7 @@ TEST(cSettings, StoredValuesReadAsTheNumberTheyStartWith)
     ASSERT_TRUE(settings.ReadSettings(profile));
     EXPECT_TRUE(settings.BulletinsHidePlayers);
     EXPECT_FALSE(settings.StartupAttemptAutoLogin);
-    EXPECT_EQ(settings.StoryListUpdateInterval, 32767); // held at the field's end, never wrapped
+    EXPECT_EQ(settings.StoryListUpdateInterval, 10); // too large for its field: the default
     EXPECT_EQ(settings.BulletinReaderZoom, 125);
     EXPECT_EQ(settings.ClockUrgentWarningSeconds, 3400);
     // HidePlayers read as True is its default: the next write removes it.

@@ -1,21 +1,41 @@
-// The setup wizard of this version applies the embedded defaults: no outside
-// server, the folders under the user's data folder, and the wizard's mark in
-// the profile's Settings.ini.
+// The setup wizard: what a new profile is offered, the checks made when
+// moving forward, the folder corrections, applying the set-up (and a failed
+// folder leaving the profile unmarked), and closing it.
 
 #include "setup/NewsProfileFolder.h"
+#include "setup/WizardLocations.h"
 #include "setup/frmSetupWizard.h"
 
 #include "config/IniFile.h"
 #include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
 #include "run/ProgramObjects.h"
 
 #include "ScopedConfigFolders.h"
+#include "TestEnvironment.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using setup::frmSetupWizard;
+
+namespace {
+
+QString g_chosenFolder;
+QString chooseFolder(const QString &, const QString &) { return g_chosenFolder; }
+
+} // namespace
 
 class frmSetupWizardTest : public ::testing::Test {
 protected:
@@ -23,57 +43,221 @@ protected:
     {
         m_oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", (m_folders.path() + "/share").toUtf8());
+        testsupport::freshAnswerer();
     }
-    void TearDown() override { qputenv("XDG_DATA_HOME", m_oldData); }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_oldData);
+        frmSetupWizard::setFolderChooser(nullptr);
+    }
     QString root() const { return m_folders.path() + "/share/quenlow"; }
+    static int page(const frmSetupWizard &wizard) { return wizard.ctlWizard->CurrentPage()->PageNumber; }
+    // From the welcome page onto the page of that number with the page-1 names.
+    static void forwardTo(frmSetupWizard &wizard, int number)
+    {
+        wizard.txtStationName->setText("  Test FM ");
+        wizard.txtComputerName->setText(" Studio 1 ");
+        for (int i = 0; i < 6 && page(wizard) != number; ++i)
+            wizard.ctlWizard->Next();
+        ASSERT_EQ(page(wizard), number);
+    }
+    static QString machineValue(const QString &key, const QString &name)
+    {
+        return config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, key, name);
+    }
 
     testsupport::ScopedConfigFolders m_folders;
     QByteArray m_oldData;
 };
 
-TEST_F(frmSetupWizardTest, AppliesTheEmbeddedDefaultsAndMarksTheProfile)
+TEST_F(frmSetupWizardTest, NoProfileAnswersFalseWithoutAWindow)
 {
-    EXPECT_EQ(frmSetupWizard::DefaultDataRoot(), root());
-    desk::programObjects().CurrentProfile = "Profile1";
-    ASSERT_TRUE(frmSetupWizard::DisplaySetupWizard(true));
     desk::programObjects().CurrentProfile.clear();
-
-    struct Case {
-        int32_t kind;
-        QString folder;
-    };
-    for (const Case &c : {Case{config::plDataFolder, root() + "/Data"},
-                          Case{config::plNewsDatabaseLocation, root() + "/Data/News"},
-                          Case{config::plAudioStoreFolder, root() + "/AudioStore"},
-                          Case{config::plDirectoryFolder, root() + "/Directory"}}) {
-        EXPECT_EQ(config::ProfileLocation("Profile1", c.kind), c.folder) << c.kind;
-        EXPECT_TRUE(QFileInfo(c.folder).isDir()) << c.kind;
-    }
-    EXPECT_EQ(config::ProfileLocation("Profile1", config::plNewsDatabaseConnection), "");
-    EXPECT_EQ(config::IniFile(setup::SettingsFile("Profile1")).read("General", "SetupWizardVersion"), "4.01");
-}
-
-TEST_F(frmSetupWizardTest, KeepsWhatTheStationHasSet)
-{
-    const QString ownStore = m_folders.path() + "/station-carts";
-    ASSERT_TRUE(config::SetProfileLocation("Studio", config::plAudioStoreFolder, ownStore));
-    ASSERT_TRUE(config::SetProfileLocation("Studio", config::plNewsDatabaseConnection, "host=newsdb"));
-    ASSERT_TRUE(frmSetupWizard::DisplaySetupWizard(false, "Studio"));
-    EXPECT_EQ(config::ProfileLocation("Studio", config::plAudioStoreFolder), ownStore);
-    EXPECT_TRUE(QFileInfo(ownStore).isDir());
-    EXPECT_EQ(config::ProfileLocation("Studio", config::plNewsDatabaseConnection), "host=newsdb");
-    EXPECT_EQ(config::ProfileLocation("Studio", config::plDataFolder), root() + "/Data");
-}
-
-TEST_F(frmSetupWizardTest, AFolderThatCannotBeMadeOrABadProfileFails)
-{
+    EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true));
     EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true, "../x"));
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+}
+
+TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
+{
+    auto &answerer = testsupport::freshAnswerer();
+    frmSetupWizard wizard("Profile1");
+    EXPECT_EQ(wizard.txtDataLocation->text(), root() + "/Data");
+    EXPECT_EQ(wizard.txtDirectoryLocation->text(), root() + "/Directory");
+    EXPECT_EQ(wizard.txtAudioStoreLocation->text(), root() + "/AudioStore");
+    EXPECT_TRUE(wizard.optUseEmbeddedDatabase->isChecked());
+    EXPECT_FALSE(wizard.chkUseServer->isChecked());
+    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItemCount(), 5);
+    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(4)->text(1), "Last Player");
+
+    forwardTo(wizard, 8);
+    const QString summary = wizard.txtSummary->toPlainText();
+    EXPECT_TRUE(summary.contains("\t" + root() + "/Data\n")) << summary.toStdString();
+    EXPECT_FALSE(summary.contains("PostgreSQL"));
+    // Coming forward again rebuilds it from the boxes.
+    wizard.ctlWizard->Back();
+    wizard.ctlWizard->Back();
+    wizard.txtDataLocation->setText(root() + "/Other");
+    wizard.ctlWizard->Next();
+    wizard.ctlWizard->Next();
+    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains(root() + "/Other\n"));
+
+    wizard.ctlWizard->Next(); // applies
+    ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
+    EXPECT_TRUE(answerer.shown().isEmpty());
+    EXPECT_TRUE(wizard.ctlWizard->NextEnabled());
+    EXPECT_FALSE(wizard.ctlWizard->BackEnabled());
+
+    EXPECT_EQ(config::IniFile(setup::SettingsFile("Profile1")).read("General", "SetupWizardVersion"), "4.01");
+    const QString key = config::ProfileKey("Profile1");
+    EXPECT_EQ(machineValue(key, "StationName"), "Test FM");
+    EXPECT_EQ(machineValue(key, "ComputerName"), "Studio 1");
+    EXPECT_EQ(machineValue(key + "\\SetupWizard", "Role"), "0");
+    const setup::WizardPlayout playout("Profile1");
+    const setup::WizardDirectory directory("Profile1");
+    EXPECT_EQ(playout.DataFolder, root() + "/Other");
+    EXPECT_EQ(playout.AudioStoreFolder, root() + "/AudioStore");
+    EXPECT_EQ(playout.ServerConnection, "");
+    EXPECT_EQ(config::ProfileLocation("Profile1", config::plNewsDatabaseLocation), root() + "/Other/News");
+    EXPECT_EQ(directory.Folder, root() + "/Directory");
+    EXPECT_TRUE(QFileInfo(root() + "/Other").isDir());
+    EXPECT_TRUE(QFileInfo(root() + "/Directory").isDir());
+
+    // Run again on the set-up profile: what it shows is what was saved, and
+    // the new names are written.
+    frmSetupWizard again("Profile1");
+    EXPECT_EQ(again.txtStationName->text(), "Test FM");
+    EXPECT_EQ(again.txtDataLocation->text(), root() + "/Other");
+    again.ctlWizard->Next();
+    again.txtStationName->setText("Radio Two");
+    again.ctlWizard->Next();
+    for (int i = 0; i < 4; ++i)
+        again.ctlWizard->Next();
+    EXPECT_EQ(again.ctlWizard->CurrentPage(), again.ctlWizard->FinishPage());
+    EXPECT_EQ(machineValue(key, "StationName"), "Radio Two");
+}
+
+TEST_F(frmSetupWizardTest, MovingForwardIsRefusedUntilThePageIsComplete)
+{
+    const struct {
+        const char *what;
+        int page;
+        std::function<void(frmSetupWizard &)> change;
+        const char *warning;
+    } cases[] = {
+        {"blank station", 1, [](frmSetupWizard &w) { w.txtStationName->setText("   "); },
+         "You must enter the name of your Station"},
+        {"blank computer", 1, [](frmSetupWizard &w) { w.txtComputerName->setText(" "); },
+         "You must enter the name that describes this computers location"},
+        {"no mode", 2,
+         [](frmSetupWizard &w) {
+             w.optUseEmbeddedDatabase->setAutoExclusive(false);
+             w.optUseEmbeddedDatabase->setChecked(false);
+         },
+         "You must choose whether to use the embedded SQLite database or a PostgreSQL server"},
+        {"empty data folder", 3, [](frmSetupWizard &w) { w.txtDataLocation->setText("  "); },
+         "You must select a folder for the 'Data location' that will contain the main Orvella files"},
+        {"server without connection", 3,
+         [](frmSetupWizard &w) {
+             w.chkUseServer->setChecked(true);
+             w.txtServerConnection->clear();
+         },
+         "You must enter a valid connection string for the PostgreSQL server"},
+        {"empty directory", 3, [](frmSetupWizard &w) { w.txtDirectoryLocation->clear(); },
+         "You must select a folder for the 'Quenlow Directory'"},
+        {"empty store", 3, [](frmSetupWizard &w) { w.txtAudioStoreLocation->setText(" "); },
+         "You must select a folder for the 'DarirArer'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &answerer = testsupport::freshAnswerer();
+        frmSetupWizard wizard("Checks");
+        forwardTo(wizard, c.page);
+        c.change(wizard);
+        wizard.ctlWizard->Next();
+        EXPECT_EQ(page(wizard), c.page);
+        ASSERT_EQ(answerer.shown("msgbox").size(), 1);
+        EXPECT_EQ(answerer.shown("msgbox").first().prompt, c.warning);
+    }
+    EXPECT_FALSE(QFileInfo::exists(setup::SettingsFile("Checks")));
+}
+
+TEST_F(frmSetupWizardTest, FolderBoxesAreCorrectedAndBrowseReachesTheLocations)
+{
+    const struct {
+        const char *typed;
+        const char *stored;
+    } cases[] = {{"  /srv/news  ", "/srv/news"}, {"/srv/news/", "/srv/news"}, {"/srv/news//", "/srv/news/"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmSetupWizard wizard("Folders");
+        forwardTo(wizard, 3);
+        wizard.txtDataLocation->setText(c.typed);
+        wizard.txtAudioStoreLocation->setText(c.typed);
+        wizard.ctlWizard->Next(); // leaving the page takes the boxes' corrections
+        EXPECT_EQ(wizard.Playout().DataFolder, c.stored);
+        EXPECT_EQ(wizard.Playout().AudioStoreFolder, c.stored);
+    }
+    frmSetupWizard wizard("Folders");
+    forwardTo(wizard, 3);
+    g_chosenFolder = m_folders.path() + "/chosen";
+    frmSetupWizard::setFolderChooser(chooseFolder);
+    wizard.cmdDataLocation->click();
+    EXPECT_EQ(wizard.Playout().DataFolder, g_chosenFolder);
+    g_chosenFolder.clear(); // cancelled: nothing changes
+    wizard.cmdAudioStoreLocation->click();
+    EXPECT_EQ(wizard.Playout().AudioStoreFolder, root() + "/AudioStore");
+}
+
+TEST_F(frmSetupWizardTest, AFolderThatCannotBeMadeKeepsTheSummaryAndLeavesTheProfileUnmarked)
+{
+    auto &answerer = testsupport::freshAnswerer();
     const QString blocked = m_folders.path() + "/blocked";
     {
         QFile f(blocked); // a file where a folder should be
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    ASSERT_TRUE(config::SetProfileLocation("Blocked", config::plDataFolder, blocked + "/Data"));
-    EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true, "Blocked"));
+    frmSetupWizard wizard("Blocked");
+    forwardTo(wizard, 3);
+    wizard.txtDataLocation->setText(blocked + "/Data");
+    wizard.ctlWizard->Next();
+    wizard.ctlWizard->Next();
+    wizard.ctlWizard->Next();
+    EXPECT_EQ(page(wizard), 8);
+    EXPECT_TRUE(wizard.ctlWizard->BackEnabled());
+    EXPECT_FALSE(wizard.ctlWizard->NextEnabled());
+    EXPECT_FALSE(wizard.ctlWizard->CancelEnabled());
+    ASSERT_EQ(answerer.shown("msgbox").size(), 1);
+    EXPECT_TRUE(answerer.shown("msgbox").first().prompt.contains(blocked + "/Data"));
+    EXPECT_TRUE(answerer.shown("msgbox").first().prompt.contains("Not a directory"));
     EXPECT_FALSE(QFileInfo::exists(setup::SettingsFile("Blocked")));
+}
+
+TEST_F(frmSetupWizardTest, ClosingTheWindowOnAnyPageAnswersFalse)
+{
+    for (int pages = 0; pages < 7; ++pages) {
+        SCOPED_TRACE(pages);
+        QTimer::singleShot(0, [pages] {
+            auto *wizard = qobject_cast<frmSetupWizard *>(QApplication::activeModalWidget());
+            ASSERT_NE(wizard, nullptr);
+            wizard->txtStationName->setText("Test FM");
+            wizard->txtComputerName->setText("Studio");
+            for (int i = 0; i < pages; ++i)
+                wizard->ctlWizard->Next();
+            wizard->close();
+        });
+        EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true, "Closed"));
+    }
+}
+
+TEST_F(frmSetupWizardTest, TheStationNameRefusesCharactersOfPaths)
+{
+    frmSetupWizard wizard("Keys");
+    wizard.show();
+    wizard.txtStationName->clear();
+    for (const QChar c : QStringLiteral("A/b\\:*?\"<>|-_@ 1")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(wizard.txtStationName, &press);
+    }
+    EXPECT_EQ(wizard.txtStationName->text(), "Ab-_@ 1");
 }

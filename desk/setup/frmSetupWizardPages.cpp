@@ -1,0 +1,232 @@
+// The setup wizard's page handlers: the folder corrections and browse
+// buttons, the server switch, the station name's key filter, the checks
+// made when moving forward and the summary.
+
+#include "frmSetupWizard.h"
+
+#include "WizardLocations.h"
+
+#include "files/FolderBrowser.h"
+#include "services/Interaction.h"
+#include "utility/GlobalUtility.h"
+#include "utility/UtilityObjects.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace setup {
+
+namespace {
+
+frmSetupWizard::FolderChooser g_chooser = nullptr;
+
+const QString kAdvancedDetails = QStringLiteral("(Click 'Advanced' for Details)");
+
+// Spaces around a folder would name another folder here, and so would a
+// final "/": one is removed, as a person typing it meant the folder itself.
+QString correctedFolder(const QString &typed)
+{
+    QString folder = typed.trimmed();
+    if (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
+        folder.chop(1);
+    return folder;
+}
+
+// Characters a station name may not hold: it names folders and files.
+bool refusedInStationName(QChar c) { return QStringLiteral("/\\:*?\"<>|").contains(c); }
+
+void lockBox(QLineEdit *box, QPushButton *browse, bool locked)
+{
+    box->setReadOnly(locked);
+    box->setBackgroundRole(locked ? QPalette::Button : QPalette::Base);
+    browse->setEnabled(!locked);
+}
+
+} // namespace
+
+void frmSetupWizard::setFolderChooser(FolderChooser chooser) { g_chooser = chooser; }
+
+void frmSetupWizard::browseInto(QLineEdit *box, const QString &title)
+{
+    const QString chosen =
+        g_chooser ? g_chooser(title, box->text()) : qlGeneral::BrowseForFolder(title, box->text(), 80);
+    if (!chosen.isEmpty())
+        box->setText(chosen);
+}
+
+void frmSetupWizard::chkUseServer_Click()
+{
+    const bool on = chkUseServer->isChecked();
+    txtServerConnection->setEnabled(on);
+    if (!on)
+        m_playout->ServerConnection.clear();
+    else
+        m_playout->ServerConnection = txtServerConnection->text().trimmed();
+}
+
+void frmSetupWizard::txtDataLocation_LostFocus()
+{
+    txtDataLocation->setText(correctedFolder(txtDataLocation->text()));
+    if (!txtDataLocation->isReadOnly())
+        m_playout->DataFolder = txtDataLocation->text();
+}
+
+void frmSetupWizard::txtAudioStoreLocation_LostFocus()
+{
+    if (txtAudioStoreLocation->isReadOnly())
+        return;
+    txtAudioStoreLocation->setText(correctedFolder(txtAudioStoreLocation->text()));
+    m_playout->AudioStoreFolder = txtAudioStoreLocation->text();
+}
+
+void frmSetupWizard::UpdateAudioStoreLocation()
+{
+    // Our audio store is always one plain folder, which may be browsed for.
+    txtAudioStoreLocation->setText(m_playout->AudioStoreFolder);
+    lockBox(txtAudioStoreLocation, cmdAudioStoreLocation, false);
+}
+
+void frmSetupWizard::UpdateDirectoryLocation()
+{
+    const bool advanced = !m_directory->AdvancedLocation.isEmpty();
+    txtDirectoryLocation->setText(advanced ? kAdvancedDetails : m_directory->Folder);
+    lockBox(txtDirectoryLocation, cmdDirectoryLocation, advanced);
+}
+
+bool frmSetupWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // After the click that gave the focus, or it would undo the selection.
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusOut) {
+        if (box == txtDataLocation)
+            txtDataLocation_LostFocus();
+        else if (box == txtAudioStoreLocation)
+            txtAudioStoreLocation_LostFocus();
+    } else if (event->type() == QEvent::KeyPress && box == txtStationName) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        for (const QChar c : text)
+            if (refusedInStationName(c))
+                return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool frmSetupWizard::refuse(const QString &warning, QWidget *focus)
+{
+    services::msgBox(warning, services::vbExclamation, ql::globalUtility().ApplicationTitle());
+    if (focus && focus->isVisible())
+        focus->setFocus();
+    return true;
+}
+
+void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, controls::WizardPage *&,
+                                                int direction, bool &cancel)
+{
+    if (direction != controls::uWizard::kNext || !page)
+        return;
+    // A box being edited has not been left yet: take its correction first.
+    txtDataLocation_LostFocus();
+    txtAudioStoreLocation_LostFocus();
+    switch (page->PageNumber) {
+    case 1:
+        if (txtStationName->text().trimmed().isEmpty())
+            cancel = refuse(tr("You must enter the name of your Station"), txtStationName);
+        else if (txtComputerName->text().trimmed().isEmpty())
+            cancel = refuse(tr("You must enter the name that describes this computers location"), txtComputerName);
+        break;
+    case 2:
+        if (!optUseEmbeddedDatabase->isChecked() && !optUseServer->isChecked()) {
+            cancel = refuse(tr("You must choose whether to use the embedded SQLite database or a PostgreSQL server"),
+                            optUseEmbeddedDatabase);
+        } else {
+            chkUseServer->setChecked(optUseServer->isChecked());
+            chkUseServer->setEnabled(false);
+            chkUseServer_Click();
+            // The directory shares the news database's server unless it has one.
+            if (optUseServer->isChecked() && m_directory->AdvancedLocation.isEmpty() &&
+                !m_playout->ServerConnection.isEmpty()) {
+                m_directory->AdvancedLocation = m_playout->ServerConnection;
+                UpdateDirectoryLocation();
+            } else if (!optUseServer->isChecked()) {
+                m_directory->AdvancedLocation.clear();
+                UpdateDirectoryLocation();
+            }
+        }
+        break;
+    case 3:
+        if (txtDataLocation->text().trimmed().isEmpty())
+            cancel = refuse(
+                tr("You must select a folder for the 'Data location' that will contain the main Orvella files"),
+                txtDataLocation);
+        else if (chkUseServer->isChecked() && !m_playout->ConnectionValid())
+            cancel = refuse(tr("You must enter a valid connection string for the PostgreSQL server"),
+                            txtServerConnection);
+        else if (txtDirectoryLocation->text().trimmed().isEmpty())
+            cancel = refuse(tr("You must select a folder for the 'Quenlow Directory'"), txtDirectoryLocation);
+        else if (!txtAudioStoreLocation->isReadOnly() && txtAudioStoreLocation->text().trimmed().isEmpty())
+            cancel = refuse(tr("You must select a folder for the 'DarirArer'"), txtAudioStoreLocation);
+        if (!cancel && chkUseServer->isChecked() && !txtDirectoryLocation->isReadOnly()) {
+            // The server typed on this page serves the directory too.
+            m_directory->AdvancedLocation = m_playout->ServerConnection;
+            UpdateDirectoryLocation();
+        }
+        break;
+    case 8:
+        if (ApplyWizardSettings()) {
+            ctlWizard->setFinishHeadline(tr("Finished Setting up Orvella News v4.0"));
+            ctlWizard->setFinishText(tr("Your system has now been set up using the information you supplied in this "
+                                        "Wizard.") +
+                                     QStringLiteral("\n\n") +
+                                     tr("You should now check the various groups of settings are set correctly and "
+                                        "add any other settings you need such as Hardware Lines and Time "
+                                        "Synchronisation.") +
+                                     QStringLiteral("\n"));
+        } else {
+            cancel = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void frmSetupWizard::ctlWizard_PageShown(controls::WizardPage *page, int direction)
+{
+    if (!page)
+        return;
+    if (page->PageNumber == 1)
+        txtStationName->setFocus();
+    else if (page->PageNumber == 3)
+        txtDataLocation->setFocus();
+    else if (page->PageNumber == 8 && direction == controls::uWizard::kNext)
+        txtSummary->setPlainText(SummaryText());
+}
+
+QString frmSetupWizard::SummaryText() const
+{
+    QString text = tr("When you click next, the following settings will be applied:") + QStringLiteral("\n\n") +
+                   tr("You will have to log in to Orvella manually with your own username when it is starting") +
+                   QStringLiteral("\n\n") + tr("The main Orvella System files will be stored: ") +
+                   QStringLiteral("\n\t") + txtDataLocation->text() + QStringLiteral("\n\n");
+    if (chkUseServer->isChecked())
+        text += tr("Orvella will also connect to the PostgreSQL server via: ") + QStringLiteral("\n\t") +
+                m_playout->DisplayText() + QStringLiteral("\n\n");
+    text += tr("The DarirArer will be stored in: ") + QStringLiteral("\n\t") +
+            QString(m_playout->LocationList()).replace(QLatin1Char('|'), QStringLiteral("\n\t")) +
+            QStringLiteral("\n");
+    text += tr("The Quenlow Directory will be stored in: ") + QStringLiteral("\n\t") +
+            m_directory->LocationDescription() + QStringLiteral("\n\n");
+    return text;
+}
+
+} // namespace setup
