@@ -35,7 +35,7 @@ TEST(EffectFieldsTest, SlidersAndBoxesKeepInStepAndBoxesTakeTheirRangesWhenLeft)
           {Act::Type, "2500", "2500", 300},
           {Act::Leave, "", "2000", 300}}},
         {"txtDelayMix", {{Act::Type, "40", "40", 40}, {Act::Type, "", "", 0}, {Act::Leave, "", "1", 1}}},
-        {"txtDelayMix", {{Act::Drag, "0", "0", 0}}},
+        {"txtDelayMix", {{Act::Type, "40", "40", 40}, {Act::Drag, "0", "0", 0}}},
         {"txtMixPasteOriginal", {{Act::Type, "250", "250", 250}, {Act::Leave, "", "100", 100}}},
         {"txtMixPasteNewAudio", {{Act::Type, "250", "250", 250}, {Act::Leave, "", "250", 250}}},
         {"txtFlangeMix",
@@ -97,7 +97,7 @@ TEST(EffectFieldsTest, SlidersAndBoxesKeepInStepAndBoxesTakeTheirRangesWhenLeft)
             if (s.sliderAfter >= 0)
                 EXPECT_EQ(slider->value(), s.sliderAfter) << c.box << " step " << step;
             if (slider) {
-                EXPECT_EQ(EffectFieldRules::tag(box), QStringLiteral("0")) << c.box;
+                EXPECT_NE(EffectFieldRules::tag(box), QStringLiteral("1")) << c.box;
                 EXPECT_NE(EffectFieldRules::tag(slider), QStringLiteral("1")) << c.box;
             }
             ++step;

@@ -103,8 +103,8 @@ protected:
         ASSERT_TRUE(directory) << error.toStdString();
         auto user = directory->CreateUser(QStringLiteral("ann"));
         ASSERT_TRUE(user);
-        ASSERT_TRUE(directory->SaveUser(*user));
-        ASSERT_EQ(directory->LoginUser(QStringLiteral("ann"), 0, QStringLiteral("Tests")),
+        ASSERT_TRUE(directory->SaveUser(*user) && directory->SetPassword(*user, "pw"));
+        ASSERT_EQ(directory->LoginWithPassword(QStringLiteral("ann"), QStringLiteral("pw"), 0, QStringLiteral("Tests")),
                   directory::LoginResult::LoggedIn);
         desk::programObjects().Directory = directory;
     }
