@@ -4,7 +4,8 @@
 // and the read progress of a track being ripped.
 #include "frmImportAudio.h"
 
-#include "utility/TimeText.h"
+#include "ImportFileRow.h"
+
 #include "utility/UtilityObjects.h"
 
 #include "audiostore/DarirarerSettings.h"
@@ -80,7 +81,7 @@ void frmImportAudio::ScanCDTracks()
         if (comboCDCategory->isVisible() || comboCDCategory->count() > 0)
             tracks.setSubItem(row, QStringLiteral("CATEGORY"), comboCDCategory->currentText());
         const double seconds = double(cdGrabber->TrackBlocks()) * cdGrabber->BlockSize() / kCdBytesPerSecond;
-        tracks.setSubItem(row, QStringLiteral("LENGTH"), ql::formatSeconds(seconds, ql::tsCartLength));
+        tracks.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(seconds));
         const bool data = cdGrabber->IsDataTrack();
         row->setToolTip(0, data ? QStringLiteral("Data ") : QStringLiteral("Audio"));
         if (data)
