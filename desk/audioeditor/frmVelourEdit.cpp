@@ -8,6 +8,7 @@
 #include "run/ProgramObjects.h"
 
 #include "trace/Trace.h"
+#include "widgets/localisation/ControlCharset.h"
 #include "widgets/windows/WindowPlacement.h"
 
 #include "ampbar/AudioAmpBar2.h"
@@ -628,6 +629,7 @@ void frmVelourEdit::fillEndTypes()
 void frmVelourEdit::Form_Load()
 {
     qlGeneral::WriteTrace(QStringLiteral("VelourEdit Form Load"), -1);
+    ql::SetControlsToSysCharSet(this);
     // The design checks (a close box, no maximise button) hold by construction.
     mclsAudioInformation = std::make_shared<audiostore::HDItem>();
     clsPeakFile = std::make_shared<audiostore::PeakFile>();

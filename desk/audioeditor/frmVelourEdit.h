@@ -237,7 +237,7 @@ protected:
     bool deleteOnUnload() const override { return true; }
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Form_Initialize();
@@ -280,6 +280,7 @@ private:
     QString m_lastPositionText;
     QComboBox *cboCopyrightCode = nullptr;
     bool m_loaded = false;
+    bool m_activationWatched = false;
 };
 
 } // namespace desk

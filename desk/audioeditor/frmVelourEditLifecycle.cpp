@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QTabBar>
@@ -58,10 +59,23 @@ QWidget *frmVelourEdit::subWindow() const
     return qobject_cast<QMdiSubWindow *>(parentWidget());
 }
 
-void frmVelourEdit::changeEvent(QEvent *event)
+void frmVelourEdit::showEvent(QShowEvent *event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+    QWidget::showEvent(event);
+    // The window is activated when the client area makes its frame the
+    // active one.
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    if (!m_activationWatched) {
+        m_activationWatched = true;
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+            if (active == sub && isVisible())
+                Form_Activate();
+        });
+    }
+    // Made active before it was shown: that activation counts now.
+    if (sub->mdiArea()->activeSubWindow() == sub)
         Form_Activate();
 }
 

@@ -208,31 +208,29 @@ void frmVelourEditTransform::buildTimeStretch()
 {
     QFrame *f = fraTimeStretch;
     lblStretchCurrentLengthDesc = new QLabel(QStringLiteral("Current length of the audio:"), f);
-    placeTwips(lblStretchCurrentLengthDesc, 120, 120, 1935, 315);
+    placeTwips(lblStretchCurrentLengthDesc, 120, 60, 2475, 315);
     lblStretchCurrentLength = new QLabel(f);
     lblStretchCurrentLength->setObjectName(QStringLiteral("lblStretchCurrentLength"));
-    placeTwips(lblStretchCurrentLength, 2115, 120, 1200, 315);
+    placeTwips(lblStretchCurrentLength, 2610, 60, 1035, 315);
 
     buildFieldRows(f, 0);
     QLineEdit *newLength = box(QStringLiteral("txtStretchNewLength"));
     auto *newLengthDesc = f->findChild<QLabel *>(QStringLiteral("lblStretchNewLengthDesc"));
-    placeTwips(newLengthDesc, 120, 480, 1935, 315);
-    placeTwips(newLength, 2115, 480, 1035, 315);
+    placeTwips(newLengthDesc, 120, 405, 2475, 315);
+    placeTwips(newLength, 2610, 405, 1035, 315);
     for (QLabel *unit : f->findChildren<QLabel *>())
         if (unit->objectName().isEmpty() && unit->text().isEmpty() && unit != lblStretchCurrentLength)
             unit->hide();
-    auto *seconds = new QLabel(QStringLiteral("seconds"), f);
-    placeTwips(seconds, 3210, 480, 720, 315);
     connect(newLength, &QLineEdit::textChanged, this, &frmVelourEditTransform::chkTimeStretchPreservePitch_Click);
 
     chkTimeStretchPreservePitch = new QCheckBox(QStringLiteral("Preserve the Pitch of the audio"), f);
     chkTimeStretchPreservePitch->setObjectName(QStringLiteral("chkTimeStretchPreservePitch"));
-    placeTwips(chkTimeStretchPreservePitch, 120, 885, 3195, 285);
+    placeTwips(chkTimeStretchPreservePitch, 120, 780, 3525, 285);
     connect(chkTimeStretchPreservePitch, &QCheckBox::stateChanged, this,
             &frmVelourEditTransform::chkTimeStretchPreservePitch_Click);
 
     lblTimeStretchNoteDesc = new QLabel(QStringLiteral("Note:"), f);
-    placeTwips(lblTimeStretchNoteDesc, 120, 1260, 480, 255);
+    placeTwips(lblTimeStretchNoteDesc, 120, 1125, 480, 255);
     lblTimeStretchCaution = new QLabel(
         QStringLiteral("Changing the length of a piece of audio by more than 5% while preserving the pitch can "
                        "produce odd results!"),
@@ -240,15 +238,15 @@ void frmVelourEditTransform::buildTimeStretch()
     lblTimeStretchCaution->setObjectName(QStringLiteral("lblTimeStretchCaution"));
     lblTimeStretchCaution->setWordWrap(true);
     lblTimeStretchCaution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(lblTimeStretchCaution, 600, 1260, 2835, 675);
+    placeTwips(lblTimeStretchCaution, 600, 1125, 3195, 855);
     setCautionColour(ql::oleColourToQColor(static_cast<int32_t>(0x80000012)));
 
     lblTimeStretchPresets = new QLabel(QStringLiteral("Presets:"), f);
-    placeTwips(lblTimeStretchPresets, 3555, 120, 1500, 255);
+    placeTwips(lblTimeStretchPresets, 3960, 60, 1455, 255);
     listStretchPresets = new QListWidget(f);
     listStretchPresets->setObjectName(QStringLiteral("listStretchPresets"));
     listStretchPresets->setSortingEnabled(false); // sorted by hand, without regard to case
-    placeTwips(listStretchPresets, 3555, 390, 1860, 1485);
+    placeTwips(listStretchPresets, 3960, 345, 1455, 1560);
     connect(listStretchPresets, &QListWidget::itemSelectionChanged, this,
             &frmVelourEditTransform::listStretchPresets_Click);
 
@@ -256,13 +254,13 @@ void frmVelourEditTransform::buildTimeStretch()
     cmdStretchAddPreset->setObjectName(QStringLiteral("cmdStretchAddPreset"));
     cmdStretchAddPreset->setToolTip(QStringLiteral("Save the current settings as a Preset"));
     cmdStretchAddPreset->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    placeTwips(cmdStretchAddPreset, 5490, 390, 405, 405);
+    placeTwips(cmdStretchAddPreset, 5490, 345, 405, 405);
     cmdStretchDeletePreset = new QToolButton(f);
     cmdStretchDeletePreset->setObjectName(QStringLiteral("cmdStretchDeletePreset"));
     cmdStretchDeletePreset->setToolTip(QStringLiteral("Delete the highlit Preset"));
     cmdStretchDeletePreset->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
     cmdStretchDeletePreset->setEnabled(false);
-    placeTwips(cmdStretchDeletePreset, 5490, 870, 405, 405);
+    placeTwips(cmdStretchDeletePreset, 5490, 825, 405, 405);
     connect(cmdStretchAddPreset, &QToolButton::clicked, this, &frmVelourEditTransform::cmdStretchAddPreset_Click);
     connect(cmdStretchDeletePreset, &QToolButton::clicked, this,
             &frmVelourEditTransform::cmdStretchDeletePreset_Click);

@@ -1,6 +1,7 @@
 // The main program. Everything it does is in the desk/main library, so the
 // tests drive the same code.
 #include "Deliverable.h"
+#include "audioeditor/AudioEditorWindows.h"
 #include "browser/BrowserWindows.h"
 #include "bulletins/BulletinWindows.h"
 #include "carts/CartWindows.h"
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     desk::RegisterCartWindows();
     desk::RegisterPlayersPanel();
     desk::RegisterImportWindows();
+    desk::RegisterAudioEditorWindows();
     // The engine's settings dialogs choose formats with the import wizard's
     // chooser, every file type offered.
     newscore::admin::setAudioFormatChooser([](QWidget *owner, audiofile::AudioFormat &format) {

@@ -32,6 +32,8 @@ TEST_F(VelourEditWindowTest, ThePoolHidesReusesAndUnloadsRealEditorWindows)
     EXPECT_TRUE(first != second && second != third);
     EXPECT_EQ(traceCount(QStringLiteral("VelourEdit Form Load(End)")), 3);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Quenlow Velour Edit"));
+    // Each was activated once as it was shown.
+    EXPECT_EQ(traceCount(QStringLiteral("VelourEdit Form Activate(End)")), 3);
 
     // The close box hides the window; it stays loaded and its slot is free.
     ASSERT_FALSE(first->Unload(desk::vbFormControlMenu));

@@ -1,5 +1,5 @@
 // The effect dialog's time-stretch frame with the default presets, one of
-// them chosen, on a real X server.
+// them chosen with the pitch kept, so the caution shows, on a real X server.
 #include "audioeditor/frmVelourEditTransform.h"
 #include "forms/ModalShow.h"
 
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 
 int main(int argc, char **argv)
 {
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     desk::setModalShower([&](QDialog &dialog) {
         auto &form = static_cast<desk::frmVelourEditTransform &>(dialog);
         form.show();
-        form.listStretchPresets->setCurrentRow(2);
+        form.listStretchPresets->setCurrentRow(1);
+        form.chkTimeStretchPreservePitch->setChecked(true);
         saved = testsupport::saveWindowPicture(&form, folder, QStringLiteral("velouredit-transform"));
         form.cmdCancel->click();
         return form.result();
