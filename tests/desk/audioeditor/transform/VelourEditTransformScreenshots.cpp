@@ -6,6 +6,7 @@
 #include "WindowPicture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
