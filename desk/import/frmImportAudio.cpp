@@ -6,6 +6,7 @@
 #include "forms/ModalShow.h"
 #include "forms/WindowCatalogue.h"
 #include "frmMain/frmMain.h"
+#include "frmMain/VolumeWatcher.h"
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
 #include "dispatch/Desk4_FN.h"
@@ -116,6 +117,10 @@ int32_t frmImportAudio::DisplayWizard(QWidget *ParentForm, int32_t ImportAudioTy
         frmMain *main = MainWindow();
         if (main)
             main->CurrentWindow = this;
+        // Volumes plugged in or removed while the wizard is shown.
+        if (main && main->DeviceWatcher())
+            connect(main->DeviceWatcher(), &VolumeWatcher::VolumesChanged, this, &frmImportAudio::HandleDeviceChange,
+                    Qt::UniqueConnection);
         bClosing = false;
 
         const auto settings = audioSettings();

@@ -88,14 +88,18 @@ public:
     bool AddFile(const QString &FileName, const QString &CutID = {}, const QString &Title = {},
                  const QString &Artist = {}, const QString &Description = {}, double AudioStart = -1,
                  double AudioEnd = -1, double IntroStart = -1, double IntroEnd = -1, double Extro = -1,
-                 const QString &EndType = {}, double HookStart = 0, double HookEnd = 0, const QString &Category = {});
-    // Adds the importable files of the folder tree until a stop is asked.
+                 const QString &EndType = {}, double HookStart = -1, double HookEnd = -1, const QString &Category = {});
+    // Adds the importable files of the folder tree, with a progress bar,
+    // until the wizard's Cancel asks for a stop.
     void AddFolderFiles(const QString &Folder);
     // The titles of one row, or of every row, from the file names.
     void InterpretFileTitles(QTreeWidgetItem *Item = nullptr);
     void UpdateCaption();
     void lvwFiles_ItemClick(QTreeWidgetItem *Item);
-    void HandleDeviceChange(int32_t wParam, int32_t lParam);
+    // Volumes plugged in (kDeviceArrival) are scanned on the file page;
+    // the rows of volumes removed go. Only while the wizard is shown.
+    static constexpr int32_t kDeviceArrival = 32768, kDeviceRemovePending = 32771, kDeviceRemoveComplete = 32772;
+    void HandleDeviceChange(int32_t EventCode, const QStringList &MountPoints);
     void cmdSearchForMatches_Click(int Index);
     void mnuSelectAll_Click();
 
@@ -320,6 +324,18 @@ private:
     bool cartCommandOffset(int &offset);
     void selectFileRows(const std::function<bool(QTreeWidgetItem *)> &rule);
     void refillFilesCategories();
+
+    // --- The file page: adding files and folders (frmImportAudioFileAdding.cpp) ---
+public:
+    void cmdFilesAddFiles_Click();
+    void cmdFilesAddFolder_Click();
+    void cmdFileRemove_Click();
+    void cmdFilesSelect_Click();
+    // The folder the file choosers start in: the user's own when logged on,
+    // else this machine's; "" when it no longer exists.
+    QString GetLastImportFolder() const;
+    void SetLastImportFolder(const QString &Folder);
+    QProgressBar *progScanForMatch[1] = {nullptr};
 };
 
 } // namespace desk

@@ -1,10 +1,10 @@
 // The import wizard's file list: one row per file, made by AddFile from the
-// file's embedded details, its sidecars and the caller's values, and the
-// folder scan that adds a whole tree.
+// file's embedded details, its sidecars and the caller's values.
 #include "frmImportAudio.h"
 
 #include "ImportFileRow.h"
 #include "ImportMetadata.h"
+#include "ImportableFiles.h"
 
 #include "carts/AudioManipulation_FN.h"
 #include "audio/MultimediaAPI.h"
@@ -37,14 +37,6 @@ const QStringList kFileColumns = {
     QStringLiteral("HOOKSTART"),  QStringLiteral("HOOKEND"),    QStringLiteral("LASTMODIFIED")};
 
 void warn(const QString &text) { services::msgBox(text, services::vbOKOnly | services::vbExclamation); }
-
-// The audio types opened and checked before they are taken.
-bool isOpenedType(const QString &extension)
-{
-    static const QStringList types{QStringLiteral("mp2"), QStringLiteral("mp3"), QStringLiteral("wma"),
-                                   QStringLiteral("ogg"), QStringLiteral("wav")};
-    return types.contains(extension);
-}
 
 // Refuses a file that cannot be opened or whose depth cannot be imported.
 bool canOpen(const QString &path)
@@ -126,7 +118,7 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
     const QString path = info.absoluteFilePath();
     const QString extension = info.suffix().toLower();
     const bool transport = extension == QLatin1String("zip");
-    if (!transport && !isOpenedType(extension) && !MultimediaAPI::IsConvertibleAudioFile(path)) {
+    if (!transport && !importwizard::IsOpenedAudioExtension(extension) && !MultimediaAPI::IsConvertibleAudioFile(path)) {
         warn(QStringLiteral("You cannot import '") + info.completeBaseName() +
              QStringLiteral("' because it is not a supported audio format!"));
         return false;
@@ -198,34 +190,6 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
     QCoreApplication::processEvents();
     return true;
 }
-
-void frmImportAudio::AddFolderFiles(const QString &Folder)
-{
-    services::BusyPointer busy;
-    bStopRequested = false;
-    bAddingFiles = true;
-    const auto done = qScopeGuard([this] {
-        bAddingFiles = false;
-        lblAddingFiles->clear();
-        // A stopped scan leaves the wizard able to close again.
-        ctlWizard->setCancelEnabled(true);
-        lvwFiles_ItemClick(lvwFiles->currentItem());
-    });
-    QDirIterator entries(Folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-    while (entries.hasNext() && !bStopRequested) {
-        const QString path = entries.next();
-        lblAddingFiles->setText(QStringLiteral("Adding ") + QDir::toNativeSeparators(path));
-        // Cancel is heard between two files.
-        QCoreApplication::processEvents();
-        if (bStopRequested)
-            break;
-        const QString extension = QFileInfo(path).suffix().toLower();
-        if (extension == QLatin1String("zip") || isOpenedType(extension) || MultimediaAPI::IsConvertibleAudioFile(path))
-            AddFile(path);
-    }
-}
-
-void frmImportAudio::HandleDeviceChange(int32_t, int32_t) {}
 
 void frmImportAudio::cmdSearchForMatches_Click(int) {}
 

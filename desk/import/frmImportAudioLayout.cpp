@@ -120,6 +120,9 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdSearchForMatches->setIcon(
         QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     cmdSearchForMatches->setToolTip(QStringLiteral("Search for matching items on the Vedovidav"));
+    cmdAddFiles->setToolTip(QStringLiteral("Add a single file"));
+    cmdAddFolder->setToolTip(QStringLiteral("Add all the files in a folder"));
+    cmdSelect->setToolTip(QStringLiteral("Select items based on criteria"));
     buildSelectMenu();
     cmdSelect->setMenu(mnuSelect);
     for (QPushButton *button : {cmdAddFiles, cmdAddFolder, cmdRemove, cmdSelect, cmdSaveList})
@@ -169,6 +172,11 @@ QWidget *frmImportAudio::buildFilesPage()
     grid->addWidget(chkFileSkipSteps, 4, 0, 1, 2);
     lblAddingFiles = named(new QLabel(page), "lblAddingFiles");
     grid->addWidget(lblAddingFiles, 5, 0, 1, 4);
+    // Shown only while a folder is scanned.
+    progScanForMatch[0] = named(new QProgressBar(page), "progScanForMatch");
+    progScanForMatch[0]->setRange(0, 100);
+    progScanForMatch[0]->hide();
+    grid->addWidget(progScanForMatch[0], 6, 0, 1, 4);
     connectFilePage();
     grid->setRowStretch(0, 1);
     grid->setColumnStretch(1, 1);

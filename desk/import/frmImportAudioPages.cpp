@@ -112,24 +112,9 @@ void frmImportAudio::connectHandlers()
         if (!bAddingFiles)
             lvwFiles_ItemClick(row);
     });
-    connect(cmdAddFiles, &QPushButton::clicked, this, [this] {
-        const QStringList chosen = services::interaction().chooseOpenFiles(
-            QStringLiteral("Import Audio files"), QString(), QStringLiteral("Audio and Transport Files (*.*)"), true);
-        for (const QString &file : chosen)
-            AddFile(file);
-        if (!chosen.isEmpty())
-            InterpretFileTitles();
-        lvwFiles_ItemClick(lvwFiles->currentItem());
-    });
-    connect(cmdAddFolder, &QPushButton::clicked, this, [this] {
-        const QString folder = services::interaction().chooseFolder(QStringLiteral("Import Audio files"), QString());
-        if (!folder.isEmpty())
-            AddFolderFiles(folder);
-    });
-    connect(cmdRemove, &QPushButton::clicked, this, [this] {
-        qDeleteAll(lvwFiles->selectedItems());
-        lvwFiles_ItemClick(lvwFiles->currentItem());
-    });
+    connect(cmdAddFiles, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFiles_Click);
+    connect(cmdAddFolder, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFolder_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmImportAudio::cmdFileRemove_Click);
     connect(cmdSearchForMatches, &QPushButton::clicked, this, [this] { cmdSearchForMatches_Click(0); });
 }
 

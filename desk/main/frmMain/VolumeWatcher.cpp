@@ -95,7 +95,16 @@ void VolumeWatcher::Poll()
         return;
     const QList<MountedVolume> now = m_host.volumes();
     const QStringList arrived = Arrived(m_seen, now);
+    QStringList gone;
+    for (const MountedVolume &volume : m_seen)
+        if (!now.contains(volume) && !gone.contains(volume.mountPoint))
+            gone.append(volume.mountPoint);
+    std::sort(gone.begin(), gone.end());
     m_seen = now;
+    if (!arrived.isEmpty())
+        emit VolumesChanged(kArrival, arrived);
+    if (!gone.isEmpty())
+        emit VolumesChanged(kRemoveComplete, gone);
     if (arrived.isEmpty() || (m_host.enabled && !m_host.enabled()) || (m_host.busy && m_host.busy()))
         return;
     if (!m_host.offer)

@@ -67,6 +67,15 @@ public:
     // Where the volumes mounted now come from (tests hand in lists).
     void setVolumeSource(std::function<QList<MountedVolume>()> volumes) { m_host.volumes = std::move(volumes); }
 
+    // The event codes of VolumesChanged.
+    static constexpr int kArrival = 32768, kRemoveComplete = 32772;
+
+signals:
+    // Every look that saw a change, whether or not an offer is made: the
+    // arrived volumes (as Arrived gives them) with kArrival, then the mount
+    // points of the volumes gone, in order, with kRemoveComplete.
+    void VolumesChanged(int eventCode, const QStringList &mountPoints);
+
 private:
     Host m_host;
     QList<MountedVolume> m_seen;
