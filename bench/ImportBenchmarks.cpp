@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -73,16 +74,18 @@ bool makeFixtures(Fixture &f)
     return true;
 }
 
-// Every cart of the run holds its minute of audio; then the carts are
-// emptied for the next run.
-void checkAndEmptyCarts(benchmark::State &state, audiostore::DuzoRazAudio &store)
+// What is wrong with the carts of a run ("" when each holds its minute of
+// audio); the carts are emptied for the next run.
+std::string checkAndEmptyCarts(audiostore::DuzoRazAudio &store)
 {
+    std::string problem;
     for (int cart = 1; cart <= kFiles; ++cart) {
         const auto item = store.GetHDItem(QString::number(cart));
         if (!item || item->AudioFileLength() < kSeconds - 1 || item->AudioFileLength() > kSeconds + 1)
-            state.SkipWithError(("cart " + std::to_string(cart) + " does not hold its minute of audio").c_str());
+            problem = "cart " + std::to_string(cart) + " does not hold its minute of audio";
         store.DeleteHDItem(QString::number(cart), 0);
     }
+    return problem;
 }
 
 void importFiles(benchmark::State &state)
@@ -92,18 +95,30 @@ void importFiles(benchmark::State &state)
         wizard.optAudioFormatDefault->setChecked(true);
         wizard.chkNormalise->setChecked(false);
         wizard.chkOverwriteHDItems->setChecked(false);
+        // A failed run ends the benchmark (after an error the timer may not
+        // be resumed).
         for (auto _ : state) {
             state.PauseTiming();
             for (int i = 0; i < wizard.files.RowCount(); ++i)
                 desk::importwizard::KeyedList::setTicked(wizard.files.Row(i), true);
             wizard.txtInitialHDRef->setText(QStringLiteral("1"));
-            if (!wizard.BuildSummary(false))
+            if (!wizard.BuildSummary(false)) {
                 state.SkipWithError("the summary refused the files");
+                break;
+            }
             state.ResumeTiming();
-            if (!wizard.ImportFiles())
-                state.SkipWithError("the run did not import every file");
+            const bool imported = wizard.ImportFiles();
             state.PauseTiming();
-            checkAndEmptyCarts(state, *run.store);
+            if (!imported) {
+                std::fprintf(stderr, "%s\n", qPrintable(wizard.txtResults->toPlainText()));
+                state.SkipWithError("the run did not import every file");
+                break;
+            }
+            const std::string problem = checkAndEmptyCarts(*run.store);
+            if (!problem.empty()) {
+                state.SkipWithError(problem.c_str());
+                break;
+            }
             state.ResumeTiming();
         }
     });
@@ -114,11 +129,16 @@ void ffmpegFiles(benchmark::State &state)
     const QString out = fixture->dir.filePath(QStringLiteral("out"));
     for (auto _ : state) {
         QDir().mkpath(out);
+        bool converted = true;
         for (const QString &mp3 : fixture->mp3s)
-            if (!runProgram(QStringLiteral("ffmpeg"),
-                            {"-v", "error", "-y", "-i", mp3, "-c:a", "pcm_s16le",
-                             QDir(out).filePath(QFileInfo(mp3).completeBaseName() + QStringLiteral(".wav"))}))
-                state.SkipWithError("ffmpeg failed");
+            converted = converted &&
+                        runProgram(QStringLiteral("ffmpeg"),
+                                   {"-v", "error", "-y", "-i", mp3, "-c:a", "pcm_s16le",
+                                    QDir(out).filePath(QFileInfo(mp3).completeBaseName() + QStringLiteral(".wav"))});
+        if (!converted) {
+            state.SkipWithError("ffmpeg failed");
+            break;
+        }
         state.PauseTiming();
         QDir(out).removeRecursively();
         state.ResumeTiming();
