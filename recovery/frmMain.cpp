@@ -1,0 +1,304 @@
+#include "frmMain.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/DuzoRazGeneral.h"
+#include "config/ProfileLibrary.h"
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+#include "directory/DirectoryConfiguration.h"
+#include "trace/Trace.h"
+#include "database/CompactDatabase.h"
+#include "services/Interaction.h"
+#include "widgets/settings/frmLocations.h"
+#include "utility/GlobalUtility.h"
+#include "utility/UtilityObjects.h"
+#include "widgets/windows/frmAbout.h"
+#include "zip/SettingsExport.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarnvik {
+
+namespace {
+
+const QString kPlayoutKey = QStringLiteral("Software\\Quenlow\\Orvella v3");
+const QString kLastProfile = QStringLiteral("LastProfile");
+const QString kDefaultProfile = QStringLiteral("Profile1");
+const QString kCaption = QStringLiteral("Orvella News Emergency Recovery Utility");
+
+void lockBox(QWidget *box)
+{
+    box->setProperty("readOnly", true);
+    box->setBackgroundRole(QPalette::Button);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    box->setPalette(palette);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    buildWindow();
+}
+
+frmMain::~frmMain()
+{
+    if (mclsDuzoRazGeneral)
+        mclsDuzoRazGeneral->Close();
+}
+
+void frmMain::buildWindow()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+
+    auto *fraFileLocations = new QGroupBox(QStringLiteral("Orvella File Locations:"), central);
+    auto *files = new QGridLayout(fraFileLocations);
+    txtDataLocation = new QLineEdit(fraFileLocations);
+    txtDarirarerLocation = new QLineEdit(fraFileLocations);
+    auto *cmdAdvancedFileLocation = new QPushButton(QStringLiteral("Locations"), fraFileLocations);
+    files->addWidget(new QLabel(QStringLiteral("Data:"), fraFileLocations), 0, 0);
+    files->addWidget(txtDataLocation, 0, 1);
+    files->addWidget(new QLabel(QStringLiteral("Vedovidav:"), fraFileLocations), 1, 0);
+    files->addWidget(txtDarirarerLocation, 1, 1);
+    files->addWidget(cmdAdvancedFileLocation, 0, 2, 2, 1);
+    layout->addWidget(fraFileLocations);
+
+    auto *fraDirectory = new QGroupBox(QStringLiteral("Quenlow Directory Settings:"), central);
+    auto *directory = new QGridLayout(fraDirectory);
+    txtDirectoryLocation = new QPlainTextEdit(fraDirectory);
+    txtDirectoryLocation->setMaximumHeight(txtDirectoryLocation->fontMetrics().height() * 3 + 12);
+    directory->addWidget(new QLabel(QStringLiteral("Path:"), fraDirectory), 0, 0, Qt::AlignTop);
+    directory->addWidget(txtDirectoryLocation, 0, 1);
+    layout->addWidget(fraDirectory);
+
+    auto *fraOther = new QGroupBox(QStringLiteral("Other Options:"), central);
+    auto *other = new QHBoxLayout(fraOther);
+    auto *cmdCompactRepairDB = new QPushButton(QStringLiteral("Repair Database"), fraOther);
+    auto *cmdBackupSettings = new QPushButton(QStringLiteral("Backup Settings"), fraOther);
+    other->addWidget(cmdCompactRepairDB);
+    other->addWidget(cmdBackupSettings);
+    other->addStretch();
+    layout->addWidget(fraOther);
+
+    cmdSave = new QPushButton(QStringLiteral("Save"), central);
+    auto *saveRow = new QHBoxLayout;
+    saveRow->addStretch();
+    saveRow->addWidget(cmdSave);
+    layout->addLayout(saveRow);
+    setCentralWidget(central);
+
+    for (QWidget *box : {static_cast<QWidget *>(txtDataLocation), static_cast<QWidget *>(txtDarirarerLocation),
+                         static_cast<QWidget *>(txtDirectoryLocation)})
+        lockBox(box);
+    txtDataLocation->installEventFilter(this);
+
+    QMenu *mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuSave = mnuFile->addAction(QStringLiteral("&Save Settings"));
+    mnuFile->addSeparator();
+    QAction *mnuFileExit = mnuFile->addAction(QStringLiteral("E&xit"));
+    QMenu *mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction *mnuCompactRepair = mnuTools->addAction(QStringLiteral("&Compact/Repair a Database"));
+    QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
+
+    connect(cmdSave, &QPushButton::clicked, this, [this] { SaveSettings(true); });
+    connect(mnuSave, &QAction::triggered, this, [this] { SaveSettings(true); });
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(cmdAdvancedFileLocation, &QPushButton::clicked, this, &frmMain::cmdAdvancedFileLocation_Click);
+    connect(cmdBackupSettings, &QPushButton::clicked, this, &frmMain::cmdBackupSettings_Click);
+    connect(cmdCompactRepairDB, &QPushButton::clicked, this, &frmMain::mnuCompactRepair_Click);
+    connect(mnuCompactRepair, &QAction::triggered, this, &frmMain::mnuCompactRepair_Click);
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    // The boxes are locked: they change only through the utility itself.
+    connect(txtDataLocation, &QLineEdit::textChanged, this, [this] { BeenEdited(true); });
+    connect(txtDarirarerLocation, &QLineEdit::textChanged, this, [this] { BeenEdited(true); });
+
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    resize(560, sizeHint().height());
+    BeenEdited(false);
+}
+
+bool frmMain::Form_Load()
+{
+    qlGeneral::InitialiseDebugMode();
+    const int answer = services::msgBox(
+        QStringLiteral("This is the Orvella News v4 Emergency Recovery Utility.\n\n"
+                       "You should NEVER use this while Orvella is running, and it should only be used if you cannot "
+                       "start Orvella itself.\n\n"
+                       "Normally you should alter any settings from within Orvella itself.\n\n"
+                       "Are you sure you want to continue?"),
+        services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
+    if (answer != services::vbYes)
+        return false;
+
+    config::RegistryUtility registry;
+    {
+        config::ProfileLibrary library;
+        library.setSuggestedProfile(
+            registry.ReadString(config::RegistryRoot::CurrentUser, kPlayoutKey, kLastProfile, kDefaultProfile));
+        Profilename = library.ChooseProfile(kPlayoutKey + QStringLiteral("\\Profiles"));
+    }
+    if (Profilename.isEmpty())
+        return false;
+    registry.WriteString(config::RegistryRoot::CurrentUser, kPlayoutKey, kLastProfile, Profilename);
+    txtDirectoryLocation->setPlainText(directory::DirectoryConfiguration::ForProfile(Profilename).Address().location);
+
+    // A profile whose playout object cannot be loaded leaves the boxes
+    // empty; nothing can then be saved for it (the folder check refuses).
+    mclsDuzoRazGeneral = std::make_unique<audiostore::DuzoRazGeneral>();
+    mclsDuzoRazGeneral->setDebugMode(ql::globalUtility().TraceLevel());
+    mclsDuzoRazGeneral->OpenProfile(Profilename, true, false, false);
+    txtDataLocation->setText(mclsDuzoRazGeneral->GetLocation(config::plDataFolder));
+    ShowDarirarerLocation();
+    setWindowTitle(kCaption);
+    BeenEdited(false);
+    bLoaded = true;
+    return true;
+}
+
+void frmMain::ShowDarirarerLocation()
+{
+    if (!mclsDuzoRazGeneral || !mclsDuzoRazGeneral->DuzoRazAudio())
+        return;
+    QString text = mclsDuzoRazGeneral->DuzoRazAudio()->AudioStoreFolder();
+    if (text.isEmpty())
+        text += QStringLiteral(" (Click 'Locations' for more details)");
+    txtDarirarerLocation->setText(text);
+}
+
+void frmMain::BeenEdited(bool edited)
+{
+    cmdSave->setEnabled(edited);
+    mnuSave->setEnabled(edited);
+}
+
+bool frmMain::Edited() const
+{
+    return cmdSave->isEnabled();
+}
+
+void frmMain::txtDataLocation_LostFocus()
+{
+    QString text = txtDataLocation->text().trimmed();
+    if (text.endsWith('/'))
+        text.chop(1);
+    if (text != txtDataLocation->text())
+        txtDataLocation->setText(text);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDataLocation && event->type() == QEvent::FocusOut)
+        txtDataLocation_LostFocus();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::SaveSettings(bool prompt)
+{
+    const QString folder = txtDataLocation->text().trimmed();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        services::msgBox(QStringLiteral("The Data Location is not valid"), services::vbExclamation);
+        return false;
+    }
+    if (prompt && services::msgBox(QStringLiteral("Are you sure you want to save these settings?"),
+                                   services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) !=
+                      services::vbYes)
+        return false;
+    if (mclsDuzoRazGeneral) {
+        mclsDuzoRazGeneral->SetLocation(config::plDataFolder, folder);
+        if (!mclsDuzoRazGeneral->SaveProfile(Profilename, true)) {
+            services::msgBox(QStringLiteral("The settings could not be saved: ") + mclsDuzoRazGeneral->LastError(),
+                             services::vbExclamation);
+            return false;
+        }
+    }
+    BeenEdited(false);
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (Profilename.isEmpty() || !bLoaded || !Edited()) {
+        event->accept();
+        return;
+    }
+    const int answer = services::msgBox(
+        QStringLiteral("Your settings have not been saved - do you want to save them now?"),
+        services::vbYesNoCancel | services::vbQuestion);
+    // A refused save keeps the window, so the changes are not lost.
+    if (answer == services::vbCancel || (answer == services::vbYes && !SaveSettings(false))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void frmMain::cmdAdvancedFileLocation_Click()
+{
+    ShowDarirarerLocation();
+    if (!mclsDuzoRazGeneral)
+        return;
+    if (settings::frmLocations::DisplayLocations(*mclsDuzoRazGeneral, 65535, false, true, this)) {
+        txtDataLocation->setText(mclsDuzoRazGeneral->GetLocation(config::plDataFolder));
+        ShowDarirarerLocation();
+        BeenEdited(true);
+    }
+}
+
+void frmMain::cmdBackupSettings_Click()
+{
+    const QString path = ql::ExportSettings();
+    if (!path.isEmpty())
+        services::msgBox(QStringLiteral("The settings required to run Quenlow Products have been exported to '") +
+                             path + QStringLiteral("'"),
+                         services::vbInformation);
+}
+
+void frmMain::mnuCompactRepair_Click()
+{
+    if (m_compactFolder.isEmpty())
+        m_compactFolder = txtDataLocation->text();
+    const QStringList chosen = services::interaction().chooseOpenFiles(
+        QStringLiteral("Select the Database File to Compact/Repair"), m_compactFolder,
+        QStringLiteral("Database Files (*.SQLITE *.sqlite);;All Files (*)"), false);
+    if (chosen.isEmpty())
+        return;
+    const QString file = chosen.first();
+    if (QFileInfo(file).size() <= 0) {
+        services::msgBox(QStringLiteral("That is not a valid database file and cannot be compacted or repaired"),
+                         services::vbExclamation);
+        return;
+    }
+    if (services::msgBox(QStringLiteral("Are you sure you want to Compact/Repair this database?\n\n") + file,
+                         services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes)
+        return;
+    const database::CompactResult result = database::CheckAndCompact(file);
+    if (result.ok)
+        services::msgBox(QStringLiteral("The database '") + file + QStringLiteral("' was checked and compacted."),
+                         services::vbInformation);
+    else
+        services::msgBox(QStringLiteral("The database '") + file +
+                             QStringLiteral("' could not be compacted or repaired:\n\n") + result.text,
+                         services::vbExclamation);
+}
+
+void frmMain::mnuAbout_Click()
+{
+    ql::frmAbout about(this);
+    about.exec();
+}
+
+} // namespace tarnvik

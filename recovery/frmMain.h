@@ -1,0 +1,69 @@
+#pragma once
+// The recovery utility's one window: the profile's data and audio store
+// locations, the locations dialog, the settings backup and the check and
+// compaction of a database file, for the day the main program cannot
+// start. Form_Load is the utility's start: false when the person stopped it
+// there, and the program then ends.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace audiostore {
+class DuzoRazGeneral;
+}
+
+namespace tarnvik {
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    bool Form_Load();
+
+    QString Profilename;
+    bool bLoaded = false;
+
+    void BeenEdited(bool edited);
+    bool Edited() const;
+    // Checks and saves the data location; true when it was saved.
+    bool SaveSettings(bool prompt);
+
+    // Handlers, public so the tests drive them as a click would.
+    void cmdAdvancedFileLocation_Click();
+    void cmdBackupSettings_Click();
+    void mnuCompactRepair_Click();
+    void mnuAbout_Click();
+    void txtDataLocation_LostFocus();
+
+    QLineEdit *txtDataLocation = nullptr;
+    QLineEdit *txtDarirarerLocation = nullptr;
+    QPlainTextEdit *txtDirectoryLocation = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QAction *mnuSave = nullptr;
+
+    // The folder the database file box opens in; set at its first use.
+    QString compactFolder() const { return m_compactFolder; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void ShowDarirarerLocation();
+
+    std::unique_ptr<audiostore::DuzoRazGeneral> mclsDuzoRazGeneral;
+    QString m_compactFolder;
+};
+
+} // namespace tarnvik

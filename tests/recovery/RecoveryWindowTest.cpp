@@ -1,0 +1,230 @@
+// The recovery utility's window, driven as a person would through the
+// scripted answerer: the start, the data box, saving, closing, the database
+// check and compaction, and the settings backup.
+#include "frmMain.h"
+
+#include "ScopedConfigFolders.h"
+#include "TestEnvironment.h"
+
+#include "audiostore/DuzoRazGeneral.h"
+#include "config/ProfileLibrary.h"
+#include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPlayoutKey = QStringLiteral("Software\\Quenlow\\Orvella v3");
+const QString kProfile = QStringLiteral("Studio");
+constexpr int kYes = services::vbYes;
+constexpr int kNo = services::vbNo;
+constexpr int kCancel = services::vbCancel;
+
+class RecoveryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        answerer = &testsupport::freshAnswerer();
+        ASSERT_TRUE(QDir().mkpath(data()));
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plDataFolder, data()));
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plAudioStoreFolder, folders.path() + "/Store"));
+        config::ProfileLibrary library;
+        ASSERT_TRUE(library.AddProfile(kPlayoutKey + "\\Profiles", kProfile));
+        ASSERT_TRUE(library.AddProfile(kPlayoutKey + "\\Profiles", "Newsroom"));
+    }
+    QString data() const { return folders.path() + "/Data"; }
+    QString lastProfile() const
+    {
+        return config::RegistryUtility().ReadString(config::RegistryRoot::CurrentUser, kPlayoutKey, "LastProfile");
+    }
+    // A window loaded with the studio's profile, the script then cleared.
+    std::unique_ptr<tarnvik::frmMain> loaded()
+    {
+        auto window = std::make_unique<tarnvik::frmMain>();
+        answerer->answer(kYes);
+        answerer->answer(kProfile);
+        EXPECT_TRUE(window->Form_Load());
+        answerer->clear();
+        return window;
+    }
+    QStringList boxes(const QString &kind = "msgbox") const
+    {
+        QStringList prompts;
+        for (const auto &shown : answerer->shown(kind))
+            prompts << shown.prompt;
+        return prompts;
+    }
+
+    testsupport::ScopedConfigFolders folders;
+    services::ScriptedInteraction *answerer = nullptr;
+};
+
+TEST_F(RecoveryWindow, TheStartAsksThenTakesTheChosenProfile)
+{
+    {
+        tarnvik::frmMain window;
+        answerer->answer(kNo);
+        EXPECT_FALSE(window.Form_Load());
+        EXPECT_TRUE(answerer->shown("list").isEmpty()); // ended before the chooser
+    }
+    {
+        tarnvik::frmMain window;
+        answerer->answer(kYes);
+        answerer->answer(QVariant()); // the chooser cancelled
+        EXPECT_FALSE(window.Form_Load());
+        EXPECT_EQ(lastProfile(), QString());
+    }
+    auto window = loaded();
+    EXPECT_TRUE(window->bLoaded);
+    EXPECT_EQ(lastProfile(), kProfile);
+    EXPECT_EQ(window->txtDataLocation->text(), data());
+    EXPECT_EQ(window->txtDarirarerLocation->text(), folders.path() + "/Store");
+    EXPECT_FALSE(window->cmdSave->isEnabled());
+    EXPECT_EQ(window->windowTitle(), "Orvella News Emergency Recovery Utility");
+}
+
+TEST_F(RecoveryWindow, TheDataBoxLosesOneTrailingSlashAndItsSpaces)
+{
+    auto window = loaded();
+    const struct {
+        const char *typed;
+        const char *kept;
+    } cases[] = {{"/srv/data/", "/srv/data"}, {"/srv/data ", "/srv/data"}, {"/srv/data//", "/srv/data/"}};
+    for (const auto &c : cases) {
+        window->txtDataLocation->setText(c.typed);
+        window->txtDataLocation_LostFocus();
+        EXPECT_EQ(window->txtDataLocation->text(), c.kept) << c.typed;
+    }
+}
+
+TEST_F(RecoveryWindow, SavingChecksTheFolderAsksAndStoresTheLocation)
+{
+    auto window = loaded();
+    window->txtDataLocation->setText(folders.path() + "/Missing");
+    EXPECT_FALSE(window->SaveSettings(true));
+    EXPECT_EQ(boxes(), QStringList{"The Data Location is not valid"});
+    EXPECT_TRUE(window->cmdSave->isEnabled());
+
+    ASSERT_TRUE(QDir().mkpath(folders.path() + "/Moved"));
+    window->txtDataLocation->setText(folders.path() + "/Moved");
+    answerer->answer(kNo);
+    EXPECT_FALSE(window->SaveSettings(true));
+    EXPECT_EQ(config::ProfileLocation(kProfile, config::plDataFolder), data());
+
+    answerer->answer(kYes);
+    EXPECT_TRUE(window->SaveSettings(true));
+    EXPECT_FALSE(window->cmdSave->isEnabled());
+    audiostore::DuzoRazGeneral fresh;
+    fresh.OpenProfile(kProfile);
+    EXPECT_EQ(fresh.GetLocation(config::plDataFolder), folders.path() + "/Moved");
+}
+
+TEST_F(RecoveryWindow, ClosingAsksOnlyAboutUnsavedChangesAndKeepsThemWhenTheSaveIsRefused)
+{
+    ASSERT_TRUE(QDir().mkpath(folders.path() + "/Moved"));
+    const struct {
+        const char *name;
+        bool load;
+        QString typed;
+        QList<int> answers;
+        bool closes;
+        int boxesShown;
+        QString saved;
+    } cases[] = {
+        {"not loaded", false, {}, {}, true, 0, data()},
+        {"yes, valid", true, folders.path() + "/Moved", {kYes}, true, 1, folders.path() + "/Moved"},
+        {"yes, invalid", true, folders.path() + "/Missing", {kYes}, false, 2, data()},
+        {"no", true, folders.path() + "/Moved", {kNo}, true, 1, data()},
+        {"cancel", true, folders.path() + "/Moved", {kCancel}, false, 1, data()},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plDataFolder, data()));
+        auto window = c.load ? loaded() : std::make_unique<tarnvik::frmMain>();
+        if (c.load)
+            window->txtDataLocation->setText(c.typed);
+        for (int answer : c.answers)
+            answerer->answer(answer);
+        window->show();
+        EXPECT_EQ(window->close(), c.closes) << c.name;
+        EXPECT_EQ(answerer->shown("msgbox").size(), c.boxesShown) << c.name;
+        EXPECT_EQ(config::ProfileLocation(kProfile, config::plDataFolder), c.saved) << c.name;
+        answerer->clear();
+    }
+}
+
+TEST_F(RecoveryWindow, TheDatabaseCommandChecksTheFileAndShowsTheOutcome)
+{
+    auto window = loaded();
+    // A cancelled file box shows nothing; the first folder is the data
+    // location and stays so for the run.
+    answerer->answer(QVariant());
+    window->mnuCompactRepair_Click();
+    ASSERT_EQ(answerer->shown("open").size(), 1);
+    EXPECT_EQ(window->compactFolder(), data());
+    EXPECT_TRUE(boxes().isEmpty());
+
+    QFile empty(data() + "/empty.sqlite");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    answerer->clear();
+    window->txtDataLocation->setText("/elsewhere");
+    answerer->answer(empty.fileName());
+    window->mnuCompactRepair_Click();
+    EXPECT_EQ(boxes(), QStringList{"That is not a valid database file and cannot be compacted or repaired"});
+    EXPECT_EQ(window->compactFolder(), data());
+
+    const QString good = data() + "/news.sqlite";
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "recovery");
+        db.setDatabaseName(good);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("CREATE TABLE t (body TEXT)"));
+        ASSERT_TRUE(query.exec("INSERT INTO t VALUES ('x')"));
+    }
+    QSqlDatabase::removeDatabase("recovery");
+    QFile damaged(data() + "/damaged.sqlite");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    const struct {
+        QString file;
+        const char *outcome;
+    } cases[] = {{good, "was checked and compacted"}, {damaged.fileName(), "could not be compacted or repaired"}};
+    for (const auto &c : cases) {
+        answerer->clear();
+        answerer->answer(c.file);
+        answerer->answer(kYes);
+        window->mnuCompactRepair_Click();
+        const QStringList shown = boxes();
+        ASSERT_EQ(shown.size(), 2) << c.outcome;
+        EXPECT_EQ(shown.at(0), "Are you sure you want to Compact/Repair this database?\n\n" + c.file);
+        EXPECT_TRUE(shown.at(1).contains(c.outcome)) << shown.at(1).toStdString();
+    }
+}
+
+TEST_F(RecoveryWindow, TheBackupNamesItsPackage)
+{
+    auto window = loaded();
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    window->cmdBackupSettings_Click();
+    qputenv("HOME", oldHome);
+    const QStringList shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(
+        "The settings required to run Quenlow Products have been exported to '" + home.path() + "/Documents/"))
+        << shown.first().toStdString();
+}
+
+} // namespace
