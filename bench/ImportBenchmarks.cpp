@@ -188,6 +188,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The audio store and directory could not be made\n");
         return 1;
     }
+    // The person may edit the carts the files go to.
+    run.user()->CartRights().setPersonalArea(1, 5000);
+    run.directory->SaveUser(*run.user());
     run.store->setOptions(audiostore::soWholeNumbersOnly);
     // The store's format: 16-bit WAV, 44.1 kHz stereo.
     audiofile::AudioFormat wav;
