@@ -9,6 +9,7 @@
 #include "carts/AudioManipulation_FN.h"
 #include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
+#include "audiofile/AudioFileInfo.h"
 #include "audiostore/DarirarerSettings.h"
 #include "services/Interaction.h"
 #include "wizard/uWizard.h"
@@ -41,9 +42,20 @@ void warn(const QString &text) { services::msgBox(text, services::vbOKOnly | ser
 // Refuses a file that cannot be opened or whose depth cannot be imported.
 bool canOpen(const QString &path)
 {
+    const auto type = MultimediaAPI::GetAudioFileType(path);
+    if (MultimediaAPI::IsConvertibleAudioFile(path)) {
+        // The store's format reader leaves these to the converter, so the
+        // converter's own reader must be able to open them.
+        audiofile::AudioFileInfo probe;
+        probe.setProbeOption(true);
+        if (probe.Open(path) == 0)
+            return true;
+        warn(QStringLiteral("The file '") + path +
+             QStringLiteral("' cannot be imported because it cannot be opened - it may be corrupted"));
+        return false;
+    }
     int64_t length = 0;
     const auto format = MultimediaNCTAdditions::GetAudioFileFormatNCT(path, length, false);
-    const auto type = MultimediaAPI::GetAudioFileType(path);
     if (!format) {
         warn(QStringLiteral("The file '") + path +
              (type == audiofile::AudioFileType::aftWMA
