@@ -7,15 +7,26 @@
 #include "config/RegistryUtility.h"
 #include "directory/DirectoryConfiguration.h"
 #include "trace/Trace.h"
+#include "audiostore/RunAudioSettings.h"
 #include "database/CompactDatabase.h"
+#include "files/UpdateInformation.h"
 #include "services/Interaction.h"
+#include "widgets/settings/frmAudioSettings.h"
+#include "widgets/settings/frmDarirarerSettings.h"
+#include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
+#include "widgets/windows/frmPrintPreview.h"
+#include "utility/DateUtility.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
 #include "widgets/windows/frmAbout.h"
 #include "zip/SettingsExport.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QUrl>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,6 +47,33 @@ const QString kPlayoutKey = QStringLiteral("Software\\Quenlow\\Orvella v3");
 const QString kLastProfile = QStringLiteral("LastProfile");
 const QString kDefaultProfile = QStringLiteral("Profile1");
 const QString kCaption = QStringLiteral("Orvella News Emergency Recovery Utility");
+const QString kNewsKey = QStringLiteral("Software\\Quenlow\\Orvella v4");
+// The maker's site, a machine-scope setting the main program's help menu
+// reads too.
+const QString kSupportKey = QStringLiteral("SOFTWARE\\Quenlow\\Support");
+const QString kMakerWebsite = QStringLiteral("MakerWebsite");
+
+// The support-file program, in the installation's shared program folder.
+QString supportProgram()
+{
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/../lib/Quenlow Shared/Support File/Creator/Pelvaro");
+}
+
+QString makerWebsite()
+{
+    return config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, kSupportKey, kMakerWebsite).trimmed();
+}
+
+void openMakerPage(const QString &path)
+{
+    const QString site = makerWebsite();
+    if (site.isEmpty())
+        return;
+    QUrl address = QUrl::fromUserInput(site);
+    address.setPath(path);
+    QDesktopServices::openUrl(address);
+}
 
 void lockBox(QWidget *box)
 {
@@ -82,12 +120,25 @@ void frmMain::buildWindow()
     txtDirectoryLocation->setMaximumHeight(txtDirectoryLocation->fontMetrics().height() * 3 + 12);
     directory->addWidget(new QLabel(QStringLiteral("Path:"), fraDirectory), 0, 0, Qt::AlignTop);
     directory->addWidget(txtDirectoryLocation, 0, 1);
+    auto *directoryButtons = new QVBoxLayout;
+    auto *cmdBrowseDirectory = new QPushButton(QStringLiteral("..."), fraDirectory);
+    cmdBrowseDirectory->setToolTip(QStringLiteral("Browse"));
+    auto *cmdDirectorySettings = new QPushButton(QStringLiteral("Settings"), fraDirectory);
+    cmdDirectorySettings->setToolTip(QStringLiteral("Directory Settings"));
+    directoryButtons->addWidget(cmdBrowseDirectory);
+    directoryButtons->addWidget(cmdDirectorySettings);
+    directoryButtons->addStretch();
+    directory->addLayout(directoryButtons, 0, 2);
     layout->addWidget(fraDirectory);
 
     auto *fraOther = new QGroupBox(QStringLiteral("Other Options:"), central);
     auto *other = new QHBoxLayout(fraOther);
+    auto *cmdAudioSettings = new QPushButton(QStringLiteral("Audio Settings"), fraOther);
+    auto *cmdCommonDatabaseSettings = new QPushButton(QStringLiteral("Common Database Settings"), fraOther);
     auto *cmdCompactRepairDB = new QPushButton(QStringLiteral("Repair Database"), fraOther);
     auto *cmdBackupSettings = new QPushButton(QStringLiteral("Backup Settings"), fraOther);
+    other->addWidget(cmdAudioSettings);
+    other->addWidget(cmdCommonDatabaseSettings);
     other->addWidget(cmdCompactRepairDB);
     other->addWidget(cmdBackupSettings);
     other->addStretch();
@@ -112,6 +163,19 @@ void frmMain::buildWindow()
     QMenu *mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction *mnuCompactRepair = mnuTools->addAction(QStringLiteral("&Compact/Repair a Database"));
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    QAction *mnuCreateSupportFile = mnuHelp->addAction(QStringLiteral("Create &Quenlow Support File"));
+    mnuHelp->addSeparator();
+    QAction *mnuUpdateInfo = mnuHelp->addAction(QStringLiteral("&Update Information"));
+    QAction *mnuHelpQLXSep = mnuHelp->addSeparator();
+    QMenu *web = mnuHelp->addMenu(QStringLiteral("Quenlow On the Web"));
+    mnuQuenlow = web->menuAction();
+    QAction *mnuQuenlowSupportWebsite = web->addAction(QStringLiteral("Online Technical &Support "));
+    web->addSeparator();
+    QAction *mnuQuenlowWebsite = web->addAction(QStringLiteral("Quenlow &Home Page"));
+    const bool maker = !makerWebsite().isEmpty();
+    mnuQuenlow->setVisible(maker);
+    mnuHelpQLXSep->setVisible(maker);
+    mnuHelp->addSeparator();
     QAction *mnuAbout = mnuHelp->addAction(QStringLiteral("&About"));
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { SaveSettings(true); });
@@ -122,6 +186,14 @@ void frmMain::buildWindow()
     connect(cmdCompactRepairDB, &QPushButton::clicked, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuCompactRepair, &QAction::triggered, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(cmdAudioSettings, &QPushButton::clicked, this, &frmMain::cmdAudioSettings_Click);
+    connect(cmdCommonDatabaseSettings, &QPushButton::clicked, this, &frmMain::cmdCommonDatabaseSettings_Click);
+    connect(cmdBrowseDirectory, &QPushButton::clicked, this, &frmMain::cmdBrowseDirectory_Click);
+    connect(cmdDirectorySettings, &QPushButton::clicked, this, &frmMain::cmdDirectorySettings_Click);
+    connect(mnuCreateSupportFile, &QAction::triggered, this, &frmMain::mnuCreateSupportFile_Click);
+    connect(mnuUpdateInfo, &QAction::triggered, this, &frmMain::mnuUpdateInfo_Click);
+    connect(mnuQuenlowSupportWebsite, &QAction::triggered, this, [] { openMakerPage(QStringLiteral("/support/")); });
+    connect(mnuQuenlowWebsite, &QAction::triggered, this, [] { openMakerPage(QStringLiteral("/")); });
     // The boxes are locked: they change only through the utility itself.
     connect(txtDataLocation, &QLineEdit::textChanged, this, [this] { BeenEdited(true); });
     connect(txtDarirarerLocation, &QLineEdit::textChanged, this, [this] { BeenEdited(true); });
@@ -154,7 +226,7 @@ bool frmMain::Form_Load()
     if (Profilename.isEmpty())
         return false;
     registry.WriteString(config::RegistryRoot::CurrentUser, kPlayoutKey, kLastProfile, Profilename);
-    txtDirectoryLocation->setPlainText(directory::DirectoryConfiguration::ForProfile(Profilename).Address().location);
+    ShowDirectoryLocation();
 
     // A profile whose playout object cannot be loaded leaves the boxes
     // empty; nothing can then be saved for it (the folder check refuses).
@@ -177,6 +249,11 @@ void frmMain::ShowDarirarerLocation()
     if (text.isEmpty())
         text += QStringLiteral(" (Click 'Locations' for more details)");
     txtDarirarerLocation->setText(text);
+}
+
+void frmMain::ShowDirectoryLocation()
+{
+    txtDirectoryLocation->setPlainText(directory::DirectoryConfiguration::ForProfile(Profilename).Address().location);
 }
 
 void frmMain::BeenEdited(bool edited)
@@ -293,6 +370,78 @@ void frmMain::mnuCompactRepair_Click()
         services::msgBox(QStringLiteral("The database '") + file +
                              QStringLiteral("' could not be compacted or repaired:\n\n") + result.text,
                          services::vbExclamation);
+}
+
+void frmMain::cmdAudioSettings_Click()
+{
+    audiostore::RunAudioSettings settings;
+    if (!settings.LoadProfile(Profilename)) {
+        services::msgBox(QStringLiteral("There was a problem loading the Profile '") + Profilename +
+                             QStringLiteral("' into the Audio Settings Object"),
+                         services::vbExclamation);
+        return;
+    }
+    if (settings::frmAudioSettings::DisplaySettings(settings, 1, this))
+        services::msgBox(QStringLiteral("Your Audio Settings have been saved"), services::vbInformation);
+}
+
+void frmMain::cmdBrowseDirectory_Click()
+{
+    // The directory keeps its location itself: the edited flag stays.
+    if (settings::frmDirectorySettings::DisplaySettings(Profilename, this))
+        ShowDirectoryLocation();
+}
+
+void frmMain::cmdDirectorySettings_Click()
+{
+    if (Edited()) {
+        services::msgBox(QStringLiteral("You must Save your changes before you can edit the Directory Settings"),
+                         services::vbExclamation);
+        return;
+    }
+    settings::frmDirectorySettings::DisplaySettings(Profilename, this);
+    ShowDirectoryLocation();
+    // Give the closed directory time to let its database go.
+    ql::dateUtility().Wait(0.3);
+    BeenEdited(false);
+}
+
+void frmMain::cmdCommonDatabaseSettings_Click()
+{
+    if (Edited()) {
+        services::msgBox(QStringLiteral("You must Save your changes before you can edit the Orvella Settings"),
+                         services::vbExclamation);
+        return;
+    }
+    if (!mclsDuzoRazGeneral)
+        return;
+    if (mclsDuzoRazGeneral->GetLocation(config::plNewsDatabaseConnection).isEmpty()) {
+        services::msgBox(QStringLiteral("The Common Database Settings are only available when Orvella is connected "
+                                        "to a PostgreSQL server"),
+                         services::vbExclamation);
+        return;
+    }
+    if (const auto audio = mclsDuzoRazGeneral->DuzoRazAudio())
+        settings::frmDarirarerSettings::DisplaySettings(audio->DarirarerSettings(), this);
+    BeenEdited(false);
+}
+
+void frmMain::mnuCreateSupportFile_Click()
+{
+    // Started on its own, no shell between; nothing is said when it is missing.
+    QProcess::startDetached(supportProgram(), {}, txtDataLocation->text());
+}
+
+void frmMain::mnuUpdateInfo_Click()
+{
+    const QString document = qlGeneral::GetUpdateInformationFile();
+    if (!QFileInfo::exists(document))
+        return;
+    ql::frmPrintPreview preview(this);
+    preview.DisplayFile(document, QStringLiteral("Orvella Update Information"), 0, false);
+    preview.exec();
+    preview.Unload();
+    qlGeneral::MarkUpdateInformationRead(kNewsKey);
 }
 
 void frmMain::mnuAbout_Click()

@@ -41,6 +41,12 @@ public:
     // Handlers, public so the tests drive them as a click would.
     void cmdAdvancedFileLocation_Click();
     void cmdBackupSettings_Click();
+    void cmdAudioSettings_Click();
+    void cmdBrowseDirectory_Click();
+    void cmdDirectorySettings_Click();
+    void cmdCommonDatabaseSettings_Click();
+    void mnuCreateSupportFile_Click();
+    void mnuUpdateInfo_Click();
     void mnuCompactRepair_Click();
     void mnuAbout_Click();
     void txtDataLocation_LostFocus();
@@ -50,6 +56,7 @@ public:
     QPlainTextEdit *txtDirectoryLocation = nullptr;
     QPushButton *cmdSave = nullptr;
     QAction *mnuSave = nullptr;
+    QAction *mnuQuenlow = nullptr; // the maker's web pages, hidden while unnamed
 
     // The folder the database file box opens in; set at its first use.
     QString compactFolder() const { return m_compactFolder; }
@@ -61,6 +68,7 @@ protected:
 private:
     void buildWindow();
     void ShowDarirarerLocation();
+    void ShowDirectoryLocation();
 
     std::unique_ptr<audiostore::DuzoRazGeneral> mclsDuzoRazGeneral;
     QString m_compactFolder;

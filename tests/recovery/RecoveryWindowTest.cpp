@@ -5,11 +5,15 @@
 
 #include "ScopedConfigFolders.h"
 #include "TestEnvironment.h"
+#include "WindowDriver.h"
 
 #include "audiostore/DuzoRazGeneral.h"
 #include "config/ProfileLibrary.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
+#include "widgets/settings/frmDarirarerSettings.h"
+#include "widgets/settings/frmDirectorySettings.h"
+#include "widgets/settings/frmLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +163,53 @@ TEST_F(RecoveryWindow, ClosingAsksOnlyAboutUnsavedChangesAndKeepsThemWhenTheSave
         EXPECT_EQ(config::ProfileLocation(kProfile, config::plDataFolder), c.saved) << c.name;
         answerer->clear();
     }
+}
+
+TEST_F(RecoveryWindow, SettingsDialogsWaitForASaveAndTheLocationsDialogMarksChanges)
+{
+    ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plNewsDatabaseConnection, "host=newsdb user=news"));
+    auto window = loaded();
+    // The locations dialog answering "changed" marks the window edited.
+    testwindows::whenShown<settings::frmLocations>([this](settings::frmLocations *dialog) {
+        dialog->txtDataLocation->setText(folders.path() + "/Moved");
+        dialog->cmdOK_Click();
+    });
+    window->cmdAdvancedFileLocation_Click();
+    EXPECT_EQ(window->txtDataLocation->text(), folders.path() + "/Moved");
+    EXPECT_TRUE(window->cmdSave->isEnabled());
+
+    window->cmdDirectorySettings_Click();
+    window->cmdCommonDatabaseSettings_Click();
+    EXPECT_EQ(boxes(), QStringList({"You must Save your changes before you can edit the Directory Settings",
+                                    "You must Save your changes before you can edit the Orvella Settings"}));
+
+    ASSERT_TRUE(QDir().mkpath(folders.path() + "/Moved"));
+    answerer->answer(kYes);
+    ASSERT_TRUE(window->SaveSettings(true));
+    answerer->clear();
+    bool directoryShown = false;
+    bool commonShown = false;
+    testwindows::whenShown<settings::frmDirectorySettings>([&](settings::frmDirectorySettings *dialog) {
+        directoryShown = true;
+        dialog->reject();
+    });
+    window->cmdDirectorySettings_Click();
+    testwindows::whenShown<settings::frmDarirarerSettings>([&](settings::frmDarirarerSettings *dialog) {
+        commonShown = true;
+        dialog->reject();
+    });
+    window->cmdCommonDatabaseSettings_Click();
+    EXPECT_TRUE(directoryShown);
+    EXPECT_TRUE(commonShown);
+    EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(RecoveryWindow, TheCommonSettingsNeedAServerConnection)
+{
+    auto window = loaded();
+    window->cmdCommonDatabaseSettings_Click();
+    EXPECT_EQ(boxes(), QStringList{"The Common Database Settings are only available when Orvella is connected to a "
+                                   "PostgreSQL server"});
 }
 
 TEST_F(RecoveryWindow, TheDatabaseCommandChecksTheFileAndShowsTheOutcome)
