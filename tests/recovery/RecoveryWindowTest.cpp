@@ -14,9 +14,13 @@
 #include "widgets/settings/frmDarirarerSettings.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
+#include "widgets/windows/frmPrintPreview.h"
+#include "files/ShippedFiles.h"
+#include "files/UpdateInformation.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +280,39 @@ TEST_F(RecoveryWindow, TheBackupNamesItsPackage)
     EXPECT_TRUE(shown.first().startsWith(
         "The settings required to run Quenlow Products have been exported to '" + home.path() + "/Documents/"))
         << shown.first().toStdString();
+}
+
+TEST_F(RecoveryWindow, UpdateInformationIsShownAndMarkedRead)
+{
+    auto window = loaded();
+    const QString key = "Software\\Quenlow\\Orvella v4";
+    // This program's own document, so no other program's test sees it.
+    const QString document = ql::ShippedFilesFolder() + "/" +
+                             QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + ".rtf";
+    QFile::remove(document);
+    if (QFileInfo::exists(qlGeneral::GetUpdateInformationFile()))
+        GTEST_SKIP() << "a shared update document lies in " << ql::ShippedFilesFolder().toStdString();
+    bool shown = false;
+    const auto marked = [&] {
+        return config::RegistryUtility().ValueExists(config::RegistryRoot::CurrentUser, key,
+                                                     "UpdateInformationFileDateUTC");
+    };
+    window->mnuUpdateInfo_Click(); // no document: nothing
+    EXPECT_FALSE(marked());
+
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\\rtf1\\ansi Version 4.1: the recovery utility.}");
+    file.close();
+    testwindows::whenShown<ql::frmPrintPreview>([&](ql::frmPrintPreview *preview) {
+        shown = true;
+        preview->reject();
+    });
+    window->mnuUpdateInfo_Click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(qlGeneral::HasNewUpdateInformation(key));
+    QFile::remove(document);
 }
 
 } // namespace
