@@ -100,6 +100,20 @@ TEST_F(RecoveryWindow, TheStartAsksThenTakesTheChosenProfile)
     EXPECT_EQ(window->windowTitle(), "Orvella News Emergency Recovery Utility");
 }
 
+// The data location stays shown so it can be mended; the store box sends the
+// person to the locations dialog.
+TEST_F(RecoveryWindow, AProfileWhoseStoreCannotOpenPointsToTheLocations)
+{
+    QFile plain(folders.path() + "/plain");
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plAudioStoreFolder, plain.fileName() + "/Store"));
+    auto window = loaded();
+    EXPECT_EQ(window->txtDataLocation->text(), data());
+    EXPECT_EQ(window->txtDarirarerLocation->text(), " (Click 'Locations' for more details)");
+    EXPECT_FALSE(window->cmdSave->isEnabled());
+}
+
 TEST_F(RecoveryWindow, TheDataBoxLosesOneTrailingSlashAndItsSpaces)
 {
     auto window = loaded();
