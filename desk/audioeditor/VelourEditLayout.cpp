@@ -133,6 +133,43 @@ std::array<Rect, 6> LayOutZoomControls(double width, double height)
     return out;
 }
 
+OtherPageOut LayOutOtherPage(const OtherPageIn &in)
+{
+    OtherPageOut out;
+    out.notesWidth = in.width - 2 * in.notesLeft;
+    out.picturesLeft = out.notesWidth - in.notesAllowance - 60 - in.picturesWidth;
+    out.notesFrameWidth = out.picturesLeft - 60 - in.notesFrameLeft;
+    out.notesBoxWidth = (out.notesFrameWidth - 60) / 2;
+    out.dabWidth = out.notesBoxWidth - in.dabLeft;
+    out.webLeft = in.notesBoxLeft + out.notesBoxWidth + 60;
+    out.webWidth = out.notesBoxWidth;
+    out.customFieldLeft = roundEven(out.webLeft + in.customLabelOffset);
+    out.customFieldWidth = out.webLeft + out.webWidth - out.customFieldLeft;
+    out.otherWidth = in.width - 2 * in.otherLeft;
+    out.copyrightWidth = out.otherWidth - 240 - in.otherAllowance;
+    out.copyrightTimingLeft = out.copyrightWidth - in.copyrightTimingWidth;
+    out.copyrightMainWidth = out.copyrightTimingLeft - 60 - in.copyrightMainLeft;
+    return out;
+}
+
+CopyrightOut LayOutCopyrightMain(const CopyrightIn &in)
+{
+    CopyrightOut out;
+    out.applies = in.width >= 4000;
+    if (!out.applies)
+        return out;
+    out.copyButtonLeft = in.width - in.copyButtonWidth;
+    out.titleWidth = out.copyButtonLeft - 60 - in.titleLeft;
+    out.composerWidth = in.width - in.composerLeft;
+    out.publisherWidth = in.width - in.publisherLeft;
+    // Without a look-up address the button stands just beyond the right edge.
+    out.isrcLookupLeft = in.isrcLookup ? in.width - in.isrcLookupWidth : in.width + 60;
+    out.isrcLeft = out.isrcLookupLeft - 60 - in.isrcWidth;
+    out.isrcLabelLeft = out.isrcLeft - 60 - in.isrcLabelWidth;
+    out.recordNumberWidth = std::max(0.0, roundEven(out.isrcLabelLeft - 120 - in.recordNumberLeft));
+    return out;
+}
+
 QString AudioViewTip(double x, double y, double viewWidth, double viewHeight, const TimingPoints &item,
                      bool holdsFile, bool extendedTimings)
 {

@@ -109,6 +109,44 @@ std::array<Rect, 3> LayOutPlaySections(double width, double height);
 // The zoom column: six buttons in three groups of two, 30 apart.
 std::array<Rect, 6> LayOutZoomControls(double width, double height);
 
+// The Other page (inner width SW): the notes tab over the copyright tab.
+// `notesAllowance` and `otherAllowance` are what each tab control keeps for
+// its frame (its width less its page's width).
+struct OtherPageIn {
+    double width = 0;
+    double notesLeft = 60, notesAllowance = 0, picturesWidth = 2625;
+    double notesFrameLeft = 120, notesBoxLeft = 0, dabLeft = 1080;
+    double customLabelOffset = 1500;
+    double otherLeft = 60, otherAllowance = 0;
+    double copyrightTimingWidth = 3195, copyrightMainLeft = 0;
+};
+struct OtherPageOut {
+    double notesWidth = 0, picturesLeft = 0, notesFrameWidth = 0;
+    double notesBoxWidth = 0, dabWidth = 0; // txtDAB, txtURL and txtOnlineStoreRef
+    double webLeft = 0, webWidth = 0;       // lblWebTextDisplayDesc and txtWebNotes
+    double customFieldLeft = 0, customFieldWidth = 0;
+    double otherWidth = 0, copyrightWidth = 0;
+    double copyrightTimingLeft = 0, copyrightMainWidth = 0;
+};
+OtherPageOut LayOutOtherPage(const OtherPageIn &in);
+
+// The main copyright panel (inner width SW); nothing moves below 4000.
+struct CopyrightIn {
+    double width = 0;
+    double copyButtonWidth = 375, titleLeft = 1440; // the three boxes with a copy button
+    double composerLeft = 1440, publisherLeft = 1440;
+    double isrcLookupWidth = 700, isrcWidth = 1500, isrcLabelWidth = 450;
+    double recordNumberLeft = 1440;
+    bool isrcLookup = false; // the audio wall holds an ISRC look-up address
+};
+struct CopyrightOut {
+    bool applies = false;
+    double copyButtonLeft = 0, titleWidth = 0;
+    double composerWidth = 0, publisherWidth = 0; // txtPublisher and txtRecordLabel
+    double isrcLookupLeft = 0, isrcLeft = 0, isrcLabelLeft = 0, recordNumberWidth = 0;
+};
+CopyrightOut LayOutCopyrightMain(const CopyrightIn &in);
+
 // The audio view's tooltip at (x, y) of a view SW x SH, for an item of
 // length L (seconds) with its timing points; `holdsFile` is False while the
 // preview player holds no file.

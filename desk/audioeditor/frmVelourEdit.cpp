@@ -32,11 +32,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <tuple>
+#include <utility>
 
 namespace desk {
 
@@ -499,31 +504,207 @@ void frmVelourEdit::createOtherPage()
 {
     tbsNotes = named(new QTabWidget(picOther), QStringLiteral("tbsNotes"));
     ql::placeInTwips(tbsNotes, 60, 60, 10995, 2775);
-    auto *fraNotes = named(new QWidget(tbsNotes), QStringLiteral("fraNotes"));
-    tbsNotes->addTab(fraNotes, QStringLiteral("Notes and Pictures"));
-    auto *notes = named(new QLineEdit(fraNotes), QStringLiteral("txtNotes"));
-    ql::placeInTwips(notes, 120, 120, 4000, 345);
-    pnlPictures = panel(fraNotes, "pnlPictures", 7500, 60, 2625, 2175, true);
+    auto *notesPage = named(new QWidget(tbsNotes), QStringLiteral("tabNotes"));
+    tbsNotes->addTab(notesPage, QStringLiteral("Notes and Pictures"));
+    createNotesTab(notesPage);
+
     tbsOther = named(new QTabWidget(picOther), QStringLiteral("tbsOther"));
     ql::placeInTwips(tbsOther, 60, 2880, 10995, 3075);
-    auto *fraCopyright = named(new QWidget(tbsOther), QStringLiteral("fraCopyright"));
-    tbsOther->addTab(fraCopyright, QStringLiteral("Copyright"));
-    tbsOther->addTab(named(new QWidget(tbsOther), QStringLiteral("fraTiming")), QStringLiteral("Timing"));
-    tbsOther->addTab(named(new QWidget(tbsOther), QStringLiteral("fraOtherInfo")), QStringLiteral("Other"));
-    label(fraCopyright, QStringLiteral("lblCopyrightCodeDesc"), QStringLiteral("Copyright Code:"), 120, 165, 1300, 255);
-    cboCopyrightCode = named(new QComboBox(fraCopyright), QStringLiteral("cboCopyrightCode"));
-    ql::placeInTwips(cboCopyrightCode, 1500, 120, 2400, 345);
-    cmdISRCLookup = smallButton(fraCopyright, QStringLiteral("cmdISRCLookup"), QStringLiteral("ISRC"),
-                                QStringLiteral("Look up the ISRC"), 6000, 120, 700, 345);
+    auto *copyrightPage = named(new QWidget(tbsOther), QStringLiteral("tabCopyright"));
+    tbsOther->addTab(copyrightPage, QStringLiteral("Copyright"));
+    createCopyrightTab(copyrightPage);
+    auto *timingPage = named(new QWidget(tbsOther), QStringLiteral("fraTiming"));
+    tbsOther->addTab(timingPage, QStringLiteral("Timing"));
+    auto *otherPage = named(new QWidget(tbsOther), QStringLiteral("fraOtherInfo"));
+    tbsOther->addTab(otherPage, QStringLiteral("Other"));
+    createOtherTabs(timingPage, otherPage);
+
+    fraOtherAudioInfo = named(new QWidget(picOther), QStringLiteral("fraOtherAudioInfo"));
+    ql::placeInTwips(fraOtherAudioInfo, 60, 6000, 10995, 315);
+    lblAudioFormat = label(fraOtherAudioInfo, QStringLiteral("lblAudioFormat"), QString(), 0, 0, 5400, 255);
+    lblOriginalFileName = label(fraOtherAudioInfo, QStringLiteral("lblOriginalFileName"), QString(), 5520, 0, 5400, 255);
+    fraOtherAudioInfo->setVisible(false);
+    // The tab pages report when their tab control has laid them out, which is
+    // when the allowance of each tab control can be read.
+    for (QWidget *resized : {picOther, notesPage, copyrightPage, picCopyrightMain})
+        resized->installEventFilter(this);
+}
+
+void frmVelourEdit::createNotesTab(QWidget *page)
+{
+    fraNotes = named(new QWidget(page), QStringLiteral("fraNotes"));
+    ql::placeInTwips(fraNotes, 120, 120, 8100, 2280);
+    const auto box = [this](const QString &name, int left, int top, int width) {
+        auto *edit = named(new QLineEdit(fraNotes), name);
+        ql::placeInTwips(edit, left, top, width, 300);
+        return edit;
+    };
+    label(fraNotes, QStringLiteral("lblNotesDesc"), QStringLiteral("Studio Notes for the Presenter:"), 0, 0, 4020, 225);
+    txtNotes = named(new QPlainTextEdit(fraNotes), QStringLiteral("txtNotes"));
+    txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ql::placeInTwips(txtNotes, 0, 240, 4020, 930);
+    label(fraNotes, QStringLiteral("lblDABDesc"), QStringLiteral("DAB Notes:"), 0, 1275, 1440, 225);
+    txtDAB = box(QStringLiteral("txtDAB"), 1500, 1230, 2520);
+    label(fraNotes, QStringLiteral("lblURLDesc"), QStringLiteral("Web page:"), 0, 1620, 1440, 225);
+    txtURL = box(QStringLiteral("txtURL"), 1500, 1575, 2520);
+    label(fraNotes, QStringLiteral("lblOnlineStoreRefDesc"), QStringLiteral("Online Store Ref:"), 0, 1965, 1440, 225);
+    txtOnlineStoreRef = box(QStringLiteral("txtOnlineStoreRef"), 1500, 1920, 2520);
+
+    lblWebTextDisplayDesc = label(fraNotes, QStringLiteral("lblWebTextDisplayDesc"),
+                                  QStringLiteral("Information to Display on the Website:"), 4080, 0, 4020, 225);
+    txtWebNotes = named(new QPlainTextEdit(fraNotes), QStringLiteral("txtWebNotes"));
+    txtWebNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ql::placeInTwips(txtWebNotes, 4080, 240, 4020, 930);
+    for (int i = 1; i <= 3; ++i) {
+        const int top = 1230 + (i - 1) * 345;
+        lblCustomFieldDesc[size_t(i)] = label(fraNotes, QStringLiteral("lblCustomFieldDesc%1").arg(i),
+                                              QStringLiteral("Custom Field %1:").arg(i), 4080, top + 45, 1440, 225);
+        txtCustomField[size_t(i)] = box(QStringLiteral("txtCustomField%1").arg(i), 5580, top, 2520);
+    }
+
+    pnlPictures = panel(page, "pnlPictures", 8280, 60, 2625, 2280, true);
+    imgPicture = label(pnlPictures, QStringLiteral("imgPicture"), QString(), 60, 60, 2505, 1440);
+    imgPicture->setAlignment(Qt::AlignCenter);
+    lblNoPicture = label(pnlPictures, QStringLiteral("lblNoPicture"), QStringLiteral("No Picture"), 60, 600, 2505, 255);
+    lblNoPicture->setAlignment(Qt::AlignCenter);
+    lblPictureReferenceDesc = label(pnlPictures, QStringLiteral("lblPictureReferenceDesc"), QString(), 60, 1290, 2505, 225);
+    lblPictureReferenceDesc->setAlignment(Qt::AlignCenter);
+    struct PictureButton {
+        QToolButton **button;
+        const char *name, *text, *tip;
+    };
+    const PictureButton buttons[] = {
+        {&cmdPreviousPicture, "cmdPreviousPicture", "<", "Previous picture"},
+        {&cmdNextPicture, "cmdNextPicture", ">", "Next picture"},
+        {&cmdImportPicture, "cmdImportPicture", "Add", "Import a picture"},
+        {&cmdClearPic, "cmdClearPic", "Clear", "Remove this picture"},
+        {&cmdMovePicUp, "cmdMovePicUp", "Up", "Move this picture up"},
+        {&cmdMovePicDown, "cmdMovePicDown", "Down", "Move this picture down"},
+    };
+    for (int i = 0; i < 6; ++i)
+        *buttons[i].button = smallButton(pnlPictures, QString::fromLatin1(buttons[i].name),
+                                         QString::fromLatin1(buttons[i].text), QString::fromLatin1(buttons[i].tip),
+                                         60 + (i % 3) * 840, 1560 + (i / 3) * 345, 825, 330);
+}
+
+void frmVelourEdit::createCopyrightTab(QWidget *page)
+{
+    fraCopyright = named(new QWidget(page), QStringLiteral("fraCopyright"));
+    ql::placeInTwips(fraCopyright, 120, 60, 10725, 2640);
+    picCopyrightMain = panel(fraCopyright, "picCopyrightMain", 0, 0, 6675, 2640);
+    const auto row = [this](const char *caption, const char *name, int top, int width) {
+        label(picCopyrightMain, QStringLiteral("lbl%1Desc").arg(QString::fromLatin1(name).mid(3)),
+              QString::fromLatin1(caption), 0, top + 45, 1680, 225);
+        auto *edit = named(new QLineEdit(picCopyrightMain), QString::fromLatin1(name));
+        ql::placeInTwips(edit, 1740, top, width, 300);
+        return edit;
+    };
+    chkCopyrightCode = named(new QCheckBox(QStringLiteral("Copyright Code:"), picCopyrightMain),
+                             QStringLiteral("chkCopyrightCode"));
+    ql::placeInTwips(chkCopyrightCode, 0, 30, 1700, 255);
+    listCopyrightCode = named(new QComboBox(picCopyrightMain), QStringLiteral("listCopyrightCode"));
+    ql::placeInTwips(listCopyrightCode, 1740, 0, 2400, 300);
+    txtProductTitle = row("Product Title:", "txtProductTitle", 330, 4500);
+    txtMusicTitle = row("Music Title:", "txtMusicTitle", 660, 4500);
+    txtPerformer = row("Performer:", "txtPerformer", 990, 4500);
+    const auto copy = [this](const char *name, int top, const char *tip) {
+        return smallButton(picCopyrightMain, QString::fromLatin1(name), QStringLiteral("«"), QString::fromLatin1(tip),
+                           6300, top, 375, 300);
+    };
+    cmdCopyProductTitle = copy("cmdCopyProductTitle", 330, "Copy the item's title");
+    cmdCopyMusicTitle = copy("cmdCopyMusicTitle", 660, "Copy the item's title");
+    cmdCopyPerformer = copy("cmdCopyPerformer", 990, "Copy the item's artists");
+    txtComposer = row("Composer/Arr:", "txtComposer", 1320, 4935);
+    txtPublisher = row("Publisher", "txtPublisher", 1650, 4935);
+    txtRecordLabel = row("Record Label:", "txtRecordLabel", 1980, 4935);
+    txtRecordNumber = row("Record(ing) No:", "txtRecordNumber", 2310, 2045);
+    lblISRCDesc = label(picCopyrightMain, QStringLiteral("lblISRCDesc"), QStringLiteral("ISRC:"), 3905, 2355, 450, 225);
+    txtISRC = named(new QLineEdit(picCopyrightMain), QStringLiteral("txtISRC"));
+    ql::placeInTwips(txtISRC, 4415, 2310, 1500, 300);
+    cmdISRCLookup = smallButton(picCopyrightMain, QStringLiteral("cmdISRCLookup"), QStringLiteral("ISRC"),
+                                QStringLiteral("Look up the ISRC"), 5975, 2310, 700, 300);
     cmdISRCLookup->setVisible(false);
     cmdISRCLookup->setEnabled(false);
-    auto *loop = named(new QCheckBox(QStringLiteral("Loop"), fraCopyright), QStringLiteral("chkLoop"));
-    ql::placeInTwips(loop, 120, 600, 900, 300);
-    chkLoop = loop;
-    cmdSetLoopStart = smallButton(fraCopyright, QStringLiteral("cmdSetLoopStart"), QStringLiteral("Set"),
-                                  QStringLiteral("Loop start"), 1080, 570, 600, 345);
-    cmdSetLoopEnd = smallButton(fraCopyright, QStringLiteral("cmdSetLoopEnd"), QStringLiteral("Set"),
-                                QStringLiteral("Loop end"), 1740, 570, 600, 345);
+
+    picCopyrightTiming = panel(fraCopyright, "picCopyrightTiming", 7530, 0, 3195, 2640);
+    const auto duration = [this](const char *box, const char *field, const char *caption, int top) {
+        auto *check = named(new QCheckBox(QString::fromLatin1(caption), picCopyrightTiming), QString::fromLatin1(box));
+        ql::placeInTwips(check, 0, top + 30, 1800, 255);
+        auto *edit = named(new QLineEdit(picCopyrightTiming), QString::fromLatin1(field));
+        edit->setInputMask(QStringLiteral("99:99:99;_"));
+        ql::placeInTwips(edit, 1860, top, 1095, 300);
+        return std::pair{check, edit};
+    };
+    std::tie(chkCopyrightTotalDuration, mtxtCopyrightTotalDuration) =
+        duration("chkCopyrightTotalDuration", "mtxtCopyrightTotalDuration", "Total Duration:", 0);
+    std::tie(chkCopyrightMusicDuration, mtxtCopyrightMusicDuration) =
+        duration("chkCopyrightMusicDuration", "mtxtCopyrightMusicDuration", "Music Duration:", 330);
+    label(picCopyrightTiming, QStringLiteral("lblRightsManagementRefDesc"), QStringLiteral("Rights Manage Ref:"), 0, 750,
+          3195, 225);
+    txtRightsManagementRef = named(new QLineEdit(picCopyrightTiming), QStringLiteral("txtRightsManagementRef"));
+    ql::placeInTwips(txtRightsManagementRef, 0, 990, 3135, 300);
+
+}
+
+void frmVelourEdit::createOtherTabs(QWidget *timingPage, QWidget *otherPage)
+{
+    chkLoop = named(new QCheckBox(QStringLiteral("Loop"), timingPage), QStringLiteral("chkLoop"));
+    ql::placeInTwips(chkLoop, 120, 150, 900, 255);
+    const auto loopPoint = [&](const char *caption, const char *field, const char *button, const char *tip, int top) {
+        label(timingPage, QStringLiteral("lbl%1Desc").arg(QString::fromLatin1(field).mid(4)),
+              QString::fromLatin1(caption), 1140, top + 45, 1000, 225);
+        auto *edit = named(new QLineEdit(timingPage), QString::fromLatin1(field));
+        edit->setInputMask(QStringLiteral("99:99:99.99;_"));
+        edit->setAlignment(Qt::AlignCenter);
+        ql::placeInTwips(edit, 2160, top, 1095, 300);
+        return std::pair{edit, smallButton(timingPage, QString::fromLatin1(button), QStringLiteral("Set"),
+                                           QString::fromLatin1(tip), 3315, top, 600, 300)};
+    };
+    std::tie(mtxtLoopStart, cmdSetLoopStart) = loopPoint("Loop Start:", "mtxtLoopStart", "cmdSetLoopStart", "Loop start", 120);
+    std::tie(mtxtLoopEnd, cmdSetLoopEnd) = loopPoint("Loop End:", "mtxtLoopEnd", "cmdSetLoopEnd", "Loop end", 480);
+    cmdPlayLoop = smallButton(timingPage, QStringLiteral("cmdPlayLoop"), QStringLiteral("Play Loop"),
+                              QStringLiteral("Play the loop"), 3975, 120, 1100, 300);
+    chkLoopJump = named(new QCheckBox(QStringLiteral("Jump out of the loop at once"), timingPage),
+                        QStringLiteral("chkLoopJump"));
+    ql::placeInTwips(chkLoopJump, 1140, 900, 3600, 255);
+    // The studio hardware line and type of each timing point that carries a
+    // command (none for the intro middle).
+    label(timingPage, QStringLiteral("lblHardwareLineDesc"), QStringLiteral("Hardware line"), 6840, 120, 1500, 225);
+    label(timingPage, QStringLiteral("lblHardwareTypeDesc"), QStringLiteral("Type"), 8400, 120, 1500, 225);
+    const char *points[] = {"IntroStart", "IntroEnd", "HookStart", "HookEnd", "Extro"};
+    const char *captions[] = {"Intro Start:", "Intro End:", "Hook Start:", "Hook End:", "Extro:"};
+    for (size_t i = 0; i < 5; ++i) {
+        const QString point = QString::fromLatin1(points[i]);
+        const int top = 390 + int(i) * 330;
+        label(timingPage, QStringLiteral("lbl%1HWDesc").arg(point), QString::fromLatin1(captions[i]), 5640, top + 45,
+              1140, 225);
+        auto *line = named(new QComboBox(timingPage), QStringLiteral("combo%1HWLine").arg(point));
+        line->addItem(QStringLiteral("<N/A>"));
+        ql::placeInTwips(line, 6840, top, 1500, 300);
+        auto *type = named(new QComboBox(timingPage), QStringLiteral("combo%1HWType").arg(point));
+        type->setEnabled(false);
+        ql::placeInTwips(type, 8400, top, 1500, 300);
+        comboHWLine[i] = line;
+        comboHWType[i] = type;
+    }
+
+    chkKillDate = named(new QCheckBox(QStringLiteral("Mark the Cart for deletion ('Kill') after :"), otherPage),
+                        QStringLiteral("chkKillDate"));
+    ql::placeInTwips(chkKillDate, 120, 150, 3600, 255);
+    txtKillDate = named(new QLineEdit(otherPage), QStringLiteral("txtKillDate"));
+    ql::placeInTwips(txtKillDate, 3780, 120, 2100, 300);
+    txtKillDate->setEnabled(false);
+    lblKillDay = label(otherPage, QStringLiteral("lblKillDay"), QString(), 5940, 165, 1200, 225);
+    lblKillDateNotes = label(otherPage, QStringLiteral("lblKillDateNotes"),
+                             QStringLiteral("Note: This feature requires extra software"), 3780, 480, 4000, 225);
+    chkMaxLoop = named(new QCheckBox(QStringLiteral("Play Loop"), otherPage), QStringLiteral("chkMaxLoop"));
+    chkMaxLoop->setToolTip(QStringLiteral("Turning this off causes the Loop to play forever."));
+    ql::placeInTwips(chkMaxLoop, 120, 900, 1200, 255);
+    txtMaxLoop = named(new QLineEdit(otherPage), QStringLiteral("txtMaxLoop"));
+    txtMaxLoop->setMaxLength(3);
+    txtMaxLoop->setEnabled(false);
+    ql::placeInTwips(txtMaxLoop, 1380, 870, 495, 300);
+    label(otherPage, QStringLiteral("lblMaxLoopTimes"), QStringLiteral("times."), 1935, 915, 800, 225);
 }
 
 void frmVelourEdit::createTransport()
@@ -584,6 +765,9 @@ void frmVelourEdit::createControls()
     pnlAudioEditorRunning->setVisible(false);
     ctlVelourPlayer = new playout::uVelourPlayer4(this);
     ctlVelourPlayer->setObjectName(QStringLiteral("ctlVelourPlayer"));
+    tmrSeekRepeat = new QTimer(this);
+    tmrSeekRepeat->setObjectName(QStringLiteral("tmrSeekRepeat"));
+    tmrSeekRepeat->setInterval(250);
 
     for (QWidget *resized : {picTransport, static_cast<QWidget *>(picGeneral), picAudioDisplay, picTimingButtons,
                              picPlaySections, picZoomControls})
@@ -593,18 +777,18 @@ void frmVelourEdit::createControls()
 void frmVelourEdit::fillCopyrightCodes()
 {
     // Item data are content type numbers; -1 for a type the store lacks.
-    cboCopyrightCode->clear();
+    listCopyrightCode->clear();
     const auto &store = programObjects().DuzoRazAudio;
     const auto settings = store ? store->DarirarerSettings() : nullptr;
     const auto number = [&](const char *name) {
         return settings ? settings->GetContentTypeNumber(QString::fromLatin1(name), -1) : -1;
     };
-    cboCopyrightCode->addItem(QStringLiteral("<Not Specified>"), 0);
-    cboCopyrightCode->addItem(QStringLiteral("C - Commercial"), number("Commercial"));
-    cboCopyrightCode->addItem(QStringLiteral("D - Disc"), number("Music"));
-    cboCopyrightCode->addItem(QStringLiteral("L - Live/Local"), 0);
-    cboCopyrightCode->addItem(QStringLiteral("P - Promo"), number("Promo"));
-    cboCopyrightCode->addItem(QStringLiteral("S - Station Ident"), number("Station ID"));
+    listCopyrightCode->addItem(QStringLiteral("<Not Specified>"), 0);
+    listCopyrightCode->addItem(QStringLiteral("C - Commercial"), number("Commercial"));
+    listCopyrightCode->addItem(QStringLiteral("D - Disc"), number("Music"));
+    listCopyrightCode->addItem(QStringLiteral("L - Live/Local"), 0);
+    listCopyrightCode->addItem(QStringLiteral("P - Promo"), number("Promo"));
+    listCopyrightCode->addItem(QStringLiteral("S - Station Ident"), number("Station ID"));
 }
 
 void frmVelourEdit::fillEndTypes()

@@ -30,13 +30,16 @@
 
 class QAction;
 class cCopyAudioFileNCT;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QTimer;
 class QToolButton;
 
 namespace audiostore {
@@ -80,6 +83,8 @@ public:
     bool bInhibitTimingOrder = false;
     // -1 back, 1 forward: the direction of a held seek button.
     int32_t SeekDirection = 0;
+    QTimer *tmrSeekRepeat = nullptr; // repeats a held nudge or play button, 250 ms
+    int32_t CurrentPicture = 0;      // the picture shown in the pictures panel, from 1
 
     // --- IfrmVelourEdit ---
     void SetContentType(int16_t ContentType, int16_t Category) override;
@@ -148,6 +153,8 @@ public:
     void picTimingButtons_Resize();
     void picPlaySections_Resize();
     void picZoomControls_Resize();
+    void picOther_Resize();
+    void picCopyrightMain_Resize();
     void picAudioView_MouseMove(int x, int y);
     void picEditorCrashProtector_Click();
 
@@ -215,11 +222,38 @@ public:
     controls::uHoverButton *hovPlayIntro = nullptr, *hovPlayHook = nullptr, *hovAutoExtro = nullptr;
     controls::uHoverButton *hovPlayEnding = nullptr;
     QWidget *fraCommandCover = nullptr;
+    // The Other page: notes and pictures over copyright, timing and other.
     QTabWidget *tbsNotes = nullptr, *tbsOther = nullptr;
-    QWidget *pnlPictures = nullptr;
+    QWidget *fraNotes = nullptr, *pnlPictures = nullptr;
+    QPlainTextEdit *txtNotes = nullptr, *txtWebNotes = nullptr;
+    QLineEdit *txtDAB = nullptr, *txtURL = nullptr, *txtOnlineStoreRef = nullptr;
+    QLabel *lblWebTextDisplayDesc = nullptr;
+    std::array<QLabel *, 4> lblCustomFieldDesc{}; // Index 1 .. 3
+    std::array<QLineEdit *, 4> txtCustomField{};
+    QLabel *imgPicture = nullptr, *lblNoPicture = nullptr, *lblPictureReferenceDesc = nullptr;
+    QToolButton *cmdPreviousPicture = nullptr, *cmdNextPicture = nullptr, *cmdImportPicture = nullptr;
+    QToolButton *cmdClearPic = nullptr, *cmdMovePicUp = nullptr, *cmdMovePicDown = nullptr;
+    QWidget *fraCopyright = nullptr, *picCopyrightMain = nullptr, *picCopyrightTiming = nullptr;
+    QCheckBox *chkCopyrightCode = nullptr;
+    QComboBox *listCopyrightCode = nullptr; // item data: content type numbers
+    QLineEdit *txtProductTitle = nullptr, *txtMusicTitle = nullptr, *txtPerformer = nullptr;
+    QToolButton *cmdCopyProductTitle = nullptr, *cmdCopyMusicTitle = nullptr, *cmdCopyPerformer = nullptr;
+    QLineEdit *txtComposer = nullptr, *txtPublisher = nullptr, *txtRecordLabel = nullptr;
+    QLineEdit *txtRecordNumber = nullptr, *txtISRC = nullptr, *txtRightsManagementRef = nullptr;
+    QLabel *lblISRCDesc = nullptr;
     QToolButton *cmdISRCLookup = nullptr;
-    QToolButton *cmdSetLoopStart = nullptr, *cmdSetLoopEnd = nullptr;
-    QWidget *chkLoop = nullptr;
+    QCheckBox *chkCopyrightTotalDuration = nullptr, *chkCopyrightMusicDuration = nullptr;
+    QLineEdit *mtxtCopyrightTotalDuration = nullptr, *mtxtCopyrightMusicDuration = nullptr;
+    QCheckBox *chkLoop = nullptr, *chkLoopJump = nullptr, *chkMaxLoop = nullptr;
+    QLineEdit *mtxtLoopStart = nullptr, *mtxtLoopEnd = nullptr, *txtMaxLoop = nullptr;
+    QToolButton *cmdSetLoopStart = nullptr, *cmdSetLoopEnd = nullptr, *cmdPlayLoop = nullptr;
+    // Intro start, intro end, hook start, hook end, extro.
+    std::array<QComboBox *, 5> comboHWLine{}, comboHWType{};
+    QCheckBox *chkKillDate = nullptr;
+    QLineEdit *txtKillDate = nullptr;
+    QLabel *lblKillDay = nullptr, *lblKillDateNotes = nullptr;
+    QWidget *fraOtherAudioInfo = nullptr;
+    QLabel *lblAudioFormat = nullptr, *lblOriginalFileName = nullptr;
     QWidget *picTransport = nullptr;
     controls::uHoverButton *hovSeekStart = nullptr, *hovRewind = nullptr, *hovPlayPause = nullptr;
     controls::uHoverButton *hovFastForward = nullptr, *hovSeekEnd = nullptr, *hovStop = nullptr, *hovRecord = nullptr;
@@ -249,6 +283,9 @@ private:
     void createAudioDisplay();
     void createTimingPanel();
     void createOtherPage();
+    void createNotesTab(QWidget *page);
+    void createCopyrightTab(QWidget *page);
+    void createOtherTabs(QWidget *timingPage, QWidget *otherPage);
     void createTransport();
     void ReleaseItemFiles();
     void fillCopyrightCodes();
@@ -278,7 +315,6 @@ private:
     QHash<QString, QAction *> m_mainButtons, m_audioButtons, m_previewButtons;
     QString m_playPausePicture = QStringLiteral("play");
     QString m_lastPositionText;
-    QComboBox *cboCopyrightCode = nullptr;
     bool m_loaded = false;
     bool m_activationWatched = false;
 };

@@ -97,7 +97,7 @@ void frmVelourEdit::UpdateButtons()
         if (!audio) {
             cmdSetLoopStart->setEnabled(false);
             cmdSetLoopEnd->setEnabled(false);
-        } else if (static_cast<QCheckBox *>(chkLoop)->isChecked()) {
+        } else if (chkLoop->isChecked()) {
             cmdSetLoopStart->setEnabled(true);
             cmdSetLoopEnd->setEnabled(true);
         }

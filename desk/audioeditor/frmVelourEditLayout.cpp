@@ -4,11 +4,14 @@
 
 #include "VelourEditLayout.h"
 
+#include "run/ProgramObjects.h"
 #include "vb/Twips.h"
 #include "widgets/windows/WindowPlacement.h"
 
 #include "ampbar/AudioAmpBar2.h"
 #include "audioeditor/AudioEditor2.h"
+#include "audiostore/DarirarerSettings.h"
+#include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "hoverbutton/uHoverButton.h"
 #include "playout/uVelourPlayer4.h"
@@ -19,11 +22,16 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace desk {
 
@@ -69,6 +77,11 @@ bool frmVelourEdit::eventFilter(QObject *watched, QEvent *event)
             picPlaySections_Resize();
         else if (watched == picZoomControls)
             picZoomControls_Resize();
+        else if (watched == picOther || (tbsNotes && watched == tbsNotes->widget(0)) ||
+                 (tbsOther && watched == tbsOther->widget(0)))
+            picOther_Resize();
+        else if (watched == picCopyrightMain)
+            picCopyrightMain_Resize();
     } else if (event->type() == QEvent::MouseMove && watched == picAudioView) {
         const auto *move = static_cast<QMouseEvent *>(event);
         picAudioView_MouseMove(move->position().toPoint().x(), move->position().toPoint().y());
@@ -235,6 +248,85 @@ void frmVelourEdit::picZoomControls_Resize()
     const auto rows = LayOutZoomControls(tw(this, picZoomControls->width()), tw(this, picZoomControls->height()));
     for (size_t i = 0; i < 6; ++i)
         place(zoomButtons[i], rows[i]);
+}
+
+void frmVelourEdit::picOther_Resize()
+{
+    // A tab control's allowance is its width less its page's; a page not yet
+    // laid out by its tab control reports nothing useful, so it counts as 0
+    // until the page's own resize runs this rule again.
+    const auto allowance = [this](const QTabWidget *tabs) {
+        const QWidget *page = tabs->widget(0);
+        return page->isVisible() ? std::max(0.0, tw(this, tabs->width()) - tw(this, page->width())) : 0.0;
+    };
+    OtherPageIn in;
+    in.width = tw(this, picOther->width());
+    in.notesLeft = tw(this, tbsNotes->x());
+    in.notesAllowance = allowance(tbsNotes);
+    in.picturesWidth = tw(this, pnlPictures->width());
+    in.notesFrameLeft = tw(this, fraNotes->x());
+    in.notesBoxLeft = tw(this, txtNotes->x());
+    in.dabLeft = tw(this, txtDAB->x());
+    in.otherLeft = tw(this, tbsOther->x());
+    in.otherAllowance = allowance(tbsOther);
+    in.copyrightTimingWidth = tw(this, picCopyrightTiming->width());
+    in.copyrightMainLeft = tw(this, picCopyrightMain->x());
+    const OtherPageOut out = LayOutOtherPage(in);
+    const auto setWidth = [](QWidget *widget, double width) {
+        widget->resize(ql::twips(widget, width), widget->height());
+    };
+    setWidth(tbsNotes, out.notesWidth);
+    moveTo(pnlPictures, out.picturesLeft, tw(this, pnlPictures->y()));
+    setWidth(fraNotes, out.notesFrameWidth);
+    setWidth(txtNotes, out.notesBoxWidth);
+    for (QWidget *box : {txtDAB, txtURL, txtOnlineStoreRef})
+        setWidth(box, out.dabWidth);
+    moveTo(lblWebTextDisplayDesc, out.webLeft, tw(this, lblWebTextDisplayDesc->y()));
+    place(txtWebNotes, {out.webLeft, tw(this, txtWebNotes->y()), out.webWidth, tw(this, txtWebNotes->height())});
+    for (size_t i = 1; i <= 3; ++i) {
+        moveTo(lblCustomFieldDesc[i], out.webLeft, tw(this, lblCustomFieldDesc[i]->y()));
+        place(txtCustomField[i], {out.customFieldLeft, tw(this, txtCustomField[i]->y()), out.customFieldWidth,
+                                  tw(this, txtCustomField[i]->height())});
+    }
+    setWidth(tbsOther, out.otherWidth);
+    setWidth(fraCopyright, out.copyrightWidth);
+    moveTo(picCopyrightTiming, out.copyrightTimingLeft, tw(this, picCopyrightTiming->y()));
+    setWidth(picCopyrightMain, out.copyrightMainWidth);
+}
+
+void frmVelourEdit::picCopyrightMain_Resize()
+{
+    CopyrightIn in;
+    in.width = tw(this, picCopyrightMain->width());
+    in.copyButtonWidth = tw(this, cmdCopyProductTitle->width());
+    in.titleLeft = tw(this, txtProductTitle->x());
+    in.composerLeft = tw(this, txtComposer->x());
+    in.publisherLeft = tw(this, txtPublisher->x());
+    in.isrcLookupWidth = tw(this, cmdISRCLookup->width());
+    in.isrcWidth = tw(this, txtISRC->width());
+    in.isrcLabelWidth = tw(this, lblISRCDesc->width());
+    in.recordNumberLeft = tw(this, txtRecordNumber->x());
+    const auto &store = programObjects().DuzoRazAudio;
+    const auto wall = store ? store->DarirarerSettings() : nullptr;
+    in.isrcLookup = wall && !wall->ISRCSearchURL().isEmpty();
+    const CopyrightOut out = LayOutCopyrightMain(in);
+    if (!out.applies)
+        return;
+    const auto setWidth = [](QWidget *widget, double width) {
+        widget->resize(ql::twips(widget, width), widget->height());
+    };
+    for (auto [button, box] : {std::pair{cmdCopyProductTitle, txtProductTitle}, std::pair{cmdCopyMusicTitle, txtMusicTitle},
+                               std::pair{cmdCopyPerformer, txtPerformer}}) {
+        moveTo(button, out.copyButtonLeft, tw(this, button->y()));
+        setWidth(box, out.titleWidth);
+    }
+    setWidth(txtComposer, out.composerWidth);
+    setWidth(txtPublisher, out.publisherWidth);
+    setWidth(txtRecordLabel, out.publisherWidth);
+    moveTo(cmdISRCLookup, out.isrcLookupLeft, tw(this, cmdISRCLookup->y()));
+    moveTo(txtISRC, out.isrcLeft, tw(this, txtISRC->y()));
+    moveTo(lblISRCDesc, out.isrcLabelLeft, tw(this, lblISRCDesc->y()));
+    setWidth(txtRecordNumber, out.recordNumberWidth);
 }
 
 void frmVelourEdit::picAudioView_MouseMove(int x, int y)

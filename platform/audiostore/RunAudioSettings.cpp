@@ -14,6 +14,7 @@ const QString kExternalEditor = QStringLiteral("ExternalEditor");
 const QString kExternalEditorLaunch = QStringLiteral("ExternalEditorLaunch");
 const QString kExternalEditorWait = QStringLiteral("ExternalEditorWait");
 const QString kTempFolder = QStringLiteral("TempFolder");
+const QString kEditorDevice = QStringLiteral("EditorDevice%1");
 const QString kPlayerStopPolicy = QStringLiteral("PlayerStopPolicy");
 const QString kPlayerChoiceFirst = QStringLiteral("PlayerChoiceFirst");
 const QString kPlayerChoiceLast = QStringLiteral("PlayerChoiceLast");
@@ -40,6 +41,8 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
     m_externalEditorLaunch = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch, 0) != 0;
     m_externalEditorWait = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, 0);
     m_tempFolder = registry.ReadString(config::RegistryRoot::LocalMachine, key, kTempFolder).trimmed();
+    m_editorDevice1 = qMax(0, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(1), 0));
+    m_editorDevice2 = qMax(0, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(2), 0));
     m_playerStopPolicy = registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerStopPolicy, 0);
     m_playerChoiceFirst = static_cast<int16_t>(
         qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceFirst, -1), 32767));
@@ -102,7 +105,9 @@ bool RunAudioSettings::SaveProfile(const QString &profile)
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch,
                                 m_externalEditorLaunch ? 1 : 0) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, m_externalEditorWait) &&
-           registry.WriteString(config::RegistryRoot::LocalMachine, key, kTempFolder, m_tempFolder);
+           registry.WriteString(config::RegistryRoot::LocalMachine, key, kTempFolder, m_tempFolder) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(1), m_editorDevice1) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(2), m_editorDevice2);
 }
 
 std::shared_ptr<audiofile::AudioFormat> RunAudioSettings::DefaultAudioFormat() const

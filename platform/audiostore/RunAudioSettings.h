@@ -4,8 +4,9 @@
 // profile through the store database) plus this workstation's players'
 // values, kept in the machine scope under the profile's key: the number of
 // players ("NumberPlayers"), the external audio editor ("ExternalEditor",
-// "ExternalEditorLaunch", "ExternalEditorWait") and the folder for the
-// editors' work files ("TempFolder").
+// "ExternalEditorLaunch", "ExternalEditorWait"), the folder for the
+// editors' work files ("TempFolder") and the audio editor's two devices
+// ("EditorDevice1", "EditorDevice2").
 //
 // The program makes it and loads the profile before the store is open; the
 // general playout object hands it the store's settings once it has opened

@@ -90,6 +90,18 @@ void fillDevices(QComboBox &box, const QString &defaultText, const QStringList &
     box.setCurrentIndex(qMax(0, box.findData(current)));
 }
 
+// Devices by number (0 the default device, then 1 for the first name); a
+// number beyond the list is kept, so OK leaves it as it was.
+void fillNumberedDevices(QComboBox &box, const QString &defaultText, const QStringList &names, int32_t current)
+{
+    box.addItem(defaultText, 0);
+    for (int i = 0; i < names.size(); ++i)
+        box.addItem(names[i], i + 1);
+    if (box.findData(current) < 0)
+        box.addItem(QStringLiteral("Device %1 (not found)").arg(current), current);
+    box.setCurrentIndex(qMax(0, box.findData(current)));
+}
+
 // The formats in the box, the current one selected; a current format that
 // is not offered is kept as the first entry, so OK leaves it as it was.
 void fillFormats(QComboBox &box, const QList<audiofile::AudioFormat> &formats,
@@ -230,6 +242,23 @@ frmAudioSettings::frmAudioSettings(audiostore::RunAudioSettings &settings, QWidg
     fillDevices(*cboInputDevice, QStringLiteral("(default input)"), audiofile::WaveDevices::InputDeviceNames(),
                 settings.RecorderInputDevice());
     deviceGrid->addWidget(cboInputDevice, 3, 1, 1, 3);
+    const auto editorDevice = [&](int row, const QString &caption, const QString &name, const QString &defaultText,
+                                  const QStringList &names, int32_t current) {
+        auto *captionLabel = new QLabel(caption, devices);
+        deviceGrid->addWidget(captionLabel, row, 0);
+        auto *box = new QComboBox(devices);
+        captionLabel->setBuddy(box);
+        box->setObjectName(name);
+        fillNumberedDevices(*box, defaultText, names, current);
+        deviceGrid->addWidget(box, row, 1, 1, 3);
+        return box;
+    };
+    cboEditorRecordDevice = editorDevice(5, QStringLiteral("Audio editor's recor&ding device:"),
+                                         QStringLiteral("cboEditorRecordDevice"), QStringLiteral("(default input)"),
+                                         audiofile::WaveDevices::InputDeviceNames(), settings.EditorDevice(1));
+    cboEditorPlayDevice = editorDevice(6, QStringLiteral("Audio editor's play&back device:"),
+                                       QStringLiteral("cboEditorPlayDevice"), QStringLiteral("(default output)"),
+                                       audiofile::WaveDevices::OutputDeviceNames(), settings.EditorDevice(2));
     outer->addWidget(devices, 1, 0, 1, 4);
 
     auto *store = new QGroupBox(QStringLiteral("The Vedovidav (every workstation of this profile)"), this);
@@ -382,6 +411,8 @@ bool frmAudioSettings::cmdOK_Click()
         outputsBefore << m_settings.PlayerOutputDevice(int16_t(n));
     const QString input = cboInputDevice->currentData().toString();
     const int16_t displayed = int16_t(spnDisplayedPlayerCount->value());
+    const int32_t editorRecord = cboEditorRecordDevice->currentData().toInt();
+    const int32_t editorPlay = cboEditorPlayDevice->currentData().toInt();
     bool flagsChanged = displayed != m_settings.DisplayedPlayerCount();
     for (int n = 1; n <= players; ++n)
         flagsChanged = flagsChanged || playerFlag(n, 1) != m_settings.PlayerAlwaysShown(int16_t(n)) ||
@@ -391,7 +422,8 @@ bool frmAudioSettings::cmdOK_Click()
                             launch != m_settings.ExternalEditorLaunchOption() ||
                             wait != m_settings.ExternalEditorWait() || stop != m_settings.PlayerStopPolicy() ||
                             first != m_settings.PlayerChoiceFirst() || last != m_settings.PlayerChoiceLast() ||
-                            outputs != outputsBefore || input != m_settings.RecorderInputDevice();
+                            outputs != outputsBefore || input != m_settings.RecorderInputDevice() ||
+                            editorRecord != m_settings.EditorDevice(1) || editorPlay != m_settings.EditorDevice(2);
     if (runChanged) {
         const audiostore::RunAudioSettings before = m_settings;
         m_settings.setNumberPlayers(players);
@@ -405,6 +437,8 @@ bool frmAudioSettings::cmdOK_Click()
         for (int n = 1; n <= players; ++n)
             m_settings.setPlayerOutputDevice(int16_t(n), outputs[n - 1]);
         m_settings.setRecorderInputDevice(input);
+        m_settings.setEditorDevice(1, editorRecord);
+        m_settings.setEditorDevice(2, editorPlay);
         m_settings.setDisplayedPlayerCount(displayed);
         for (int n = 1; n <= players; ++n) {
             m_settings.setPlayerAlwaysShown(int16_t(n), playerFlag(n, 1));

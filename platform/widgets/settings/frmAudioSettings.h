@@ -56,6 +56,7 @@ public:
     // Columns 1 and 2 of each player's row: always shown, shown on demand.
     QSpinBox *spnDisplayedPlayerCount = nullptr;
     QComboBox *cboInputDevice = nullptr;
+    QComboBox *cboEditorRecordDevice = nullptr, *cboEditorPlayDevice = nullptr;
     // Null while the audio store is not open.
     QComboBox *cboStoreFormat = nullptr;
     QCheckBox *chkAllowMixedFormats = nullptr;

@@ -117,3 +117,57 @@ TEST(VelourEditLayoutTest, AudioViewTooltipNamesThePartUnderThePointer)
     EXPECT_EQ(AudioViewTip(160, 100, 1000, 300, item, true, true), QStringLiteral("Intro Middle"));
     EXPECT_EQ(AudioViewTip(160, 100, 1000, 300, item, true, false), QStringLiteral("During Intro"));
 }
+
+TEST(VelourEditLayoutTest, OtherPageSharesItsWidthBetweenNotesPicturesAndCopyright)
+{
+    struct Case {
+        double width, allowance;
+        double picturesLeft, notesBox, webLeft, customLeft, customWidth, copyright, timingLeft, mainWidth;
+    };
+    for (const Case c : {Case{11115, 30, 8280, 4020, 4080, 5580, 2520, 10725, 7530, 7470},
+                         Case{15115, 0, 12310, 6035, 6095, 7595, 4535, 14755, 11560, 11500}}) {
+        OtherPageIn in;
+        in.width = c.width;
+        in.notesAllowance = in.otherAllowance = c.allowance;
+        const OtherPageOut out = LayOutOtherPage(in);
+        EXPECT_EQ(out.notesWidth, c.width - 120);
+        EXPECT_EQ(out.picturesLeft, c.picturesLeft) << c.width;
+        EXPECT_EQ(out.notesFrameWidth, c.picturesLeft - 180);
+        EXPECT_EQ(out.notesBoxWidth, c.notesBox) << c.width;
+        EXPECT_EQ(out.dabWidth, c.notesBox - 1080);
+        EXPECT_EQ(out.webLeft, c.webLeft);
+        EXPECT_EQ(out.webWidth, c.notesBox);
+        EXPECT_EQ(out.customFieldLeft, c.customLeft);
+        EXPECT_EQ(out.customFieldWidth, c.customWidth);
+        EXPECT_EQ(out.copyrightWidth, c.copyright) << c.width;
+        EXPECT_EQ(out.copyrightTimingLeft, c.timingLeft);
+        EXPECT_EQ(out.copyrightMainWidth, c.mainWidth);
+    }
+}
+
+TEST(VelourEditLayoutTest, CopyrightPanelKeepsTheIsrcButtonOutOfSightWithoutAnAddress)
+{
+    struct Case {
+        double width;
+        bool lookup;
+        bool applies;
+        double lookupLeft, isrcLeft, labelLeft, recordNumber;
+    };
+    for (const Case c : {Case{6675, true, true, 5975, 4415, 3905, 2345}, Case{6675, false, true, 6735, 5175, 4665, 3105},
+                         Case{4000, true, true, 3300, 1740, 1230, 0}, Case{3999, true, false, 0, 0, 0, 0}}) {
+        CopyrightIn in;
+        in.width = c.width;
+        in.isrcLookup = c.lookup;
+        const CopyrightOut out = LayOutCopyrightMain(in);
+        EXPECT_EQ(out.applies, c.applies) << c.width;
+        EXPECT_EQ(out.isrcLookupLeft, c.lookupLeft) << c.width << c.lookup;
+        EXPECT_EQ(out.isrcLeft, c.isrcLeft);
+        EXPECT_EQ(out.isrcLabelLeft, c.labelLeft);
+        EXPECT_EQ(out.recordNumberWidth, c.recordNumber);
+        if (c.applies) {
+            EXPECT_EQ(out.copyButtonLeft, c.width - 375);
+            EXPECT_EQ(out.titleWidth, c.width - 375 - 60 - 1440);
+            EXPECT_EQ(out.composerWidth, c.width - 1440);
+        }
+    }
+}

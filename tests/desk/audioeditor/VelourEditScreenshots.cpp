@@ -1,6 +1,7 @@
 // Shows the audio editor window on a real X server (Xvfb) in the main
 // window, over a real cart of the store with its waveform built, and saves
-// the main window as <folder>/frmVelourEdit.png, for a person to look at.
+// the main window as <folder>/frmVelourEdit.png, then with its Other page as
+// frmVelourEditOther.png, for a person to look at.
 // The cart's details are put into the fields here, as the window's own
 // display of them is built later.
 //   xvfb-run -a desk_audioeditor_screenshots <folder>
@@ -25,6 +26,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTest>
 #include <cstdio>
 
@@ -85,5 +90,26 @@ int main(int argc, char **argv)
     editor->UpdatePositionPart(4.6f, true);
     editor->UpdateButtons();
     QTest::qWait(300);
-    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEdit"), 500) ? 0 : 1;
+    if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEdit"), 500))
+        return 1;
+
+    // The Other page with the cart's notes and copyright details.
+    editor->txtNotes->setPlainText(QStringLiteral("Quayle is said \"kwail\". Back-announce the fire service's "
+                                                  "number: 0800 555 0199."));
+    editor->txtWebNotes->setPlainText(QStringLiteral("Crews from three stations fought the blaze at the harbour "
+                                                     "grain store for four hours."));
+    editor->txtDAB->setText(QStringLiteral("Harbour fire: chief fire officer"));
+    editor->txtURL->setText(QStringLiteral("https://news.example.org/harbour-fire"));
+    editor->txtURL->setCursorPosition(0);
+    editor->txtCustomField[1]->setText(QStringLiteral("Morning desk"));
+    editor->listCopyrightCode->setCurrentIndex(5);
+    editor->chkCopyrightCode->setChecked(true);
+    editor->txtProductTitle->setText(QStringLiteral("Harbour fire interview"));
+    editor->txtPerformer->setText(QStringLiteral("Sarah Quayle"));
+    editor->txtRecordLabel->setText(QStringLiteral("Orvella News"));
+    editor->txtRecordNumber->setText(QStringLiteral("ON-2026-1218-04"));
+    editor->txtRightsManagementRef->setText(QStringLiteral("Own production"));
+    editor->tbsDetails->setCurrentIndex(1);
+    QTest::qWait(300);
+    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditOther"), 500) ? 0 : 1;
 }

@@ -16,6 +16,11 @@
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace velouredittest;
@@ -127,5 +132,37 @@ TEST_F(VelourEditSettingsTest, StandaloneModeSwapsCartButtonsForFileButtons)
         EXPECT_EQ(shown(editor->picNavigation), !standalone);
         EXPECT_EQ(shown(editor->AudioButton(QStringLiteral("exportsectiontopad"))), !standalone);
         EXPECT_EQ(shown(editor->AudioButton(QStringLiteral("pastecart#menu"))), !standalone);
+    }
+}
+
+TEST_F(VelourEditSettingsTest, TheOtherPageFollowsTheWindowWidth)
+{
+    // Without an ISRC look-up address the button stands beyond the copyright
+    // panel's right edge and the ISRC field takes its place.
+    store()->DarirarerSettings()->setISRCSearchURL({});
+    makeCart(QStringLiteral("9101"), QStringLiteral("Harbour fire"));
+    desk::frmVelourEdit *editor = open(QStringLiteral("9101"));
+    ASSERT_TRUE(editor);
+    QMdiSubWindow *sub = desk::ItemWindows::SubWindow(*editor);
+    ASSERT_TRUE(sub);
+    editor->tbsDetails->setCurrentIndex(1);
+    const auto right = [](const QWidget *widget) { return widget->x() + widget->width(); };
+    int notesWidth = 0;
+    for (const int width : {900, 1200}) {
+        sub->resize(width, 640);
+        QTest::qWait(20);
+        SCOPED_TRACE(width);
+        EXPECT_EQ(right(editor->tbsNotes), editor->picOther->width() - 4);
+        EXPECT_NEAR(right(editor->pnlPictures), editor->tbsNotes->widget(0)->width() - 4, 1);
+        EXPECT_NEAR(right(editor->fraNotes), editor->pnlPictures->x() - 4, 1);
+        EXPECT_NEAR(right(editor->txtCustomField[3]), right(editor->txtWebNotes), 1);
+        EXPECT_NEAR(right(editor->txtDAB), right(editor->txtNotes), 1);
+        EXPECT_NEAR(right(editor->fraCopyright), editor->tbsOther->widget(0)->width() - 8, 1);
+        EXPECT_NEAR(right(editor->picCopyrightTiming), editor->fraCopyright->width(), 1);
+        EXPECT_EQ(editor->cmdISRCLookup->x(), editor->picCopyrightMain->width() + 4);
+        EXPECT_NEAR(right(editor->txtISRC), editor->picCopyrightMain->width(), 1);
+        EXPECT_NEAR(right(editor->txtProductTitle), editor->cmdCopyProductTitle->x() - 4, 1);
+        EXPECT_GT(editor->txtNotes->width(), notesWidth);
+        notesWidth = editor->txtNotes->width();
     }
 }

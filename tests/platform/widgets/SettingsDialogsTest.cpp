@@ -164,8 +164,14 @@ TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresThePlayersStopChoiceAndDevic
 {
     audio->setNumberPlayers(2);
     audio->setPlayerOutputDevice(2, QStringLiteral("Studio Card 2"));
+    audio->setEditorDevice(1, 3);
+    audio->setEditorDevice(2, 7);
     {
         settings::frmAudioSettings dialog(*audio);
+        // The audio editor's devices by number; the playback device is kept.
+        EXPECT_EQ(dialog.cboEditorRecordDevice->currentData().toInt(), 3);
+        EXPECT_EQ(dialog.cboEditorPlayDevice->currentData().toInt(), 7);
+        dialog.cboEditorRecordDevice->setCurrentIndex(0);
         // A device this computer does not have is kept as it is.
         ASSERT_EQ(dialog.tblOutputDevices->rowCount(), 2);
         auto *second = qobject_cast<QComboBox *>(dialog.tblOutputDevices->cellWidget(1, 0));
@@ -188,6 +194,8 @@ TEST_F(SettingsDialogs, TheAudioSettingsDialogStoresThePlayersStopChoiceAndDevic
     EXPECT_EQ(again.PlayerOutputDevices(),
               (QStringList{QString(), QStringLiteral("Studio Card 2"), QString(), QString()}));
     EXPECT_EQ(again.RecorderInputDevice(), QString());
+    EXPECT_EQ(again.EditorDevice(1), 0);
+    EXPECT_EQ(again.EditorDevice(2), 7);
     {
         settings::frmAudioSettings dialog(*audio);
         dialog.spnChoiceFirst->setValue(0);
