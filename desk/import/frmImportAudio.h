@@ -170,6 +170,14 @@ public:
     void EnableCDControls(bool Enabled);
     void cdGrabber_MediaChange();
     void cdGrabber_OperationProgress(int32_t Percent);
+    // Title, artist and description of every track row from its stored
+    // title, by the page's separators, order and forced texts.
+    void InterpretCDTitles();
+    void lvwCDTracks_ItemClick(QTreeWidgetItem *Item);
+    void lvwCDTracks_ColumnClick(int Column);
+    void cmdCDSelectAll_Click();
+    void cmdCDDeselectAll_Click();
+    void connectCDPage();
     // The CD rip run: True when every ticked track was ripped into its cart.
     bool RipCDTracks();
     // Fills the track rows from the disc title server (frmImportAudioCDLookup.cpp);
@@ -182,6 +190,10 @@ public:
     QTimer *tmrCd = nullptr;
     QString strDiscID;
     bool bConvertRippedAudio = false;
+    QComboBox *comboCdTitleSeparator[2] = {};
+    QPushButton *cmdCDSelectAll = nullptr, *cmdCDDeselectAll = nullptr;
+    int CDSortColumn = -1;
+    Qt::SortOrder CDSortOrder = Qt::AscendingOrder;
 
     // --- Window state -----------------------------------------------------------
     bool bActive = false;

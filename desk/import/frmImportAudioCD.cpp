@@ -5,18 +5,21 @@
 #include "frmImportAudio.h"
 
 #include "ImportFileRow.h"
+#include "ImportTitles.h"
 
 #include "utility/UtilityObjects.h"
 
 #include "audiostore/DarirarerSettings.h"
 #include "cd/CdGrabber.h"
 #include "cd/CddbDiscId.h"
+#include "text/Parameters.h"
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -77,9 +80,6 @@ void frmImportAudio::ScanCDTracks()
                                              pairs.AppendPair(QString(), QStringLiteral("Title"), title));
         tracks.setSubItem(row, QStringLiteral("TRACK"), QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0')));
         tracks.setSubItem(row, QStringLiteral("TITLE"), title);
-        tracks.setSubItem(row, QStringLiteral("CONTENTTYPE"), comboCDContentType->currentText());
-        if (comboCDCategory->isVisible() || comboCDCategory->count() > 0)
-            tracks.setSubItem(row, QStringLiteral("CATEGORY"), comboCDCategory->currentText());
         const double seconds = double(cdGrabber->TrackBlocks()) * cdGrabber->BlockSize() / kCdBytesPerSecond;
         tracks.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(seconds));
         const bool data = cdGrabber->IsDataTrack();
@@ -90,15 +90,100 @@ void frmImportAudio::ScanCDTracks()
     }
     // The disc's identifier names the origin of every ripped track.
     strDiscID = cd::CddbDiscId(cdGrabber->Toc());
+    InterpretCDTitles();
     EnableCDControls(cdGrabber->MediaPresent());
     if (const auto settings = storeSettings(); settings && settings->CDDBAutoQuery() && cdGrabber->MediaPresent())
         LookupDiscTitles(true);
+    lvwCDTracks_ItemClick(lvwCDTracks->currentItem());
+}
+
+void frmImportAudio::InterpretCDTitles()
+{
+    // A lookup in progress writes the records; it derives the titles once at its end.
+    if (cmdCDQueryCDDB->property("Tag").toString().toInt() != 0)
+        return;
+    // "Normal" reads the artist first, as disc titles usually are.
+    const int order =
+        comboCDTitleOrder->currentIndex() == 1 ? importwizard::tpTitleArtist : importwizard::tpArtistTitle;
+    for (int i = 0; i < tracks.RowCount(); ++i) {
+        QTreeWidgetItem *row = tracks.Row(i);
+        const QString stored =
+            qlGeneral::ExtractParameterEx(row->text(0), QStringLiteral("Title"), QStringLiteral("="), true,
+                                          QStringLiteral(" "), true);
+        importwizard::TitleLines lines = importwizard::InterpretTitle(
+            order, comboCdTitleSeparator[0]->currentText(), comboCdTitleSeparator[1]->currentText(), stored, {});
+        // Forced texts are taken as typed.
+        if (chkCDTitle->isChecked())
+            lines.Title = comboCDTitle->currentText();
+        if (chkCDArtist->isChecked())
+            lines.Artist = comboCDArtist->currentText();
+        if (!lines.Title.isEmpty()) {
+            tracks.setSubItem(row, QStringLiteral("TITLE"), lines.Title);
+            tracks.setSubItem(row, QStringLiteral("ARTIST"), lines.Artist);
+            tracks.setSubItem(row, QStringLiteral("DESC"), lines.Description);
+        }
+        tracks.setSubItem(row, QStringLiteral("CONTENTTYPE"), comboCDContentType->currentText());
+        tracks.setSubItem(row, QStringLiteral("CATEGORY"), comboCDCategory->currentText());
+    }
+}
+
+void frmImportAudio::lvwCDTracks_ItemClick(QTreeWidgetItem *)
+{
+    lCheckedCount = 0;
+    lSelectedCount = 0;
+    for (int i = 0; i < tracks.RowCount(); ++i) {
+        lCheckedCount += importwizard::KeyedList::Ticked(tracks.Row(i)) ? 1 : 0;
+        lSelectedCount += tracks.Row(i)->isSelected() ? 1 : 0;
+    }
+    UpdateCaption();
+}
+
+void frmImportAudio::cmdCDSelectAll_Click()
+{
+    for (int i = 0; i < tracks.RowCount(); ++i)
+        if (tracks.Row(i)->flags() & Qt::ItemIsUserCheckable)
+            importwizard::KeyedList::setTicked(tracks.Row(i), true);
+    lvwCDTracks_ItemClick(lvwCDTracks->currentItem());
+}
+
+void frmImportAudio::cmdCDDeselectAll_Click()
+{
+    for (int i = 0; i < tracks.RowCount(); ++i)
+        importwizard::KeyedList::setTicked(tracks.Row(i), false);
+    lvwCDTracks_ItemClick(lvwCDTracks->currentItem());
+}
+
+void frmImportAudio::lvwCDTracks_ColumnClick(int Column)
+{
+    // The cut ID sorts by its padded partner to its right; "#" sorts by the
+    // two-digit track number, which text order gets right.
+    const int sortColumn =
+        tracks.ColumnTag(tracks.ColumnKey(Column)) == QLatin1String("~") ? Column + 1 : Column;
+    if (sortColumn == CDSortColumn)
+        CDSortOrder = CDSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    CDSortColumn = sortColumn;
+    lvwCDTracks->sortItems(CDSortColumn, CDSortOrder);
+}
+
+void frmImportAudio::connectCDPage()
+{
+    connect(lvwCDTracks->header(), &QHeaderView::sectionClicked, this, &frmImportAudio::lvwCDTracks_ColumnClick);
+    connect(lvwCDTracks, &QTreeWidget::itemClicked, this, &frmImportAudio::lvwCDTracks_ItemClick);
+    connect(cmdCDSelectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDSelectAll_Click);
+    connect(cmdCDDeselectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDDeselectAll_Click);
+    for (QComboBox *box : {comboCDTitle, comboCDArtist, comboCDTitleOrder, comboCdTitleSeparator[0],
+                           comboCdTitleSeparator[1], comboCDCategory, comboCDContentType})
+        connect(box, &QComboBox::activated, this, [this] { InterpretCDTitles(); });
+    for (QCheckBox *box : {chkCDTitle, chkCDArtist})
+        connect(box, &QCheckBox::toggled, this, [this] { InterpretCDTitles(); });
 }
 
 void frmImportAudio::EnableCDControls(bool Enabled)
 {
     for (QWidget *control : std::initializer_list<QWidget *>{lvwCDTracks, chkCDArtist, chkCDTitle, comboCDContentType,
-                                                             comboCDCategory, comboCDTitleOrder})
+                                                             comboCDCategory, comboCDTitleOrder, cmdCDSelectAll,
+                                                             cmdCDDeselectAll, comboCdTitleSeparator[0],
+                                                             comboCdTitleSeparator[1]})
         control->setEnabled(Enabled);
     const auto settings = storeSettings();
     cmdCDQueryCDDB->setEnabled(Enabled && settings && settings->CDDBEnabled());

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -100,12 +101,17 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
 
     const ql::GlobalUtility &pairs = ql::globalUtility();
     const int rows = std::min(album.TrackCount, tracks.RowCount());
+    // The separators every title holds become the page's separators.
+    QStringList candidates{QStringLiteral(","), QStringLiteral("-"), QStringLiteral("_"), QStringLiteral("/"),
+                           QStringLiteral("\\")};
     for (int i = 1; i <= rows; ++i) {
         // Track i goes to its own row, however the list is sorted.
         QTreeWidgetItem *row = tracks.Row(QStringLiteral("CD") + QString::number(i));
         if (!row)
             continue;
         const QString title = album.TrackTitle(i).left(kTitleLength);
+        if (!title.isEmpty())
+            candidates.removeIf([&](const QString &candidate) { return !title.contains(candidate); });
         QString record;
         if (title.isEmpty()) {
             record =
@@ -119,10 +125,9 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
             record = pairs.AppendPair(record, QStringLiteral("AlbumGenre"), album.Genre);
         }
         row->setText(0, record);
-        tracks.setSubItem(row, QStringLiteral("TITLE"),
-                          title.isEmpty() ? QStringLiteral("Track: ") + QString::number(i) : title);
-        tracks.setSubItem(row, QStringLiteral("ARTIST"), album.Artist.left(kTitleLength));
     }
+    for (int box = 0; box < 2 && box < candidates.size(); ++box)
+        comboCdTitleSeparator[box]->setCurrentText(candidates.at(box));
 
     comboCDTitle->clear();
     comboCDArtist->clear();
@@ -148,11 +153,9 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
                 }
             }
         }
-        for (int i = 0; i < tracks.RowCount(); ++i) {
-            tracks.setSubItem(tracks.Row(i), QStringLiteral("CONTENTTYPE"), comboCDContentType->currentText());
-            tracks.setSubItem(tracks.Row(i), QStringLiteral("CATEGORY"), comboCDCategory->currentText());
-        }
     }
+    cmdCDQueryCDDB->setProperty("Tag", QStringLiteral("0"));
+    InterpretCDTitles();
 }
 
 } // namespace desk

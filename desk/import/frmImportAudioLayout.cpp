@@ -198,6 +198,8 @@ QWidget *frmImportAudio::buildCDPage()
     comboCDTitle = named(new QComboBox(page), "comboCDTitle");
     comboCDArtist->setEnabled(false);
     comboCDTitle->setEnabled(false);
+    comboCDArtist->setEditable(true);
+    comboCDTitle->setEditable(true);
     comboCDTitleOrder = named(new QComboBox(page), "comboCDTitleOrder");
     comboCDTitleOrder->addItems({QStringLiteral("Normal"), QStringLiteral("Reversed")});
     comboCDContentType = named(new QComboBox(page), "comboCDContentType");
@@ -216,8 +218,31 @@ QWidget *frmImportAudio::buildCDPage()
     grid->addWidget(lblCDGenreDesc, 2, 2);
     grid->addWidget(comboCDCategory, 2, 3);
     grid->addWidget(cmdCDQueryCDDB, 3, 3);
-    grid->addWidget(chkCDSkipSteps, 4, 0, 1, 2);
+    auto *separators = new QHBoxLayout;
+    separators->addWidget(new QLabel(QStringLiteral("Separators:"), page));
+    for (int i = 0; i < 2; ++i) {
+        QComboBox *box = named(new QComboBox(page), i == 0 ? "comboCdTitleSeparator1" : "comboCdTitleSeparator2");
+        box->setEditable(true);
+        box->addItems({QStringLiteral("-"), QStringLiteral("_"), QStringLiteral(","), QStringLiteral("{space}"),
+                       QStringLiteral("/"), QStringLiteral("\\")});
+        box->setCurrentIndex(i);
+        box->setMinimumContentsLength(7);
+        comboCdTitleSeparator[i] = box;
+        if (i == 1)
+            separators->addWidget(new QLabel(QStringLiteral("or"), page));
+        separators->addWidget(box);
+    }
+    separators->addStretch(1);
+    grid->addLayout(separators, 4, 0, 1, 2);
+    auto *selection = new QHBoxLayout;
+    cmdCDSelectAll = named(new QPushButton(QStringLiteral("Select All"), page), "cmdCDSelectAll");
+    cmdCDDeselectAll = named(new QPushButton(QStringLiteral("De-Select All"), page), "cmdCDDeselectAll");
+    selection->addWidget(cmdCDSelectAll);
+    selection->addWidget(cmdCDDeselectAll);
+    grid->addLayout(selection, 4, 2, 1, 2);
+    grid->addWidget(chkCDSkipSteps, 5, 0, 1, 2);
     grid->setRowStretch(0, 1);
+    connectCDPage();
     return page;
 }
 

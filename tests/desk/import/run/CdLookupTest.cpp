@@ -7,6 +7,7 @@
 #include "audiostore/DarirarerSettings.h"
 #include "cd/CdGrabber.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ TEST(DiscLookup, FillsEachTrackByItsNumberAfterASort)
     run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
         EXPECT_TRUE(wizard.cmdCDQueryCDDB->isEnabled());
         wizard.lvwCDTracks->sortItems(wizard.tracks.ColumnIndex("TRACK"), Qt::DescendingOrder);
+        wizard.chkCDArtist->setChecked(true);
         wizard.cmdCDQueryCDDB->click();
         const char *titles[] = {"Alpha", "Zulu", "Track: 3"};
         for (int t = 1; t <= 3; ++t)
@@ -48,6 +50,24 @@ TEST(DiscLookup, FillsEachTrackByItsNumberAfterASort)
         EXPECT_EQ(wizard.cmdCDQueryCDDB->property("Tag").toString(), "0");
     });
     EXPECT_TRUE(run.messages().isEmpty()) << run.messages().join('\n').toStdString();
+}
+
+TEST(DiscLookup, TheSeparatorsEveryTitleHoldsBecomeThePagesSeparators)
+{
+    cdtest::CddbServer server({{"cddb+query", "200 rock 0d000703 The Band / Long Album\r\n"},
+                               {"cddb+read+rock+0d000703",
+                                "210 rock 0d000703 CD database entry follows\r\nDTITLE=The Band / Long Album\r\n"
+                                "TTITLE0=Ann / Song-One\r\nTTITLE1=Bo / Two-Three\r\nTTITLE2=\r\n.\r\n"}},
+                              2);
+    LookupRun run(server.address());
+    ASSERT_TRUE(run.ok);
+    run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+        wizard.cmdCDQueryCDDB->click();
+        EXPECT_EQ(wizard.comboCdTitleSeparator[0]->currentText(), "-");
+        EXPECT_EQ(wizard.comboCdTitleSeparator[1]->currentText(), "/");
+        EXPECT_EQ(wizard.tracks.SubItem(wizard.tracks.Row("CD2"), "TITLE"), "Three");
+        EXPECT_EQ(wizard.tracks.SubItem(wizard.tracks.Row("CD2"), "ARTIST"), "Bo / Two");
+    });
 }
 
 TEST(DiscLookup, NoMatchAndNoServerAreSaidOnlyWhenAsked)
