@@ -12,6 +12,8 @@
 #include "startup/NewsProgram.h"
 #include "startup/StartupSeams.h"
 
+#include "setup/frmSetupWizard.h"
+
 #include "TestEnvironment.h"
 #include "trace/Trace.h"
 #include "widgets/windows/MainWindowServices.h"
@@ -20,7 +22,10 @@
 #include "directory/DirectoryConfiguration.h"
 #include "services/ConfigRoot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,8 +62,9 @@ public:
 
     services::ScriptedInteraction &answerer() { return testsupport::TestEnvironment::instance().answerer(); }
 
-    // Starts a main window with these switches (tracing at its most); true
-    // when the start-up went through.
+    // Starts a main window with these switches (tracing at its most),
+    // answering the setup wizard if the profile needs it; true when the
+    // start-up went through.
     bool start(QStringList switches = {})
     {
         stop();
@@ -67,7 +73,10 @@ public:
         m_traceFrom = traceSize();
         window = std::make_unique<desk::frmMain>();
         ql::installMainWindowServices(std::shared_ptr<ql::MainWindowServices>(window.get(), [](auto *) {}));
-        return window->Load();
+        const QPointer<QTimer> poll = answerSetupWizard();
+        const bool loaded = window->Load();
+        delete poll; // a profile already set up shows no wizard
+        return loaded;
     }
     // Ends the run the way E&xit does.
     void stop()
@@ -78,8 +87,9 @@ public:
         window.reset();
     }
 
-    // A first start answered as a person would: the administrator, Yes to
-    // creating the database, the station name, Yes to the edit area.
+    // A first start answered as a person would: the setup wizard (see
+    // start), the administrator, Yes to creating the database, the station
+    // name, Yes to the edit area.
     bool firstRun(QStringList switches = {})
     {
         answerer().answer(QStringList{kAdmin, kPassword});
@@ -87,6 +97,25 @@ public:
         answerer().answer(QStringLiteral("Test FM"));
         answerer().answer(int(services::vbYes));
         return start(switches);
+    }
+
+    // Answers the setup wizard, once it shows, as a person would: its
+    // proposals, the station "Test FM", a computer name, then Finish.
+    QPointer<QTimer> answerSetupWizard()
+    {
+        QPointer<QTimer> poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+            auto *wizard = qobject_cast<setup::frmSetupWizard *>(QApplication::activeModalWidget());
+            if (!wizard)
+                return;
+            poll->stop();
+            wizard->txtStationName->setText(QStringLiteral("Test FM"));
+            wizard->txtComputerName->setText(QStringLiteral("Studio 1"));
+            for (int page = 0; page < 7 && wizard->isVisible(); ++page)
+                wizard->ctlWizard->Next();
+        });
+        poll->start(10);
+        return poll;
     }
 
     // For programs outside a test (the screenshots): the start's result,

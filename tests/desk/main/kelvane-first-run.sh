@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the built main program as a person would, under Xvfb with xdotool:
-# a first run (the administrator, Yes to a new news database, the station
-# name, Yes to the personal edit area, OK), a picture of the main window, the
+# a first run (the setup wizard's pages, the administrator, Yes to a new news
+# database, the station name, Yes to the personal edit area, OK), a picture
+# of the main window, the
 # end through File, Exit; then a second start that asks only the login; then
 # a start without a display, which must say so and fail without a core file.
 #   kelvane-first-run.sh <kelvane> <screenshot folder>
@@ -55,6 +56,7 @@ answer() { # title, then xdotool key/type steps
   for step in "$@"; do
     case $step in
       type:*) xdotool type --delay 20 "${step#type:}" ;;
+      pause) sleep 0.5 ;;
       *) xdotool key "$step" ;;
     esac
   done
@@ -76,6 +78,10 @@ exit_by_menu() {
 
 # First run.
 "$kelvane" /DEBUG=MAX & pid=$!
+# The setup wizard: past its welcome, the station and computer names, its
+# proposals for the database, folders and sound devices, the summary, Finish.
+answer "Orvella News Setup Wizard" alt+n pause "type:Test FM" Tab "type:Studio 1" alt+n pause alt+n pause \
+  alt+n pause alt+n pause alt+n pause alt+f
 answer "Create the First Administrator" "type:$password" Tab "type:$password" Return
 answer "Orvella News" Return                                   # Yes: create the news database
 answer "Open Station Database" ctrl+a "type:Test FM" Return    # the station name

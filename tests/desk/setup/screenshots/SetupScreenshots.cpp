@@ -1,6 +1,7 @@
 // Shows the program settings dialog on a real X server with a profile's
-// values (clock on, a zoom and a bulletin count chosen) and saves it as
-// frmSettings.png for a person to look at.
+// values (clock on, a zoom and a bulletin count chosen) and the setup
+// wizard's pages for a new profile, and saves them as frmSettings.png and
+// frmSetupWizard-<page>.png for a person to look at.
 //   xvfb-run -a desk_setup_screenshots <folder>
 
 #include "TestEnvironment.h"
@@ -8,8 +9,12 @@
 
 #include "setup/cSettings.h"
 #include "setup/frmSettings.h"
+#include "setup/frmSetupWizard.h"
+
+#include "ScopedConfigFolders.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 int main(int argc, char **argv)
 {
@@ -27,7 +32,23 @@ int main(int argc, char **argv)
     settings.ClockUrgentWarningSeconds = 3300;
     setup::frmSettings dialog(settings);
     dialog.show();
-    const bool saved = testsupport::saveWindowPicture(&dialog, folder, QStringLiteral("frmSettings"));
+    bool saved = testsupport::saveWindowPicture(&dialog, folder, QStringLiteral("frmSettings"));
     dialog.hide();
+
+    // A new profile, its names typed, each page in turn (the summary too).
+    testsupport::ScopedConfigFolders scopes;
+    qputenv("XDG_DATA_HOME", (scopes.path() + QStringLiteral("/share")).toUtf8());
+    setup::frmSetupWizard wizard(QStringLiteral("Studio"));
+    wizard.txtStationName->setText(QStringLiteral("Test FM"));
+    wizard.txtComputerName->setText(QStringLiteral("Studio 1"));
+    wizard.show();
+    for (int step = 0; step < 6; ++step) {
+        const int page = wizard.ctlWizard->CurrentPage()->PageNumber;
+        const QString name = page == controls::uWizard::kWelcomePage ? QStringLiteral("frmSetupWizard-Welcome")
+                                                                      : QStringLiteral("frmSetupWizard-%1").arg(page);
+        saved = testsupport::saveWindowPicture(&wizard, folder, name) && saved;
+        wizard.ctlWizard->Next();
+    }
+    wizard.hide();
     return saved ? 0 : 1;
 }
