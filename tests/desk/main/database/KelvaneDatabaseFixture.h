@@ -7,7 +7,13 @@
 
 #include "DatabaseFixture.h"
 
+#include "setup/NewsProfileFolder.h"
+
+#include "config/IniFile.h"
 #include "config/ProfileLocations.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 
@@ -21,6 +27,30 @@ protected:
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, connectText);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
                                    folder() + QStringLiteral("/news"));
+        markSetUp();
+    }
+
+    // A workstation set up before against this database: its folders made
+    // and the setup wizard done, so the start goes straight to the news
+    // database (the wizard's own pages are tested on their own).
+    void markSetUp()
+    {
+        const QString profile = QStringLiteral("Profile1");
+        const struct {
+            int32_t kind;
+            const char *name;
+        } folders[] = {{config::plDataFolder, "/data"},
+                       {config::plAudioStoreFolder, "/store"},
+                       {config::plDirectoryFolder, "/directory"}};
+        for (const auto &f : folders) {
+            const QString path = folder() + QString::fromLatin1(f.name);
+            ASSERT_TRUE(QDir().mkpath(path));
+            config::SetProfileLocation(profile, f.kind, path);
+        }
+        const QString settings = setup::SettingsFile(profile);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+        ASSERT_TRUE(config::IniFile(settings).write(setup::kSetupWizardSection, setup::kSetupWizardVersionKey,
+                                                    setup::kSetupWizardVersion));
     }
     void TearDown() override
     {
