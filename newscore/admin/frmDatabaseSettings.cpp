@@ -260,7 +260,9 @@ bool frmDatabaseSettings::LoadSettings(cNewsDBSettings *clsSettings)
     m_cancelled = false;
     tbsOptions->setCurrentIndex(0);
     tbsWKX->setCurrentIndex(0);
-    if (!m_newsDB)
+    // Without an open news database there is nothing to show and nowhere
+    // to save what would be edited.
+    if (!m_newsDB || !m_newsDB->ADOConnection())
         return false;
 
     LoadEmailFields();
