@@ -2,6 +2,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
+#include "config/MakerWebsite.h"
 #include "config/ProfileLibrary.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
@@ -48,10 +49,6 @@ const QString kLastProfile = QStringLiteral("LastProfile");
 const QString kDefaultProfile = QStringLiteral("Profile1");
 const QString kCaption = QStringLiteral("Orvella News Emergency Recovery Utility");
 const QString kNewsKey = QStringLiteral("Software\\Quenlow\\Orvella v4");
-// The maker's site, a machine-scope setting the main program's help menu
-// reads too.
-const QString kSupportKey = QStringLiteral("SOFTWARE\\Quenlow\\Support");
-const QString kMakerWebsite = QStringLiteral("MakerWebsite");
 
 // The support-file program, in the installation's shared program folder.
 QString supportProgram()
@@ -60,19 +57,10 @@ QString supportProgram()
            QStringLiteral("/../lib/Quenlow Shared/Support File/Creator/Pelvaro");
 }
 
-QString makerWebsite()
-{
-    return config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, kSupportKey, kMakerWebsite).trimmed();
-}
-
 void openMakerPage(const QString &path)
 {
-    const QString site = makerWebsite();
-    if (site.isEmpty())
-        return;
-    QUrl address = QUrl::fromUserInput(site);
-    address.setPath(path);
-    QDesktopServices::openUrl(address);
+    if (const QUrl address = config::MakerWebPage(path); address.isValid())
+        QDesktopServices::openUrl(address);
 }
 
 void lockBox(QWidget *box)
@@ -172,7 +160,7 @@ void frmMain::buildWindow()
     QAction *mnuQuenlowSupportWebsite = web->addAction(QStringLiteral("Online Technical &Support "));
     web->addSeparator();
     QAction *mnuQuenlowWebsite = web->addAction(QStringLiteral("Quenlow &Home Page"));
-    const bool maker = !makerWebsite().isEmpty();
+    const bool maker = !config::MakerWebsite().isEmpty();
     mnuQuenlow->setVisible(maker);
     mnuHelpQLXSep->setVisible(maker);
     mnuHelp->addSeparator();

@@ -1,7 +1,7 @@
 #include "frmStoryTicker.h"
 
 #include "dispatch/Desk4_FN.h"
-#include "frmMain/MakerWebsite.h"
+#include "config/MakerWebsite.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
 
@@ -169,7 +169,7 @@ void frmStoryTicker::Form_Load()
     showMinimised->setChecked(user && user->Preferences().StoryTickerShowMinimised());
     // Like the main window's web-page entries, offered only while the
     // maker's site is named.
-    MenuEntry(QStringLiteral("mnuQLXWebsite"))->setVisible(!MakerWebsite().isEmpty());
+    MenuEntry(QStringLiteral("mnuQLXWebsite"))->setVisible(!config::MakerWebsite().isEmpty());
     PositionFloatingTicker();
     if (user)
         ql::userInterfaceUtility().PlaceWindowFromText(
@@ -303,7 +303,7 @@ void frmStoryTicker::StoryTicker_BeforeNavigate(const QString &URL, bool &)
 void frmStoryTicker::mnuQLXWebsite_Click()
 {
     mnuRestoreOrvellaNews_Click();
-    const QUrl address = MakerWebPage(QStringLiteral("/"));
+    const QUrl address = config::MakerWebPage(QStringLiteral("/"));
     if (!address.isValid())
         return;
     bool cancel = false;

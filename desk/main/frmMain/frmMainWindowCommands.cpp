@@ -3,7 +3,7 @@
 // support file), the story edit commands forwarded to the story window in
 // front, the instant-cart set commands and the maker's web pages.
 #include "frmMain.h"
-#include "MakerWebsite.h"
+#include "config/MakerWebsite.h"
 
 #include "forms/Forms.h"
 #include "forms/ModalShow.h"
@@ -121,14 +121,14 @@ void frmMain::connectWindowCommands()
             [options] { options->setProperty("Tag", QStringLiteral("1")); });
 
     // The maker's web pages are offered only while the site is named.
-    const bool maker = !MakerWebsite().isEmpty();
+    const bool maker = !config::MakerWebsite().isEmpty();
     mnu(QStringLiteral("mnuQuenlow"))->setVisible(maker);
     mnu(QStringLiteral("mnuHelpBar1"))->setVisible(maker);
     const QList<QPair<const char *, const char *>> pages = {
         {"mnuForum", "/forum/"}, {"mnuQuenlowSupportWebsite", "/support/"}, {"mnuQuenlowWebsite", "/"}};
     for (const auto &[name, path] : pages)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this, [path = path] {
-            const QUrl address = MakerWebPage(QString::fromLatin1(path));
+            const QUrl address = config::MakerWebPage(QString::fromLatin1(path));
             if (address.isValid())
                 QDesktopServices::openUrl(address);
         });
