@@ -143,6 +143,7 @@ public:
     void AppendResult(const QString &Text, bool EndLine);
     // A value of a summary row by its key, whether or not a column shows it.
     QString SummaryValue(const QTreeWidgetItem *Row, const QString &Key) const;
+    void CreateConverters(bool AutoTop);
     void clsCompress_ScanAudioStart(bool &Cancel);
     void clsCompress_ScanAudioProgress(int16_t PercentComplete, bool &Cancel);
     void clsCompress_ScanAudioEnd();

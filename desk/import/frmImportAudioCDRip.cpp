@@ -97,34 +97,7 @@ bool frmImportAudio::RipCDTracks()
         ((optAudioFormatDefault->isChecked() || optAudioFormatConvert->isChecked()) && !isCdWav(*mclsImportFormat)) ||
         chkNormalise->isChecked();
     if (bConvertRippedAudio) {
-        setStatus(QStringLiteral("Creating Converters"));
-        clsCompress = std::make_shared<cCopyAudioFileNCT>();
-        cCopyAudioFileNCT *copy = clsCompress.get();
-        connect(copy, &cCopyAudioFileNCT::ScanAudioStart, this, &frmImportAudio::clsCompress_ScanAudioStart,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::ScanAudioProgress, this, &frmImportAudio::clsCompress_ScanAudioProgress,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::ScanAudioEnd, this, &frmImportAudio::clsCompress_ScanAudioEnd,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioStart, this, &frmImportAudio::clsCompress_AddAudioStart,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioProgress, this, &frmImportAudio::clsCompress_AddAudioProgress,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioEnd, this, &frmImportAudio::clsCompress_AddAudioEnd,
-                Qt::DirectConnection);
-        if (chkNormalise->isChecked()) {
-            copy->setNormalise(true);
-            if (comboNormalisationMode->currentIndex() < 0)
-                comboNormalisationMode->setCurrentIndex(0);
-            const int mode = comboNormalisationMode->currentData().toInt();
-            const auto settings = storeSettings();
-            copy->setNormalisationMode(mode == 0 || mode == 1 ? mode : (settings ? settings->NormaliseRMS() : 0));
-            copy->setNormalisePercentage(float(ql::vbVal(txtNormalise->text())));
-        }
-        if (chkCDAutoTop->isChecked()) {
-            copy->setAutoTop(true);
-            copy->setAutoTopThreshold(0.5F);
-        }
+        CreateConverters(chkCDAutoTop->isChecked());
     } else {
         clsCompress.reset();
     }

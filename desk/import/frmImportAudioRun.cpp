@@ -135,39 +135,12 @@ bool frmImportAudio::ImportFiles()
             QFileInfo(path).suffix().toUpper() != targetExtension || MultimediaAPI::IsConvertibleAudioFile(path);
     }
     if (converters) {
-        setStatus(QStringLiteral("Creating Converters"));
-        clsCompress = std::make_shared<cCopyAudioFileNCT>();
-        cCopyAudioFileNCT *copy = clsCompress.get();
-        connect(copy, &cCopyAudioFileNCT::ScanAudioStart, this, &frmImportAudio::clsCompress_ScanAudioStart,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::ScanAudioProgress, this, &frmImportAudio::clsCompress_ScanAudioProgress,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::ScanAudioEnd, this, &frmImportAudio::clsCompress_ScanAudioEnd,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioStart, this, &frmImportAudio::clsCompress_AddAudioStart,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioProgress, this, &frmImportAudio::clsCompress_AddAudioProgress,
-                Qt::DirectConnection);
-        connect(copy, &cCopyAudioFileNCT::AddAudioEnd, this, &frmImportAudio::clsCompress_AddAudioEnd,
-                Qt::DirectConnection);
         if (optAudioFormatDefault->isChecked()) {
             const auto settings = audioSettings();
             if (const auto storeFormat = settings ? settings->DarirarerFormat() : nullptr)
                 *mclsImportFormat = *storeFormat;
         }
-        if (chkNormalise->isChecked()) {
-            copy->setNormalise(true);
-            if (comboNormalisationMode->currentIndex() < 0)
-                comboNormalisationMode->setCurrentIndex(0);
-            const int mode = comboNormalisationMode->currentData().toInt();
-            const auto settings = storeSettings();
-            copy->setNormalisationMode(mode == 0 || mode == 1 ? mode : (settings ? settings->NormaliseRMS() : 0));
-            copy->setNormalisePercentage(float(ql::vbVal(txtNormalise->text())));
-        }
-        if (optImportFiles->isChecked() && chkFileAutoTop->isChecked()) {
-            copy->setAutoTop(true);
-            copy->setAutoTopThreshold(0.5F);
-        }
+        CreateConverters(optImportFiles->isChecked() && chkFileAutoTop->isChecked());
     } else {
         clsCompress.reset();
     }
@@ -399,6 +372,40 @@ void frmImportAudio::summaryProgress(int16_t percent, double base, double span)
         prgOverall->repaint();
     if (percent % 2 == 0)
         QCoreApplication::processEvents();
+}
+
+// The copy class that converts, normalises and tops the imported audio,
+// its events wired to the wizard's progress handlers.
+void frmImportAudio::CreateConverters(bool AutoTop)
+{
+    setStatus(QStringLiteral("Creating Converters"));
+    clsCompress = std::make_shared<cCopyAudioFileNCT>();
+    cCopyAudioFileNCT *copy = clsCompress.get();
+    connect(copy, &cCopyAudioFileNCT::ScanAudioStart, this, &frmImportAudio::clsCompress_ScanAudioStart,
+            Qt::DirectConnection);
+    connect(copy, &cCopyAudioFileNCT::ScanAudioProgress, this, &frmImportAudio::clsCompress_ScanAudioProgress,
+            Qt::DirectConnection);
+    connect(copy, &cCopyAudioFileNCT::ScanAudioEnd, this, &frmImportAudio::clsCompress_ScanAudioEnd,
+            Qt::DirectConnection);
+    connect(copy, &cCopyAudioFileNCT::AddAudioStart, this, &frmImportAudio::clsCompress_AddAudioStart,
+            Qt::DirectConnection);
+    connect(copy, &cCopyAudioFileNCT::AddAudioProgress, this, &frmImportAudio::clsCompress_AddAudioProgress,
+            Qt::DirectConnection);
+    connect(copy, &cCopyAudioFileNCT::AddAudioEnd, this, &frmImportAudio::clsCompress_AddAudioEnd,
+            Qt::DirectConnection);
+    if (chkNormalise->isChecked()) {
+        copy->setNormalise(true);
+        if (comboNormalisationMode->currentIndex() < 0)
+            comboNormalisationMode->setCurrentIndex(0);
+        const int mode = comboNormalisationMode->currentData().toInt();
+        const auto settings = storeSettings();
+        copy->setNormalisationMode(mode == 0 || mode == 1 ? mode : (settings ? settings->NormaliseRMS() : 0));
+        copy->setNormalisePercentage(float(ql::vbVal(txtNormalise->text())));
+    }
+    if (AutoTop) {
+        copy->setAutoTop(true);
+        copy->setAutoTopThreshold(0.5F);
+    }
 }
 
 void frmImportAudio::clsCompress_ScanAudioStart(bool &Cancel)
