@@ -326,13 +326,30 @@ int32_t AudioDocument::insertFile(const QString &path, int64_t first, int64_t la
             r.last = last;
             return r;
         },
-        [this, done](JobResult &r) {
-            commit(m_content.replaced(r.first, r.last, r.pieces));
-            if (done)
-                done(r.first, r.pieces.length());
-            emit AudioChanged();
-        },
+        replaceRange(done),
         true);
+}
+
+AudioDocument::JobResult AudioDocument::writtenRange(WorkWriter &writer, int64_t first, int64_t last)
+{
+    const Piece piece = writer.finish();
+    if (piece.length < 0)
+        return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
+    JobResult r;
+    r.pieces = PieceList({piece});
+    r.first = first;
+    r.last = last;
+    return r;
+}
+
+AudioDocument::Finish AudioDocument::replaceRange(const Done &done)
+{
+    return [this, done](JobResult &r) {
+        commit(m_content.replaced(r.first, r.last, r.pieces));
+        if (done)
+            done(r.first, r.pieces.length());
+        emit AudioChanged();
+    };
 }
 
 int32_t AudioDocument::erase(int64_t first, int64_t last, const std::vector<bool> &channels, const Done &done)
@@ -350,7 +367,6 @@ int32_t AudioDocument::erase(int64_t first, int64_t last, const std::vector<bool
     const int count = m_channels;
     return run(
         [section, target, channels, count, first, last](const auto &progress) {
-            JobResult r;
             WorkWriter writer(target);
             std::vector<int16_t> block;
             const int64_t total = section.length();
@@ -367,20 +383,9 @@ int32_t AudioDocument::erase(int64_t first, int64_t last, const std::vector<bool
                     return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
                 progress(double(at + n) / double(total));
             }
-            const Piece piece = writer.finish();
-            if (piece.length < 0)
-                return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
-            r.pieces = PieceList({piece});
-            r.first = first;
-            r.last = last;
-            return r;
+            return writtenRange(writer, first, last);
         },
-        [this, done](JobResult &r) {
-            commit(m_content.replaced(r.first, r.last, r.pieces));
-            if (done)
-                done(r.first, r.pieces.length());
-            emit AudioChanged();
-        },
+        replaceRange(done),
         false);
 }
 
@@ -446,21 +451,9 @@ int32_t AudioDocument::mix(int64_t at, const PieceList &incoming, double existin
                     return writer.write(out);
                 }, fit ? 0.5 : 0.0, fit ? 0.5 : 1.0))
                 return failedJob(afeDiskFull, QStringLiteral("The mixed audio could not be written"));
-            const Piece piece = writer.finish();
-            if (piece.length < 0)
-                return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
-            JobResult r;
-            r.pieces = PieceList({piece});
-            r.first = at;
-            r.last = last;
-            return r;
+            return writtenRange(writer, at, last);
         },
-        [this, done](JobResult &r) {
-            commit(m_content.replaced(r.first, r.last, r.pieces));
-            if (done)
-                done(r.first, r.pieces.length());
-            emit AudioChanged();
-        },
+        replaceRange(done),
         false);
 }
 

@@ -38,6 +38,8 @@
 
 namespace audioedit {
 
+class WorkWriter;
+
 class AudioDocument : public QObject {
     Q_OBJECT
 public:
@@ -131,6 +133,12 @@ private:
     }
     using Job = std::function<JobResult(const std::function<bool(double)> &progress)>;
     using Finish = std::function<void(JobResult &)>;
+    // What a job that wrote one stretch into the work file answers: that
+    // stretch in place of [first, last), or the write's failure.
+    static JobResult writtenRange(WorkWriter &writer, int64_t first, int64_t last);
+    // The usual end of an edit: the job's pieces replace its range, the
+    // caller hears where, and the audio has changed.
+    Finish replaceRange(const Done &done);
 
     // Runs a job on the worker; `wait` returns when it is done (with the
     // event loop running). The job's error, or 0.
