@@ -1,10 +1,8 @@
 #include "MakerWebsite.h"
 
-#include "utility/UtilityObjects.h"
+#include "RegistryUtility.h"
 
-#include "config/RegistryUtility.h"
-
-namespace desk {
+namespace config {
 
 namespace {
 constexpr const char *kSupportKey = "SOFTWARE\\Quenlow\\Support";
@@ -13,8 +11,8 @@ constexpr const char *kMakerWebsiteValue = "MakerWebsite";
 
 QString MakerWebsite()
 {
-    return ql::registryUtility()
-        .ReadString(config::RegistryRoot::LocalMachine, QString::fromLatin1(kSupportKey),
+    return RegistryUtility()
+        .ReadString(RegistryRoot::LocalMachine, QString::fromLatin1(kSupportKey),
                     QString::fromLatin1(kMakerWebsiteValue))
         .trimmed();
 }
@@ -29,4 +27,4 @@ QUrl MakerWebPage(const QString &path)
     return address;
 }
 
-} // namespace desk
+} // namespace config
