@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include "TimingReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -163,22 +165,8 @@ void soxNormaliseWav(benchmark::State &state)
 
 // The console report, and each benchmark's mean time per run kept for the
 // ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimingReporter {
 public:
-    // Colours only on a terminal, so a log file stays readable.
-    RatioReporter()
-        : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
     void printRatios(const char *title, const std::vector<std::string> &ours, const std::string &tool) const
     {
         const auto toolTime = milliseconds.find(tool);
@@ -196,8 +184,6 @@ public:
         if (toolTime != milliseconds.end())
             std::printf("  %-28s %9.1f ms\n", tool.c_str(), toolTime->second);
     }
-
-    std::map<std::string, double> milliseconds;
 };
 
 } // namespace

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "TimingReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -170,19 +172,8 @@ void soxTrim(benchmark::State &state, const QString &cart)
 
 // The console report, and each benchmark's mean time per run kept for the
 // ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench::TimingReporter {
 public:
-    // Colours only on a terminal, so a log file stays readable.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
     void printRatio(const std::string &ours, const std::string &tool) const
     {
         const auto time = milliseconds.find(ours);
@@ -192,8 +183,6 @@ public:
         std::printf("  %-28s %9.1f ms   %-20s %9.1f ms   ratio %.2f (goal at most 1.5)\n", ours.c_str(),
                     time->second, tool.c_str(), toolTime->second, time->second / toolTime->second);
     }
-
-    std::map<std::string, double> milliseconds;
 };
 
 } // namespace
