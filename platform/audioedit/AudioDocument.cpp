@@ -306,28 +306,7 @@ int32_t AudioDocument::insertFile(const QString &path, int64_t first, int64_t la
     if (!target)
         return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     clampRange(first, last);
-    ImportRequest request;
-    request.path = path;
-    request.rate = m_rate;
-    request.channels = m_channels;
-    request.rawRate = m_rawRate;
-    request.rawChannels = m_rawChannels;
-    request.work = target;
-    // Copied into the work file, so the caller may delete it at once.
-    request.copy = true;
-    return run(
-        [request, first, last](const auto &progress) {
-            const ImportResult imported = importAudioFile(request, progress);
-            JobResult r;
-            r.error = imported.error;
-            r.message = imported.message;
-            r.pieces = imported.pieces;
-            r.first = first;
-            r.last = last;
-            return r;
-        },
-        replaceRange(done),
-        true);
+    return run(copyFileJob(path, target, first, last), replaceRange(done), true);
 }
 
 AudioDocument::JobResult AudioDocument::writtenRange(WorkWriter &writer, int64_t first, int64_t last)
@@ -340,6 +319,30 @@ AudioDocument::JobResult AudioDocument::writtenRange(WorkWriter &writer, int64_t
     r.first = first;
     r.last = last;
     return r;
+}
+
+AudioDocument::Job AudioDocument::copyFileJob(const QString &path, const std::shared_ptr<SampleSource> &work,
+                                              int64_t first, int64_t last) const
+{
+    ImportRequest request;
+    request.path = path;
+    request.rate = m_rate;
+    request.channels = m_channels;
+    request.rawRate = m_rawRate;
+    request.rawChannels = m_rawChannels;
+    request.work = work;
+    // Copied into the work file, so the caller may delete the file at once.
+    request.copy = true;
+    return [request, first, last](const auto &progress) {
+        const ImportResult imported = importAudioFile(request, progress);
+        JobResult r;
+        r.error = imported.error;
+        r.message = imported.message;
+        r.pieces = imported.pieces;
+        r.first = first;
+        r.last = last;
+        return r;
+    };
 }
 
 AudioDocument::Finish AudioDocument::replaceRange(const Done &done)
@@ -468,25 +471,9 @@ int32_t AudioDocument::mixFile(int64_t at, const QString &path, double existingP
     if (!target)
         return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     // The file is read into the work file first, before this returns.
-    ImportRequest request;
-    request.path = path;
-    request.rate = m_rate;
-    request.channels = m_channels;
-    request.rawRate = m_rawRate;
-    request.rawChannels = m_rawChannels;
-    request.work = target;
-    request.copy = true;
     PieceList incoming;
-    const int32_t rc = run(
-        [request](const auto &progress) {
-            const ImportResult imported = importAudioFile(request, progress);
-            JobResult r;
-            r.error = imported.error;
-            r.message = imported.message;
-            r.pieces = imported.pieces;
-            return r;
-        },
-        [&incoming](JobResult &r) { incoming = r.pieces; }, true);
+    const int32_t rc =
+        run(copyFileJob(path, target, at, at), [&incoming](JobResult &r) { incoming = r.pieces; }, true);
     if (rc)
         return rc;
     return mix(at, incoming, existingPercent, newPercent, channels, fit, done);

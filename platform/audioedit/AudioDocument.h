@@ -139,6 +139,10 @@ private:
     // The usual end of an edit: the job's pieces replace its range, the
     // caller hears where, and the audio has changed.
     Finish replaceRange(const Done &done);
+    // A job that decodes a file into the work file at the document's rate and
+    // channels, answering its pieces for [first, last).
+    Job copyFileJob(const QString &path, const std::shared_ptr<SampleSource> &work, int64_t first,
+                    int64_t last) const;
 
     // Runs a job on the worker; `wait` returns when it is done (with the
     // event loop running). The job's error, or 0.
