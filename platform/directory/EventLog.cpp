@@ -113,4 +113,34 @@ bool EventLog::ReadEvents(const QDateTime &from, const QDateTime &to, int32_t ap
     return true;
 }
 
+bool EventLog::ReadEvents(const DateTimeRecord &from, const DateTimeRecord &to, int32_t application,
+                          QList<DirectoryEvent> *events)
+{
+    return ReadEvents(LocalMomentOf(from).toUTC(), LocalMomentOf(to).toUTC(), application, events);
+}
+
+bool EventLog::ReadActionList(int32_t application, QList<DirectoryAction> *actions)
+{
+    m_lastError.clear();
+    actions->clear();
+    if (application == 0)
+        return true;
+    database::Query q = m_connection->query(
+        QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %2, %1")
+            .arg(Connection::quote(E::ActionNumber), Connection::quote(E::ActionText), Connection::quote(E::Table),
+                 Connection::quote(E::ApplicationCode)),
+        {application});
+    if (!q.isOk()) {
+        m_lastError = q.error();
+        return false;
+    }
+    while (q.next())
+        actions->append({q.value(0).toInt(), q.value(1).toString()});
+    if (q.readFailed()) {
+        m_lastError = q.error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace directory

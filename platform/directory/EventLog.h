@@ -4,6 +4,7 @@
 // start and end of each program as system events. Values go to the database
 // as bound values; texts are cut to their stored sizes.
 
+#include "DateTimeRecord.h"
 #include "DirectoryEvent.h"
 
 #include <QDateTime>
@@ -19,6 +20,13 @@ class Connection;
 namespace directory {
 
 class Directory;
+
+// One action a program has logged: its number and its text.
+struct DirectoryAction {
+    int32_t Number = 0;
+    QString Text;
+    bool operator==(const DirectoryAction &) const = default;
+};
 
 // The action numbers of the programs' own system events.
 inline constexpr int32_t kProgramStartAction = 1;
@@ -42,6 +50,13 @@ public:
     // 0 for all, oldest first; false when they could not be read.
     bool ReadEvents(const QDateTime &from, const QDateTime &to, int32_t application,
                     QList<DirectoryEvent> *events);
+    // The same for two local records (the start and end of the span).
+    bool ReadEvents(const DateTimeRecord &from, const DateTimeRecord &to, int32_t application,
+                    QList<DirectoryEvent> *events);
+    // The actions the application's entries carry, each number and text
+    // once, by text. Action numbers belong to one program, so application 0
+    // has none. False when they could not be read.
+    bool ReadActionList(int32_t application, QList<DirectoryAction> *actions);
 
     QString LastError() const { return m_lastError; }
 

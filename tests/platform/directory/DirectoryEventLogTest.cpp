@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTimeZone>
+#include <functional>
 
 using directory::LoginResult;
 
@@ -94,6 +96,46 @@ TEST_P(DirectoryEventLogTest, ThePasswordCheckLogsNobodyIn)
         EXPECT_EQ(dir().CheckPassword(c.name, c.password), c.expected) << c.name << "/" << c.password;
     EXPECT_FALSE(dir().IsLoggedIn());
     EXPECT_EQ(logins, 0);
+}
+
+TEST_P(DirectoryEventLogTest, LocalDaysAndActionListsOfOneProgram)
+{
+    // A station an hour east of UTC: the local day of 5 March runs from
+    // 4 March 23:00 to 5 March 22:59:59 UTC.
+    auto clock = std::make_shared<services::FakeClock>(QDateTime(QDate(2026, 3, 4), QTime(22, 59, 59), QTimeZone::utc()),
+                                                       QTimeZone(3600));
+    const std::shared_ptr<services::Clock> previous = services::installClock(clock);
+    const std::unique_ptr<void, std::function<void(void *)>> restore(this, [previous](void *) {
+        services::installClock(previous);
+    });
+    auto &log = dir().EventLog();
+    const QList<QTime> times{QTime(22, 59, 59), QTime(23, 0, 0), QTime(12, 0), QTime(22, 59, 59), QTime(23, 0, 0)};
+    const QList<QDate> days{QDate(2026, 3, 4), QDate(2026, 3, 4), QDate(2026, 3, 5), QDate(2026, 3, 5),
+                            QDate(2026, 3, 5)};
+    for (int i = 0; i < times.size(); ++i) {
+        clock->setNowUtc(QDateTime(days[i], times[i], QTimeZone::utc()));
+        ASSERT_GT(log.WriteEntry(i % 2 ? 2 : 16, 10 + i % 3, QStringLiteral("Action %1").arg(i % 3), "", 1), 0);
+    }
+    const int32_t day = int32_t(QDate(1899, 12, 30).daysTo(QDate(2026, 3, 5)));
+    QList<directory::DirectoryEvent> events;
+    ASSERT_TRUE(log.ReadEvents(directory::DateTimeRecord{day, 0.0f}, directory::DateTimeRecord{day, 86399.9921875f}, 0,
+                               &events))
+        << log.LastError().toStdString();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events.first().Time, QDateTime(QDate(2026, 3, 4), QTime(23, 0), QTimeZone::utc()));
+    EXPECT_EQ(events.last().Time, QDateTime(QDate(2026, 3, 5), QTime(22, 59, 59), QTimeZone::utc()));
+    ASSERT_TRUE(log.ReadEvents(directory::DateTimeRecord{day, 0.0f}, directory::DateTimeRecord{day, 86399.9921875f},
+                               16, &events));
+    EXPECT_EQ(events.size(), 1);
+
+    // Each number and text once, by text; all programs together have none.
+    QList<directory::DirectoryAction> actions;
+    ASSERT_TRUE(log.ReadActionList(16, &actions)) << log.LastError().toStdString();
+    EXPECT_EQ(actions, (QList<directory::DirectoryAction>{{10, "Action 0"}, {11, "Action 1"}, {12, "Action 2"}}));
+    ASSERT_TRUE(log.ReadActionList(2, &actions));
+    EXPECT_EQ(actions, (QList<directory::DirectoryAction>{{10, "Action 0"}, {11, "Action 1"}}));
+    ASSERT_TRUE(log.ReadActionList(0, &actions));
+    EXPECT_TRUE(actions.isEmpty());
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DirectoryEventLogTest);
