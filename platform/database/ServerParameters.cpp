@@ -158,4 +158,18 @@ QString ServerParameters::toText() const
     return parts.join(QLatin1Char(' '));
 }
 
+QString ServerParameters::toTextWithDatabase() const
+{
+    const QString text = toText();
+    if (databaseName.isEmpty())
+        return text;
+    const QString dbname = QStringLiteral("dbname=") + quoted(databaseName);
+    return text.isEmpty() ? dbname : text + QLatin1Char(' ') + dbname;
+}
+
+QString ServerParameters::administrationDatabase() const
+{
+    return databaseName.isEmpty() ? QStringLiteral("postgres") : databaseName;
+}
+
 } // namespace database

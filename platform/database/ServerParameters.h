@@ -31,6 +31,12 @@ public:
     QString connectOptions() const;
     // The settings as text again, without the database name.
     QString toText() const;
+    // The same with the database name ("dbname") when there is one.
+    QString toTextWithDatabase() const;
+    // The database used to reach the server itself (to test it, list, make
+    // and drop databases): the one the text names, else "postgres", which
+    // every server has.
+    QString administrationDatabase() const;
 };
 
 } // namespace database
