@@ -23,6 +23,7 @@
 
 #include "AudioImport.h"
 #include "AudioSaving.h"
+#include "FloatAudio.h"
 #include "OutputFormat.h"
 #include "PieceList.h"
 
@@ -95,6 +96,16 @@ public:
                 const std::vector<bool> &channels, bool fit, const Done &done = {});
     int32_t mixFile(int64_t at, const QString &path, double existingPercent, double newPercent,
                     const std::vector<bool> &channels, bool fit, const Done &done = {});
+    // Reads [first, last) of the channels marked in `channels` (empty: all)
+    // as floats on the worker, runs `transform` there and writes its result
+    // in place of the range as one undo step. The result must have as many
+    // channels as it was given, all of one length; when that length differs
+    // the channels not handed over are cut or padded with silence, so a
+    // transform that changes the length is given every channel. A result
+    // passing full scale saturates, or with `fit` is scaled as a whole to
+    // just below it. `done` hears the range's first frame and new length.
+    int32_t process(int64_t first, int64_t last, const std::vector<bool> &channels, bool fit, Transform transform,
+                    const Done &done = {});
     // The work file (made on first use), where recordings go; null when it
     // cannot be made.
     std::shared_ptr<SampleSource> workFile() { return work(); }
