@@ -493,64 +493,75 @@ int32_t AudioDocument::process(int64_t first, int64_t last, const std::vector<bo
     const PieceList section = m_content.slice(first, last);
     const int count = m_channels;
     const int rate = m_rate;
+    const auto body = [=](const std::function<bool(double)> &progress) -> JobResult {
+        // Reading takes the first tenth, writing the last.
+        const int64_t total = section.length();
+        FloatAudio all;
+        all.rate = rate;
+        all.channels.assign(size_t(count), std::vector<float>(size_t(total)));
+        std::vector<int16_t> block;
+        for (int64_t at = 0; at < total; at += kBlockFrames) {
+            const int64_t n = std::min(kBlockFrames, total - at);
+            block.resize(size_t(n) * size_t(count));
+            if (!section.read(at, n, block.data(), count))
+                return failedJob(afeDeviceIO, QStringLiteral("The audio could not be read"));
+            for (int64_t f = 0; f < n; ++f)
+                for (int c = 0; c < count; ++c)
+                    all.channels[size_t(c)][size_t(at + f)] = float(block[size_t(f * count + c)]) / 32768.0f;
+            if (!progress(0.1 * double(at + n) / double(total)))
+                return failedJob(afeInvalidArgument, cancelledMessage());
+        }
+        // The channels handed over move out of `all` and back.
+        FloatAudio acting;
+        acting.rate = rate;
+        for (int c = 0; c < count; ++c)
+            if (channelOn(channels, c))
+                acting.channels.push_back(std::move(all.channels[size_t(c)]));
+        const size_t handed = acting.channels.size();
+        const QString message = transform(acting, [&progress](double share) {
+            return progress(0.1 + 0.8 * std::clamp(share, 0.0, 1.0));
+        });
+        if (!message.isEmpty())
+            return failedJob(afeInvalidArgument, message);
+        // Without a channel to work on the audio stays as it was.
+        const int64_t length = handed ? acting.frames() : total;
+        if (acting.channels.size() != handed
+            || std::any_of(acting.channels.begin(), acting.channels.end(),
+                           [length](const std::vector<float> &c) { return int64_t(c.size()) != length; }))
+            return failedJob(afeInvalidArgument, QStringLiteral("The processed audio came back malformed"));
+        const float loudest = acting.peak();
+        // The loudest 16-bit sample is 32767 / 32768 of full scale.
+        const float scale = fit && loudest * 32768.0f > 32767.0f ? 32767.0f / 32768.0f / loudest : 1.0f;
+        for (int c = 0, a = 0; c < count; ++c) {
+            if (channelOn(channels, c))
+                all.channels[size_t(c)] = std::move(acting.channels[size_t(a++)]);
+            all.channels[size_t(c)].resize(size_t(length), 0.0f);
+        }
+        WorkWriter writer(target);
+        for (int64_t at = 0; at < length; at += kBlockFrames) {
+            const int64_t n = std::min(kBlockFrames, length - at);
+            block.resize(size_t(n) * size_t(count));
+            for (int64_t f = 0; f < n; ++f)
+                for (int c = 0; c < count; ++c) {
+                    const float v = all.channels[size_t(c)][size_t(at + f)];
+                    block[size_t(f * count + c)] = saturate(double(channelOn(channels, c) ? v * scale : v) * 32768.0);
+                }
+            if (!writer.write(block))
+                return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
+            progress(0.9 + 0.1 * double(at + n) / double(length));
+        }
+        return writtenRange(writer, first, last);
+    };
     return run(
-        [=](const auto &progress) {
-            // Reading takes the first tenth, writing the last.
-            const int64_t total = section.length();
-            FloatAudio all;
-            all.rate = rate;
-            all.channels.assign(size_t(count), std::vector<float>(size_t(total)));
-            std::vector<int16_t> block;
-            for (int64_t at = 0; at < total; at += kBlockFrames) {
-                const int64_t n = std::min(kBlockFrames, total - at);
-                block.resize(size_t(n) * size_t(count));
-                if (!section.read(at, n, block.data(), count))
-                    return failedJob(afeDeviceIO, QStringLiteral("The audio could not be read"));
-                for (int64_t f = 0; f < n; ++f)
-                    for (int c = 0; c < count; ++c)
-                        all.channels[size_t(c)][size_t(at + f)] = float(block[size_t(f * count + c)]) / 32768.0f;
-                if (!progress(0.1 * double(at + n) / double(total)))
-                    return failedJob(afeInvalidArgument, cancelledMessage());
+        [body](const auto &progress) {
+            // A selection too long to hold in memory, or a transform that
+            // throws, fails the operation and leaves the audio as it was.
+            try {
+                return body(progress);
+            } catch (const std::exception &e) {
+                return failedJob(afeInvalidArgument,
+                                 QStringLiteral("The audio could not be processed: %1").arg(QString::fromLocal8Bit(e.what())));
             }
-            // The channels handed over move out of `all` and back.
-            FloatAudio acting;
-            acting.rate = rate;
-            for (int c = 0; c < count; ++c)
-                if (channelOn(channels, c))
-                    acting.channels.push_back(std::move(all.channels[size_t(c)]));
-            const size_t handed = acting.channels.size();
-            const QString message = transform(acting, [&progress](double share) {
-                return progress(0.1 + 0.8 * std::clamp(share, 0.0, 1.0));
-            });
-            if (!message.isEmpty())
-                return failedJob(afeInvalidArgument, message);
-            const int64_t length = acting.frames();
-            if (acting.channels.size() != handed
-                || std::any_of(acting.channels.begin(), acting.channels.end(),
-                               [length](const std::vector<float> &c) { return int64_t(c.size()) != length; }))
-                return failedJob(afeInvalidArgument, QStringLiteral("The processed audio came back malformed"));
-            const float loudest = acting.peak();
-            // The loudest 16-bit sample is 32767 / 32768 of full scale.
-            const float scale = fit && loudest * 32768.0f > 32767.0f ? 32767.0f / 32768.0f / loudest : 1.0f;
-            for (int c = 0, a = 0; c < count; ++c) {
-                if (channelOn(channels, c))
-                    all.channels[size_t(c)] = std::move(acting.channels[size_t(a++)]);
-                all.channels[size_t(c)].resize(size_t(length), 0.0f);
-            }
-            WorkWriter writer(target);
-            for (int64_t at = 0; at < length; at += kBlockFrames) {
-                const int64_t n = std::min(kBlockFrames, length - at);
-                block.resize(size_t(n) * size_t(count));
-                for (int64_t f = 0; f < n; ++f)
-                    for (int c = 0; c < count; ++c) {
-                        const float v = all.channels[size_t(c)][size_t(at + f)];
-                        block[size_t(f * count + c)] = saturate(double(channelOn(channels, c) ? v * scale : v) * 32768.0);
-                    }
-                if (!writer.write(block))
-                    return failedJob(afeDiskFull, QStringLiteral("The work file could not be written"));
-                progress(0.9 + 0.1 * double(at + n) / double(length));
-            }
-            return writtenRange(writer, first, last);
         },
         replaceRange(done),
         false);

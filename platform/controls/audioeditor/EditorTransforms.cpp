@@ -46,11 +46,12 @@ int32_t EditorTransforms::apply(bool everyChannel, audioedit::Transform transfor
     if (const int32_t rc = m_editor.refuse())
         return rc;
     EditorCursor &cursor = m_editor.Cursor();
-    if (!cursor.HasSelection() || cursor.SelectionEnd() <= cursor.SelectionStart())
+    const std::vector<bool> channels = everyChannel ? std::vector<bool>() : m_editor.Channels().acting();
+    if (!cursor.HasSelection() || cursor.SelectionEnd() <= cursor.SelectionStart()
+        || (!channels.empty() && std::none_of(channels.begin(), channels.end(), [](bool on) { return on; })))
         return unchanged();
     return m_editor.result(m_editor.document().process(
-        cursor.SelectionStart(), cursor.SelectionEnd(),
-        everyChannel ? std::vector<bool>() : m_editor.Channels().acting(), m_processOption, std::move(transform),
+        cursor.SelectionStart(), cursor.SelectionEnd(), channels, m_processOption, std::move(transform),
         [&cursor](int64_t at, int64_t length) { cursor.select(at, at + length); }));
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -359,7 +360,12 @@ TEST_F(EditorTransformsTest, SelectedChannelsAndSelectionOnly)
     EXPECT_EQ(m_editor.Cursor().SelectionEnd(), 33075);
     expectUndone();
 
-    // Without a selection nothing changes, but the end is still told.
+    // Without a channel or a selection nothing changes, but the end is
+    // still told.
+    m_editor.Channels().setCurrent(1);
+    m_editor.Channels().setSelected(false);
+    EXPECT_TRUE(apply([&] { return m_editor.Transforms().Fade(0, 0); }) == m_original);
+    m_editor.Channels().setSelected(true);
     m_editor.Cursor().clearSelection(100);
     EXPECT_TRUE(apply([&] { return m_editor.Transforms().Fade(0, 0); }) == m_original);
     EXPECT_TRUE(apply([&] { return m_editor.Transforms().Erase(); }) == m_original);
@@ -393,7 +399,20 @@ TEST_F(EditorTransformsTest, BadValuesFailAndChangeNothing)
     for (const auto &act : std::vector<std::function<int32_t()>>{
              [&] { return m_editor.Transforms().ChangeSpeed(0); },
              [&] { return m_editor.Transforms().BandFilter(200, 100); },
-             [&] { return m_editor.Transforms().FillNoise(0, 7); }}) {
+             [&] { return m_editor.Transforms().FillNoise(0, 7); },
+             // A transform that throws, and one whose channels come back of
+             // different lengths.
+             [&] {
+                 return m_editor.document().process(0, 100, {}, false, [](audioedit::FloatAudio &, const auto &) -> QString {
+                     throw std::bad_alloc();
+                 });
+             },
+             [&] {
+                 return m_editor.document().process(0, 100, {}, false, [](audioedit::FloatAudio &audio, const auto &) {
+                     audio.channels[1].pop_back();
+                     return QString();
+                 });
+             }}) {
         QSignalSpy changed(&m_editor, &AudioEditor2::AudioChanged);
         ASSERT_EQ(act(), 0);
         settle();
