@@ -377,11 +377,14 @@ TEST_F(EditorTransformsTest, ModulationKeepsLengthAndUndoes)
     struct Case {
         const char *name;
         std::function<int32_t(controls::EditorTransforms &)> act;
+        // The highest and lowest pitch over 10 ms stretches, in semitones.
+        double sharpest;
+        double flattest;
     };
     const std::vector<Case> cases = {
-        {"vibrato", [](auto &t) { return t.Vibrato(100, 10, 0); }},
-        {"flanger", [](auto &t) { return t.Flanger(5, 75, 50, 50, 50, 0); }},
-        {"chorus", [](auto &t) { return t.Chorus(20, 60, 50, 50, 50, 0); }},
+        {"vibrato at full depth swings a semitone", [](auto &t) { return t.Vibrato(100, 10, 0); }, 0.8, -0.8},
+        {"flanger", [](auto &t) { return t.Flanger(5, 75, 50, 50, 50, 0); }, 0, 0},
+        {"chorus", [](auto &t) { return t.Chorus(20, 60, 50, 50, 50, 0); }, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,6 +392,21 @@ TEST_F(EditorTransformsTest, ModulationKeepsLengthAndUndoes)
         const auto result = apply([&] { return c.act(m_editor.Transforms()); });
         ASSERT_EQ(result.size(), m_original.size());
         EXPECT_FALSE(result == m_original);
+        if (c.sharpest != 0) {
+            const auto tone = channelOf(result, 2);
+            double sharpest = -100;
+            double flattest = 100;
+            for (size_t at = 4410; at + 441 <= tone.size(); at += 441) {
+                const double semitones = 12 * std::log2(frequency(tone, at, at + 441) / 440);
+                sharpest = std::max(sharpest, semitones);
+                flattest = std::min(flattest, semitones);
+            }
+            EXPECT_GT(sharpest, c.sharpest);
+            EXPECT_LT(sharpest, 1.1);
+            EXPECT_LT(flattest, c.flattest);
+            EXPECT_GT(flattest, -1.1);
+            EXPECT_NEAR(frequency(tone, 4410, tone.size()), 440, 4.4);
+        }
         expectUndone();
     }
 }
