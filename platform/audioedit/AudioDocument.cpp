@@ -559,8 +559,8 @@ int32_t AudioDocument::process(int64_t first, int64_t last, const std::vector<bo
             try {
                 return body(progress);
             } catch (const std::exception &e) {
-                return failedJob(afeInvalidArgument,
-                                 QStringLiteral("The audio could not be processed: %1").arg(QString::fromLocal8Bit(e.what())));
+                return failedJob(afeInvalidArgument, QStringLiteral("The audio could not be processed: %1")
+                                                         .arg(QString::fromLocal8Bit(e.what())));
             }
         },
         replaceRange(done),

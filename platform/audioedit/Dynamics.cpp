@@ -38,8 +38,7 @@ double frameMagnitude(const FloatAudio &audio, size_t f)
 // Runs a gain law (decibels of change for an envelope in decibels) over the
 // audio: the envelope takes a rising peak at once and falls within the
 // reaction time; the gain moves towards the law's within the same time.
-template <typename Law>
-void applyGain(FloatAudio &audio, double reactionMs, Law law)
+template <typename Law> void applyGain(FloatAudio &audio, double reactionMs, Law law)
 {
     const double smooth = coefficient(reactionMs, audio.rate);
     double envelope = 0;

@@ -30,8 +30,7 @@ double at(const std::vector<float> &line, double position)
 // The echo line of one channel: line[n] = x[n] + feedback x delayed[n],
 // delayed[n] being the line `delayFrames(n)` (at least one frame) earlier;
 // the channel becomes x + mix x delayed.
-template <typename Delay>
-void runLine(std::vector<float> &channel, double mix, double feedback, Delay delayFrames)
+template <typename Delay> void runLine(std::vector<float> &channel, double mix, double feedback, Delay delayFrames)
 {
     std::vector<float> line(channel.size());
     for (size_t n = 0; n < channel.size(); ++n) {
@@ -51,9 +50,8 @@ void sweep(FloatAudio &audio, double delayMs, double mixPercent, double repeatPe
     const double step = kTwoPi * hz / audio.rate;
     for (size_t c = 0; c < audio.channels.size(); ++c) {
         const double phase = channelPhase * double(c);
-        runLine(audio.channels[c], mixPercent / 100.0, feedbackOf(repeatPercent), [=](size_t n) {
-            return base * (1.0 - depth * 0.5 * (1.0 - std::cos(step * double(n) + phase)));
-        });
+        runLine(audio.channels[c], mixPercent / 100.0, feedbackOf(repeatPercent),
+                [=](size_t n) { return base * (1.0 - depth * 0.5 * (1.0 - std::cos(step * double(n) + phase))); });
     }
 }
 

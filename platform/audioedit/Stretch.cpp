@@ -25,7 +25,9 @@ class Kernel {
 public:
     static constexpr int kSteps = 256;
 
-    Kernel(int zeros, double cutoff) : m_cutoff(cutoff), m_half(double(zeros) / cutoff)
+    Kernel(int zeros, double cutoff)
+        : m_cutoff(cutoff)
+        , m_half(double(zeros) / cutoff)
     {
         const size_t size = size_t(std::ceil(m_half * kSteps)) + 2;
         m_table.resize(size);
@@ -35,7 +37,8 @@ public:
             const double sinc = x == 0 ? 1.0 : std::sin(x) / x;
             const double u = std::min(1.0, t / m_half);
             // Blackman window.
-            const double window = 0.42 + 0.5 * std::cos(std::numbers::pi * u) + 0.08 * std::cos(2 * std::numbers::pi * u);
+            const double window =
+                0.42 + 0.5 * std::cos(std::numbers::pi * u) + 0.08 * std::cos(2 * std::numbers::pi * u);
             m_table[i] = float(cutoff * sinc * window);
         }
     }
@@ -70,8 +73,7 @@ RubberBand::RubberBandStretcher::Options stretcherOptions(int quality)
 
 // Runs the time stretcher over the audio offline (a study pass, then the
 // processing pass), the result cut or padded to the expected length.
-QString stretch(FloatAudio &audio, double timeRatio, double pitchScale, int quality,
-                const TransformProgress &progress)
+QString stretch(FloatAudio &audio, double timeRatio, double pitchScale, int quality, const TransformProgress &progress)
 {
     const size_t channels = audio.channels.size();
     const int64_t frames = audio.frames();

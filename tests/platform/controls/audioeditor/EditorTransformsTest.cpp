@@ -215,7 +215,8 @@ TEST_F(EditorTransformsTest, ReverseTwiceGivesTheOriginal)
 TEST_F(EditorTransformsTest, LevelsAndFullScale)
 {
     auto atFullScale = [](const std::vector<double> &v) {
-        return double(std::count_if(v.begin(), v.end(), [](double x) { return std::fabs(x) >= 32767; })) / double(v.size());
+        const auto clipped = std::count_if(v.begin(), v.end(), [](double x) { return std::fabs(x) >= 32767; });
+        return double(clipped) / double(v.size());
     };
     struct Case {
         const char *name;
@@ -421,9 +422,10 @@ TEST_F(EditorTransformsTest, BadValuesFailAndChangeNothing)
              // A transform that throws, and one whose channels come back of
              // different lengths.
              [&] {
-                 return m_editor.document().process(0, 100, {}, false, [](audioedit::FloatAudio &, const auto &) -> QString {
-                     throw std::bad_alloc();
-                 });
+                 return m_editor.document().process(0, 100, {}, false,
+                                                    [](audioedit::FloatAudio &, const auto &) -> QString {
+                                                        throw std::bad_alloc();
+                                                    });
              },
              [&] {
                  return m_editor.document().process(0, 100, {}, false, [](audioedit::FloatAudio &audio, const auto &) {
