@@ -1,27 +1,29 @@
 #include "WizardLocations.h"
 
+#include "config/ProfileLibrary.h"
 #include "config/ProfileLocations.h"
+#include "database/DatabaseAddress.h"
+#include "directory/DirectoryConfiguration.h"
 
-#include <QRegularExpression>
-#include <QStringList>
+#include <QDir>
+#include <QFileInfo>
 
 namespace setup {
 
 WizardPlayout::WizardPlayout(const QString &profile)
     : DataFolder(config::ProfileLocation(profile, config::plDataFolder)),
-      ServerConnection(config::ProfileLocation(profile, config::plNewsDatabaseConnection)),
+      Connection(database::DatabaseConnection::FromLocation(
+          config::ProfileLocation(profile, config::plNewsDatabaseConnection))),
       AudioStoreFolder(config::ProfileLocation(profile, config::plAudioStoreFolder)), m_profile(profile)
 {
 }
 
 bool WizardPlayout::HasStoredLocation(int32_t kind) const { return config::HasProfileLocation(m_profile, kind); }
 
-QString WizardPlayout::DisplayText() const { return ConnectionWithoutPassword(ServerConnection); }
-
 bool WizardPlayout::Save() const
 {
     bool saved = config::SetProfileLocation(m_profile, config::plDataFolder, DataFolder) &&
-                 config::SetProfileLocation(m_profile, config::plNewsDatabaseConnection, ServerConnection) &&
+                 config::SetProfileLocation(m_profile, config::plNewsDatabaseConnection, Connection.LocationText()) &&
                  config::SetProfileLocation(m_profile, config::plAudioStoreFolder, AudioStoreFolder);
     if (saved && config::ProfileLocation(m_profile, config::plNewsDatabaseLocation).isEmpty())
         saved = config::SetProfileLocation(m_profile, config::plNewsDatabaseLocation, DataFolder + QStringLiteral("/News"));
@@ -30,31 +32,37 @@ bool WizardPlayout::Save() const
 
 WizardDirectory::WizardDirectory(const QString &profile)
     : Folder(config::ProfileLocation(profile, config::plDirectoryFolder)),
-      AdvancedLocation(config::ProfileLocation(profile, config::plDirectoryConnection)), m_profile(profile)
+      Connection(database::DatabaseConnection::FromLocation(
+          config::ProfileLocation(profile, config::plDirectoryConnection))),
+      m_profile(profile)
 {
 }
 
 QString WizardDirectory::LocationDescription() const
 {
-    if (!AdvancedLocation.isEmpty())
-        return QStringLiteral("PostgreSQL server: ") + ConnectionWithoutPassword(AdvancedLocation);
+    if (!AdvancedLocation().isEmpty())
+        return QStringLiteral("PostgreSQL server ") + Connection.DisplayText();
     return Folder;
+}
+
+QString WizardDirectory::FindExisting() const
+{
+    const QString file =
+        database::DatabaseAddress::sqliteFileName(QString::fromLatin1(directory::kDirectoryDatabaseName));
+    for (const QString &profile : config::ProfileLibrary().ListProfiles(config::ProfilesKey())) {
+        if (profile == m_profile || !config::ProfileLocation(profile, config::plDirectoryConnection).isEmpty())
+            continue;
+        const QString folder = config::ProfileLocation(profile, config::plDirectoryFolder);
+        if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(file)).isFile())
+            return folder;
+    }
+    return {};
 }
 
 bool WizardDirectory::Save() const
 {
     return config::SetProfileLocation(m_profile, config::plDirectoryFolder, Folder) &&
-           config::SetProfileLocation(m_profile, config::plDirectoryConnection, AdvancedLocation);
-}
-
-QString ConnectionWithoutPassword(const QString &connection)
-{
-    static const QRegularExpression password(QStringLiteral("^password\\s*="), QRegularExpression::CaseInsensitiveOption);
-    QStringList kept;
-    for (const QString &part : connection.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (!password.match(part).hasMatch())
-            kept << part;
-    return kept.join(QLatin1Char(' '));
+           config::SetProfileLocation(m_profile, config::plDirectoryConnection, AdvancedLocation());
 }
 
 } // namespace setup

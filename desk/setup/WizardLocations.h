@@ -4,26 +4,27 @@
 // only when the set-up is applied, so the run's own objects never see a
 // half-made choice.
 
+#include "database/DatabaseConnection.h"
+
 #include <QString>
+#include <cstdint>
 
 namespace setup {
 
-// The playout side: data folder, the news database server (empty: the
-// embedded database) and the audio store's one folder.
+// The playout side: data folder, the news databases' connection (a
+// PostgreSQL server, or the embedded database) and the audio store's one
+// folder.
 class WizardPlayout {
 public:
     explicit WizardPlayout(const QString &profile);
 
     QString DataFolder;
-    QString ServerConnection;
+    database::DatabaseConnection Connection;
     QString AudioStoreFolder;
     // Whether the profile holds a stored value of that kind, even an empty one.
     bool HasStoredLocation(int32_t kind) const;
     // Our audio store has one folder: the list is that folder.
     QString LocationList() const { return AudioStoreFolder; }
-    // The connection text without any password, for showing.
-    QString DisplayText() const;
-    bool ConnectionValid() const { return !ServerConnection.trimmed().isEmpty(); }
     // Writes the locations; the news database folder follows the data folder
     // when the profile has none of its own. False when a write fails.
     bool Save() const;
@@ -32,21 +33,26 @@ private:
     QString m_profile;
 };
 
-// The directory side: a folder, or a server ("advanced location").
+// The directory side: a folder, or a server (its "advanced location").
 class WizardDirectory {
 public:
     explicit WizardDirectory(const QString &profile);
 
     QString Folder;
-    QString AdvancedLocation;
+    database::DatabaseConnection Connection;
+    // The server's settings when the directory is on one, else "".
+    QString AdvancedLocation() const { return Connection.LocationText(); }
+    // Where its server is; "" when it has none.
+    QString ServerText() const { return Connection.UseServer() ? Connection.ServerText() : QString(); }
     QString LocationDescription() const;
+    // The folder of a directory another profile of this computer keeps in a
+    // folder, so the workstation's profiles share their users and contacts;
+    // "" when there is none.
+    QString FindExisting() const;
     bool Save() const;
 
 private:
     QString m_profile;
 };
-
-// A connection text with every password parameter left out.
-QString ConnectionWithoutPassword(const QString &connection);
 
 } // namespace setup

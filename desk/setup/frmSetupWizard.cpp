@@ -34,8 +34,8 @@ QLabel *noteLabel(const QString &text)
     return label;
 }
 
-// The folder box with its Browse button on one line.
-QWidget *folderLine(QLineEdit *&box, QPushButton *&browse)
+// The folder box with its Browse (and Advanced) button on one line.
+QWidget *folderLine(QLineEdit *&box, QPushButton *&browse, QPushButton **advanced = nullptr)
 {
     auto *line = new QWidget;
     auto *layout = new QHBoxLayout(line);
@@ -44,6 +44,10 @@ QWidget *folderLine(QLineEdit *&box, QPushButton *&browse)
     browse = new QPushButton(QObject::tr("Browse"));
     layout->addWidget(box, 1);
     layout->addWidget(browse);
+    if (advanced) {
+        *advanced = new QPushButton(QObject::tr("Advanced"));
+        layout->addWidget(*advanced);
+    }
     return line;
 }
 
@@ -179,28 +183,40 @@ QWidget *frmSetupWizard::buildLocationsPage()
     data->setBuddy(txtDataLocation);
 
     chkUseServer = new QCheckBox(tr("Connect to a PostgreSQL server:"));
+    auto *serverLine = new QWidget;
+    auto *serverLayout = new QHBoxLayout(serverLine);
+    serverLayout->setContentsMargins(0, 0, 0, 0);
     txtServerConnection = new QLineEdit;
-    txtServerConnection->setPlaceholderText(tr("host=server port=5432 dbname=news user=newsroom"));
-    txtServerConnection->setToolTip(
-        tr("The server's connection parameters; a password comes only from PostgreSQL's password or service file"));
+    txtServerConnection->setReadOnly(true);
+    cmdServerConnection = new QPushButton(tr("Configure"));
+    cmdTestServerConnection = new QPushButton(tr("Test"));
+    for (QPushButton *button : {cmdServerConnection, cmdTestServerConnection})
+        button->setToolTip(tr("Configure PostgreSQL Server Connection"));
+    serverLayout->addWidget(txtServerConnection, 1);
+    serverLayout->addWidget(cmdServerConnection);
+    serverLayout->addWidget(cmdTestServerConnection);
     layout->addWidget(chkUseServer);
-    layout->addWidget(txtServerConnection);
+    layout->addWidget(serverLine);
 
     auto *directory = new QLabel(tr("&Quenlow Contacts and Users Directory Location:"));
     layout->addWidget(directory);
-    layout->addWidget(folderLine(txtDirectoryLocation, cmdDirectoryLocation));
+    layout->addWidget(folderLine(txtDirectoryLocation, cmdDirectoryLocation, &cmdAdvancedDirectoryLocation));
     directory->setBuddy(txtDirectoryLocation);
     auto *store = new QLabel(tr("&Vedovidav Location:"));
     layout->addWidget(store);
-    layout->addWidget(folderLine(txtAudioStoreLocation, cmdAudioStoreLocation));
+    layout->addWidget(folderLine(txtAudioStoreLocation, cmdAudioStoreLocation, &cmdAdvancedAudioStoreLocation));
     store->setBuddy(txtAudioStoreLocation);
     layout->addStretch(1);
 
     for (QLineEdit *box : {txtDataLocation, txtDirectoryLocation, txtAudioStoreLocation})
         box->installEventFilter(this);
     connect(chkUseServer, &QCheckBox::toggled, this, &frmSetupWizard::chkUseServer_Click);
-    connect(txtServerConnection, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_playout->ServerConnection = text.trimmed(); });
+    connect(cmdServerConnection, &QPushButton::clicked, this, &frmSetupWizard::cmdServerConnection_Click);
+    connect(cmdTestServerConnection, &QPushButton::clicked, this, &frmSetupWizard::cmdTestServerConnection_Click);
+    connect(cmdAdvancedDirectoryLocation, &QPushButton::clicked, this,
+            &frmSetupWizard::cmdAdvancedDirectoryLocation_Click);
+    connect(cmdAdvancedAudioStoreLocation, &QPushButton::clicked, this,
+            &frmSetupWizard::cmdAdvancedAudioStoreLocation_Click);
     connect(txtDirectoryLocation, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!txtDirectoryLocation->isReadOnly())
             m_directory->Folder = text;
@@ -256,11 +272,15 @@ void frmSetupWizard::prepare()
         m_playout->DataFolder = root + QStringLiteral("/Data");
     txtDataLocation->setText(m_playout->DataFolder);
 
-    const bool server = !m_playout->ServerConnection.isEmpty();
+    // A profile keeping server settings uses the server; any other starts
+    // on the embedded database, the server proposed on this computer.
+    const bool server = m_playout->Connection.UseServer();
     optUseServer->setChecked(server);
     optUseEmbeddedDatabase->setChecked(!server);
     chkUseServer->setChecked(server);
-    txtServerConnection->setText(m_playout->ServerConnection);
+    if (!server)
+        m_playout->Connection.setCurrentText(m_playout->Connection.DefaultText());
+    ShowServerConnection();
     chkUseServer_Click();
 
     if (m_playout->AudioStoreFolder.isEmpty() && !m_playout->HasStoredLocation(config::plAudioStoreFolder))
@@ -275,8 +295,13 @@ void frmSetupWizard::prepare()
     txtComputerName->setText(
         registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("ComputerName")));
 
-    if (m_directory->Folder.isEmpty() && m_directory->AdvancedLocation.isEmpty())
-        m_directory->Folder = root + QStringLiteral("/Directory");
+    // A profile without a directory shares the one another profile of this
+    // computer keeps, or gets the proposed folder.
+    if (m_directory->Folder.isEmpty() && m_directory->AdvancedLocation().isEmpty()) {
+        const QString existing = m_directory->FindExisting();
+        m_directory->Folder = existing.isEmpty() ? root + QStringLiteral("/Directory") : existing;
+        m_directory->Connection.setCurrentText(m_directory->Connection.DefaultText());
+    }
     UpdateDirectoryLocation();
 }
 

@@ -55,11 +55,15 @@ public:
     QLineEdit *txtDataLocation = nullptr;
     QPushButton *cmdDataLocation = nullptr;
     QCheckBox *chkUseServer = nullptr;
-    QLineEdit *txtServerConnection = nullptr;
+    QLineEdit *txtServerConnection = nullptr; // the connection's display text
+    QPushButton *cmdServerConnection = nullptr;
+    QPushButton *cmdTestServerConnection = nullptr;
     QLineEdit *txtDirectoryLocation = nullptr;
     QPushButton *cmdDirectoryLocation = nullptr;
+    QPushButton *cmdAdvancedDirectoryLocation = nullptr;
     QLineEdit *txtAudioStoreLocation = nullptr;
     QPushButton *cmdAudioStoreLocation = nullptr;
+    QPushButton *cmdAdvancedAudioStoreLocation = nullptr;
     // Page 6.
     QTreeWidget *lvwSoundDevices = nullptr;
     // Page 8.
@@ -94,6 +98,13 @@ private:
     void prepare();
     void fillSoundDevices();
     void chkUseServer_Click();
+    void cmdServerConnection_Click();
+    void cmdTestServerConnection_Click();
+    void cmdAdvancedDirectoryLocation_Click();
+    void cmdAdvancedAudioStoreLocation_Click();
+    void ShowServerConnection();
+    // The directory shares the news databases' server while it follows it.
+    void FollowPlayoutServer();
     void txtDataLocation_LostFocus();
     void txtAudioStoreLocation_LostFocus();
     void browseInto(QLineEdit *box, const QString &title);
@@ -108,6 +119,9 @@ private:
     QString m_profile;
     std::unique_ptr<WizardPlayout> m_playout;
     std::unique_ptr<WizardDirectory> m_directory;
+    // Whether the wizard put the directory on the news databases' server
+    // (rather than the profile or the person choosing a place for it).
+    bool m_directoryFollowsServer = false;
 };
 
 } // namespace setup

@@ -55,7 +55,7 @@ bool frmSetupWizard::ApplyWizardSettings()
 
         applied = named && makeFolder(txtDataLocation->text()) && m_playout->Save();
         if (applied) {
-            if (m_directory->AdvancedLocation.isEmpty() && !txtDirectoryLocation->isReadOnly()) {
+            if (m_directory->AdvancedLocation().isEmpty() && !txtDirectoryLocation->isReadOnly()) {
                 applied = makeFolder(txtDirectoryLocation->text().trimmed());
                 m_directory->Folder = txtDirectoryLocation->text().trimmed();
             }

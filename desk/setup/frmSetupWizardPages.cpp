@@ -6,10 +6,14 @@
 
 #include "WizardLocations.h"
 
+#include "config/ProfileLocations.h"
 #include "files/FolderBrowser.h"
 #include "services/Interaction.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
+#include "widgets/settings/frmDatabaseConnection.h"
+#include "widgets/settings/frmDirectorySettings.h"
+#include "widgets/settings/frmLocations.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -63,11 +67,82 @@ void frmSetupWizard::browseInto(QLineEdit *box, const QString &title)
 void frmSetupWizard::chkUseServer_Click()
 {
     const bool on = chkUseServer->isChecked();
-    txtServerConnection->setEnabled(on);
-    if (!on)
-        m_playout->ServerConnection.clear();
+    for (QWidget *control : {static_cast<QWidget *>(txtServerConnection), static_cast<QWidget *>(cmdServerConnection),
+                             static_cast<QWidget *>(cmdTestServerConnection)})
+        control->setEnabled(on);
+    m_playout->Connection.setUseServer(on);
+}
+
+void frmSetupWizard::ShowServerConnection()
+{
+    const database::DatabaseConnection &connection = m_playout->Connection;
+    txtServerConnection->setText(connection.IsValid() ? connection.DisplayText() : tr(" (Click 'Configure')"));
+    txtServerConnection->setCursorPosition(0);
+}
+
+void frmSetupWizard::FollowPlayoutServer()
+{
+    if (!m_directoryFollowsServer)
+        return;
+    m_directory->Connection.setServerText(m_playout->Connection.ServerText());
+    UpdateDirectoryLocation();
+}
+
+void frmSetupWizard::cmdServerConnection_Click()
+{
+    if (!settings::frmDatabaseConnection::Configure(m_playout->Connection, this))
+        return;
+    ShowServerConnection();
+    FollowPlayoutServer();
+}
+
+void frmSetupWizard::cmdTestServerConnection_Click()
+{
+    database::DatabaseConnection &connection = m_playout->Connection;
+    const QString title = ql::globalUtility().ApplicationTitle();
+    if (!connection.IsValid()) {
+        services::msgBox(tr("The PostgreSQL connection cannot be tested as the settings are not valid!"),
+                         services::vbExclamation, title);
+        return;
+    }
+    bool connected = false;
+    {
+        services::BusyPointer busy;
+        connected = connection.TestConnection(database::DatabaseConnection::kTestTimeoutSeconds);
+    }
+    // The connection shows nothing itself: its reason is shown here.
+    if (connected)
+        services::msgBox(tr("The connection to the PostgreSQL server was successful."), services::vbInformation,
+                         title);
     else
-        m_playout->ServerConnection = txtServerConnection->text().trimmed();
+        services::msgBox(connection.LastError(), services::vbExclamation, title);
+}
+
+void frmSetupWizard::cmdAdvancedDirectoryLocation_Click()
+{
+    QString folder = m_directory->Folder;
+    QString server = m_directory->AdvancedLocation();
+    if (!settings::frmDirectorySettings::EditLocation(m_profile, folder, server, this))
+        return;
+    // The person chose where the directory is: it no longer follows.
+    m_directoryFollowsServer = false;
+    m_directory->Folder = folder;
+    m_directory->Connection = database::DatabaseConnection::FromLocation(server);
+    UpdateDirectoryLocation();
+}
+
+void frmSetupWizard::cmdAdvancedAudioStoreLocation_Click()
+{
+    UpdateAudioStoreLocation();
+    settings::LocationValues values{
+        m_profile,
+        [this](int32_t kind) { return kind == config::plAudioStoreFolder ? m_playout->AudioStoreFolder : QString(); },
+        [this](int32_t kind, const QString &value) {
+            if (kind == config::plAudioStoreFolder)
+                m_playout->AudioStoreFolder = value;
+        }};
+    if (settings::frmLocations::DisplayLocations(std::move(values), settings::lmAudioStoreFolder, true, this))
+        UpdateAudioStoreLocation();
 }
 
 void frmSetupWizard::txtDataLocation_LostFocus()
@@ -94,7 +169,7 @@ void frmSetupWizard::UpdateAudioStoreLocation()
 
 void frmSetupWizard::UpdateDirectoryLocation()
 {
-    const bool advanced = !m_directory->AdvancedLocation.isEmpty();
+    const bool advanced = !m_directory->AdvancedLocation().isEmpty();
     txtDirectoryLocation->setText(advanced ? kAdvancedDetails : m_directory->Folder);
     lockBox(txtDirectoryLocation, cmdDirectoryLocation, advanced);
 }
@@ -152,13 +227,16 @@ void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, cont
             chkUseServer->setChecked(optUseServer->isChecked());
             chkUseServer->setEnabled(false);
             chkUseServer_Click();
-            // The directory shares the news database's server unless it has one.
-            if (optUseServer->isChecked() && m_directory->AdvancedLocation.isEmpty() &&
-                !m_playout->ServerConnection.isEmpty()) {
-                m_directory->AdvancedLocation = m_playout->ServerConnection;
-                UpdateDirectoryLocation();
-            } else if (!optUseServer->isChecked()) {
-                m_directory->AdvancedLocation.clear();
+            // The directory shares the news databases' server unless it has
+            // one of its own; back on the embedded database it is a folder
+            // again.
+            if (optUseServer->isChecked() && m_directory->ServerText().isEmpty()) {
+                m_directory->Connection.setUseServer(true);
+                m_directoryFollowsServer = true;
+                FollowPlayoutServer();
+            } else if (!optUseServer->isChecked() && m_directoryFollowsServer) {
+                m_directory->Connection.setUseServer(false);
+                m_directoryFollowsServer = false;
                 UpdateDirectoryLocation();
             }
         }
@@ -168,18 +246,15 @@ void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, cont
             cancel = refuse(
                 tr("You must select a folder for the 'Data location' that will contain the main Orvella files"),
                 txtDataLocation);
-        else if (chkUseServer->isChecked() && !m_playout->ConnectionValid())
+        else if (chkUseServer->isChecked() && !m_playout->Connection.IsValid())
             cancel = refuse(tr("You must enter a valid connection string for the PostgreSQL server"),
                             txtServerConnection);
         else if (txtDirectoryLocation->text().trimmed().isEmpty())
             cancel = refuse(tr("You must select a folder for the 'Quenlow Directory'"), txtDirectoryLocation);
         else if (!txtAudioStoreLocation->isReadOnly() && txtAudioStoreLocation->text().trimmed().isEmpty())
             cancel = refuse(tr("You must select a folder for the 'DarirArer'"), txtAudioStoreLocation);
-        if (!cancel && chkUseServer->isChecked() && !txtDirectoryLocation->isReadOnly()) {
-            // The server typed on this page serves the directory too.
-            m_directory->AdvancedLocation = m_playout->ServerConnection;
-            UpdateDirectoryLocation();
-        }
+        if (!cancel)
+            FollowPlayoutServer();
         break;
     case 8:
         if (ApplyWizardSettings()) {
@@ -220,7 +295,7 @@ QString frmSetupWizard::SummaryText() const
                    QStringLiteral("\n\t") + txtDataLocation->text() + QStringLiteral("\n\n");
     if (chkUseServer->isChecked())
         text += tr("Orvella will also connect to the PostgreSQL server via: ") + QStringLiteral("\n\t") +
-                m_playout->DisplayText() + QStringLiteral("\n\n");
+                m_playout->Connection.DisplayText() + QStringLiteral("\n\n");
     text += tr("The DarirArer will be stored in: ") + QStringLiteral("\n\t") +
             QString(m_playout->LocationList()).replace(QLatin1Char('|'), QStringLiteral("\n\t")) +
             QStringLiteral("\n");

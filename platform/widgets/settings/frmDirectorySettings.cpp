@@ -30,17 +30,35 @@ frmDirectorySettings::frmDirectorySettings(const QString &profile, QWidget *pare
     txtDirectoryConnection->setPlaceholderText(QStringLiteral("empty: the directory is a file in the folder"));
     txtDirectoryConnection->setToolTip(QStringLiteral("PostgreSQL settings such as \"host=directory user=desk\".\n"
                                                       "Never a password: keep it in PostgreSQL's password file."));
-    txtDirectoryFolder->setText(config::ProfileLocation(profile, config::plDirectoryFolder));
-    txtDirectoryConnection->setText(config::ProfileLocation(profile, config::plDirectoryConnection));
     const DialogButtons buttons = addDialogButtons(this, grid, 3);
     cmdOK = buttons.ok;
     cmdCancel = buttons.cancel;
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    txtDirectoryFolder->setText(config::ProfileLocation(profile, config::plDirectoryFolder));
+    txtDirectoryConnection->setText(config::ProfileLocation(profile, config::plDirectoryConnection));
+}
+
+frmDirectorySettings::frmDirectorySettings(const QString &profile, QString &folder, QString &connection,
+                                           QWidget *parent)
+    : frmDirectorySettings(profile, parent)
+{
+    m_folder = &folder;
+    m_connection = &connection;
+    txtDirectoryFolder->setText(folder);
+    txtDirectoryConnection->setText(connection);
 }
 
 bool frmDirectorySettings::DisplaySettings(const QString &profile, QWidget *owner)
 {
     frmDirectorySettings dialog(profile, owner);
+    dialog.exec();
+    return dialog.Changed();
+}
+
+bool frmDirectorySettings::EditLocation(const QString &profile, QString &folder, QString &connection,
+                                        QWidget *owner)
+{
+    frmDirectorySettings dialog(profile, folder, connection, owner);
     dialog.exec();
     return dialog.Changed();
 }
@@ -56,6 +74,13 @@ bool frmDirectorySettings::cmdOK_Click()
         {config::plDirectoryFolder, tidyFolder(txtDirectoryFolder->text())},
         {config::plDirectoryConnection, txtDirectoryConnection->text().trimmed()},
     };
+    if (m_folder) {
+        m_changed = *m_folder != values[0].second || *m_connection != values[1].second;
+        *m_folder = values[0].second;
+        *m_connection = values[1].second;
+        accept();
+        return true;
+    }
     for (const auto &[kind, value] : values) {
         if (value == config::ProfileLocation(m_profile, kind))
             continue;

@@ -17,9 +17,14 @@ class frmDirectorySettings : public QDialog {
     Q_OBJECT
 public:
     explicit frmDirectorySettings(const QString &profile, QWidget *parent = nullptr);
+    // The same over a folder and server settings the caller holds and saves
+    // later itself (the setup wizard's): OK changes only these two.
+    frmDirectorySettings(const QString &profile, QString &folder, QString &connection, QWidget *parent = nullptr);
 
     // Shows the dialog modally over `owner`; true when OK stored a change.
     static bool DisplaySettings(const QString &profile, QWidget *owner);
+    // Shows it over the caller's values; true when OK changed one of them.
+    static bool EditLocation(const QString &profile, QString &folder, QString &connection, QWidget *owner);
 
     // Checks the boxes, stores what changed and closes; false, and the
     // dialog open, when a value is refused or cannot be stored.
@@ -33,6 +38,8 @@ public:
 
 private:
     QString m_profile;
+    QString *m_folder = nullptr;     // the caller's values, when given
+    QString *m_connection = nullptr;
     bool m_changed = false;
 };
 

@@ -12,14 +12,29 @@
 
 namespace settings {
 
+namespace {
+
+LocationValues valuesOf(audiostore::DuzoRazGeneral &general)
+{
+    return {general.LocationsProfile(), [&general](int32_t kind) { return general.GetLocation(kind); },
+            [&general](int32_t kind, const QString &value) { general.SetLocation(kind, value); }};
+}
+
+} // namespace
+
 frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QWidget *parent)
+    : frmLocations(valuesOf(general), mask, parent)
+{
+}
+
+frmLocations::frmLocations(LocationValues values, int32_t mask, QWidget *parent)
     : QDialog(parent)
-    , m_general(general)
+    , m_values(std::move(values))
 {
     setObjectName(QStringLiteral("frmLocations"));
     setWindowTitle(QStringLiteral("Orvella File Locations"));
     auto *grid = new QGridLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Locations of profile '%1':").arg(general.LocationsProfile()), this);
+    auto *intro = new QLabel(QStringLiteral("Locations of profile '%1':").arg(m_values.profile), this);
     grid->addWidget(intro, 0, 0, 1, 3);
     struct Shown {
         int32_t bit;
@@ -47,7 +62,7 @@ frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QW
             continue;
         TextRow row = addTextRow(grid, QString::fromUtf8(s.caption), QString::fromLatin1(s.name), s.browse,
                                  QString::fromUtf8(s.chooser));
-        row.edit->setText(general.GetLocation(s.kind));
+        row.edit->setText(m_values.get(s.kind));
         row.edit->setCursorPosition(0);
         row.edit->setMinimumWidth(420);
         *s.box = row.edit;
@@ -70,7 +85,12 @@ frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QW
 bool frmLocations::DisplayLocations(audiostore::DuzoRazGeneral &general, int32_t mask, bool allowBrowse, bool,
                                     QWidget *owner)
 {
-    frmLocations dialog(general, mask, owner);
+    return DisplayLocations(valuesOf(general), mask, allowBrowse, owner);
+}
+
+bool frmLocations::DisplayLocations(LocationValues values, int32_t mask, bool allowBrowse, QWidget *owner)
+{
+    frmLocations dialog(std::move(values), mask, owner);
     for (QPushButton *button : std::as_const(dialog.m_browseButtons))
         button->setVisible(allowBrowse);
     dialog.exec();
@@ -88,9 +108,9 @@ bool frmLocations::cmdOK_Click()
     }
     for (const Row &row : std::as_const(m_rows)) {
         const QString value = row.folder ? tidyFolder(row.edit->text()) : row.edit->text().trimmed();
-        if (value == m_general.GetLocation(row.kind))
+        if (value == m_values.get(row.kind))
             continue;
-        m_general.SetLocation(row.kind, value);
+        m_values.set(row.kind, value);
         m_changed = true;
     }
     accept();

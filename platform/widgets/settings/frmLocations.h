@@ -2,13 +2,15 @@
 // The locations dialog of the general playout object: the profile's data
 // folder, news database server and folder, audio store folder and directory
 // folder, as many of them as the location mask asks for. OK keeps the
-// changed values in the playout object (DuzoRazGeneral::SetLocation); the
-// caller saves them with the profile. A server text holding a password, or
+// changed values in the playout object (DuzoRazGeneral::SetLocation) or in
+// the caller's values; the caller saves them with the profile. A server text holding a password, or
 // one the driver could not use, is refused and the dialog stays open.
 
 #include <QDialog>
 #include <QList>
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -30,15 +32,26 @@ enum LocationMaskBit : int32_t {
     lmAll = 65535,
 };
 
+// Where the dialog reads and keeps the locations: the general playout
+// object's, or values a caller holds until it saves them itself (the setup
+// wizard's).
+struct LocationValues {
+    QString profile;
+    std::function<QString(int32_t kind)> get;
+    std::function<void(int32_t kind, const QString &value)> set;
+};
+
 class frmLocations : public QDialog {
     Q_OBJECT
 public:
     frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QWidget *parent = nullptr);
+    frmLocations(LocationValues values, int32_t mask, QWidget *parent = nullptr);
 
     // Shows the dialog modally over `owner`; true when OK changed a location.
     // `allowBrowse` False hides the Browse buttons; `flag` is the callers'.
     static bool DisplayLocations(audiostore::DuzoRazGeneral &general, int32_t mask, bool allowBrowse, bool flag,
                                  QWidget *owner);
+    static bool DisplayLocations(LocationValues values, int32_t mask, bool allowBrowse, QWidget *owner);
 
     // Checks the boxes, keeps what changed and closes; false, and the dialog
     // open, when a value is refused.
@@ -61,7 +74,7 @@ private:
         QLineEdit *edit;
         bool folder;
     };
-    audiostore::DuzoRazGeneral &m_general;
+    LocationValues m_values;
     QList<Row> m_rows;
     QList<QPushButton *> m_browseButtons;
     bool m_changed = false;

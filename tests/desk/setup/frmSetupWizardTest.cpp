@@ -7,15 +7,21 @@
 #include "setup/frmSetupWizard.h"
 
 #include "config/IniFile.h"
+#include "config/ProfileLibrary.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
 #include "run/ProgramObjects.h"
+#include "widgets/settings/frmDatabaseConnection.h"
+#include "widgets/settings/frmDirectorySettings.h"
+#include "widgets/settings/frmLocations.h"
 
 #include "ScopedConfigFolders.h"
 #include "TestEnvironment.h"
+#include "WindowDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -117,7 +123,7 @@ TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
     const setup::WizardDirectory directory("Profile1");
     EXPECT_EQ(playout.DataFolder, root() + "/Other");
     EXPECT_EQ(playout.AudioStoreFolder, root() + "/AudioStore");
-    EXPECT_EQ(playout.ServerConnection, "");
+    EXPECT_EQ(playout.Connection.LocationText(), "");
     EXPECT_EQ(config::ProfileLocation("Profile1", config::plNewsDatabaseLocation), root() + "/Other/News");
     EXPECT_EQ(directory.Folder, root() + "/Directory");
     EXPECT_TRUE(QFileInfo(root() + "/Other").isDir());
@@ -160,7 +166,7 @@ TEST_F(frmSetupWizardTest, MovingForwardIsRefusedUntilThePageIsComplete)
         {"server without connection", 3,
          [](frmSetupWizard &w) {
              w.chkUseServer->setChecked(true);
-             w.txtServerConnection->clear();
+             w.Playout().Connection.setCurrentText("");
          },
          "You must enter a valid connection string for the PostgreSQL server"},
         {"empty directory", 3, [](frmSetupWizard &w) { w.txtDirectoryLocation->clear(); },
@@ -260,4 +266,127 @@ TEST_F(frmSetupWizardTest, TheStationNameRefusesCharactersOfPaths)
         QApplication::sendEvent(wizard.txtStationName, &press);
     }
     EXPECT_EQ(wizard.txtStationName->text(), "Ab-_@ 1");
+}
+
+TEST_F(frmSetupWizardTest, TheServerIsConfiguredTestedAndSharedWithTheDirectory)
+{
+    auto &answerer = testsupport::freshAnswerer();
+    frmSetupWizard wizard("Server");
+    forwardTo(wizard, 2);
+    wizard.optUseServer->setChecked(true);
+    wizard.ctlWizard->Next();
+    ASSERT_EQ(page(wizard), 3);
+    // The proposed server on this computer, which the directory now shares.
+    EXPECT_TRUE(wizard.chkUseServer->isChecked());
+    EXPECT_TRUE(wizard.cmdServerConnection->isEnabled());
+    EXPECT_EQ(wizard.txtServerConnection->text(), "localhost:5432");
+    EXPECT_EQ(wizard.txtDirectoryLocation->text(), "(Click 'Advanced' for Details)");
+    EXPECT_TRUE(wizard.txtDirectoryLocation->isReadOnly());
+    EXPECT_FALSE(wizard.cmdDirectoryLocation->isEnabled());
+
+    // Configured in its dialog: the box, the directory and the summary follow.
+    testwindows::whenShown<settings::frmDatabaseConnection>([](settings::frmDatabaseConnection *dialog) {
+        dialog->txtHost->setText("127.0.0.1");
+        dialog->txtPort->setText("1");
+        dialog->txtUser->setText("news");
+        dialog->cmdOK->click();
+    });
+    wizard.cmdServerConnection->click();
+    EXPECT_EQ(wizard.txtServerConnection->text(), "127.0.0.1:1 (user news)");
+    EXPECT_EQ(wizard.Directory().Connection.CurrentText(), "host='127.0.0.1' port=1 user='news'");
+
+    // Nothing listens on that port: the reason is shown, not a success.
+    wizard.cmdTestServerConnection->click();
+    ASSERT_EQ(answerer.shown("msgbox").size(), 1);
+    EXPECT_TRUE(answerer.shown("msgbox").first().prompt.startsWith(
+        "The PostgreSQL server 127.0.0.1:1 could not be reached: "));
+    // Settings that cannot be used are not tried.
+    wizard.Playout().Connection.setCurrentText("host=db password=x");
+    wizard.cmdTestServerConnection->click();
+    ASSERT_EQ(answerer.shown("msgbox").size(), 2);
+    EXPECT_EQ(answerer.shown("msgbox").last().prompt,
+              "The PostgreSQL connection cannot be tested as the settings are not valid!");
+    // The tests' own server answers.
+    const QString server = qEnvironmentVariable("NEWSROOM_TEST_PG");
+    if (!server.isEmpty()) {
+        wizard.Playout().Connection.setCurrentText(server);
+        wizard.cmdTestServerConnection->click();
+        ASSERT_EQ(answerer.shown("msgbox").size(), 3);
+        EXPECT_EQ(answerer.shown("msgbox").last().prompt, "The connection to the PostgreSQL server was successful.");
+    }
+
+    wizard.Playout().Connection.setCurrentText("host=newsdb user=news");
+    // Cancelled: nothing changes.
+    testwindows::whenShown<settings::frmDatabaseConnection>(
+        [](settings::frmDatabaseConnection *dialog) { dialog->cmdCancel->click(); });
+    wizard.cmdServerConnection->click();
+    EXPECT_EQ(wizard.Playout().Connection.CurrentText(), "host=newsdb user=news");
+    wizard.ctlWizard->Next();
+    wizard.ctlWizard->Next();
+    ASSERT_EQ(page(wizard), 8);
+    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains(
+        "Orvella will also connect to the PostgreSQL server via: \n\tnewsdb:5432 (user news)\n"));
+    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains("Directory will be stored in: \n\tPostgreSQL server newsdb:5432"));
+    wizard.ctlWizard->Next();
+    ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
+    EXPECT_EQ(config::ProfileLocation("Server", config::plNewsDatabaseConnection), "host=newsdb user=news");
+    EXPECT_EQ(config::ProfileLocation("Server", config::plDirectoryConnection), "host='newsdb' user='news'");
+}
+
+TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
+{
+    // Another profile of this computer keeps its directory in a folder: a
+    // new profile shares it.
+    const QString shared = m_folders.path() + "/SharedDirectory";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    QFile(shared + "/Directory.sqlite").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(config::ProfileLibrary().AddProfile(config::ProfilesKey(), "Newsroom"));
+    ASSERT_TRUE(config::SetProfileLocation("Newsroom", config::plDirectoryFolder, shared));
+
+    frmSetupWizard wizard("Advanced");
+    forwardTo(wizard, 3);
+    EXPECT_EQ(wizard.txtDirectoryLocation->text(), shared);
+
+    // The directory put on a server of its own: the box is locked.
+    testwindows::whenShown<settings::frmDirectorySettings>([](settings::frmDirectorySettings *dialog) {
+        dialog->txtDirectoryConnection->setText("host=directory user=desk");
+        dialog->cmdOK->click();
+    });
+    wizard.cmdAdvancedDirectoryLocation->click();
+    EXPECT_EQ(wizard.txtDirectoryLocation->text(), "(Click 'Advanced' for Details)");
+    EXPECT_TRUE(wizard.txtDirectoryLocation->isReadOnly());
+    EXPECT_EQ(wizard.Directory().AdvancedLocation(), "host=directory user=desk");
+    // A server it chose itself is kept when the news databases use a server too.
+    wizard.ctlWizard->Back();
+    wizard.optUseServer->setChecked(true);
+    wizard.ctlWizard->Next();
+    EXPECT_EQ(wizard.Directory().AdvancedLocation(), "host=directory user=desk");
+    // And back into a folder.
+    testwindows::whenShown<settings::frmDirectorySettings>([this](settings::frmDirectorySettings *dialog) {
+        dialog->txtDirectoryFolder->setText(m_folders.path() + "/Own/");
+        dialog->txtDirectoryConnection->clear();
+        dialog->cmdOK->click();
+    });
+    wizard.cmdAdvancedDirectoryLocation->click();
+    EXPECT_EQ(wizard.txtDirectoryLocation->text(), m_folders.path() + "/Own");
+    EXPECT_FALSE(wizard.txtDirectoryLocation->isReadOnly());
+
+    // The store's folder in the locations dialog; cancelled changes nothing.
+    testwindows::whenShown<settings::frmLocations>([this](settings::frmLocations *dialog) {
+        EXPECT_EQ(dialog->txtDataLocation, nullptr);
+        dialog->txtAudioStoreLocation->setText(m_folders.path() + "/Carts");
+        dialog->cmdOK->click();
+    });
+    wizard.cmdAdvancedAudioStoreLocation->click();
+    EXPECT_EQ(wizard.txtAudioStoreLocation->text(), m_folders.path() + "/Carts");
+    EXPECT_EQ(wizard.Playout().AudioStoreFolder, m_folders.path() + "/Carts");
+    testwindows::whenShown<settings::frmLocations>([](settings::frmLocations *dialog) {
+        dialog->txtAudioStoreLocation->setText("/elsewhere");
+        dialog->cmdCancel->click();
+    });
+    wizard.cmdAdvancedAudioStoreLocation->click();
+    EXPECT_EQ(wizard.Playout().AudioStoreFolder, m_folders.path() + "/Carts");
+    // Nothing is saved before the set-up is applied.
+    EXPECT_EQ(config::ProfileLocation("Advanced", config::plAudioStoreFolder), "");
+    EXPECT_EQ(config::ProfileLocation("Advanced", config::plDirectoryConnection), "");
 }
