@@ -16,6 +16,7 @@ WizardPlayout::WizardPlayout(const QString &profile)
           config::ProfileLocation(profile, config::plNewsDatabaseConnection))),
       AudioStoreFolder(config::ProfileLocation(profile, config::plAudioStoreFolder)), m_profile(profile)
 {
+    AudioSettings.LoadProfile(profile);
 }
 
 bool WizardPlayout::HasStoredLocation(int32_t kind) const { return config::HasProfileLocation(m_profile, kind); }
@@ -27,7 +28,7 @@ bool WizardPlayout::Save() const
                  config::SetProfileLocation(m_profile, config::plAudioStoreFolder, AudioStoreFolder);
     if (saved && config::ProfileLocation(m_profile, config::plNewsDatabaseLocation).isEmpty())
         saved = config::SetProfileLocation(m_profile, config::plNewsDatabaseLocation, DataFolder + QStringLiteral("/News"));
-    return saved;
+    return saved && AudioSettings.SaveProfile(m_profile);
 }
 
 WizardDirectory::WizardDirectory(const QString &profile)

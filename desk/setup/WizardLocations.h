@@ -4,6 +4,7 @@
 // only when the set-up is applied, so the run's own objects never see a
 // half-made choice.
 
+#include "audiostore/RunAudioSettings.h"
 #include "database/DatabaseConnection.h"
 
 #include <QString>
@@ -12,8 +13,8 @@
 namespace setup {
 
 // The playout side: data folder, the news databases' connection (a
-// PostgreSQL server, or the embedded database) and the audio store's one
-// folder.
+// PostgreSQL server, or the embedded database), the audio store's one
+// folder and this workstation's audio settings (its players and devices).
 class WizardPlayout {
 public:
     explicit WizardPlayout(const QString &profile);
@@ -21,12 +22,14 @@ public:
     QString DataFolder;
     database::DatabaseConnection Connection;
     QString AudioStoreFolder;
+    audiostore::RunAudioSettings AudioSettings;
     // Whether the profile holds a stored value of that kind, even an empty one.
     bool HasStoredLocation(int32_t kind) const;
     // Our audio store has one folder: the list is that folder.
     QString LocationList() const { return AudioStoreFolder; }
-    // Writes the locations; the news database folder follows the data folder
-    // when the profile has none of its own. False when a write fails.
+    // Writes the locations (the news database folder follows the data folder
+    // when the profile has none of its own), then the audio settings. False
+    // when a write fails.
     bool Save() const;
 
 private:

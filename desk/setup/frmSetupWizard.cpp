@@ -307,27 +307,25 @@ void frmSetupWizard::prepare()
 
 void frmSetupWizard::fillSoundDevices()
 {
-    // The players and devices a new profile's audio settings use: one
-    // player on the default output, editing and recording on the default
-    // devices, the hook on any player and the preview on the last.
-    const auto player = [](int number) {
-        if (number == 0)
-            return tr("Any Player");
-        if (number == 99 || number == 255)
-            return tr("Last Player");
-        return tr("Player %1").arg(number);
+    // What the profile's audio settings will use: each player's output, the
+    // audio editor's playing and recording devices (0: the default device)
+    // and the players hooks and previews prefer.
+    using audiofile::WaveDevices;
+    const audiostore::RunAudioSettings &settings = m_playout->AudioSettings;
+    const auto output = [](const QString &device) {
+        return device.isEmpty() ? WaveDevices::OutputDeviceName(0) : device;
     };
     lvwSoundDevices->clear();
-    const QString output = audiofile::WaveDevices::OutputDeviceName(0);
-    const QString rows[][2] = {
-        {tr("Player 1"), output},
-        {tr("Edit Sound Device"), output},
-        {tr("Record Sound Device"), audiofile::WaveDevices::InputDeviceName(0)},
-        {tr("Preferred Hook Player"), player(0)},
-        {tr("Preview Player"), player(99)},
-    };
-    for (const auto &row : rows)
-        lvwSoundDevices->addTopLevelItem(new QTreeWidgetItem({row[0], row[1]}));
+    QList<QStringList> rows;
+    for (int16_t player = 1; player <= settings.NumberPlayers(); ++player)
+        rows.append({tr("Player %1").arg(player), output(settings.PlayerOutputDevice(player))});
+    rows.append({tr("Edit Sound Device"), WaveDevices::OutputDeviceName(settings.EditorDevice(2))});
+    rows.append({tr("Record Sound Device"), WaveDevices::InputDeviceName(settings.EditorDevice(1))});
+    rows.append({tr("Preferred Hook Player"),
+                 audiostore::RunAudioSettings::PlayerChoiceName(settings.PreferredHookPlayer())});
+    rows.append({tr("Preview Player"), audiostore::RunAudioSettings::PlayerChoiceName(settings.PreviewPlayer())});
+    for (const QStringList &row : std::as_const(rows))
+        lvwSoundDevices->addTopLevelItem(new QTreeWidgetItem(row));
 }
 
 void frmSetupWizard::closeEvent(QCloseEvent *event)

@@ -23,6 +23,8 @@ const QString kRecorderInputDevice = QStringLiteral("RecorderInputDevice");
 const QString kDisplayedPlayerCount = QStringLiteral("DisplayedPlayerCount");
 const QString kPlayerAlwaysShown = QStringLiteral("PlayerAlwaysShown%1");
 const QString kPlayerShownOnDemand = QStringLiteral("PlayerShownOnDemand%1");
+const QString kPreferredHookPlayer = QStringLiteral("PreferredHookPlayer");
+const QString kPreviewPlayer = QStringLiteral("PreviewPlayer");
 // Output devices are kept for this many players at most.
 constexpr int kMostDevicePlayers = 64;
 
@@ -55,6 +57,10 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
     m_inputDevice = registry.ReadString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice).trimmed();
     m_displayedPlayerCount = static_cast<int16_t>(
         qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kDisplayedPlayerCount, -1), 32767));
+    m_hookPlayer = static_cast<int16_t>(
+        qBound(0, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPreferredHookPlayer, kAnyPlayer), 255));
+    m_previewPlayer = static_cast<int16_t>(
+        qBound(0, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kPreviewPlayer, kLastPlayer), 255));
     m_alwaysShown.clear();
     m_shownOnDemand.clear();
     for (int16_t n = 1; n <= qMin<int>(m_numberPlayers, kMostDevicePlayers); ++n) {
@@ -79,7 +85,7 @@ void RunAudioSettings::setPlayerOutputDevice(int16_t player, const QString &devi
     m_outputDevices[player - 1] = device.trimmed();
 }
 
-bool RunAudioSettings::SaveProfile(const QString &profile)
+bool RunAudioSettings::SaveProfile(const QString &profile) const
 {
     const QString key = config::ProfileKey(profile);
     if (key.isEmpty())
@@ -107,7 +113,18 @@ bool RunAudioSettings::SaveProfile(const QString &profile)
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorWait, m_externalEditorWait) &&
            registry.WriteString(config::RegistryRoot::LocalMachine, key, kTempFolder, m_tempFolder) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(1), m_editorDevice1) &&
-           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(2), m_editorDevice2);
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kEditorDevice.arg(2), m_editorDevice2) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPreferredHookPlayer, m_hookPlayer) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPreviewPlayer, m_previewPlayer);
+}
+
+QString RunAudioSettings::PlayerChoiceName(int16_t player)
+{
+    if (player == kAnyPlayer)
+        return QStringLiteral("Any Player");
+    if (player == kLastPlayer || player == 255)
+        return QStringLiteral("Last Player");
+    return QStringLiteral("Player %1").arg(player);
 }
 
 std::shared_ptr<audiofile::AudioFormat> RunAudioSettings::DefaultAudioFormat() const

@@ -5,8 +5,9 @@
 // values, kept in the machine scope under the profile's key: the number of
 // players ("NumberPlayers"), the external audio editor ("ExternalEditor",
 // "ExternalEditorLaunch", "ExternalEditorWait"), the folder for the
-// editors' work files ("TempFolder") and the audio editor's two devices
-// ("EditorDevice1", "EditorDevice2").
+// editors' work files ("TempFolder"), the audio editor's two devices
+// ("EditorDevice1", "EditorDevice2") and the players hooks and previews
+// prefer ("PreferredHookPlayer", "PreviewPlayer").
 //
 // The program makes it and loads the profile before the store is open; the
 // general playout object hands it the store's settings once it has opened
@@ -108,8 +109,21 @@ public:
     int32_t EditorDevice(int index) const { return index == 1 ? m_editorDevice1 : m_editorDevice2; }
     void setEditorDevice(int index, int32_t number) { (index == 1 ? m_editorDevice1 : m_editorDevice2) = number; }
 
+    // The player a hook (a cart's start heard in advance) prefers and the
+    // player previews go to: kAnyPlayer, kLastPlayer (255 is read as the
+    // last player too) or a player's number. A new profile: any player for
+    // the hook, the last player for previews.
+    static constexpr int16_t kAnyPlayer = 0;
+    static constexpr int16_t kLastPlayer = 99;
+    int16_t PreferredHookPlayer() const { return m_hookPlayer; }
+    void setPreferredHookPlayer(int16_t player) { m_hookPlayer = player; }
+    int16_t PreviewPlayer() const { return m_previewPlayer; }
+    void setPreviewPlayer(int16_t player) { m_previewPlayer = player; }
+    // How such a choice reads: "Any Player", "Last Player" or "Player <n>".
+    static QString PlayerChoiceName(int16_t player);
+
     // Stores the players', editors' and folder values under the profile's key.
-    bool SaveProfile(const QString &profile);
+    bool SaveProfile(const QString &profile) const;
 
     // The store's settings of the profile; empty until the store is open.
     std::shared_ptr<AudioSettings> StoreSettings() const { return m_store; }
@@ -129,6 +143,8 @@ private:
     int16_t m_playerChoiceFirst = -1;
     int16_t m_playerChoiceLast = -1;
     int16_t m_displayedPlayerCount = -1;
+    int16_t m_hookPlayer = kAnyPlayer;
+    int16_t m_previewPlayer = kLastPlayer;
     QMap<int16_t, bool> m_alwaysShown;
     QMap<int16_t, bool> m_shownOnDemand;
     QStringList m_outputDevices;

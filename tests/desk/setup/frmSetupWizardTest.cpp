@@ -6,6 +6,8 @@
 #include "setup/WizardLocations.h"
 #include "setup/frmSetupWizard.h"
 
+#include "audiofile/WaveDevices.h"
+#include "audiostore/RunAudioSettings.h"
 #include "config/IniFile.h"
 #include "config/ProfileLibrary.h"
 #include "config/ProfileLocations.h"
@@ -93,8 +95,9 @@ TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
     EXPECT_EQ(wizard.txtAudioStoreLocation->text(), root() + "/AudioStore");
     EXPECT_TRUE(wizard.optUseEmbeddedDatabase->isChecked());
     EXPECT_FALSE(wizard.chkUseServer->isChecked());
-    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItemCount(), 5);
-    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(4)->text(1), "Last Player");
+    // A new profile has no players yet: the editor's devices, the hook and the preview.
+    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItemCount(), 4);
+    EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(3)->text(1), "Last Player");
 
     forwardTo(wizard, 8);
     const QString summary = wizard.txtSummary->toPlainText();
@@ -389,4 +392,38 @@ TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
     // Nothing is saved before the set-up is applied.
     EXPECT_EQ(config::ProfileLocation("Advanced", config::plAudioStoreFolder), "");
     EXPECT_EQ(config::ProfileLocation("Advanced", config::plDirectoryConnection), "");
+}
+
+TEST_F(frmSetupWizardTest, TheSoundDevicesAreThoseOfTheProfilesAudioSettings)
+{
+    audiostore::RunAudioSettings settings;
+    ASSERT_TRUE(settings.LoadProfile("Devices"));
+    settings.setNumberPlayers(2);
+    settings.setPlayerOutputDevice(2, "Studio Desk");
+    settings.setEditorDevice(1, 1);
+    settings.setEditorDevice(2, 1);
+    settings.setPreferredHookPlayer(2);
+    settings.setPreviewPlayer(255);
+    ASSERT_TRUE(settings.SaveProfile("Devices"));
+
+    frmSetupWizard wizard("Devices");
+    const QString rows[][2] = {
+        {"Player 1", audiofile::WaveDevices::OutputDeviceName(0)},
+        {"Player 2", "Studio Desk"},
+        {"Edit Sound Device", audiofile::WaveDevices::OutputDeviceName(1)},
+        {"Record Sound Device", audiofile::WaveDevices::InputDeviceName(1)},
+        {"Preferred Hook Player", "Player 2"},
+        {"Preview Player", "Last Player"},
+    };
+    ASSERT_EQ(wizard.lvwSoundDevices->topLevelItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(i)->text(0), rows[i][0]);
+        EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(i)->text(1), rows[i][1]);
+    }
+    // Applying keeps them.
+    forwardTo(wizard, 8);
+    wizard.ctlWizard->Next();
+    ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
+    EXPECT_EQ(setup::WizardPlayout("Devices").AudioSettings.PreferredHookPlayer(), 2);
+    EXPECT_EQ(setup::WizardPlayout("Devices").AudioSettings.PlayerOutputDevice(2), "Studio Desk");
 }

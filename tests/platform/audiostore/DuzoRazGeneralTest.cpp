@@ -110,6 +110,10 @@ TEST(RunAudioSettings, ThePlayersValuesOfTheWorkstationRoundTrip)
     EXPECT_EQ(settings.ExternalEditorWait(), 0);
     EXPECT_EQ(settings.TempFolder(), "");
     EXPECT_EQ(settings.DefaultAudioFormat()->FormatString(), audiofile::AudioFormat().FormatString());
+    EXPECT_EQ(settings.PreferredHookPlayer(), RunAudioSettings::kAnyPlayer);
+    EXPECT_EQ(settings.PreviewPlayer(), RunAudioSettings::kLastPlayer);
+    settings.setPreferredHookPlayer(2);
+    settings.setPreviewPlayer(255);
     settings.setNumberPlayers(3);
     settings.setExternalEditor("/usr/bin/audacity");
     settings.setExternalEditorLaunchOption(true);
@@ -124,6 +128,9 @@ TEST(RunAudioSettings, ThePlayersValuesOfTheWorkstationRoundTrip)
     EXPECT_TRUE(again.ExternalEditorLaunchOption());
     EXPECT_EQ(again.ExternalEditorWait(), 15);
     EXPECT_EQ(again.TempFolder(), "/srv/edits");
+    EXPECT_EQ(RunAudioSettings::PlayerChoiceName(again.PreferredHookPlayer()), "Player 2");
+    EXPECT_EQ(RunAudioSettings::PlayerChoiceName(again.PreviewPlayer()), "Last Player");
+    EXPECT_EQ(RunAudioSettings::PlayerChoiceName(RunAudioSettings::kAnyPlayer), "Any Player");
     EXPECT_FALSE(again.LoadProfile("a/b"));
     EXPECT_FALSE(again.SaveProfile(""));
 }
