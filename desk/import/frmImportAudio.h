@@ -349,6 +349,14 @@ public:
     QString GetLastImportFolder() const;
     void SetLastImportFolder(const QString &Folder);
     QProgressBar *progScanForMatch[1] = {nullptr};
+
+    // --- The file page: list files (frmImportAudioFileLists.cpp) ---------------
+    // Adds the rows of a text, separated-value, spreadsheet or music scheduler
+    // list; the wizard's Cancel stops it after the row being added.
+    void cmdFilesLoadList_Click();
+    // Writes the listed (or the selected) files to a text list.
+    void cmdFilesSaveList_Click();
+    QPushButton *cmdLoadList = nullptr;
 };
 
 } // namespace desk

@@ -114,7 +114,10 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdAddFolder = named(new QPushButton(QStringLiteral("Add F&older..."), page), "cmdAddFolder");
     cmdRemove = named(new QPushButton(QStringLiteral("&Remove"), page), "cmdRemove");
     cmdSelect = named(new QPushButton(QStringLiteral("&Select"), page), "cmdSelect");
+    cmdLoadList = named(new QPushButton(QStringLiteral("Loa&d List..."), page), "cmdLoadList");
     cmdSaveList = named(new QPushButton(QStringLiteral("Save &List..."), page), "cmdSaveList");
+    cmdLoadList->setToolTip(QStringLiteral("Load a pre-saved list"));
+    cmdSaveList->setToolTip(QStringLiteral("Save the list to a file"));
     // A picture button: its words are the tool tip, which the search changes while it runs.
     cmdSearchForMatches = named(new QPushButton(page), "cmdSearchForMatches");
     cmdSearchForMatches->setIcon(
@@ -125,7 +128,7 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdSelect->setToolTip(QStringLiteral("Select items based on criteria"));
     buildSelectMenu();
     cmdSelect->setMenu(mnuSelect);
-    for (QPushButton *button : {cmdAddFiles, cmdAddFolder, cmdRemove, cmdSelect, cmdSaveList})
+    for (QPushButton *button : {cmdAddFiles, cmdAddFolder, cmdRemove, cmdSelect, cmdLoadList, cmdSaveList})
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(cmdSearchForMatches);

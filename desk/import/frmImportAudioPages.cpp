@@ -115,6 +115,8 @@ void frmImportAudio::connectHandlers()
     connect(cmdAddFiles, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFiles_Click);
     connect(cmdAddFolder, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFolder_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmImportAudio::cmdFileRemove_Click);
+    connect(cmdLoadList, &QPushButton::clicked, this, &frmImportAudio::cmdFilesLoadList_Click);
+    connect(cmdSaveList, &QPushButton::clicked, this, &frmImportAudio::cmdFilesSaveList_Click);
     connect(cmdSearchForMatches, &QPushButton::clicked, this, [this] { cmdSearchForMatches_Click(0); });
 }
 
