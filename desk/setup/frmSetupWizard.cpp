@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 namespace setup {
 
@@ -34,21 +34,26 @@ QLabel *noteLabel(const QString &text)
     return label;
 }
 
-// The folder box with its Browse (and Advanced) button on one line.
-QWidget *folderLine(QLineEdit *&box, QPushButton *&browse, QPushButton **advanced = nullptr)
+// A caption over its own row of the page's grid.
+void addCaption(QGridLayout *grid, QWidget *caption)
 {
-    auto *line = new QWidget;
-    auto *layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(caption, grid->rowCount(), 0, 1, 3);
+}
+
+// A box with its buttons as the next row of the grid, the buttons in the
+// columns after it, so every box of the page has the same width.
+void addBoxRow(QGridLayout *grid, QLineEdit *&box, std::initializer_list<QPushButton **> buttons,
+               std::initializer_list<const char *> captions)
+{
+    const int row = grid->rowCount();
     box = new QLineEdit;
-    browse = new QPushButton(QObject::tr("Browse"));
-    layout->addWidget(box, 1);
-    layout->addWidget(browse);
-    if (advanced) {
-        *advanced = new QPushButton(QObject::tr("Advanced"));
-        layout->addWidget(*advanced);
+    grid->addWidget(box, row, 0);
+    int column = 1;
+    auto caption = captions.begin();
+    for (QPushButton **button : buttons) {
+        *button = new QPushButton(QObject::tr(*caption++));
+        grid->addWidget(*button, row, column++);
     }
-    return line;
 }
 
 } // namespace
@@ -177,34 +182,30 @@ QWidget *frmSetupWizard::buildLocationsPage()
 {
     auto *frame = new QWidget;
     auto *layout = new QVBoxLayout(frame);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    layout->addLayout(grid);
     auto *data = new QLabel(tr("&Data Location:"));
-    layout->addWidget(data);
-    layout->addWidget(folderLine(txtDataLocation, cmdDataLocation));
+    addCaption(grid, data);
+    addBoxRow(grid, txtDataLocation, {&cmdDataLocation}, {"Browse"});
     data->setBuddy(txtDataLocation);
 
     chkUseServer = new QCheckBox(tr("Connect to a PostgreSQL server:"));
-    auto *serverLine = new QWidget;
-    auto *serverLayout = new QHBoxLayout(serverLine);
-    serverLayout->setContentsMargins(0, 0, 0, 0);
-    txtServerConnection = new QLineEdit;
+    addCaption(grid, chkUseServer);
+    addBoxRow(grid, txtServerConnection, {&cmdServerConnection, &cmdTestServerConnection}, {"Configure", "Test"});
     txtServerConnection->setReadOnly(true);
-    cmdServerConnection = new QPushButton(tr("Configure"));
-    cmdTestServerConnection = new QPushButton(tr("Test"));
     for (QPushButton *button : {cmdServerConnection, cmdTestServerConnection})
         button->setToolTip(tr("Configure PostgreSQL Server Connection"));
-    serverLayout->addWidget(txtServerConnection, 1);
-    serverLayout->addWidget(cmdServerConnection);
-    serverLayout->addWidget(cmdTestServerConnection);
-    layout->addWidget(chkUseServer);
-    layout->addWidget(serverLine);
 
     auto *directory = new QLabel(tr("&Quenlow Contacts and Users Directory Location:"));
-    layout->addWidget(directory);
-    layout->addWidget(folderLine(txtDirectoryLocation, cmdDirectoryLocation, &cmdAdvancedDirectoryLocation));
+    addCaption(grid, directory);
+    addBoxRow(grid, txtDirectoryLocation, {&cmdDirectoryLocation, &cmdAdvancedDirectoryLocation},
+              {"Browse", "Advanced"});
     directory->setBuddy(txtDirectoryLocation);
     auto *store = new QLabel(tr("&Vedovidav Location:"));
-    layout->addWidget(store);
-    layout->addWidget(folderLine(txtAudioStoreLocation, cmdAudioStoreLocation, &cmdAdvancedAudioStoreLocation));
+    addCaption(grid, store);
+    addBoxRow(grid, txtAudioStoreLocation, {&cmdAudioStoreLocation, &cmdAdvancedAudioStoreLocation},
+              {"Browse", "Advanced"});
     store->setBuddy(txtAudioStoreLocation);
     layout->addStretch(1);
 
@@ -312,15 +313,22 @@ void frmSetupWizard::fillSoundDevices()
     // and the players hooks and previews prefer.
     using audiofile::WaveDevices;
     const audiostore::RunAudioSettings &settings = m_playout->AudioSettings;
-    const auto output = [](const QString &device) {
-        return device.isEmpty() ? WaveDevices::OutputDeviceName(0) : device;
+    // The default device keeps a caption when the sound system gives it no
+    // name; another device that cannot be asked shows no name.
+    const auto named = [](int number, const QString &name) {
+        return name.isEmpty() && number == 0 ? tr("(Default Device)") : name;
+    };
+    const auto output = [&named](const QString &device) {
+        return device.isEmpty() ? named(0, WaveDevices::OutputDeviceName(0)) : device;
     };
     lvwSoundDevices->clear();
     QList<QStringList> rows;
     for (int16_t player = 1; player <= settings.NumberPlayers(); ++player)
         rows.append({tr("Player %1").arg(player), output(settings.PlayerOutputDevice(player))});
-    rows.append({tr("Edit Sound Device"), WaveDevices::OutputDeviceName(settings.EditorDevice(2))});
-    rows.append({tr("Record Sound Device"), WaveDevices::InputDeviceName(settings.EditorDevice(1))});
+    const int editDevice = settings.EditorDevice(2);
+    const int recordDevice = settings.EditorDevice(1);
+    rows.append({tr("Edit Sound Device"), named(editDevice, WaveDevices::OutputDeviceName(editDevice))});
+    rows.append({tr("Record Sound Device"), named(recordDevice, WaveDevices::InputDeviceName(recordDevice))});
     rows.append({tr("Preferred Hook Player"),
                  audiostore::RunAudioSettings::PlayerChoiceName(settings.PreferredHookPlayer())});
     rows.append({tr("Preview Player"), audiostore::RunAudioSettings::PlayerChoiceName(settings.PreviewPlayer())});

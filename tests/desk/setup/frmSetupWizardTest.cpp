@@ -407,8 +407,10 @@ TEST_F(frmSetupWizardTest, TheSoundDevicesAreThoseOfTheProfilesAudioSettings)
     ASSERT_TRUE(settings.SaveProfile("Devices"));
 
     frmSetupWizard wizard("Devices");
+    // Without a sound system the default device has no name of its own.
+    const QString defaultOutput = audiofile::WaveDevices::OutputDeviceName(0);
     const QString rows[][2] = {
-        {"Player 1", audiofile::WaveDevices::OutputDeviceName(0)},
+        {"Player 1", defaultOutput.isEmpty() ? "(Default Device)" : defaultOutput},
         {"Player 2", "Studio Desk"},
         {"Edit Sound Device", audiofile::WaveDevices::OutputDeviceName(1)},
         {"Record Sound Device", audiofile::WaveDevices::InputDeviceName(1)},

@@ -4,6 +4,7 @@
 //   xvfb-run -a platform_settings_dialogs_screenshots <folder>
 #include "widgets/settings/frmAudioSettings.h"
 #include "widgets/settings/frmDarirarerSettings.h"
+#include "widgets/settings/frmDatabaseConnection.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
 
@@ -14,6 +15,7 @@
 #include "audiostore/DuzoRazGeneral.h"
 #include "audiostore/RunAudioSettings.h"
 #include "config/ProfileLocations.h"
+#include "database/DatabaseConnection.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -82,6 +84,13 @@ int main(int argc, char **argv)
         settings::frmDirectorySettings dialog(profile);
         dialog.show();
         saved &= testsupport::saveWindowPicture(&dialog, folder, QStringLiteral("frmDirectorySettings"));
+    }
+    {
+        database::DatabaseConnection connection =
+            database::DatabaseConnection::FromLocation(QStringLiteral("host=newsdb.station.lan port=5433 user=news"));
+        settings::frmDatabaseConnection dialog(connection);
+        dialog.show();
+        saved &= testsupport::saveWindowPicture(&dialog, folder, QStringLiteral("frmDatabaseConnection"));
     }
     return saved ? 0 : 1;
 }

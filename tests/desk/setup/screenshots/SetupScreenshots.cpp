@@ -9,7 +9,11 @@
 
 #include "setup/cSettings.h"
 #include "setup/frmSettings.h"
+#include "setup/WizardLocations.h"
 #include "setup/frmSetupWizard.h"
+
+#include "audiostore/RunAudioSettings.h"
+#include "config/ProfileLocations.h"
 
 #include "ScopedConfigFolders.h"
 
@@ -38,6 +42,13 @@ int main(int argc, char **argv)
     // A new profile, its names typed, each page in turn (the summary too).
     testsupport::ScopedConfigFolders scopes;
     qputenv("XDG_DATA_HOME", (scopes.path() + QStringLiteral("/share")).toUtf8());
+    // Its workstation has three players, the second on a desk of its own.
+    audiostore::RunAudioSettings audio;
+    audio.LoadProfile(QStringLiteral("Studio"));
+    audio.setNumberPlayers(3);
+    audio.setPlayerOutputDevice(2, QStringLiteral("Studio Desk (USB)"));
+    audio.setPreferredHookPlayer(3);
+    audio.SaveProfile(QStringLiteral("Studio"));
     setup::frmSetupWizard wizard(QStringLiteral("Studio"));
     wizard.txtStationName->setText(QStringLiteral("Test FM"));
     wizard.txtComputerName->setText(QStringLiteral("Studio 1"));
@@ -50,5 +61,18 @@ int main(int argc, char **argv)
         wizard.ctlWizard->Next();
     }
     wizard.hide();
+
+    // The file locations when the news databases are on a PostgreSQL server
+    // (which the directory then shares).
+    config::SetProfileLocation(QStringLiteral("Newsroom"), config::plNewsDatabaseConnection,
+                               QStringLiteral("host=newsdb.station.lan user=news"));
+    setup::frmSetupWizard server(QStringLiteral("Newsroom"));
+    server.txtStationName->setText(QStringLiteral("Test FM"));
+    server.txtComputerName->setText(QStringLiteral("Newsroom 2"));
+    server.show();
+    for (int step = 0; step < 3; ++step)
+        server.ctlWizard->Next();
+    saved = testsupport::saveWindowPicture(&server, folder, QStringLiteral("frmSetupWizard-3-Server")) && saved;
+    server.hide();
     return saved ? 0 : 1;
 }
