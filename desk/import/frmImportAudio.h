@@ -9,6 +9,7 @@
 // moves between them by the page rules (ImportPageRules.h). While loaded it
 // hears the store's progress of an import.
 #include "KeyedList.h"
+#include "icons/ImageList.h"
 #include "forms/Form.h"
 #include "interfaces/IfrmImportAudio.h"
 
@@ -23,6 +24,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -348,7 +350,26 @@ public:
     // else this machine's; "" when it no longer exists.
     QString GetLastImportFolder() const;
     void SetLastImportFolder(const QString &Folder);
-    QProgressBar *progScanForMatch[1] = {nullptr};
+    QProgressBar *progScanForMatch[2] = {nullptr, nullptr};
+
+    // --- Matching existing carts (frmImportAudioMatches.cpp) --------------------
+    // Index 0 is the file page's, 1 the CD tracks page's.
+    void treeMatches_Expand(int Index, QTreeWidgetItem *Node);
+    void treeMatches_Collapse(int Index, QTreeWidgetItem *Node);
+    QPushButton *cmdCDSearchForMatches = nullptr;
+    QTreeWidget *treeMatches[2] = {nullptr, nullptr};
+    // The search button's pictures: "searchaudiowall" and "stop".
+    ql::ImageList imgList;
+    // From a walk's start to its end; a stop clears the search-running flag
+    // sooner. The page's list commands wait for it.
+    bool bMatchWalkRunning = false;
+
+private:
+    // The list with its match tree below it (and, for the CD tracks page,
+    // the search button and progress bar), in place of the list.
+    QWidget *buildMatchArea(QTreeWidget *List, int Index);
+    QIcon matchPicture(const QString &Key);
+    QPushButton *searchButton(int Index) const;
 
     // --- The file page: list files (frmImportAudioFileLists.cpp) ---------------
     // Adds the rows of a text, separated-value, spreadsheet or music scheduler

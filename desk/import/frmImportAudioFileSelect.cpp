@@ -68,6 +68,9 @@ void frmImportAudio::buildSelectMenu()
 
 bool frmImportAudio::FilePageKey(int KeyCode)
 {
+    // The selection commands reorder the rows a search for matches reads.
+    if (bMatchWalkRunning)
+        return false;
     switch (KeyCode) {
     case 'A': mnuSelectAll_Click(); break;
     case 'H': mnuSelectCutID_Click(); break;
@@ -117,7 +120,8 @@ void frmImportAudio::UpdateCaption()
 
 void frmImportAudio::lvwFiles_ItemClick(QTreeWidgetItem *)
 {
-    if (bAddingFiles)
+    // A search for matches counts again at its end.
+    if (bAddingFiles || bMatchWalkRunning)
         return;
     const bool rows = files.RowCount() > 0;
     cmdSearchForMatches->setEnabled(rows);

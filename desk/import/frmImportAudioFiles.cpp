@@ -203,6 +203,4 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
     return true;
 }
 
-void frmImportAudio::cmdSearchForMatches_Click(int) {}
-
 } // namespace desk

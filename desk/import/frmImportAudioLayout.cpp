@@ -107,7 +107,7 @@ QWidget *frmImportAudio::buildFilesPage()
     grid->setContentsMargins(10, 8, 10, 8);
     lvwFiles = list(page, "lvwFiles");
     files = importwizard::KeyedList(lvwFiles);
-    grid->addWidget(lvwFiles, 0, 0, 1, 4);
+    grid->addWidget(buildMatchArea(lvwFiles, 0), 0, 0, 1, 4);
 
     auto *buttons = new QHBoxLayout;
     cmdAddFiles = named(new QPushButton(QStringLiteral("&Add Files..."), page), "cmdAddFiles");
@@ -120,8 +120,7 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdSaveList->setToolTip(QStringLiteral("Save the list to a file"));
     // A picture button: its words are the tool tip, which the search changes while it runs.
     cmdSearchForMatches = named(new QPushButton(page), "cmdSearchForMatches");
-    cmdSearchForMatches->setIcon(
-        QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdSearchForMatches->setIcon(matchPicture(QStringLiteral("searchaudiowall")));
     cmdSearchForMatches->setToolTip(QStringLiteral("Search for matching items on the Vedovidav"));
     cmdAddFiles->setToolTip(QStringLiteral("Add a single file"));
     cmdAddFolder->setToolTip(QStringLiteral("Add all the files in a folder"));
@@ -175,7 +174,7 @@ QWidget *frmImportAudio::buildFilesPage()
     grid->addWidget(chkFileSkipSteps, 4, 0, 1, 2);
     lblAddingFiles = named(new QLabel(page), "lblAddingFiles");
     grid->addWidget(lblAddingFiles, 5, 0, 1, 4);
-    // Shown only while a folder is scanned.
+    // Shown while a folder is scanned and while a search for matches runs.
     progScanForMatch[0] = named(new QProgressBar(page), "progScanForMatch");
     progScanForMatch[0]->setRange(0, 100);
     progScanForMatch[0]->hide();
@@ -194,7 +193,7 @@ QWidget *frmImportAudio::buildCDPage()
     grid->setContentsMargins(10, 8, 10, 8);
     lvwCDTracks = list(page, "lvwCDTracks");
     tracks = importwizard::KeyedList(lvwCDTracks);
-    grid->addWidget(lvwCDTracks, 0, 0, 1, 4);
+    grid->addWidget(buildMatchArea(lvwCDTracks, 1), 0, 0, 1, 4);
     chkCDArtist = named(new QCheckBox(QStringLiteral("Artists:"), page), "chkCDArtist");
     comboCDArtist = named(new QComboBox(page), "comboCDArtist");
     chkCDTitle = named(new QCheckBox(QStringLiteral("Force Title:"), page), "chkCDTitle");
