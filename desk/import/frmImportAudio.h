@@ -352,6 +352,14 @@ public:
     void SetLastImportFolder(const QString &Folder);
     QProgressBar *progScanForMatch[2] = {nullptr, nullptr};
 
+    // --- The file page: list files (frmImportAudioFileLists.cpp) ---------------
+    // Adds the rows of a text, separated-value, spreadsheet or music scheduler
+    // list; the wizard's Cancel stops it after the row being added.
+    void cmdFilesLoadList_Click();
+    // Writes the listed (or the selected) files to a text list.
+    void cmdFilesSaveList_Click();
+    QPushButton *cmdLoadList = nullptr;
+
     // --- Matching existing carts (frmImportAudioMatches.cpp) --------------------
     // Index 0 is the file page's, 1 the CD tracks page's.
     void treeMatches_Expand(int Index, QTreeWidgetItem *Node);
@@ -370,14 +378,6 @@ private:
     QWidget *buildMatchArea(QTreeWidget *List, int Index);
     QIcon matchPicture(const QString &Key);
     QPushButton *searchButton(int Index) const;
-
-    // --- The file page: list files (frmImportAudioFileLists.cpp) ---------------
-    // Adds the rows of a text, separated-value, spreadsheet or music scheduler
-    // list; the wizard's Cancel stops it after the row being added.
-    void cmdFilesLoadList_Click();
-    // Writes the listed (or the selected) files to a text list.
-    void cmdFilesSaveList_Click();
-    QPushButton *cmdLoadList = nullptr;
 };
 
 } // namespace desk
