@@ -1,5 +1,9 @@
 #include "SettingsRows.h"
 
+#include "frmDatabaseConnection.h"
+
+#include "database/DatabaseConnection.h"
+
 #include "database/ServerParameters.h"
 #include "services/Interaction.h"
 
@@ -46,6 +50,22 @@ TextRow addTextRow(QGridLayout *grid, const QString &caption, const QString &nam
             edit->setText(chosen);
     });
     return result;
+}
+
+QPushButton *addConfigureButton(QGridLayout *grid, QLineEdit *serverBox)
+{
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(serverBox), &row, &column, &rows, &columns);
+    auto *button = new QPushButton(QStringLiteral("Configure..."), grid->parentWidget());
+    button->setObjectName(serverBox->objectName() + QStringLiteral("Configure"));
+    button->setAutoDefault(false);
+    grid->addWidget(button, row, 2);
+    QObject::connect(button, &QPushButton::clicked, serverBox, [serverBox] {
+        database::DatabaseConnection connection = database::DatabaseConnection::FromLocation(serverBox->text());
+        if (frmDatabaseConnection::Configure(connection, serverBox->window()))
+            serverBox->setText(connection.CurrentText());
+    });
+    return button;
 }
 
 DialogButtons addDialogButtons(QDialog *dialog, QGridLayout *grid, int columns)

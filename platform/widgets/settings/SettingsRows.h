@@ -26,6 +26,10 @@ struct TextRow {
 TextRow addTextRow(QGridLayout *grid, const QString &caption, const QString &name, Browse browse,
                    const QString &chooserTitle);
 
+// A "Configure..." button beside a server settings box (in the grid's third
+// column) that edits the box's settings in the connection dialog.
+QPushButton *addConfigureButton(QGridLayout *grid, QLineEdit *serverBox);
+
 // OK (default) and Cancel, named cmdOK and cmdCancel, right-aligned in a row
 // of their own. Cancel rejects; OK is the caller's.
 struct DialogButtons {

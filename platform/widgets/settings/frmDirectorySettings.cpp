@@ -27,6 +27,7 @@ frmDirectorySettings::frmDirectorySettings(const QString &profile, QWidget *pare
     txtDirectoryConnection =
         addTextRow(grid, QStringLiteral("&Server:"), QStringLiteral("txtDirectoryConnection"), Browse::None, QString())
             .edit;
+    addConfigureButton(grid, txtDirectoryConnection);
     txtDirectoryConnection->setPlaceholderText(QStringLiteral("empty: the directory is a file in the folder"));
     txtDirectoryConnection->setToolTip(QStringLiteral("PostgreSQL settings such as \"host=directory user=desk\".\n"
                                                       "Never a password: keep it in PostgreSQL's password file."));

@@ -71,6 +71,7 @@ frmLocations::frmLocations(LocationValues values, int32_t mask, QWidget *parent)
             m_browseButtons.append(row.browse);
     }
     if (txtNewsConnection) {
+        addConfigureButton(grid, txtNewsConnection);
         txtNewsConnection->setPlaceholderText(QStringLiteral("empty: news databases as files in the folder below"));
         txtNewsConnection->setToolTip(
             QStringLiteral("PostgreSQL settings such as \"host=newsdb port=5432 user=news\".\n"

@@ -3,8 +3,10 @@
 // a value the driver could not use is refused with the dialog left open.
 
 #include "widgets/settings/frmDatabaseConnection.h"
+#include "widgets/settings/frmDirectorySettings.h"
 
 #include "TestEnvironment.h"
+#include "WindowDriver.h"
 
 #include "database/DatabaseConnection.h"
 #include "services/ScriptedInteraction.h"
@@ -72,4 +74,24 @@ TEST(DatabaseConnectionDialog, RefusesWhatTheDriverCannotUseAndCancelKeepsTheSet
     dialog.txtHost->clear();
     ASSERT_TRUE(dialog.cmdOK_Click());
     EXPECT_EQ(connection.CurrentText(), connection.DefaultText());
+}
+
+TEST(DatabaseConnectionDialog, ASettingsDialogsServerBoxIsConfiguredInIt)
+{
+    testsupport::freshAnswerer();
+    QString folder = "/srv/directory";
+    QString server = "host=old sslmode=require";
+    settings::frmDirectorySettings dialog("Profile1", folder, server);
+    testwindows::whenShown<frmDatabaseConnection>([](frmDatabaseConnection *connection) {
+        EXPECT_EQ(connection->txtHost->text(), "old");
+        connection->txtHost->setText("directory");
+        connection->txtUser->setText("desk");
+        connection->cmdOK->click();
+    });
+    dialog.findChild<QPushButton *>("txtDirectoryConnectionConfigure")->click();
+    EXPECT_EQ(dialog.txtDirectoryConnection->text(), "host='directory' user='desk' sslmode='require'");
+    ASSERT_TRUE(dialog.cmdOK_Click());
+    EXPECT_TRUE(dialog.Changed());
+    EXPECT_EQ(server, "host='directory' user='desk' sslmode='require'");
+    EXPECT_EQ(folder, "/srv/directory");
 }
