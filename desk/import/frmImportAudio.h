@@ -195,6 +195,17 @@ public:
     bool bConvertRippedAudio = false;
     QComboBox *comboCdTitleSeparator[2] = {};
     QPushButton *cmdCDSelectAll = nullptr, *cmdCDDeselectAll = nullptr;
+    QLabel *lblCDTitleHandlingDesc = nullptr, *lblCDTitleSeparatorDesc = nullptr, *lblSeperatorDescOr = nullptr,
+           *lblCDContentDesc = nullptr;
+    // The status panel over the track list, shown while the disc is read or
+    // looked up, with the CD's or the lookup service's picture.
+    QFrame *pnlCDQueryStatus = nullptr;
+    QLabel *imgCD = nullptr, *imgFreeDB = nullptr, *lblCDQueryStatus = nullptr;
+    void showCDStatus(const QString &Text, bool Lookup);
+    // The length of the grabber's current track in seconds.
+    double currentTrackSeconds() const;
+    bool bProgressPausing = false;
+    void comboCDContentType_Click();
     int CDSortColumn = -1;
     Qt::SortOrder CDSortOrder = Qt::AscendingOrder;
 

@@ -15,17 +15,25 @@
 #include "text/Parameters.h"
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
+#include "trace/Trace.h"
+#include "widgets/ui/UserInterfaceUtility.h"
+#include "utility/TimeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QEvent>
 #include <algorithm>
+#include <functional>
 
 namespace desk {
 
@@ -35,6 +43,29 @@ const QString kWizardStoreKey = QStringLiteral("SOFTWARE\\Quenlow\\Orvella v3\\A
 
 // Bytes a second of CD audio: 44.1 kHz, 16-bit stereo.
 constexpr double kCdBytesPerSecond = 176400.0;
+
+// Runs one action when a box gets the focus and another when it loses it.
+class FocusWatcher : public QObject {
+public:
+    FocusWatcher(QObject *owner, std::function<void()> gotFocus, std::function<void()> lostFocus)
+        : QObject(owner), m_got(std::move(gotFocus)), m_lost(std::move(lostFocus))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_got();
+        else if (event->type() == QEvent::FocusOut)
+            m_lost();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_got;
+    std::function<void()> m_lost;
+};
 
 } // namespace
 
@@ -66,8 +97,13 @@ void frmImportAudio::ScanCDTracks()
 {
     if (!cdGrabber)
         return;
-    services::BusyPointer busy;
+    EnableCDControls(false);
+    if (tmrCd)
+        tmrCd->stop();
     tracks.tree()->clear();
+    qlGeneral::WriteTrace(QStringLiteral("Accessing Drive"), 5);
+    auto busy = std::make_unique<services::BusyPointer>();
+    showCDStatus(QStringLiteral("Scanning CD..."), false);
     strDiscID.clear();
     cdGrabber->SelectDrive(0);
     cdGrabber->ReadDisc();
@@ -80,8 +116,7 @@ void frmImportAudio::ScanCDTracks()
                                              pairs.AppendPair(QString(), QStringLiteral("Title"), title));
         tracks.setSubItem(row, QStringLiteral("TRACK"), QStringLiteral("%1").arg(t, 2, 10, QLatin1Char('0')));
         tracks.setSubItem(row, QStringLiteral("TITLE"), title);
-        const double seconds = double(cdGrabber->TrackBlocks()) * cdGrabber->BlockSize() / kCdBytesPerSecond;
-        tracks.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(seconds));
+        tracks.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(currentTrackSeconds()));
         const bool data = cdGrabber->IsDataTrack();
         row->setToolTip(0, data ? QStringLiteral("Data ") : QStringLiteral("Audio"));
         if (data)
@@ -91,10 +126,12 @@ void frmImportAudio::ScanCDTracks()
     // The disc's identifier names the origin of every ripped track.
     strDiscID = cd::CddbDiscId(cdGrabber->Toc());
     InterpretCDTitles();
-    EnableCDControls(cdGrabber->MediaPresent());
-    if (const auto settings = storeSettings(); settings && settings->CDDBAutoQuery() && cdGrabber->MediaPresent())
+    if (const auto settings = storeSettings(); settings && settings->CDDBAutoQuery())
         LookupDiscTitles(true);
     lvwCDTracks_ItemClick(lvwCDTracks->currentItem());
+    busy.reset();
+    EnableCDControls(cdGrabber->MediaPresent());
+    pnlCDQueryStatus->hide();
 }
 
 void frmImportAudio::InterpretCDTitles()
@@ -172,39 +209,130 @@ void frmImportAudio::connectCDPage()
     connect(cmdCDSelectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDSelectAll_Click);
     connect(cmdCDDeselectAll, &QPushButton::clicked, this, &frmImportAudio::cmdCDDeselectAll_Click);
     for (QComboBox *box : {comboCDTitle, comboCDArtist, comboCDTitleOrder, comboCdTitleSeparator[0],
-                           comboCdTitleSeparator[1], comboCDCategory, comboCDContentType})
+                           comboCdTitleSeparator[1], comboCDCategory})
         connect(box, &QComboBox::activated, this, [this] { InterpretCDTitles(); });
+    connect(comboCDContentType, &QComboBox::activated, this, &frmImportAudio::comboCDContentType_Click);
     for (QCheckBox *box : {chkCDTitle, chkCDArtist})
         connect(box, &QCheckBox::toggled, this, [this] { InterpretCDTitles(); });
+    // Typing into a forced box replaces its whole text; leaving it applies
+    // what was typed.
+    for (QComboBox *box : {comboCDTitle, comboCDArtist})
+        box->installEventFilter(new FocusWatcher(
+            box, [box] { ql::userInterfaceUtility().SelectAllText(box); }, [this] { InterpretCDTitles(); }));
+
+    pnlCDQueryStatus = new QFrame(lvwCDTracks->parentWidget());
+    pnlCDQueryStatus->setObjectName(QStringLiteral("pnlCDQueryStatus"));
+    pnlCDQueryStatus->setFrameShape(QFrame::StyledPanel);
+    pnlCDQueryStatus->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(pnlCDQueryStatus);
+    row->setContentsMargins(14, 10, 18, 10);
+    row->setSpacing(10);
+    const int side = pnlCDQueryStatus->style()->pixelMetric(QStyle::PM_LargeIconSize);
+    imgCD = new QLabel(pnlCDQueryStatus);
+    imgCD->setObjectName(QStringLiteral("imgCD"));
+    imgCD->setPixmap(pnlCDQueryStatus->style()->standardIcon(QStyle::SP_DriveCDIcon).pixmap(side, side));
+    imgFreeDB = new QLabel(pnlCDQueryStatus);
+    imgFreeDB->setObjectName(QStringLiteral("imgFreeDB"));
+    imgFreeDB->setPixmap(pnlCDQueryStatus->style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(side, side));
+    imgFreeDB->hide();
+    lblCDQueryStatus = new QLabel(QStringLiteral("Checking..."), pnlCDQueryStatus);
+    QFont bold = lblCDQueryStatus->font();
+    bold.setBold(true);
+    lblCDQueryStatus->setFont(bold);
+    row->addWidget(imgCD);
+    row->addWidget(imgFreeDB);
+    row->addWidget(lblCDQueryStatus);
+    pnlCDQueryStatus->hide();
 }
 
 void frmImportAudio::EnableCDControls(bool Enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{lvwCDTracks, chkCDArtist, chkCDTitle, comboCDContentType,
-                                                             comboCDCategory, comboCDTitleOrder, cmdCDSelectAll,
-                                                             cmdCDDeselectAll, comboCdTitleSeparator[0],
-                                                             comboCdTitleSeparator[1]})
-        control->setEnabled(Enabled);
     const auto settings = storeSettings();
-    cmdCDQueryCDDB->setEnabled(Enabled && settings && settings->CDDBEnabled());
+    // The title order and separators serve the looked-up titles.
+    const bool lookup = Enabled && settings && settings->CDDBEnabled();
+    if (cmdCDQueryCDDB->isEnabled() != lookup)
+        for (QWidget *control : std::initializer_list<QWidget *>{
+                 cmdCDQueryCDDB, comboCDTitleOrder, comboCdTitleSeparator[0], comboCdTitleSeparator[1],
+                 lblCDTitleHandlingDesc, lblCDTitleSeparatorDesc, lblSeperatorDescOr})
+            control->setEnabled(lookup);
+    if (chkCDTitle->isEnabled() == Enabled)
+        return;
+    cmdCDSelectAll->setEnabled(Enabled);
+    cmdCDDeselectAll->setEnabled(Enabled);
+    // A forced box's list follows its tick and its own state.
+    for (QCheckBox *box : {chkCDTitle, chkCDArtist}) {
+        box->setEnabled(Enabled);
+        Q_EMIT box->toggled(box->isChecked());
+    }
+    lblCDContentDesc->setEnabled(Enabled);
+    comboCDContentType->setEnabled(Enabled);
+    const bool music = Enabled && comboCDContentType->currentText().contains(QLatin1String("Music"), Qt::CaseInsensitive);
+    lblCDGenreDesc->setEnabled(music);
+    comboCDCategory->setEnabled(music);
+    lvwCDTracks->setEnabled(Enabled);
+    if (Enabled && lvwCDTracks->isVisible())
+        lvwCDTracks->setFocus();
+}
+
+void frmImportAudio::comboCDContentType_Click()
+{
+    QString content = comboCDContentType->currentText();
+    if (content.contains(QLatin1Char('|')))
+        content = content.section(QLatin1Char('|'), 0, 0).trimmed();
+    const bool music = content.contains(QLatin1String("Music"), Qt::CaseInsensitive) && comboCDContentType->isEnabled();
+    lblCDGenreDesc->setEnabled(music);
+    comboCDCategory->setEnabled(music);
+    InterpretCDTitles();
+}
+
+void frmImportAudio::showCDStatus(const QString &Text, bool Lookup)
+{
+    imgCD->setVisible(!Lookup);
+    imgFreeDB->setVisible(Lookup);
+    lblCDQueryStatus->setText(Text);
+    pnlCDQueryStatus->adjustSize();
+    // Over the middle of the track list.
+    const QRect list = lvwCDTracks->geometry();
+    pnlCDQueryStatus->move(list.center() - QPoint(pnlCDQueryStatus->width() / 2, pnlCDQueryStatus->height() / 2));
+    pnlCDQueryStatus->raise();
+    pnlCDQueryStatus->show();
+    pnlCDQueryStatus->repaint();
+}
+
+double frmImportAudio::currentTrackSeconds() const
+{
+    return double(cdGrabber->TrackBlocks()) * cdGrabber->BlockSize() / kCdBytesPerSecond;
 }
 
 void frmImportAudio::cdGrabber_MediaChange()
 {
     // A rescan a moment after the change, once the drive has settled.
-    if (tmrCd && !bRippingTrack)
+    if (tmrCd && !bRippingTrack) {
+        strDiscID.clear();
         tmrCd->start();
+    }
 }
 
 void frmImportAudio::cdGrabber_OperationProgress(int32_t Percent)
 {
+    if (!bRippingTrack || !cdGrabber)
+        return;
+    const double length = currentTrackSeconds();
     const int32_t percent = std::clamp(Percent, 0, 100);
     prgCurrent->setValue(percent);
+    const int style = length < 3600 ? ql::tsShortDuration : ql::tsLongDuration;
+    lblCurrentStatus->setText(QStringLiteral("Ripping ") + ql::formatSeconds(length * percent / 100, style).trimmed() +
+                              QStringLiteral(" / ") + ql::formatSeconds(length, style).trimmed());
     if (lItemCount > 0)
         prgOverall->setValue(std::clamp(
             int(double(prgOverall->maximum()) * (lCurrentItem - 1 + 0.4 * percent / 100.0) / lItemCount), 0, 100));
-    // Cancel is heard between two reads.
+    // Cancel is heard between two reads; a progress that arrives while
+    // the window handles its messages does not start a second round.
+    if (bProgressPausing)
+        return;
+    bProgressPausing = true;
     QCoreApplication::processEvents();
+    bProgressPausing = false;
 }
 
 } // namespace desk

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStringList>
@@ -67,8 +68,12 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
         return;
     services::BusyPointer busy;
     cmdCDQueryCDDB->setProperty("Tag", QStringLiteral("1"));
+    showCDStatus(QStringLiteral("Connecting..."), true);
     // Whatever happens the title routine works again afterwards.
-    const auto idle = qScopeGuard([this] { cmdCDQueryCDDB->setProperty("Tag", QStringLiteral("0")); });
+    const auto idle = qScopeGuard([this] {
+        cmdCDQueryCDDB->setProperty("Tag", QStringLiteral("0"));
+        pnlCDQueryStatus->hide();
+    });
 
     cd::CddbClient cddb;
     cddb.ClientName = QApplication::applicationName();
@@ -99,6 +104,7 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
                   (album.Artist.isEmpty() ? QString() : QStringLiteral(" (") + album.Artist + QStringLiteral(")")),
               true);
 
+    showCDStatus(QStringLiteral("Reading..."), true);
     const ql::GlobalUtility &pairs = ql::globalUtility();
     const int rows = std::min(album.TrackCount, tracks.RowCount());
     // The separators every title holds become the page's separators.
@@ -143,6 +149,7 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
     }
     if (!album.Genre.isEmpty()) {
         selectData(comboCDContentType, settings->GetContentTypeNumber(QStringLiteral("Music"), 0));
+        comboCDContentType_Click();
         if (settings->UseCategories()) {
             const QChar cut = album.Genre.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
             for (const QString &part : album.Genre.split(cut)) {
@@ -155,6 +162,7 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
         }
     }
     cmdCDQueryCDDB->setProperty("Tag", QStringLiteral("0"));
+    showCDStatus(QStringLiteral("Updating..."), true);
     InterpretCDTitles();
 }
 

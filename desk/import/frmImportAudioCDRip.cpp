@@ -1,9 +1,13 @@
 // The import wizard's CD rip run: every summary row's track is read from the
-// disc into a new WAV file beside its cart, converted or normalised when
-// asked, and imported into the cart with its titles and origin. A cart is
-// emptied only just before its new audio goes in, so a data track, a
-// refused cart, a failed read or a Cancel leave it as it was.
+// disc and written, while it is read, into a new file beside its cart in the
+// import format; when the audio is to be normalised or trimmed, it is written
+// as WAV and then goes through the copy class. The file is imported into the
+// cart with its titles and origin. A cart is emptied only just before its new
+// audio goes in, so a data track, a refused cart, a failed read or a Cancel
+// leave it as it was.
 #include "frmImportAudio.h"
+
+#include "CdTrackWriter.h"
 
 #include "copy/cCopyAudioFileNCT.h"
 #include "files/TempFiles.h"
@@ -57,10 +61,16 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
-bool isCdWav(const audiofile::AudioFormat &format)
+// The disc's own audio as a WAV file, for the copy class to work on.
+audiofile::AudioFormat cdWav()
 {
-    return format.FileType() == audiofile::aftWAV && format.FormatTag() == 1 && format.BitsPerSample() == 16 &&
-           format.Channels() == kCdChannels;
+    audiofile::AudioFormat format;
+    format.setFileType(audiofile::aftWAV);
+    format.setFormatTag(1);
+    format.setBitsPerSample(16);
+    format.setChannels(kCdChannels);
+    format.setSampleRate(kCdRate);
+    return format;
 }
 
 } // namespace
@@ -93,9 +103,9 @@ bool frmImportAudio::RipCDTracks()
         if (const auto storeFormat = settings ? settings->DarirarerFormat() : nullptr)
             *mclsImportFormat = *storeFormat;
     }
-    bConvertRippedAudio =
-        ((optAudioFormatDefault->isChecked() || optAudioFormatConvert->isChecked()) && !isCdWav(*mclsImportFormat)) ||
-        chkNormalise->isChecked();
+    // Any format is written while the track is read; only audio that is
+    // normalised or trimmed needs the copy class afterwards.
+    bConvertRippedAudio = chkNormalise->isChecked() || chkCDAutoTop->isChecked();
     if (bConvertRippedAudio) {
         CreateConverters(chkCDAutoTop->isChecked());
     } else {
@@ -163,17 +173,18 @@ bool frmImportAudio::RipTrack(int Index)
         return false;
     }
 
-    const QFileInfo cartWav(m_store->GetCartFileName(cart, audiofile::aftWAV));
-    QDir().mkpath(cartWav.absolutePath());
-    const QString ripped = qlGeneral::GetTempFile(cartWav.absolutePath(), QStringLiteral("wav"));
-    if (ripped.isEmpty())
-        return false;
-    QString imported = ripped;
-    // The files of a track that is not imported go.
-    const auto leftovers = qScopeGuard([&ripped, &imported] {
-        for (const QString &file : {ripped, imported})
-            if (QFileInfo::exists(file))
-                QFile::remove(file);
+    // Audio that the copy class works on afterwards is written as the disc's
+    // own WAV; anything else straight in the import format.
+    const bool viaCopy = bConvertRippedAudio && clsCompress;
+    const audiofile::AudioFormat output = viaCopy ? cdWav() : *mclsImportFormat;
+    const QFileInfo cartFile(m_store->GetCartFileName(cart, output.FileType()));
+    QDir().mkpath(cartFile.absolutePath());
+    QString imported;
+    // The converted file of a track that is not imported goes; the writer
+    // removes its own.
+    const auto leftovers = qScopeGuard([&imported] {
+        if (!imported.isEmpty() && QFileInfo::exists(imported))
+            QFile::remove(imported);
     });
 
     QTreeWidgetItem *trackRow = tracks.Row(QStringLiteral("CD") + QString::number(track));
@@ -182,46 +193,46 @@ bool frmImportAudio::RipTrack(int Index)
     setStatus(ripping);
     AppendResult(ripping, false);
     prgCurrent->setValue(0);
+    setStatus(QString());
 
-    audiofile::AudioFile writer;
-    writer.SetPCMFormat(kCdRate, kCdChannels, 16);
-    if (writer.Create(ripped, audiofile::AudioFile::fnWAV) != 0) {
+    importwizard::CdTrackWriter writer;
+    if (!writer.Create(cartFile.absoluteFilePath(), output)) {
         AppendResult(QStringLiteral("Failed! ") + writer.LastError(), true);
         return false;
     }
+    const QString ripped = writer.File();
     qlGeneral::SetTemporaryFileAttribute(ripped);
     bStopRequested = false;
     bRippingTrack = true;
     const auto notRipping = qScopeGuard([this] { bRippingTrack = false; });
     const int32_t perRead = std::max(1, int(ql::vbRound(176400.0 / cdGrabber->BlockSize())));
     const int32_t total = std::max(1, cdGrabber->TrackBlocks());
-    bool written = cdGrabber->StartRead();
+    bool read = cdGrabber->StartRead();
     int64_t count = 0;
     QByteArray buffer;
-    while (written && !bStopRequested) {
+    while (read && !bStopRequested) {
         const int32_t blocks = cdGrabber->ReadBlocks(perRead, buffer);
         if (blocks == 0)
             break;
-        std::vector<int16_t> samples(size_t(buffer.size()) / 2);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = int16_t(uint8_t(buffer[qsizetype(2 * i)]) | (uint8_t(buffer[qsizetype(2 * i + 1)]) << 8));
-        written = writer.WriteSamples(samples) == 0;
+        read = writer.Write(buffer);
         count += blocks;
         cdGrabber_OperationProgress(int32_t(100 * count / total));
     }
     cdGrabber->EndRead();
-    writer.Close();
-    if (bStopRequested || !written || count < total) {
-        AppendResult(bStopRequested ? QStringLiteral("Cancelled") : QStringLiteral("Failed!"), true);
+    read = read && !bStopRequested && count >= total && writer.Close();
+    if (!read) {
+        AppendResult(bStopRequested ? QStringLiteral("Cancelled") : QStringLiteral("Failed! ") + writer.LastError(),
+                     true);
         return false;
     }
+    imported = ripped;
     prgCurrent->setValue(100);
-    setStatus(ripping + QStringLiteral(" Finished"));
+    setStatus(lblCurrentStatus->text() + QStringLiteral(" Finished"));
     AppendResult(QStringLiteral("Finished"), true);
     prgOverall->setValue(
         std::clamp(int(ql::vbRound(double(prgOverall->maximum()) * (Index - 0.6) / lItemCount)), 0, 100));
 
-    if (bConvertRippedAudio && clsCompress) {
+    if (viaCopy) {
         QStringList doing;
         if (chkNormalise->isChecked())
             doing << QStringLiteral("Normalising");
@@ -230,7 +241,7 @@ bool frmImportAudio::RipTrack(int Index)
         if (mclsImportFormat->FormatTag() > 1)
             doing << QStringLiteral("Compressing");
         setStatus(doing.join(QStringLiteral(", ")) + QStringLiteral(" CD Track..."));
-        imported = qlGeneral::GetTempFile(cartWav.absolutePath(),
+        imported = qlGeneral::GetTempFile(cartFile.absolutePath(),
                                           MultimediaAPI::GetAudioFileTypeExtension(mclsImportFormat->FileType()));
         clsCompress->setCopyDescription(SummaryValue(row, QStringLiteral("TITLE")));
         auto format = mclsImportFormat->Clone();

@@ -213,15 +213,18 @@ QWidget *frmImportAudio::buildCDPage()
     grid->addWidget(comboCDArtist, 1, 1);
     grid->addWidget(chkCDTitle, 2, 0);
     grid->addWidget(comboCDTitle, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Title order:"), page), 3, 0);
+    lblCDTitleHandlingDesc = named(new QLabel(QStringLiteral("Title/Artist Order:"), page), "lblCDTitleHandlingDesc");
+    grid->addWidget(lblCDTitleHandlingDesc, 3, 0);
     grid->addWidget(comboCDTitleOrder, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Content:"), page), 1, 2);
+    lblCDContentDesc = named(new QLabel(QStringLiteral("Audio Content:"), page), "lblCDContentDesc");
+    grid->addWidget(lblCDContentDesc, 1, 2);
     grid->addWidget(comboCDContentType, 1, 3);
     grid->addWidget(lblCDGenreDesc, 2, 2);
     grid->addWidget(comboCDCategory, 2, 3);
     grid->addWidget(cmdCDQueryCDDB, 3, 3);
     auto *separators = new QHBoxLayout;
-    separators->addWidget(new QLabel(QStringLiteral("Separators:"), page));
+    lblCDTitleSeparatorDesc = named(new QLabel(QStringLiteral("Separators:"), page), "lblCDTitleSeparatorDesc");
+    separators->addWidget(lblCDTitleSeparatorDesc);
     for (int i = 0; i < 2; ++i) {
         QComboBox *box = named(new QComboBox(page), i == 0 ? "comboCdTitleSeparator1" : "comboCdTitleSeparator2");
         box->setEditable(true);
@@ -230,8 +233,10 @@ QWidget *frmImportAudio::buildCDPage()
         box->setCurrentIndex(i);
         box->setMinimumContentsLength(7);
         comboCdTitleSeparator[i] = box;
-        if (i == 1)
-            separators->addWidget(new QLabel(QStringLiteral("or"), page));
+        if (i == 1) {
+            lblSeperatorDescOr = named(new QLabel(QStringLiteral("or"), page), "lblSeperatorDescOr");
+            separators->addWidget(lblSeperatorDescOr);
+        }
         separators->addWidget(box);
     }
     separators->addStretch(1);

@@ -1,14 +1,17 @@
 // The CD source over a BIN/CUE disc image named as the machine's CD drive:
 // the track page's rows, and the rip run into carts with their origin,
 // without a converter for the store's own WAV format, with normalising, a
-// data track refused before its cart is touched, and Cancel during a read.
+// data track refused before its cart is touched, Cancel during a read, and
+// every format written while the track is read, with its progress line.
 #include "CdRun.h"
 
 #include "utility/TimeText.h"
 
+#include "audiofile/AudioFile.h"
 #include "cd/CdGrabber.h"
 #include "wizard/uWizard.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -102,6 +105,78 @@ TEST(CdRip, CancelDuringASecondReadKeepsTheFirstAndLeavesNothingBehind)
     EXPECT_GE(run.item("300")->AudioFileLength(), 0);
     EXPECT_LT(run.item("301")->AudioFileLength(), 0);
     EXPECT_TRUE(run.strayFiles().isEmpty()) << run.strayFiles().join(' ').toStdString();
+}
+
+TEST(CdRip, EveryFormatIsWrittenWhileTheTrackIsRead)
+{
+    struct Case {
+        const char *format;
+        int32_t type, rate, channels;
+    };
+    const Case cases[] = {
+        {"type=4;rate=44100;channels=2;kbps=128", audiofile::aftMP3, 44100, 2},
+        {"type=8;rate=44100;channels=2;kbps=128", audiofile::aftOGG, 44100, 2},
+        {"type=32;rate=48000;channels=2;kbps=192", audiofile::aftMP2, 48000, 2},
+        {"type=16;rate=44100;channels=2;kbps=128", audiofile::aftWMA, 44100, 2},
+        {"type=2;rate=22050;channels=1;bits=16;tag=17", audiofile::aftWAV, 22050, 1},
+        {"type=2;rate=48000;channels=2;bits=16;tag=1", audiofile::aftWAV, 48000, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        CdRun run;
+        ASSERT_TRUE(run.ok);
+        audiofile::AudioFormat format;
+        ASSERT_TRUE(format.setFormatString(c.format));
+        ASSERT_TRUE(run.store->AudioSettings(QString())->setDarirarerFormat(format));
+        run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+            CdRun::choose(wizard, {2}, "400");
+            wizard.chkCDAutoTop->setChecked(false);
+            EXPECT_TRUE(wizard.RipCDTracks()) << wizard.txtResults->toPlainText().toStdString();
+            EXPECT_FALSE(wizard.clsCompress);
+        });
+        const QString file = run.store->AudioFileOf("400");
+        audiofile::AudioFile cart;
+        ASSERT_EQ(cart.Open(file), 0) << file.toStdString();
+        EXPECT_EQ(audiofile::typeExtension(c.type), QFileInfo(file).suffix().toLower());
+        EXPECT_EQ(cart.SampleRate(), c.rate);
+        EXPECT_EQ(cart.Channels(), c.channels);
+        // Encoders may pad the last frame.
+        EXPECT_NEAR(cart.LengthInMs(), 3000, 150);
+        EXPECT_EQ(run.item("400")->OriginalSource(), "CD:0d000703-002");
+        // The cart's file and nothing else of the rip.
+        const QStringList audio = QDir(QFileInfo(file).path())
+                                      .entryList({"*.wav", "*.mp3", "*.ogg", "*.wma", "*.mp2", "*.tmp"}, QDir::Files);
+        EXPECT_EQ(audio, QStringList{QFileInfo(file).fileName()});
+    }
+}
+
+TEST(CdRip, ProgressSaysHowFarTheTrackIsRead)
+{
+    CdRun run;
+    ASSERT_TRUE(run.ok);
+    run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
+        ASSERT_TRUE(wizard.cdGrabber->SelectTrack(1));
+        wizard.lblCurrentStatus->setText("Before");
+        // Not ripping: nothing moves.
+        wizard.cdGrabber_OperationProgress(50);
+        EXPECT_EQ(wizard.lblCurrentStatus->text(), "Before");
+        wizard.bRippingTrack = true;
+        wizard.lItemCount = 2;
+        wizard.lCurrentItem = 2;
+        const struct {
+            int32_t percent, shown;
+            const char *text;
+            int overall;
+        } cases[] = {{50, 50, "Ripping 0:01 / 0:03", 60}, {150, 100, "Ripping 0:03 / 0:03", 70},
+                     {-5, 0, "Ripping 0:00 / 0:03", 50}};
+        for (const auto &c : cases) {
+            wizard.cdGrabber_OperationProgress(c.percent);
+            EXPECT_EQ(wizard.prgCurrent->value(), c.shown) << c.percent;
+            EXPECT_EQ(wizard.lblCurrentStatus->text(), c.text) << c.percent;
+            EXPECT_EQ(wizard.prgOverall->value(), c.overall) << c.percent;
+        }
+        wizard.bRippingTrack = false;
+    });
 }
 
 } // namespace
