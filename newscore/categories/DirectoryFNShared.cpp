@@ -519,4 +519,16 @@ bool NumberInSortedList(const QList<int16_t> &list, int16_t number)
     return false;
 }
 
+DirectoryTree::Ptr FindDirectoryNode(const DirectoryTree::Ptr &node, const QString &name)
+{
+    if (!node || name.isEmpty())
+        return nullptr;
+    if (node->Description().compare(name, Qt::CaseInsensitive) == 0)
+        return node;
+    for (int16_t position = 1; position <= node->ChildCount(); ++position)
+        if (DirectoryTree::Ptr found = FindDirectoryNode(node->Child(position), name))
+            return found;
+    return nullptr;
+}
+
 } // namespace newscore::DirectoryFNShared

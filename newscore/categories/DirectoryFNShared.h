@@ -76,6 +76,11 @@ DirectoryTree::Ptr CopyDirectory(const DirectoryTree::Ptr &item);
 // for an empty tree). Throws newscore::EngineError (overflow) past 32767.
 int16_t NextFreeItemNumber(const DirectoryTree::Ptr &tree, int16_t parentNumber);
 
+// The first item, depth first in child order starting with `node` itself,
+// whose description equals `name` whatever its letter case; null for a null
+// node, an empty name or no match.
+DirectoryTree::Ptr FindDirectoryNode(const DirectoryTree::Ptr &node, const QString &name);
+
 // Whether the ascending list holds the number.
 bool NumberInSortedList(const QList<int16_t> &list, int16_t number);
 
