@@ -18,6 +18,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <algorithm>
+#include <memory>
 
 namespace desk {
 

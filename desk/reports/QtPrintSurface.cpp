@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPen>
 #include <QPrinter>
+#include <QRectF>
 
 namespace desk {
 

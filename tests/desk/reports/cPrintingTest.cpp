@@ -7,6 +7,8 @@
 #include "reports/cPrinting.h"
 
 #include <QTreeWidget>
+#include <QHash>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -8,10 +8,13 @@
 #include "DatabaseFixture.h"
 
 #include "reports/HistoryCommands.h"
+#include "reports/ReportWindows.h"
 #include "reports/QtPrintSurface.h"
 #include "reports/frmDirectoryHistory.h"
 
+#include "forms/WindowCatalogue.h"
 #include "frmMain/HTMLPrinter.h"
+#include "interfaces/WindowKinds.h"
 #include "newscore/categories/DirectoryFNShared.h"
 
 #include "directory/DirectoryUser.h"
@@ -31,6 +34,7 @@
 #include <QTimeZone>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 
 #ifndef REPORTS_TEST_DATA
 #error "REPORTS_TEST_DATA names the folder of expected files"
@@ -445,6 +449,17 @@ TEST_P(DirectoryHistoryTest, ExportWritesTheRowsAsCsvAndRemembersTheFolder)
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DirectoryHistoryTest);
+
+TEST(ReportWindows, TheCatalogueMakesADirectoryHistoryWindow)
+{
+    desk::RegisterReportWindows();
+    ASSERT_TRUE(desk::windowCatalogue().Has(desk::WindowKinds::frmDirectoryHistory));
+    std::unique_ptr<desk::Form> first(desk::windowCatalogue().Create(desk::WindowKinds::frmDirectoryHistory, nullptr));
+    std::unique_ptr<desk::Form> second(desk::windowCatalogue().Create(desk::WindowKinds::frmDirectoryHistory, nullptr));
+    ASSERT_TRUE(dynamic_cast<frmDirectoryHistory *>(first.get()));
+    EXPECT_NE(first, second) << "a new window for every command";
+    desk::windowCatalogue().Clear();
+}
 
 TEST(FindDirectoryNode, TheFirstNodeDepthFirstWhateverTheLetterCase)
 {
