@@ -176,7 +176,6 @@ QWidget *frmImportAudio::buildMatchArea(QTreeWidget *List, int Index)
         cmdCDSearchForMatches->setToolTip(QStringLiteral("Search for matching items on the Vedovidav"));
         connect(cmdCDSearchForMatches, &QPushButton::clicked, this, [this] { cmdSearchForMatches_Click(1); });
         row->addWidget(progScanForMatch[1], 1);
-        row->addStretch(0);
         row->addWidget(cmdCDSearchForMatches);
         box->addLayout(row);
     }
@@ -273,8 +272,7 @@ void frmImportAudio::cmdSearchForMatches_Click(int Index)
         }
         if (!bSearchingForMatches)
             break;
-        bool holdsAudio = false;
-        const auto item = store->GetHDItem(cart, audiostore::kLoadForReading, &holdsAudio);
+        const auto item = store->GetHDItem(cart, audiostore::kLoadForReading);
         if (item && item->Length() >= 0) {
             const MatchCartTexts texts{item->Title(), item->Artist(1), item->Description(1)};
             const int rows = list->RowCount();

@@ -24,7 +24,7 @@ const QString kSearchTip = QStringLiteral("Search for matching items on the Dari
 const QString kModeQuestion = QStringLiteral("Do you want to only see results that are a match for Title AND Artist?");
 
 // Carts 3, 5 and 12 sound like "Jingle Bells", 20 is the weather, 25 has a
-// title only, 30 has no audio.
+// title only; the other carts of the store are empty.
 bool makeCarts(MatchingRun &run)
 {
     return run.cart("03", "Jingle Bells", "Choir") && run.cart("05", "jingle bells remix", "DJ") &&
