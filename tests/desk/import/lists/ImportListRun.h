@@ -22,6 +22,32 @@ namespace importlisttest {
 using desk::importwizard::ImportListLoad;
 using desk::importwizard::ImportRowRequest;
 
+// Writes a workbook of sheets, each a name and rows of cells (a string, a
+// number, or null for an empty cell), through Python's xlwt. False when it
+// could not be written.
+inline bool writeWorkbook(const QString &path, const std::vector<std::pair<QString, QJsonArray>> &sheets)
+{
+    QJsonArray spec;
+    for (const auto &[sheet, cells] : sheets)
+        spec.append(QJsonObject{{"name", sheet}, {"rows", cells}});
+    const char *script = "import sys, json, xlwt\n"
+                         "book = xlwt.Workbook()\n"
+                         "for sheet in json.loads(sys.argv[2]):\n"
+                         "    ws = book.add_sheet(sheet['name'])\n"
+                         "    for r, row in enumerate(sheet['rows']):\n"
+                         "        for c, value in enumerate(row):\n"
+                         "            if value is not None:\n"
+                         "                ws.write(r, c, value)\n"
+                         "book.save(sys.argv[1])\n";
+    QProcess python;
+    // Debian's interpreter, which holds the xlwt package.
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(script), path,
+                  QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 &&
+           QFileInfo(path).size() > 0;
+}
+
 class ListRun {
 public:
     ListRun() : m_answerer(testsupport::freshAnswerer())
@@ -43,30 +69,11 @@ public:
     // The list the load reads.
     void list(const QString &name, const QByteArray &content) { load.listPath = file(name, content); }
 
-    // A workbook of sheets, each a name and rows of cells (a string, a
-    // number, or null for an empty cell). False when xlwt could not write it.
+    // A workbook of sheets read by the load (see writeWorkbook).
     bool workbook(const QString &name, const std::vector<std::pair<QString, QJsonArray>> &sheets)
     {
-        QJsonArray spec;
-        for (const auto &[sheet, cells] : sheets)
-            spec.append(QJsonObject{{"name", sheet}, {"rows", cells}});
-        const char *script = "import sys, json, xlwt\n"
-                             "book = xlwt.Workbook()\n"
-                             "for sheet in json.loads(sys.argv[2]):\n"
-                             "    ws = book.add_sheet(sheet['name'])\n"
-                             "    for r, row in enumerate(sheet['rows']):\n"
-                             "        for c, value in enumerate(row):\n"
-                             "            if value is not None:\n"
-                             "                ws.write(r, c, value)\n"
-                             "book.save(sys.argv[1])\n";
         load.listPath = path(name);
-        QProcess python;
-        // Debian's interpreter, which holds the xlwt package.
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromLatin1(script), load.listPath,
-                      QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
-        return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 &&
-               QFileInfo(load.listPath).size() > 0;
+        return writeWorkbook(load.listPath, sheets);
     }
 
     services::ScriptedInteraction &answerer() { return m_answerer; }

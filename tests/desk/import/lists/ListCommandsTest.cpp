@@ -2,6 +2,7 @@
 // question, the filter remembered, the rows and their values, a stop asked
 // through the wizard's Cancel, and saving all or the selected rows.
 #include "FilePageRun.h"
+#include "ImportListRun.h"
 
 #include "wizard/uWizard.h"
 
@@ -139,6 +140,43 @@ TEST(ImportListCommands, ListValuesReachTheRows)
         EXPECT_EQ(wizard.GetLastImportFolder(), run.folder() + "/songs");
     });
     EXPECT_EQ(run.user()->Preferences().GetValue("ImportAudioWizardFilterIndex", 0).toInt(), 2);
+}
+
+TEST(ImportListCommands, EveryKindOfListIsReadByItsExtension)
+{
+    FilePageRun run;
+    ASSERT_TRUE(run.ok);
+    const QString dir = run.folder();
+    for (const char *name : {"Tab.wav", "Song.wav", "Sheet.wav"})
+        run.wav(QString::fromLatin1(name));
+    struct Case {
+        QString list;
+        QVariantList answers; // after the list is chosen
+        QString added;
+        int filter;
+    };
+    const QString sheet = dir + "/songs.xls";
+    ASSERT_TRUE(importlisttest::writeWorkbook(sheet, {{"Songs", QJsonArray{QJsonArray{"Filename"},
+                                                                            QJsonArray{dir + "/Sheet.wav"}}}}));
+    const Case cases[] = {
+        {run.text("songs.TSV", "File\tTitle\n" + dir.toUtf8() + "/Tab.wav\tTabbed\n"), {}, "Tab.wav", 3},
+        {run.text("songs.xml", "<Selector><s:Song title=\"s\"><m:Media fileName=\"Song.wav\"><m:Location path=\"" +
+                                   dir.toUtf8() + "\"/></m:Media></s:Song></Selector>"),
+         {int(services::vbYes)}, "Song.wav", 5},
+        {sheet, {int(services::vbYes)}, "Sheet.wav", 4},
+    };
+    run.onFilePage({}, [&](desk::frmImportAudio &wizard) {
+        for (const Case &c : cases) {
+            if (wizard.files.RowCount() > 0)
+                run.answerer().answer(int(services::vbYes));
+            run.answerer().answer(QStringList{c.list});
+            for (const QVariant &answer : c.answers)
+                run.answerer().answer(answer);
+            wizard.cmdFilesLoadList_Click();
+            EXPECT_EQ(fileNames(wizard), QStringList{c.added}) << c.list.toStdString();
+            EXPECT_EQ(run.user()->Preferences().GetValue("ImportAudioWizardFilterIndex", 0).toInt(), c.filter);
+        }
+    });
 }
 
 TEST(ImportListCommands, TheWizardsCancelStopsALoadAndStaysUsable)
