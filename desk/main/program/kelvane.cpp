@@ -9,6 +9,7 @@
 #include "import/AudioFormatChooser.h"
 #include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
+#include "reports/ReportWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
         return desk::ChooseFormat(owner, format, -2, 32767);
     });
     desk::RegisterStoryWindows();
+    desk::RegisterReportWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.
     AudioPlayer_FN::UsePlayoutEngine();
