@@ -29,7 +29,11 @@ const Names kFile = {"FileName", "File"};
 
 class RecordReader {
 public:
-    RecordReader(const ql::cCSVFile &csv, const QStringList &record) : m_csv(csv), m_record(record) {}
+    RecordReader(const ql::cCSVFile &csv, const QStringList &record)
+        : m_csv(csv)
+        , m_record(record)
+    {
+    }
 
     // The first non-empty value of the columns.
     QString text(Names names) const
@@ -91,9 +95,9 @@ ListRead ReadSeparatedValueList(ImportListLoad &load)
         row.Title = csv.GetFieldFromRecordData(QStringLiteral("Title"), record, suffix);
         if (row.Title.contains(QLatin1Char('/'))) {
             if (!load.cropTitles)
-                load.cropTitles = AskWithNormalPointer(
-                                      QStringLiteral("Do you want the Titles to be cropped at the '/' character?"),
-                                      services::vbYesNo | services::vbQuestion) == services::vbYes;
+                load.cropTitles =
+                    AskWithNormalPointer(QStringLiteral("Do you want the Titles to be cropped at the '/' character?"),
+                                         services::vbYesNo | services::vbQuestion) == services::vbYes;
             if (*load.cropTitles)
                 row.Title = row.Title.section(QLatin1Char('/'), 0, 0).trimmed();
         }

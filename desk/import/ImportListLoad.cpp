@@ -36,7 +36,10 @@ QString firstNamedLike(const QString &folder, const QString &name)
 
 } // namespace
 
-QString ImportListLoad::listFolder() const { return QFileInfo(listPath).absolutePath(); }
+QString ImportListLoad::listFolder() const
+{
+    return QFileInfo(listPath).absolutePath();
+}
 
 int AskWithNormalPointer(const QString &prompt, int style)
 {

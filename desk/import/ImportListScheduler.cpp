@@ -23,7 +23,10 @@ QString attribute(const pugi::xml_node &node, const char *name)
     return ql::GetNodeAttribute(node, QString::fromLatin1(name));
 }
 
-double number(const pugi::xml_node &node, const char *name) { return ql::vbVal(attribute(node, name)); }
+double number(const pugi::xml_node &node, const char *name)
+{
+    return ql::vbVal(attribute(node, name));
+}
 
 // The first child of either name, in that order of preference.
 pugi::xml_node childOf(const pugi::xml_node &node, const char *name, const char *otherName)
@@ -61,10 +64,10 @@ bool settleLocation(ImportListLoad &load, const QString &fileName, const QString
         load.schedulerFolder = folder;
         return true;
     }
-    const int answer = AskWithNormalPointer(
-        QStringLiteral("Do you want to use the audio file locations in the XML File (e.g. '") + location +
-            QStringLiteral("')?"),
-        services::vbYesNoCancel | services::vbQuestion);
+    const int answer =
+        AskWithNormalPointer(QStringLiteral("Do you want to use the audio file locations in the XML File (e.g. '") +
+                                 location + QStringLiteral("')?"),
+                             services::vbYesNoCancel | services::vbQuestion);
     if (answer == services::vbCancel)
         return false;
     if (answer == services::vbYes) {

@@ -80,7 +80,11 @@ bool readSheet(const void *handle, unsigned short index, SpreadsheetSheet &sheet
 
 class SheetRow {
 public:
-    SheetRow(const QStringList &columns, const QStringList &cells) : m_columns(columns), m_cells(cells) {}
+    SheetRow(const QStringList &columns, const QStringList &cells)
+        : m_columns(columns)
+        , m_cells(cells)
+    {
+    }
 
     // The cell of the first column of that name; "" for a missing column or
     // an empty cell.
@@ -176,9 +180,10 @@ ListRead ReadSpreadsheetList(ImportListLoad &load)
         // Tables are named as the sheet followed by "$"; the question shows
         // the name without it.
         const QString table = sheet.name + QLatin1Char('$');
-        if (AskWithNormalPointer(QStringLiteral("Do you want to import from ") + QString(table).remove(QLatin1Char('$')) +
-                                     QStringLiteral(" table in the spreadsheet?"),
-                                 services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes)
+        if (AskWithNormalPointer(
+                QStringLiteral("Do you want to import from ") + QString(table).remove(QLatin1Char('$')) +
+                    QStringLiteral(" table in the spreadsheet?"),
+                services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes)
             continue;
         if (sheet.rows.empty())
             continue;

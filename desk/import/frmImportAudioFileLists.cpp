@@ -79,7 +79,8 @@ void frmImportAudio::cmdFilesLoadList_Click()
 {
     if (files.RowCount() > 0) {
         const int answer = services::msgBox(
-            QStringLiteral("Do you want to clear all the existing item from the list before loading the pre-saved list?"),
+            QStringLiteral(
+                "Do you want to clear all the existing item from the list before loading the pre-saved list?"),
             services::vbYesNoCancel | services::vbQuestion);
         if (answer == services::vbCancel)
             return;
@@ -153,9 +154,9 @@ void frmImportAudio::cmdFilesSaveList_Click()
             return;
         selectedOnly = answer == services::vbYes;
     }
-    QString path = services::interaction().chooseSaveFile(
-        QStringLiteral("Save the list of files to..."), GetLastImportFolder(),
-        QStringLiteral("Files List (*.txt);;All files (*)"));
+    QString path =
+        services::interaction().chooseSaveFile(QStringLiteral("Save the list of files to..."), GetLastImportFolder(),
+                                               QStringLiteral("Files List (*.txt);;All files (*)"));
     if (path.isEmpty() || path.contains(QLatin1Char('*')))
         return;
     // A name typed without an extension is a text list.

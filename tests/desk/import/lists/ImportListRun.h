@@ -50,7 +50,8 @@ inline bool writeWorkbook(const QString &path, const std::vector<std::pair<QStri
 
 class ListRun {
 public:
-    ListRun() : m_answerer(testsupport::freshAnswerer())
+    ListRun()
+        : m_answerer(testsupport::freshAnswerer())
     {
         load.add = [this](const ImportRowRequest &row) { rows.push_back(row); };
     }
@@ -77,7 +78,10 @@ public:
     }
 
     services::ScriptedInteraction &answerer() { return m_answerer; }
-    QList<services::ShownInteraction> shown(const char *kind) const { return m_answerer.shown(QString::fromLatin1(kind)); }
+    QList<services::ShownInteraction> shown(const char *kind) const
+    {
+        return m_answerer.shown(QString::fromLatin1(kind));
+    }
     QStringList prompts(const char *kind) const
     {
         QStringList texts;

@@ -14,9 +14,9 @@
 
 namespace {
 
-using importwizardtest::FilePageRun;
 using importwizardtest::cell;
 using importwizardtest::fileNames;
+using importwizardtest::FilePageRun;
 using importwizardtest::recorded;
 
 QByteArray readAll(const QString &path)
@@ -118,10 +118,10 @@ TEST(ImportListCommands, ListValuesReachTheRows)
     FilePageRun run;
     ASSERT_TRUE(run.ok);
     run.wav("songs/Long.wav", 30);
-    const QString list = run.text("songs/list.csv",
-                                  "FileName,Title,Artist,Description,CartNumber,Genre,AudioStart,AudioEnd,IntroStart,"
-                                  "IntroEnd-,Extro,EndType,HookStart,HookEnd\r\n"
-                                  "Long.wav,Listed Title,Listed Artist,Listed notes,4321,Rock,1.5,28,3,6,25,F,10,14\r\n");
+    const QString list = run.text(
+        "songs/list.csv", "FileName,Title,Artist,Description,CartNumber,Genre,AudioStart,AudioEnd,IntroStart,"
+                          "IntroEnd-,Extro,EndType,HookStart,HookEnd\r\n"
+                          "Long.wav,Listed Title,Listed Artist,Listed notes,4321,Rock,1.5,28,3,6,25,F,10,14\r\n");
     run.onFilePage({}, [&](desk::frmImportAudio &wizard) {
         run.answerer().answer(QStringList{list});
         run.answerer().answer(run.folder() + "/songs");
@@ -156,13 +156,15 @@ TEST(ImportListCommands, EveryKindOfListIsReadByItsExtension)
         int filter;
     };
     const QString sheet = dir + "/songs.xls";
-    ASSERT_TRUE(importlisttest::writeWorkbook(sheet, {{"Songs", QJsonArray{QJsonArray{"Filename"},
-                                                                            QJsonArray{dir + "/Sheet.wav"}}}}));
+    ASSERT_TRUE(importlisttest::writeWorkbook(
+        sheet, {{"Songs", QJsonArray{QJsonArray{"Filename"}, QJsonArray{dir + "/Sheet.wav"}}}}));
     const Case cases[] = {
         {run.text("songs.TSV", "File\tTitle\n" + dir.toUtf8() + "/Tab.wav\tTabbed\n"), {}, "Tab.wav", 3},
         {run.text("songs.xml", "<Selector><s:Song title=\"s\"><m:Media fileName=\"Song.wav\"><m:Location path=\"" +
                                    dir.toUtf8() + "\"/></m:Media></s:Song></Selector>"),
-         {int(services::vbYes)}, "Song.wav", 5},
+         {int(services::vbYes)},
+         "Song.wav",
+         5},
         {sheet, {int(services::vbYes)}, "Sheet.wav", 4},
     };
     run.onFilePage({}, [&](desk::frmImportAudio &wizard) {

@@ -37,8 +37,8 @@ int main(int argc, char **argv)
                               "<s:Artist sequenceNumber=\"1\" name=\"%3\"/>"
                               "<m:Media fileName=\"%4\" trimStart=\"0.5\" intro1=\"%5\" runTime=\"%6\">"
                               "<m:Location path=\"%7\"/></m:Media></s:Song>\n")
-                   .arg(QString::fromLatin1(song.title), QString::fromLatin1(song.id),
-                        QString::fromLatin1(song.artist), QString::fromLatin1(song.file))
+                   .arg(QString::fromLatin1(song.title), QString::fromLatin1(song.id), QString::fromLatin1(song.artist),
+                        QString::fromLatin1(song.file))
                    .arg(song.intro)
                    .arg(song.seconds - 4)
                    .arg(run.folder() + QStringLiteral("/music"))

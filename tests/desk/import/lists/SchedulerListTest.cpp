@@ -14,21 +14,23 @@ using importlisttest::ListRun;
 // An export whose songs lie in `location` (links in the same place).
 QByteArray exportIn(const QString &location)
 {
-    const QByteArray where = location.toUtf8();
-    return "<?xml version=\"1.0\"?>\n"
-           "<Selector xmlns:s=\"urn:s\" xmlns:m=\"urn:m\" xmlns:pe=\"urn:pe\" xmlns:l=\"urn:l\">\n"
-           " <l:Link title=\"a link\"><m:Media fileName=\"link.wav\"><m:Location path=\"" + where + "\"/></m:Media></l:Link>\n"
-           " <s:Song title=\"HELLO wORLD\" ID=\"S100\" category=\"Pop\" ending=\" F \">\n"
-           "  <s:Artist sequenceNumber=\"2\" name=\"second\"/><s:Artist sequenceNumber=\"1\" name=\"THE BAND\"/>\n"
-           "  <m:Media fileName=\"one.wav\" trimStart=\"2\" trimEnd=\"180.5\" intro1=\"8\" intro3=\"x\" hookStart=\"20\""
-           " hookEnd=\"25\" runTime=\"170\"><m:Location path=\"" + where + "\"/></m:Media>\n"
-           " </s:Song>\n"
-           " <s:Song title=\"second song\"><pe:Media fileName=\"two.wav\" intro1=\"3\">"
-           "<pe:Location path=\"" + where + "\"/></pe:Media></s:Song>\n"
-           " <s:Song title=\"no media\"/>\n"
-           " <s:Song title=\"no file\"><m:Media fileName=\"\"/></s:Song>\n"
-           " <s:Song title=\"gone\"><m:Media fileName=\"gone.wav\"/></s:Song>\n"
-           "</Selector>\n";
+    QByteArray xml =
+        "<?xml version=\"1.0\"?>\n"
+        "<Selector xmlns:s=\"urn:s\" xmlns:m=\"urn:m\" xmlns:pe=\"urn:pe\" xmlns:l=\"urn:l\">\n"
+        " <l:Link title=\"a link\"><m:Media fileName=\"link.wav\"><m:Location path=\"@\"/></m:Media></l:Link>\n"
+        " <s:Song title=\"HELLO wORLD\" ID=\"S100\" category=\"Pop\" ending=\" F \">\n"
+        "  <s:Artist sequenceNumber=\"2\" name=\"second\"/><s:Artist sequenceNumber=\"1\" name=\"THE BAND\"/>\n"
+        "  <m:Media fileName=\"one.wav\" trimStart=\"2\" trimEnd=\"180.5\" intro1=\"8\" intro3=\"x\"\n"
+        "   hookStart=\"20\" hookEnd=\"25\" runTime=\"170\"><m:Location path=\"@\"/></m:Media>\n"
+        " </s:Song>\n"
+        " <s:Song title=\"second song\">\n"
+        "  <pe:Media fileName=\"two.wav\" intro1=\"3\"><pe:Location path=\"@\"/></pe:Media>\n"
+        " </s:Song>\n"
+        " <s:Song title=\"no media\"/>\n"
+        " <s:Song title=\"no file\"><m:Media fileName=\"\"/></s:Song>\n"
+        " <s:Song title=\"gone\"><m:Media fileName=\"gone.wav\"/></s:Song>\n"
+        "</Selector>\n";
+    return xml.replace("\"@\"", "\"" + location.toUtf8() + "\"");
 }
 
 TEST(SchedulerList, SongsAreReadWithTheirFieldsFromTheirOwnLocation)
@@ -39,8 +41,8 @@ TEST(SchedulerList, SongsAreReadWithTheirFieldsFromTheirOwnLocation)
     run.list("export.xml", exportIn(run.path("own")));
     run.answerer().answer(services::vbYes);
     ASSERT_EQ(ReadSchedulerList(run.load), ListRead::Completed);
-    EXPECT_EQ(run.prompts("msgbox"),
-              QStringList{"Do you want to use the audio file locations in the XML File (e.g. '" + run.path("own") + "')?"});
+    EXPECT_EQ(run.prompts("msgbox"), QStringList{"Do you want to use the audio file locations in the XML File (e.g. '" +
+                                                 run.path("own") + "')?"});
     ASSERT_EQ(run.paths(), QStringList({run.path("own/one.wav"), run.path("own/two.wav")}));
     const ImportRowRequest &one = run.rows[0], &two = run.rows[1];
     EXPECT_EQ(one.Title, "Hello World");
@@ -74,7 +76,12 @@ TEST(SchedulerList, TheLocationQuestionIsSettledOnceALoad)
         int folderQuestions;
     };
     const Case cases[] = {
-        {"No, then a folder", "own", {services::vbNo, "chosen"}, {"chosen/one.wav", "chosen/two.wav"}, ListRead::Completed, 1},
+        {"No, then a folder",
+         "own",
+         {services::vbNo, "chosen"},
+         {"chosen/one.wav", "chosen/two.wav"},
+         ListRead::Completed,
+         1},
         {"No, then no folder", "own", {services::vbNo, QVariant()}, {}, ListRead::Ended, 1},
         {"Cancel", "own", {services::vbCancel}, {}, ListRead::Ended, 0},
         {"no location: a folder", "", {"chosen"}, {"chosen/one.wav", "chosen/two.wav"}, ListRead::Completed, 1},
@@ -85,7 +92,8 @@ TEST(SchedulerList, TheLocationQuestionIsSettledOnceALoad)
             run.file(QString::fromLatin1(name));
         run.list("export.xml", exportIn(c.location.isEmpty() ? QString() : run.path(c.location)));
         for (const QVariant &answer : c.answers)
-            run.answerer().answer(answer.typeId() == QMetaType::QString ? QVariant(run.path(answer.toString())) : answer);
+            run.answerer().answer(answer.typeId() == QMetaType::QString ? QVariant(run.path(answer.toString()))
+                                                                        : answer);
         EXPECT_EQ(ReadSchedulerList(run.load), c.end) << c.what;
         QStringList expected;
         for (const QString &name : c.added)

@@ -92,7 +92,9 @@ TEST(SeparatedValueList, EntriesWithoutAFolderAskOnceWhereTheyAre)
     for (const char *name : {"elsewhere/one.wav", "elsewhere/two.wav", "first.wav"})
         made.file(QString::fromLatin1(name));
     const Case cases[] = {
-        {"a folder", elsewhere, {made.path("first.wav"), elsewhere + "/one.wav", elsewhere + "/two.wav"},
+        {"a folder",
+         elsewhere,
+         {made.path("first.wav"), elsewhere + "/one.wav", elsewhere + "/two.wav"},
          ListRead::Completed},
         {"cancelled", QVariant(), {made.path("first.wav")}, ListRead::Ended},
     };
@@ -132,7 +134,8 @@ TEST(SeparatedValueList, AListThatCannotBeOpenedIsReported)
     ListRun run;
     run.load.listPath = run.path("gone.csv");
     EXPECT_EQ(ReadSeparatedValueList(run.load), ListRead::Completed);
-    EXPECT_EQ(run.prompts("msgbox"), QStringList{"The CSV File '" + run.path("gone.csv") + "' could not be opened for import"});
+    EXPECT_EQ(run.prompts("msgbox"),
+              QStringList{"The CSV File '" + run.path("gone.csv") + "' could not be opened for import"});
     EXPECT_TRUE(run.rows.empty());
 }
 

@@ -20,18 +20,16 @@ TEST(SpreadsheetList, OffersEachSheetAndAddsTheRowsOfThoseTaken)
     for (const char *name : {"jan.wav", "a.wav", "b.wav", "c.mp3"})
         run.file(QString::fromLatin1(name));
     const QString dir = run.folder() + "/";
-    const QJsonArray header = {"Filename", " cartnumber ", "Cart", "Title", "Artist", "ArtistName", "AudioStart",
-                               "AudioStartMS", "IntroEnd", "ExtroMS", "Desc"};
+    const QJsonArray header = {"Filename",   " cartnumber ", "Cart",     "Title",   "Artist", "ArtistName",
+                               "AudioStart", "AudioStartMS", "IntroEnd", "ExtroMS", "Desc"};
     ASSERT_TRUE(run.workbook(
         "list.xls",
         {{"Jan", QJsonArray{header, QJsonArray{dir + "jan.wav", 1}}},
-         {"Feb", QJsonArray{header,
-                            QJsonArray{dir + "a.wav", 1234, "C1", "Song", kEmpty, "Band", kEmpty, 2500, "7.25", 30500,
-                                       "note"},
-                            QJsonArray{dir + "b.wav", kEmpty, "C2", kEmpty, "Solo", kEmpty, 0, kEmpty, 12.5},
-                            QJsonArray{kEmpty, 5, "no file"},
-                            QJsonArray{dir + "gone.wav", 6},
-                            QJsonArray{dir + "c", 7}}}}));
+         {"Feb",
+          QJsonArray{header,
+                     QJsonArray{dir + "a.wav", 1234, "C1", "Song", kEmpty, "Band", kEmpty, 2500, "7.25", 30500, "note"},
+                     QJsonArray{dir + "b.wav", kEmpty, "C2", kEmpty, "Solo", kEmpty, 0, kEmpty, 12.5},
+                     QJsonArray{kEmpty, 5, "no file"}, QJsonArray{dir + "gone.wav", 6}, QJsonArray{dir + "c", 7}}}}));
     run.answerer().answer(services::vbNo);
     run.answerer().answer(services::vbYes);
     ASSERT_EQ(ReadSpreadsheetList(run.load), ListRead::Completed);

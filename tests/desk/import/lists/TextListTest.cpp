@@ -34,7 +34,8 @@ TEST(TextList, AddsTheFilesThatExistWhateverTheLineEnds)
     };
     const Case cases[] = {
         {"CR LF", "\"<dir>/one.wav\" first\r\n\"\"\r\n\r\n<dir>/two.wav\r\n", {"one.wav", "two.wav"}},
-        {"LF, a relative path and a missing file", "sub/three.wav\n<dir>/gone.wav\n\"<dir>/one.wav\"\n",
+        {"LF, a relative path and a missing file",
+         "sub/three.wav\n<dir>/gone.wav\n\"<dir>/one.wav\"\n",
          {"sub/three.wav", "one.wav"}},
         // A carriage return alone does not end a line: the first quoted path is all the line gives.
         {"CR only", "\"<dir>/one.wav\"\r\"<dir>/two.wav\"\r", {"one.wav"}},
