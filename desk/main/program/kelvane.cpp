@@ -10,6 +10,7 @@
 #include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
 #include "reports/ReportWindows.h"
+#include "setup/SetupWindows.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     desk::RegisterPlayersPanel();
     desk::RegisterImportWindows();
     desk::RegisterAudioEditorWindows();
+    desk::RegisterSetupWindows();
     // The engine's settings dialogs choose formats with the import wizard's
     // chooser, every file type offered.
     newscore::admin::setAudioFormatChooser([](QWidget *owner, audiofile::AudioFormat &format) {
