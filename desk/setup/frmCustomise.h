@@ -19,6 +19,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 class QLabel;
