@@ -10,6 +10,7 @@ namespace audiostore {
 namespace {
 const QString kWorkstationNumber = QStringLiteral("WorkstationNumber");
 const QString kWorkstationName = QStringLiteral("WorkstationName");
+const QString kCommandNames = QStringLiteral("CommandNames");
 } // namespace
 
 DuzoRazGeneral::DuzoRazGeneral() : m_audio(std::make_shared<audiostore::DuzoRazAudio>()) {}
@@ -141,6 +142,22 @@ bool DuzoRazGeneral::setWorkstationName(const QString &name)
     const QString key = config::ProfileKey(m_locationsProfile);
     return !key.isEmpty() &&
            config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine, key, kWorkstationName, name);
+}
+
+QStringList DuzoRazGeneral::CommandNames() const
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    if (key.isEmpty())
+        return {};
+    const QString names = config::RegistryUtility().ReadString(config::RegistryRoot::LocalMachine, key, kCommandNames);
+    return names.isEmpty() ? QStringList() : names.split(QLatin1Char('|'));
+}
+
+bool DuzoRazGeneral::setCommandNames(const QStringList &names)
+{
+    const QString key = config::ProfileKey(m_locationsProfile);
+    return !key.isEmpty() && config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine, key,
+                                                                   kCommandNames, names.join(QLatin1Char('|')));
 }
 
 std::shared_ptr<audiostore::PlayLog> DuzoRazGeneral::PlayLog()

@@ -18,6 +18,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -84,6 +85,13 @@ public:
     // refused write.
     bool setWorkstationNumber(int32_t number);
     bool setWorkstationName(const QString &name);
+
+    // The playout command names a cart's timing points can run, kept in the
+    // machine scope under the profile's key ("CommandNames", the names
+    // separated by "|"); entry 0 is never offered. Empty (none given) by
+    // default and without an open profile.
+    QStringList CommandNames() const;
+    bool setCommandNames(const QStringList &names);
 
     // The play log of the store; empty while the store is not open.
     std::shared_ptr<audiostore::PlayLog> PlayLog();
