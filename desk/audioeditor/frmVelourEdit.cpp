@@ -271,15 +271,16 @@ void frmVelourEdit::createMainToolbar()
     fillToolbar(toolMain, mainEntries(), m_mainButtons);
     ql::placeInTwips(toolMain, 0, 0, 11430, 360);
     // The cart-number read-out takes the placeholder's place.
-    pnlCartNumber = panel(toolMain, "pnlCartNumber", 30, 30, 1245, 270, true);
-    lblCartNumber = label(pnlCartNumber, QStringLiteral("lblCartNumber"), QString(), 30, 15, 1185, 240);
+    // Wide enough for " Cart No: " and a cart of the store's width.
+    pnlCartNumber = panel(toolMain, "pnlCartNumber", 30, 30, 1845, 270, true);
+    lblCartNumber = label(pnlCartNumber, QStringLiteral("lblCartNumber"), QString(), 30, 15, 1785, 240);
     lblCartNumber->setAlignment(Qt::AlignCenter);
     QFont bold = lblCartNumber->font();
     bold.setBold(true);
     lblCartNumber->setFont(bold);
     if (QAction *placeholder = m_mainButtons.value(QStringLiteral("cartnumber"))) {
         auto *spacer = new QWidget(toolMain);
-        spacer->setFixedWidth(ql::twips(this, 1305));
+        spacer->setFixedWidth(ql::twips(this, 1905));
         toolMain->insertWidget(placeholder, spacer);
         placeholder->setVisible(false);
     }
@@ -332,16 +333,16 @@ void frmVelourEdit::createGeneralPage()
     fraContentType = panel(picGeneral, "fraContentType", 7080, 0, 3795, 1395);
     lblContentTypeDesc = label(fraContentType, QStringLiteral("lblContentTypeDesc"), QStringLiteral("Content Type:"),
                                60, 105, 1155, 255);
-    cboContentType = named(new QComboBox(fraContentType), QStringLiteral("cboContentType"));
-    ql::placeInTwips(cboContentType, 1260, 60, 2475, 345);
+    comboContentType = named(new QComboBox(fraContentType), QStringLiteral("comboContentType"));
+    ql::placeInTwips(comboContentType, 1260, 60, 2475, 345);
     lblCategoryDesc =
         label(fraContentType, QStringLiteral("lblCategoryDesc"), QStringLiteral("Category:"), 60, 555, 1155, 255);
-    cboCategory = named(new QComboBox(fraContentType), QStringLiteral("cboCategory"));
-    ql::placeInTwips(cboCategory, 1260, 510, 2475, 345);
+    comboCategory = named(new QComboBox(fraContentType), QStringLiteral("comboCategory"));
+    ql::placeInTwips(comboCategory, 1260, 510, 2475, 345);
     lblEndTypeDesc =
         label(fraContentType, QStringLiteral("lblEndTypeDesc"), QStringLiteral("End Type:"), 60, 1005, 1155, 255);
-    cboEndType = named(new QComboBox(fraContentType), QStringLiteral("cboEndType"));
-    ql::placeInTwips(cboEndType, 1260, 960, 2475, 345);
+    imgComboEndType = named(new QComboBox(fraContentType), QStringLiteral("imgComboEndType"));
+    ql::placeInTwips(imgComboEndType, 1260, 960, 2475, 345);
 
     picAudioDisplay = panel(picGeneral, "picAudioDisplay", 0, 1440, 11235, 4275);
     createAudioDisplay();
@@ -384,7 +385,7 @@ void frmVelourEdit::createAudioDisplay()
     ctlWaveForm = named(new controls::uWaveform(pnlAudioEditorCover), QStringLiteral("ctlWaveForm"));
     ql::placeInTwips(ctlWaveForm, 60, 60, 7395, 1935);
     hovScanAudio = hover(pnlAudioEditorCover, QStringLiteral("hovScanAudio"),
-                         QStringLiteral("Click here to create a preview waveform "), 2580, 780, 3375, 795);
+                         QStringLiteral("Click here to create a preview waveform "), 1830, 780, 4275, 795);
     hovScanAudio->setVisible(false);
     fraNoWaveform = panel(pnlAudioEditorCover, "fraNoWaveform", 60, 2040, 7455, 615);
     picAudioView = panel(fraNoWaveform, "picAudioView", 0, 0, 5535, 315);
@@ -669,24 +670,58 @@ void frmVelourEdit::createOtherTabs(QWidget *timingPage, QWidget *otherPage)
     ql::placeInTwips(chkLoopJump, 1140, 900, 3600, 255);
     // The studio hardware line and type of each timing point that carries a
     // command (none for the intro middle).
-    label(timingPage, QStringLiteral("lblHardwareLineDesc"), QStringLiteral("Hardware line"), 6840, 120, 1500, 225);
-    label(timingPage, QStringLiteral("lblHardwareTypeDesc"), QStringLiteral("Type"), 8400, 120, 1500, 225);
+    label(timingPage, QStringLiteral("lblHardwareLineDesc"), QStringLiteral("Hardware line"), 7140, 120, 1500, 225);
+    label(timingPage, QStringLiteral("lblHardwareTypeDesc"), QStringLiteral("Type"), 8700, 120, 1500, 225);
     const char *points[] = {"IntroStart", "IntroEnd", "HookStart", "HookEnd", "Extro"};
     const char *captions[] = {"Intro Start:", "Intro End:", "Hook Start:", "Hook End:", "Extro:"};
     for (size_t i = 0; i < 5; ++i) {
         const QString point = QString::fromLatin1(points[i]);
         const int top = 390 + int(i) * 330;
-        label(timingPage, QStringLiteral("lbl%1HWDesc").arg(point), QString::fromLatin1(captions[i]), 5640, top + 45,
+        label(timingPage, QStringLiteral("lbl%1HWDesc").arg(point), QString::fromLatin1(captions[i]), 5940, top + 45,
               1140, 225);
         auto *line = named(new QComboBox(timingPage), QStringLiteral("combo%1HWLine").arg(point));
+        // A line number this workstation does not list can still be shown.
+        line->setEditable(true);
+        line->setInsertPolicy(QComboBox::NoInsert);
         line->addItem(QStringLiteral("<N/A>"));
-        ql::placeInTwips(line, 6840, top, 1500, 300);
+        ql::placeInTwips(line, 7140, top, 1500, 300);
         auto *type = named(new QComboBox(timingPage), QStringLiteral("combo%1HWType").arg(point));
         type->setEnabled(false);
-        ql::placeInTwips(type, 8400, top, 1500, 300);
+        ql::placeInTwips(type, 8700, top, 1500, 300);
         comboHWLine[i] = line;
         comboHWType[i] = type;
     }
+    comboIntroStartHWLine = comboHWLine[0];
+    comboIntroEndHWLine = comboHWLine[1];
+    comboHookStartHWLine = comboHWLine[2];
+    comboHookEndHWLine = comboHWLine[3];
+    comboExtroHWLine = comboHWLine[4];
+    comboIntroStartHWType = comboHWType[0];
+    comboIntroEndHWType = comboHWType[1];
+    comboHookStartHWType = comboHWType[2];
+    comboHookEndHWType = comboHWType[3];
+    comboExtroHWType = comboHWType[4];
+    // The playout command run at each timing point, in two columns.
+    label(timingPage, QStringLiteral("lblCommandsDesc"), QStringLiteral("Commands run at:"), 120, 1290, 2000, 225);
+    const char *commandNames[] = {"comboASCommand", "comboISCommand", "comboIECommand",
+                                  "comboHSCommand", "comboHECommand", "comboEXCommand"};
+    const char *commandCaptions[] = {"Audio Start:", "Intro Start:", "Intro End:", "Hook Start:", "Hook End:", "Extro:"};
+    std::array<QComboBox *, 6> commands{};
+    for (size_t i = 0; i < 6; ++i) {
+        const int left = i < 3 ? 120 : 3060;
+        const int top = 1560 + int(i % 3) * 345;
+        label(timingPage, QStringLiteral("lbl%1Desc").arg(QString::fromLatin1(commandNames[i]).mid(5)),
+              QString::fromLatin1(commandCaptions[i]), left, top + 45, i < 3 ? 980 : 960, 225);
+        commands[i] = named(new QComboBox(timingPage), QString::fromLatin1(commandNames[i]));
+        commands[i]->setEditable(true);
+        ql::placeInTwips(commands[i], left + (i < 3 ? 980 : 960), top, 1880, 300);
+    }
+    comboASCommand = commands[0];
+    comboISCommand = commands[1];
+    comboIECommand = commands[2];
+    comboHSCommand = commands[3];
+    comboHECommand = commands[4];
+    comboEXCommand = commands[5];
 
     chkKillDate = named(new QCheckBox(QStringLiteral("Mark the Cart for deletion ('Kill') after :"), otherPage),
                         QStringLiteral("chkKillDate"));
@@ -803,11 +838,42 @@ void frmVelourEdit::fillEndTypes()
                                             {2, "Fades", "audioendfade"},
                                             {8, "Slow Fade", "audioendslowfade"},
                                             {4, "Sustain Ending", "audioendslowfade"}};
-    cboEndType->clear();
+    imgComboEndType->clear();
     for (const EndType &type : kEndTypes)
-        cboEndType->addItem(editorPicture(QString::fromLatin1(type.picture)), QString::fromLatin1(type.text),
+        imgComboEndType->addItem(editorPicture(QString::fromLatin1(type.picture)), QString::fromLatin1(type.text),
                             QStringLiteral("e%1").arg(type.number));
-    cboEndType->setCurrentIndex(0);
+    imgComboEndType->setCurrentIndex(0);
+}
+
+void frmVelourEdit::connectDetailHandlers()
+{
+    connect(comboContentType, &QComboBox::currentIndexChanged, this, [this] { comboContentType_Click(); });
+    connect(comboCategory, &QComboBox::currentIndexChanged, this, [this] { comboCategory_Click(); });
+    connect(imgComboEndType, &QComboBox::currentIndexChanged, this, [this] { imgComboEndType_Click(); });
+    for (size_t pair = 0; pair < comboHWLine.size(); ++pair)
+        connect(comboHWLine[pair], &QComboBox::currentTextChanged, this, [this, pair] { comboHWLine_Change(pair); });
+    connect(chkLoop, &QCheckBox::clicked, this, [this] { chkLoop_Click(); });
+    connect(cmdNextPicture, &QToolButton::clicked, this, [this] { cmdNextPicture_Click(); });
+    connect(txtKillDate, &QLineEdit::editingFinished, this, [this] { txtKillDate_LostFocus(); });
+    const std::array<void (frmVelourEdit::*)(), 6> zooms = {
+        &frmVelourEdit::cmdZoomIn_Click,        &frmVelourEdit::cmdZoomOut_Click,
+        &frmVelourEdit::cmdZoomSelectionStart_Click, &frmVelourEdit::cmdZoomSelection_Click,
+        &frmVelourEdit::cmdZoomSelectionEnd_Click,   &frmVelourEdit::cmdZoomFull_Click};
+    for (size_t i = 0; i < zooms.size(); ++i)
+        connect(zoomButtons[i], &QAbstractButton::clicked, this, [this, zoom = zooms[i]] { (this->*zoom)(); });
+    connect(hovOpenFullEditor, &QAbstractButton::clicked, this, [this] { hovOpenFullEditor_Click(); });
+    connect(hovRefreshWaveform, &QAbstractButton::clicked, this, [this] { hovRefreshWaveform_Click(); });
+    connect(hovScanAudio, &QAbstractButton::clicked, this, [this] { hovScanAudio_Click(); });
+    connect(ctlWaveForm, &controls::uWaveform::HighlightChanged, this, [this] { ctlWaveForm_HighlightChanged(); });
+    connect(ctlWaveForm, &controls::uWaveform::MouseDown, this,
+            [this](int16_t button, int16_t shift, float x, float y) { ctlWaveForm_MouseDown(button, shift, x, y); });
+    connect(ctlWaveForm, &controls::uWaveform::MouseMove, this,
+            [this](int16_t button, int16_t shift, float x, float y) { ctlWaveForm_MouseMove(button, shift, x, y); });
+    connect(ctlWaveForm, &controls::uWaveform::MouseUp, this, [this] { ctlWaveForm_MouseUp(); });
+    connect(ctlWaveForm, &controls::uWaveform::ZoomChanged, this, [this] { ctlWaveForm_ZoomChanged(); });
+    connect(ctlEditor, &controls::AudioEditor2::AudioChanged, this, [this] { editorAudioOpened(); });
+    // The wheel over the waveform zooms it.
+    ctlWaveForm->installEventFilter(this);
 }
 
 void frmVelourEdit::Form_Load()
@@ -816,16 +882,9 @@ void frmVelourEdit::Form_Load()
     ql::SetControlsToSysCharSet(this);
     // The design checks (a close box, no maximise button) hold by construction.
     mclsAudioInformation = std::make_shared<audiostore::HDItem>();
-    clsPeakFile = std::make_shared<audiostore::PeakFile>();
+    makePeakFile();
     ctlWaveForm->AttachItem(mclsAudioInformation, false);
     ctlWaveForm->AttachPeakFile(clsPeakFile, false);
-    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioStart, this,
-            [this](const QString &) { ShowProgress(QStringLiteral("Scanning File...")); });
-    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioProgress, this, [this](int16_t percent) {
-        prgProgress->setValue(percent);
-        QCoreApplication::processEvents();
-    });
-    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioEnd, this, [this] { HideProgress(); });
 
     frmMain *main = MainWindow();
     clsRenderer = main ? main->GraphicsRenderer() : nullptr;
@@ -854,6 +913,7 @@ void frmVelourEdit::Form_Load()
         fillEndTypes();
         bLoadingInfo = false;
     }
+    connectDetailHandlers();
     setAllowEditInformation(true);
     setStandaloneMode(false);
     ClearDetails(0);
@@ -877,16 +937,16 @@ void frmVelourEdit::SetDisplayScaleMode(int32_t mode)
     ctlEditor->LevelScale().setMode(mode);
 }
 
-void frmVelourEdit::SetContentType(int16_t ContentType, int16_t Category)
+void frmVelourEdit::makePeakFile()
 {
-    // The content type and category lists are filled with the details.
-    for (int i = 0; i < cboContentType->count(); ++i)
-        if (cboContentType->itemData(i).toInt() == ContentType) {
-            cboContentType->setCurrentIndex(i);
-            for (int j = 0; j < cboCategory->count(); ++j)
-                if (cboCategory->itemData(j).toInt() == Category)
-                    cboCategory->setCurrentIndex(j);
-        }
+    clsPeakFile = std::make_shared<audiostore::PeakFile>();
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioStart, this,
+            [this](const QString &) { ShowProgress(QStringLiteral("Scanning File...")); });
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioProgress, this, [this](int16_t percent) {
+        prgProgress->setValue(percent);
+        QCoreApplication::processEvents();
+    });
+    connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioEnd, this, [this] { HideProgress(); });
 }
 
 void frmVelourEdit::setEditorMode(int32_t mode)
@@ -916,21 +976,7 @@ void frmVelourEdit::setEditorMode(int32_t mode)
         over->raise();
 }
 
-bool frmVelourEdit::OpenHDItem(const QString &, int32_t, bool)
-{
-    return false;
-}
-
-bool frmVelourEdit::ClearDetails(int32_t)
-{
-    setEditorMode(emPreviewPlayer);
-    UpdateCaption();
-    return false;
-}
-
-bool frmVelourEdit::DisplayDetails() { return false; }
 bool frmVelourEdit::SaveItem() { return false; }
 bool frmVelourEdit::SaveCart() { return false; }
-bool frmVelourEdit::SetupEditor() { return false; }
 
 } // namespace desk

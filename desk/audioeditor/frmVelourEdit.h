@@ -22,6 +22,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -42,9 +43,14 @@ class QToolBar;
 class QTimer;
 class QToolButton;
 
+namespace audiofile {
+class AudioFormat;
+}
 namespace audiostore {
 class HDItem;
 class PeakFile;
+class TimingPointAction;
+using TimingCommand = TimingPointAction;
 } // namespace audiostore
 namespace controls {
 class AudioAmpBar2;
@@ -81,6 +87,8 @@ public:
     // check switched off while several points move together.
     bool bUpdatingTimes = false;
     bool bInhibitTimingOrder = false;
+    // The timing fields do not cross-check one another while set.
+    bool bValidatingTimes = false;
     // -1 back, 1 forward: the direction of a held seek button.
     int32_t SeekDirection = 0;
     QTimer *tmrSeekRepeat = nullptr; // repeats a held nudge or play button, 250 ms
@@ -97,7 +105,7 @@ public:
     void setCallbackForm(audiostore::IAudioCallback *callback) override { m_callbackForm = callback; }
     void HideMe() override { HideMe(0, false); }
     bool OpenHDItem(const QString &HDRef, int32_t openMode, bool showBeforeWaveform) override;
-    void ClearDetails() override { ClearDetails(0); }
+    void ClearDetails() override { ClearDetails(int32_t(0)); }
 
     // --- Life cycle ---
     bool CancelHide(int UnloadMode);
@@ -136,12 +144,66 @@ public:
     void clsCopyAudio_ScanAudioStart(bool &Cancel);
     void clsCopyAudio_ScanAudioProgress(int16_t PercentComplete, bool &Cancel);
 
-    // --- Built with the cart issues; they answer False until then ---
-    bool ClearDetails(int32_t Flags);
-    bool DisplayDetails();
+    // --- Timing points (frmVelourEditTiming.cpp) ---
+    void HighlightTimingButtons(int32_t TimingPoint);
+    void DisplayTimes(bool UpdateMarkers);
+    void UpdateEditorMarkers();
+    void DrawTimingPoints();
+    int32_t SelectedTiming() const { return mlngHighlightedTiming; }
+    // The preview bands as picAudioView paints them.
+    const QImage &AudioViewImage() const { return m_audioViewImage; }
+
+    // --- Editor setup, display modes and zoom (frmVelourEditSetup.cpp) ---
+    bool SetupEditor(int32_t Flags = 0);
+    void UpdateZoomButtons();
+    void ClampToAudioLength(int64_t &First, int64_t &Last);
+    void cmdZoomFull_Click();
+    void cmdZoomIn_Click();
+    void cmdZoomOut_Click();
+    void cmdZoomSelection_Click();
+    void cmdZoomSelectionStart_Click();
+    void cmdZoomSelectionEnd_Click();
+    void hovOpenFullEditor_Click();
+    void hovRefreshWaveform_Click();
+    void ctlWaveForm_HighlightChanged();
+    void ctlWaveForm_MouseDown(int Button, int Shift, float X, float Y);
+    void ctlWaveForm_MouseMove(int Button, int Shift, float X, float Y);
+    void ctlWaveForm_MouseUp();
+    void ctlWaveForm_ZoomChanged();
+    void HWndGrab1_MouseWheel(int Direction);
+    // A section is highlighted (the surface's selection, or the waveform's).
+    bool AudioSelected() const;
+    // The format chooser a new, empty cart may offer; tests replace it.
+    using FormatChooser = std::function<bool(QWidget *owner, audiofile::AudioFormat &format)>;
+    static void setFormatChooser(FormatChooser chooser);
+
+    // --- Content type, category, copyright code, pictures
+    //     (frmVelourEditCategories.cpp) ---
+    void FillCategoryList();
+    void SetCopyrightCodeFromCategory();
+    void DisplayPictures();
+    void cmdNextPicture_Click();
+    void comboContentType_Click();
+    void comboCategory_Click();
+    void imgComboEndType_Click();
+
+    // --- Clearing and showing the details (frmVelourEditClear.cpp,
+    //     frmVelourEditDetails.cpp) ---
+    void ClearDetails(int32_t Flags);
+    void FillHardwareCommandCombo(QComboBox *Line, QComboBox *Type);
+    void DisplayDetails(int32_t OpenMode);
+    void SelectHardwareType(const std::shared_ptr<audiostore::TimingCommand> &Command, QComboBox *Line,
+                            QComboBox *Type);
+    // The six command lists: audio start, intro start, intro end, hook
+    // start, hook end, extro.
+    std::array<QComboBox *, 6> CommandCombos() const;
+
+    // --- Opening (frmVelourEditOpen.cpp) ---
+    bool IsCartInUse() const;
+
+    // --- Saving comes with its own issue; it answers False until then ---
     bool SaveItem();
     bool SaveCart();
-    bool SetupEditor();
 
     // --- Colours ---
     void clsRenderer_FactorsChanged();
@@ -190,7 +252,9 @@ public:
     QToolButton *cmdChangeBackgroundColour = nullptr, *cmdChangeForegroundColour = nullptr;
     QWidget *chkDefaultColours = nullptr;
     QLabel *lblContentTypeDesc = nullptr, *lblCategoryDesc = nullptr, *lblEndTypeDesc = nullptr;
-    QComboBox *cboContentType = nullptr, *cboCategory = nullptr, *cboEndType = nullptr;
+    QComboBox *comboContentType = nullptr, *comboCategory = nullptr, *imgComboEndType = nullptr;
+    QComboBox *comboASCommand = nullptr, *comboISCommand = nullptr, *comboIECommand = nullptr;
+    QComboBox *comboHSCommand = nullptr, *comboHECommand = nullptr, *comboEXCommand = nullptr;
     QWidget *picAudioDisplay = nullptr;
     QToolBar *toolAudioEditor = nullptr, *toolAudioPreview = nullptr;
     controls::uHoverButton *hovOpenFullEditor = nullptr, *hovRefreshWaveform = nullptr;
@@ -249,6 +313,10 @@ public:
     QToolButton *cmdSetLoopStart = nullptr, *cmdSetLoopEnd = nullptr, *cmdPlayLoop = nullptr;
     // Intro start, intro end, hook start, hook end, extro.
     std::array<QComboBox *, 5> comboHWLine{}, comboHWType{};
+    QComboBox *comboIntroStartHWLine = nullptr, *comboIntroEndHWLine = nullptr, *comboHookStartHWLine = nullptr;
+    QComboBox *comboHookEndHWLine = nullptr, *comboExtroHWLine = nullptr;
+    QComboBox *comboIntroStartHWType = nullptr, *comboIntroEndHWType = nullptr, *comboHookStartHWType = nullptr;
+    QComboBox *comboHookEndHWType = nullptr, *comboExtroHWType = nullptr;
     QCheckBox *chkKillDate = nullptr;
     QLineEdit *txtKillDate = nullptr;
     QLabel *lblKillDay = nullptr, *lblKillDateNotes = nullptr;
@@ -290,6 +358,15 @@ private:
     void ReleaseItemFiles();
     void fillCopyrightCodes();
     void fillEndTypes();
+    void connectDetailHandlers();
+    void emptyTemporaryFolder();
+    void showFullEditorLayout(bool full);
+    void chkLoop_Click();
+    void txtKillDate_LostFocus();
+    void comboHWLine_Change(size_t pair);
+    void editorAudioOpened();
+    void picAudioView_Paint();
+    void makePeakFile();
     int playState() const;
     QString workstationName() const;
     QWidget *subWindow() const;
@@ -317,6 +394,10 @@ private:
     QString m_lastPositionText;
     bool m_loaded = false;
     bool m_activationWatched = false;
+    // The surface opens files in the background: its markers are placed
+    // again once the audio has arrived.
+    bool m_placeMarkersWhenOpened = false;
+    QImage m_audioViewImage;
 };
 
 } // namespace desk

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -65,7 +66,9 @@ void frmVelourEdit::resizeEvent(QResizeEvent *event)
 bool frmVelourEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Resize) {
-        if (watched == picTransport)
+        if (watched == picAudioView)
+            DrawTimingPoints();
+        else if (watched == picTransport)
             picTransport_Resize();
         else if (watched == picGeneral)
             picGeneral_Resize();
@@ -82,6 +85,12 @@ bool frmVelourEdit::eventFilter(QObject *watched, QEvent *event)
             picOther_Resize();
         else if (watched == picCopyrightMain)
             picCopyrightMain_Resize();
+    } else if (watched == picAudioView && event->type() == QEvent::Paint) {
+        picAudioView_Paint();
+        return true;
+    } else if (watched == ctlWaveForm && event->type() == QEvent::Wheel) {
+        HWndGrab1_MouseWheel(static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? 1 : -1);
+        return true;
     } else if (event->type() == QEvent::MouseMove && watched == picAudioView) {
         const auto *move = static_cast<QMouseEvent *>(event);
         picAudioView_MouseMove(move->position().toPoint().x(), move->position().toPoint().y());

@@ -18,7 +18,11 @@
 #include "audiostore/StoreFlags.h"
 #include "services/Interaction.h"
 
+#include "audioeditor/AudioEditor2.h"
+
 #include <QCoreApplication>
+#include <QThread>
+#include <functional>
 
 namespace velouredittest {
 
@@ -76,6 +80,38 @@ protected:
             desk::ItemWindows::Show(*editor);
         }
         return editor;
+    }
+
+    // A WAV of a tone, 8000 Hz mono, `seconds` long, in the run's folder.
+    QString toneFile(const QString &name, double seconds)
+    {
+        const QString wav = run.root() + QLatin1Char('/') + name;
+        audiotest::Tone tone;
+        tone.sampleRate = 8000;
+        tone.channels = 1;
+        tone.frames = int64_t(seconds * 8000 + 0.5);
+        return audiotest::writeWav(wav, tone) ? wav : QString();
+    }
+    // A cart holding such a tone, with its details as `arrange` leaves them.
+    void makeToneCart(const QString &cart, double seconds,
+                      const std::function<void(audiostore::HDItem &)> &arrange = {})
+    {
+        const QString wav = toneFile(QStringLiteral("import-%1.wav").arg(cart), seconds);
+        ASSERT_FALSE(wav.isEmpty());
+        ASSERT_TRUE(store()->ImportAudioFile(cart, wav, audiostore::kImportNewAudio));
+        auto item = store()->GetHDItem(cart);
+        if (arrange)
+            arrange(*item);
+        ASSERT_EQ(store()->SaveHDItem(cart, *item, audiostore::kSaveEverything), audiostore::srOK);
+    }
+    // Waits until the editing surface has finished what it started.
+    static void waitForSurface(desk::frmVelourEdit &editor)
+    {
+        for (int i = 0; i < 1000 && editor.ctlEditor->State() == controls::AudioEditor2::esBusy; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        QCoreApplication::processEvents();
     }
 
     QStringList prompts()

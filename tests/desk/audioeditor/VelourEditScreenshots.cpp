@@ -1,9 +1,10 @@
 // Shows the audio editor window on a real X server (Xvfb) in the main
-// window, over a real cart of the store with its waveform built, and saves
-// the main window as <folder>/frmVelourEdit.png, then with its Other page as
-// frmVelourEditOther.png, for a person to look at.
-// The cart's details are put into the fields here, as the window's own
-// display of them is built later.
+// window over a real cart of the store, opened through the editor pool, and
+// saves the main window as <folder>/velouredit-waveform.png (the cart in the
+// waveform view with its timing points), frmVelourEdit.png (the preview with
+// its timing bands), frmVelourEditOther.png (its Other page) and
+// frmVelourEditTiming.png (the Other page's timing tab), for a person to
+// look at.
 //   xvfb-run -a desk_audioeditor_screenshots <folder>
 #include "KelvaneRun.h"
 #include "WindowPicture.h"
@@ -17,6 +18,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/PeakFile.h"
 #include "audiostore/StoreFlags.h"
 #include "playout/AudioDevice.h"
 #include "playout/uVelourPlayer4.h"
@@ -25,11 +27,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QTest>
 #include <cstdio>
 
@@ -59,57 +64,57 @@ int main(int argc, char **argv)
     item->setArtist(QStringLiteral("Sarah Quayle, reporter"));
     item->setDescription(QStringLiteral("Cue: fire crews were called just after six this morning..."));
     item->setIntroStart(1.5f);
+    item->setIntroMid(4.0f);
     item->setIntroEnd(8.2f);
     item->setHookStart(20.0f);
     item->setHookEnd(26.5f);
     item->setExtro(41.0f);
+    item->setEndType(2);
+    item->setNotes(QStringLiteral("Quayle is said \"kwail\". Back-announce the fire service's number: 0800 555 0199."));
+    item->setWebNotes(QStringLiteral("Crews from three stations fought the blaze at the harbour grain store for four "
+                                     "hours."));
+    item->setDABText(QStringLiteral("Harbour fire: chief fire officer"));
+    item->setURL(QStringLiteral("https://news.example.org/harbour-fire"));
+    item->setCustomField(1, QStringLiteral("Morning desk"));
+    item->setCopyrightCode(QStringLiteral("S"));
+    item->setProductTitle(QStringLiteral("Harbour fire interview"));
+    item->setPerformer(QStringLiteral("Sarah Quayle"));
+    item->setRecordLabel(QStringLiteral("Orvella News"));
+    item->setRecordNumber(QStringLiteral("ON-2026-1218-04"));
+    item->setRightsManagementRef(QStringLiteral("Own production"));
     store.SaveHDItem(cart, *item, audiostore::kSaveEverything);
 
     run.window->showNormal();
-    run.window->setGeometry(0, 0, 1220, 900);
-    auto *editor = dynamic_cast<desk::frmVelourEdit *>(desk::AudioEditor_FN::EditHDItem(nullptr, cart, 0));
-    if (!editor)
+    run.window->setGeometry(0, 0, 1280, 960);
+    // The waveform view asked for: the pool's window builds the peak data.
+    auto *editor = dynamic_cast<desk::frmVelourEdit *>(desk::AudioEditor_FN::EditHDItem(nullptr, cart, 2));
+    if (!editor || editor->EditorMode() != desk::emWaveformView)
         return 1;
-    editor->EditHDRef = cart;
-    editor->mclsAudioInformation = store.GetHDItem(cart);
-    const auto &shown = *editor->mclsAudioInformation;
-    editor->lblCartNumber->setText(cart);
-    editor->txtDescription[1]->setText(shown.Title());
-    editor->txtDescription[2]->setText(shown.Artist());
-    editor->txtDescription[3]->setText(shown.Description());
-    const float points[] = {0, 0, shown.IntroStart(), shown.IntroMid(), shown.IntroEnd(),
-                            shown.HookStart(), shown.HookEnd(), shown.Extro()};
-    for (size_t i = 2; i <= 7; ++i)
-        editor->mtxtTiming[i]->setText(ql::formatSeconds(points[i], ql::tsHundredths));
-    editor->lblLength->setText(ql::formatSeconds(shown.Length(), ql::tsHundredths));
-    editor->ctlVelourPlayer->OpenFile(shown.FileName());
-    desk::ItemWindows::Show(*editor);
     if (QMdiSubWindow *sub = desk::ItemWindows::SubWindow(*editor))
-        sub->setGeometry(10, 10, 1040, 700);
-    editor->hovScanAudio_Click();
+        sub->setGeometry(0, 0, run.window->MdiArea()->viewport()->width(), 720);
+    editor->ctlVelourPlayer->Seek(4.6f);
     editor->UpdatePositionPart(4.6f, true);
-    editor->UpdateButtons();
+    QTest::qWait(300);
+    if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("velouredit-waveform"), 500))
+        return 1;
+
+    // The preview player with the timing points as bands.
+    QFile::remove(audiostore::PeakFile::PeakFileName(editor->mclsAudioInformation->FileName()));
+    editor->OpenHDItem(cart, 1, false);
+    editor->UpdatePositionPart(4.6f, true);
     QTest::qWait(300);
     if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEdit"), 500))
         return 1;
 
     // The Other page with the cart's notes and copyright details.
-    editor->txtNotes->setPlainText(QStringLiteral("Quayle is said \"kwail\". Back-announce the fire service's "
-                                                  "number: 0800 555 0199."));
-    editor->txtWebNotes->setPlainText(QStringLiteral("Crews from three stations fought the blaze at the harbour "
-                                                     "grain store for four hours."));
-    editor->txtDAB->setText(QStringLiteral("Harbour fire: chief fire officer"));
-    editor->txtURL->setText(QStringLiteral("https://news.example.org/harbour-fire"));
     editor->txtURL->setCursorPosition(0);
-    editor->txtCustomField[1]->setText(QStringLiteral("Morning desk"));
-    editor->listCopyrightCode->setCurrentIndex(5);
-    editor->chkCopyrightCode->setChecked(true);
-    editor->txtProductTitle->setText(QStringLiteral("Harbour fire interview"));
-    editor->txtPerformer->setText(QStringLiteral("Sarah Quayle"));
-    editor->txtRecordLabel->setText(QStringLiteral("Orvella News"));
-    editor->txtRecordNumber->setText(QStringLiteral("ON-2026-1218-04"));
-    editor->txtRightsManagementRef->setText(QStringLiteral("Own production"));
     editor->tbsDetails->setCurrentIndex(1);
     QTest::qWait(300);
-    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditOther"), 500) ? 0 : 1;
+    if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditOther"), 500))
+        return 1;
+
+    // Its timing tab: the loop, the hardware lines and the commands.
+    editor->tbsOther->setCurrentIndex(1);
+    QTest::qWait(300);
+    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditTiming"), 500) ? 0 : 1;
 }

@@ -31,7 +31,8 @@ TEST_F(VelourEditWindowTest, ThePoolHidesReusesAndUnloadsRealEditorWindows)
     ASSERT_TRUE(first && second && third);
     EXPECT_TRUE(first != second && second != third);
     EXPECT_EQ(traceCount(QStringLiteral("VelourEdit Form Load(End)")), 3);
-    EXPECT_EQ(first->windowTitle(), QStringLiteral("Quenlow Velour Edit"));
+    // Each holds its cart (a new one, without a title yet).
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Cart 09001 - "));
     // Each was activated once as it was shown.
     EXPECT_EQ(traceCount(QStringLiteral("VelourEdit Form Activate(End)")), 3);
 
