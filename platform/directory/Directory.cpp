@@ -245,6 +245,25 @@ bool Directory::SaveContact(DirectoryUser &contact)
     return true;
 }
 
+bool Directory::DeleteContact(int32_t reference)
+{
+    m_lastError.clear();
+    if (m_currentUser && m_currentUser->Reference() == reference) {
+        m_lastError = QStringLiteral("The user who is logged in cannot be deleted.");
+        return false;
+    }
+    bool found = false;
+    if (!m_users->remove(reference, &found)) {
+        m_lastError = m_users->lastError();
+        return false;
+    }
+    if (!found) {
+        m_lastError = QStringLiteral("The contact is no longer in the Directory.");
+        return false;
+    }
+    return true;
+}
+
 DirectoryTree::Ptr Directory::ContactCategories()
 {
     m_lastError.clear();

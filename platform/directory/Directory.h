@@ -88,6 +88,10 @@ public:
     // longer than 64 characters, and an entry no longer in the directory.
     // Texts are trimmed and cut to their stored sizes.
     bool SaveContact(DirectoryUser &contact);
+    // Removes the entry with that reference, its preferences with it.
+    // Refused: the logged-on user's own entry, and a reference the directory
+    // does not hold.
+    bool DeleteContact(int32_t reference);
     // The entries of a contact category with their details (not their
     // login parts), by full name; every entry when `category` is 0 or less.
     // Empty with LastError set when the directory could not be read.
@@ -133,6 +137,9 @@ public:
     directory::EventLog &EventLog() { return *m_eventLog; }
 
     QString LastError() const { return m_lastError; }
+    // The directory database's connection: its databaseName() is the file
+    // of the embedded directory, the database's name on a server.
+    std::shared_ptr<database::Connection> DatabaseConnection() const { return m_connection; }
 
 signals:
     void ContactLogin();

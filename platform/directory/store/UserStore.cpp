@@ -290,6 +290,33 @@ bool UserStore::setPasswordHash(int32_t userNumber, const QString &hash)
                               {textOrNull(hash), userNumber});
 }
 
+bool UserStore::remove(int32_t userNumber, bool *found)
+{
+    namespace P = schema::UserPreferences;
+    namespace R = schema::UserReadStories;
+    *found = false;
+    if (!m_connection->beginTransaction())
+        return false;
+    int rows = 0;
+    const bool removed =
+        m_connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Connection::quote(P::Table), Connection::quote(P::UserNumber)),
+                           {userNumber})
+        && m_connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Connection::quote(R::Table), Connection::quote(R::UserNumber)),
+                              {userNumber})
+        && m_connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Connection::quote(U::Table), Connection::quote(U::UserNumber)),
+                              {userNumber}, &rows);
+    if (!removed) {
+        const QString error = m_connection->lastError();
+        m_connection->rollback();
+        m_connection->setLastError(error);
+        return false;
+    }
+    if (!m_connection->commit())
+        return false;
+    *found = rows > 0;
+    return true;
+}
+
 QString UserStore::lastError() const
 {
     return m_connection->lastError();

@@ -83,6 +83,10 @@ public:
     // Writes the login name too.
     bool updateWithLoginName(const UserRecord &record);
 
+    // Removes the entry with its preferences and read stories; `found` says
+    // whether there was one.
+    bool remove(int32_t userNumber, bool *found);
+
     // The stored hash; "" when the user has no password.
     bool passwordHash(int32_t userNumber, QString *hash);
     // "" removes the password.

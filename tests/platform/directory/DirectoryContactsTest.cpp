@@ -138,6 +138,31 @@ TEST_P(DirectoryContactsTest, AContactGivenALoginNameBecomesAUserAndNamesStayUni
     EXPECT_EQ(dir().Entry(contact->Reference(), true, false)->Details().Telephone1.size(), 64);
 }
 
+TEST_P(DirectoryContactsTest, DeletingRemovesTheEntryAndItsValuesButNeverTheLoggedOnUser)
+{
+    auto contact = storedContact("Jo Bloggs");
+    auto user = newUser("mo");
+    ASSERT_TRUE(contact && user);
+    ASSERT_TRUE(user->Preferences().SetValue("Colour", 3));
+    ASSERT_TRUE(dir().SetPassword(*user, "S3cret-enough"));
+    ASSERT_EQ(dir().LoginWithPassword("mo", "S3cret-enough", 16, "News"), directory::LoginResult::LoggedIn);
+
+    EXPECT_FALSE(dir().DeleteContact(user->Reference())) << "the user logged in";
+    EXPECT_FALSE(dir().LastError().isEmpty());
+    dir().LogoutUser();
+
+    for (const int32_t reference : {contact->Reference(), user->Reference()}) {
+        EXPECT_TRUE(dir().DeleteContact(reference)) << dir().LastError().toStdString();
+        EXPECT_FALSE(dir().Entry(reference, true, true));
+        EXPECT_FALSE(dir().DeleteContact(reference)) << "a second time";
+        EXPECT_FALSE(dir().LastError().isEmpty());
+    }
+    EXPECT_FALSE(dir().FindUser("mo"));
+    auto again = newUser("mo");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Preferences().GetValue("Colour", 0).toInt(), 0) << "the deleted user's values went with it";
+}
+
 TEST_P(DirectoryContactsTest, ContactCategoriesAreKeptAsATree)
 {
     EXPECT_EQ(dir().ContactCategories()->ChildCount(), 0);
