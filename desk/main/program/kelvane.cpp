@@ -11,6 +11,7 @@
 #include "players/PlayoutEngine.h"
 #include "reports/ReportWindows.h"
 #include "setup/SetupWindows.h"
+#include "setup/frmSupportFile.h"
 #include "startup/DisplayCheck.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     desk::RegisterImportWindows();
     desk::RegisterAudioEditorWindows();
     desk::RegisterSetupWindows();
+    setup::RegisterSupportFileWindow();
     // The engine's settings dialogs choose formats with the import wizard's
     // chooser, every file type offered.
     newscore::admin::setAudioFormatChooser([](QWidget *owner, audiofile::AudioFormat &format) {
