@@ -3,8 +3,8 @@
 
 namespace desk {
 
-// The directory history: a new window in the main window's client area for
-// every command.
+// The directory history and the item edit history: a new window in the main
+// window's client area for every command.
 void RegisterReportWindows();
 
 } // namespace desk

@@ -1,0 +1,444 @@
+#include "frmEditHistory.h"
+
+#include "EditHistoryQuery.h"
+#include "HistoryCommands.h"
+
+#include "dispatch/Desk4_FN.h"
+#include "startup/NewsProgram.h"
+
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "newscore/database/NewsSchema.h"
+#include "newscore/items/NewsItemTypes.h"
+#include "newscore/items/cNewsAudio.h"
+#include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/CopyCategoryIcons.h"
+#include "newscore/newsdb/cNewsDB.h"
+#include "services/Clock.h"
+#include "services/Interaction.h"
+#include "trace/Trace.h"
+#include "utility/DateUtility.h"
+#include "utility/UtilityObjects.h"
+#include "widgets/lists/ListControls.h"
+#include "widgets/localisation/ControlCharset.h"
+#include "widgets/ui/UserInterfaceUtility.h"
+#include "widgets/windows/MainWindowServices.h"
+#include "widgets/windows/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+#include <iterator>
+
+namespace desk {
+
+namespace {
+
+namespace E = newscore::schema::EditHistory;
+using database::Connection;
+
+struct ColumnSpec {
+    const char *key;
+    const char *header;
+    int width; // twips
+};
+constexpr ColumnSpec kColumns[] = {
+    {"TIME", "Time", 2000},          {"ITEMTYPE", "Type", 800},          {"TITLE", "Title", 2000},
+    {"LOGINNAME", "Login Name", 1200}, {"COMPUTERNAME", "Computer", 1000}, {"NOTES", "Notes", 2050},
+};
+
+constexpr const char *kAllLogins = "<All Login Names>";
+constexpr const char *kAllComputers = "<All Computers>";
+
+constexpr int kMargin = 120; // twips
+// The filter columns: captions at 120 and kRightLabelLeft, their boxes after
+// them, wide enough for the captions in the system's font.
+constexpr int kLeftFieldLeft = 1140;
+constexpr int kRightLabelLeft = 3540;
+constexpr int kRightFieldLeft = 4620;
+constexpr int kListTop = 1620;
+constexpr int kMinimumWidth = 8580; // outer size floor, twips
+constexpr int kMinimumHeight = 6000;
+constexpr int kFrameBorders = 120;  // the window frame's share of the floor
+constexpr int kCaptionAndBorders = 405;
+
+// What a row shows and keeps for its item type.
+struct ItemKind {
+    QString tagLetter; // empty: the row opens nothing
+    QString iconKey;
+    QString typeName;
+};
+
+ItemKind kindOf(int32_t itemType)
+{
+    switch (itemType) {
+    case newscore::nitStory:
+        return {QStringLiteral("s"), QStringLiteral("Page"), QStringLiteral("Story")};
+    case newscore::nitAudio:
+        return {QStringLiteral("a"), QStringLiteral("Waveform"), QStringLiteral("Audio")};
+    case newscore::nitBulletin:
+        return {QStringLiteral("b"), QStringLiteral("ClipboardClock"), QStringLiteral("Bulletin")};
+    case newscore::nitAdvert:
+        return {{}, {}, QStringLiteral("Advert")};
+    default:
+        return {{}, {}, QStringLiteral("<Other>")};
+    }
+}
+
+void reportFailure(const QString &what, const QString &error)
+{
+    qlGeneral::WriteTrace(QStringLiteral("Edit history: ") + what + QStringLiteral(": ") + error, 5);
+    services::msgBox(QStringLiteral("The edit history could not be ") + what + QStringLiteral(":\n") + error,
+                     services::vbExclamation);
+}
+
+} // namespace
+
+QString frmEditHistory::ColumnKey(int column)
+{
+    return QString::fromLatin1(kColumns[column].key);
+}
+
+frmEditHistory::frmEditHistory(QWidget *parent)
+    : QWidget(parent, Qt::Window), Form(static_cast<QWidget &>(*this))
+{
+    setObjectName(QStringLiteral("frmEditHistory"));
+    setWindowTitle(QStringLiteral("Display News Items Edit History"));
+    createControls();
+    setMinimumSize(ql::twips(this, kMinimumWidth - kFrameBorders),
+                   ql::twips(this, kMinimumHeight - kCaptionAndBorders));
+    resize(ql::twips(this, 12600), ql::twips(this, 7140));
+    Form_Load();
+}
+
+void frmEditHistory::createControls()
+{
+    auto label = [this](const char *name, const char *caption, int left, int top) {
+        auto *l = new QLabel(QString::fromLatin1(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        const int fieldLeft = left < kRightLabelLeft ? kLeftFieldLeft : kRightFieldLeft;
+        ql::placeInTwips(l, left, top + 45, fieldLeft - left - 60, 255);
+        return l;
+    };
+    auto combo = [this](const char *name, int left, int top, int width) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        ql::placeInTwips(c, left, top, width, 315);
+        return c;
+    };
+    auto dateBox = [this](const char *name, int top) {
+        auto *d = new QDateEdit(this);
+        d->setObjectName(QString::fromLatin1(name));
+        d->setCalendarPopup(true);
+        ql::placeInTwips(d, kLeftFieldLeft, top, 2295, 315);
+        return d;
+    };
+    lblItemTypeDesc = label("lblItemTypeDesc", "Item Type:", 120, 120);
+    comboItemType = combo("comboItemType", kLeftFieldLeft, 120, 2295);
+    lblNotesDesc = label("lblNotesDesc", "Notes:", kRightLabelLeft, 120);
+    txtNotes = new QLineEdit(this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
+    ql::placeInTwips(txtNotes, kRightFieldLeft, 120, 2835, 315);
+    txtNotes->installEventFilter(this);
+    lblStartDateDesc = label("lblStartDateDesc", "From:", 120, 480);
+    dtStart = dateBox("dtStart", 480);
+    lblLoginNameDesc = label("lblLoginNameDesc", "Login:", kRightLabelLeft, 480);
+    comboLoginName = combo("comboLoginName", kRightFieldLeft, 480, 2835);
+    lblToDesc = label("lblToDesc", "To:", 120, 840);
+    dtEnd = dateBox("dtEnd", 840);
+    lblComputerDesc = label("lblComputerDesc", "Computer:", kRightLabelLeft, 840);
+    comboComputer = combo("comboComputer", kRightFieldLeft, 840, 2835);
+
+    cmdSearch = new QPushButton(QStringLiteral("Search"), this);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    ql::placeInTwips(cmdSearch, 7245, 120, 975, 1035);
+    auto pictureButton = [this](const char *name, const char *tip, const char *theme, QStyle::StandardPixmap picture) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromLatin1(tip));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(picture)));
+        b->setAutoRaise(true);
+        b->setEnabled(false);
+        return b;
+    };
+    cmdPrint = pictureButton("cmdPrint", "Print the Results", "document-print", QStyle::SP_FileDialogDetailedView);
+    cmdSave = pictureButton("cmdSave", "Save the Results", "document-save", QStyle::SP_DialogSaveButton);
+
+    lvwResults = new QTreeWidget(this);
+    lvwResults->setObjectName(QStringLiteral("lvwResults"));
+    lvwResults->setRootIsDecorated(false);
+    lvwResults->setUniformRowHeights(true);
+    lvwResults->setAllColumnsShowFocus(true);
+    lvwResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmEditHistory::cmdSearch_Click);
+    connect(dtStart, &QDateEdit::dateChanged, this, &frmEditHistory::dtStart_Change);
+    connect(dtEnd, &QDateEdit::dateChanged, this, &frmEditHistory::dtEnd_Change);
+    connect(lvwResults, &QTreeWidget::itemDoubleClicked, this, &frmEditHistory::lvwResults_DblClick);
+    connect(cmdPrint, &QToolButton::clicked, this, &frmEditHistory::cmdPrint_Click);
+    connect(cmdSave, &QToolButton::clicked, this, &frmEditHistory::cmdSave_Click);
+}
+
+std::shared_ptr<newscore::cNewsDB> frmEditHistory::newsDB() const
+{
+    return newsProgram().NewsDB;
+}
+
+void frmEditHistory::Form_Load()
+{
+    services::BusyPointer busy;
+    ql::SetControlsToSysCharSet(this);
+
+    comboItemType->clear();
+    comboItemType->addItem(QStringLiteral("All Items"), 0);
+    comboItemType->addItem(QStringLiteral("Stories"), int(newscore::nitStory));
+    comboItemType->addItem(QStringLiteral("Audio Items"), int(newscore::nitAudio));
+    comboItemType->addItem(QStringLiteral("Bulletins"), int(newscore::nitBulletin));
+    comboItemType->setCurrentIndex(0);
+
+    fillNames(comboLoginName, kAllLogins, E::LoginName);
+    fillNames(comboComputer, kAllComputers, E::ComputerName);
+
+    imgListSmall.Clear();
+    try {
+        newscore::CopyCategoryIcons(newsDB().get(), &imgListSmall);
+    } catch (...) {
+        // Without its icon a row still shows its type.
+    }
+
+    lvwResults->clear();
+    QStringList headers;
+    for (const ColumnSpec &column : kColumns)
+        headers << QString::fromLatin1(column.header);
+    lvwResults->setHeaderLabels(headers);
+    for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        lvwResults->headerItem()->setData(c, Qt::UserRole, QString::fromLatin1(kColumns[c].key));
+        lvwResults->setColumnWidth(c, ql::twips(this, kColumns[c].width));
+    }
+
+    const QDate today = services::nowLocal().date();
+    dtEnd->setDate(today);
+    dtStart->setDate(today.addDays(-7));
+}
+
+void frmEditHistory::fillNames(QComboBox *combo, const char *allEntry, database::Identifier column)
+{
+    combo->clear();
+    combo->addItem(QString::fromLatin1(allEntry));
+    combo->setCurrentIndex(0);
+    const auto db = newsDB();
+    const std::shared_ptr<Connection> connection = db ? db->ADOConnection() : nullptr;
+    if (!connection || !connection->isOpen())
+        return;
+    const QString name = Connection::quote(column);
+    database::Query names = connection->query(QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY %1 ASC")
+                                                  .arg(name, Connection::quote(E::Table)));
+    if (!names.isOk()) {
+        reportFailure(QStringLiteral("read"), names.error());
+        return;
+    }
+    while (names.next()) {
+        const QVariant value = names.value(0);
+        if (!value.isNull() && !value.toString().isEmpty())
+            combo->addItem(value.toString());
+    }
+}
+
+void frmEditHistory::dtStart_Change()
+{
+    if (dtStart->date() > dtEnd->date())
+        dtEnd->setDate(dtStart->date());
+}
+
+void frmEditHistory::dtEnd_Change()
+{
+    if (dtEnd->date() < dtStart->date())
+        dtStart->setDate(dtEnd->date());
+}
+
+void frmEditHistory::SearchHistory()
+{
+    services::BusyPointer busy;
+    cmdPrint->setEnabled(false);
+    cmdSave->setEnabled(false);
+    lvwResults->clear();
+
+    const auto db = newsDB();
+    const std::shared_ptr<Connection> connection = db ? db->ADOConnection() : nullptr;
+    if (!connection || !connection->isOpen())
+        return;
+
+    EditHistoryFilter filter;
+    if (comboItemType->currentIndex() > 0)
+        filter.itemType = comboItemType->currentData().toInt();
+    if (comboComputer->currentIndex() > 0)
+        filter.computerName = comboComputer->currentText();
+    if (comboLoginName->currentIndex() > 0)
+        filter.loginName = comboLoginName->currentText();
+    filter.notes = txtNotes->text();
+    filter.firstDay = dtStart->date();
+    filter.lastDay = dtEnd->date();
+    const EditHistoryStatement statement = EditHistoryQuery(filter);
+
+    database::Query rows = connection->query(statement.sql, statement.values);
+    if (!rows.isOk()) {
+        reportFailure(QStringLiteral("searched"), rows.error());
+        return;
+    }
+    const QSqlRecord record = rows.record();
+    const int reference = record.indexOf(E::Reference.latin1());
+    const int itemType = record.indexOf(E::ItemType.latin1());
+    const int itemReference = record.indexOf(E::ItemReference.latin1());
+    const int actionDate = record.indexOf(E::ActionDate.latin1());
+    const int login = record.indexOf(E::LoginName.latin1());
+    const int computer = record.indexOf(E::ComputerName.latin1());
+    const int notesColumn = record.indexOf(E::Notes.latin1());
+    const int storyTitle = record.indexOf(QLatin1String(kStoryTitleColumn));
+    const int audioTitle = record.indexOf(QLatin1String(kAudioTitleColumn));
+
+    QHash<QString, QIcon> icons;
+    QList<QTreeWidgetItem *> found;
+    while (rows.next()) {
+        auto *row = new QTreeWidgetItem;
+        const int32_t type = rows.value(itemType).toInt();
+        const ItemKind kind = kindOf(type);
+        row->setData(colTime, kKeyRole, QStringLiteral("l") + rows.value(reference).toString());
+        if (!kind.tagLetter.isEmpty())
+            row->setData(colTime, kTagRole, kind.tagLetter + rows.value(itemReference).toString());
+        if (!kind.iconKey.isEmpty() && imgListSmall.Contains(kind.iconKey)) {
+            auto icon = icons.find(kind.iconKey);
+            if (icon == icons.end())
+                icon = icons.insert(kind.iconKey, QIcon(QPixmap::fromImage(imgListSmall.Item(kind.iconKey))));
+            row->setIcon(colTime, *icon);
+        }
+        const QDateTime when = rows.dateValue(actionDate);
+        row->setText(colTime, when.isValid() ? ql::dateUtility().FormatDateTime(ql::dateTimeToLocalOle(when), 2)
+                                             : QString());
+        row->setText(colItemType, kind.typeName);
+        if (type == newscore::nitStory)
+            row->setText(colTitle, rows.value(storyTitle).toString());
+        else if (type == newscore::nitAudio)
+            row->setText(colTitle, rows.value(audioTitle).toString());
+        row->setText(colLoginName, rows.value(login).toString());
+        row->setText(colComputerName, rows.value(computer).toString());
+        row->setText(colNotes, rows.value(notesColumn).toString());
+        found << row;
+    }
+    lvwResults->addTopLevelItems(found);
+    // A column too narrow for its texts in the system's font widens, up to
+    // twice its design width; the notes take what is left.
+    for (int c = 0; c < int(std::size(kColumns)); ++c) {
+        if (c == colNotes)
+            continue;
+        const int design = ql::twips(this, kColumns[c].width);
+        lvwResults->resizeColumnToContents(c);
+        lvwResults->setColumnWidth(c, std::clamp(lvwResults->columnWidth(c), design, 2 * design));
+    }
+    sizeNotesColumn();
+    cmdPrint->setEnabled(!found.isEmpty());
+    cmdSave->setEnabled(!found.isEmpty());
+}
+
+void frmEditHistory::lvwResults_DblClick()
+{
+    QTreeWidgetItem *row = lvwResults->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    const QString tag = row->data(colTime, kTagRole).toString();
+    if (tag.isEmpty())
+        return;
+    const QChar kind = tag.at(0).toLower();
+    const int32_t reference = tag.mid(1).toInt();
+    const auto db = newsDB();
+    if (!db)
+        return;
+    const auto missing = [](const char *what) {
+        services::msgBox(QStringLiteral("That %1 could not be found in the Database").arg(QString::fromLatin1(what)),
+                         services::vbExclamation);
+    };
+    if (kind == u's') {
+        if (const auto story = db->GetStory(reference))
+            Desk4_FN::OpenStory(story);
+        else
+            missing("Story");
+    } else if (kind == u'a') {
+        if (const auto audio = db->GetAudio(reference))
+            Desk4_FN::OpenAudio(audio);
+        else
+            missing("Audio");
+    } else if (kind == u'b') {
+        if (const auto bulletin = db->GetBulletin(reference))
+            Desk4_FN::OpenBulletinEditor(bulletin);
+        else
+            missing("Bulletin");
+    }
+}
+
+bool frmEditHistory::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && watched == txtNotes)
+        ql::userInterfaceUtility().SelectAllText(txtNotes);
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmEditHistory::cmdPrint_Click()
+{
+    PrintHistoryList(lvwResults, this,
+                     {QStringLiteral("Print News Items Edit History"), QStringLiteral("Orvella News - Edit History"),
+                      QStringLiteral("There was a problem printing your News Items Edit History on "),
+                      QStringLiteral("Your News Items Edit History has been printed on ")});
+}
+
+void frmEditHistory::cmdSave_Click()
+{
+    ExportHistoryList(lvwResults, m_lastExportFile);
+}
+
+void frmEditHistory::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void frmEditHistory::layoutControls()
+{
+    if (isMinimized())
+        return;
+    if (QWidget *main = ql::mainForm(); main && main->isMinimized())
+        return;
+    const double perTwip = double(ql::twips(this, 14400)) / 14400.0;
+    const int width = int(this->width() / perTwip);
+    const int height = int(this->height() / perTwip);
+
+    const int searchLeft = width - kMargin - 975;
+    ql::placeInTwips(cmdSearch, searchLeft, 120, 975, 1035);
+    ql::placeInTwips(cmdPrint, searchLeft, 1200, 315, 315);
+    ql::placeInTwips(cmdSave, width - kMargin - 315, 1200, 315, 315);
+    const int fieldWidth = std::max(300, searchLeft - kMargin - kRightFieldLeft);
+    for (QWidget *field : {static_cast<QWidget *>(comboLoginName), static_cast<QWidget *>(comboComputer),
+                           static_cast<QWidget *>(txtNotes)})
+        ql::placeInTwips(field, kRightFieldLeft, int(field->y() / perTwip + 0.5), fieldWidth, 315);
+    ql::placeInTwips(lvwResults, kMargin, kListTop, width - 2 * kMargin, std::max(300, height - kMargin - kListTop));
+    sizeNotesColumn();
+}
+
+void frmEditHistory::sizeNotesColumn()
+{
+    // The notes fill the list's width less its border and scroll bar.
+    const int rest = lvwResults->width() - ql::twips(this, 225 + 90) -
+                     qlGeneral::SumColumnWidths(lvwResults, int16_t(colNotes + 1));
+    lvwResults->setColumnWidth(colNotes, std::max(ql::twips(this, 600), rest));
+}
+
+} // namespace desk
