@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QScopedValueRollback>
@@ -111,7 +112,12 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     bar->addWidget(m_cartBox);
     bar->addStretch(1);
     bar->addWidget(m_menuButton);
-    layout->addLayout(bar);
+    m_browseView = new QWidget(this);
+    auto *browse = new QVBoxLayout(m_browseView);
+    browse->setContentsMargins(0, 0, 0, 0);
+    browse->setSpacing(2);
+    browse->addLayout(bar);
+    layout->addWidget(m_browseView, 1);
 
     m_model = new CartTableModel(this);
     m_table = new QTableView(this);
@@ -152,8 +158,9 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     lists->setContentsMargins(0, 0, 0, 0);
     lists->addWidget(m_table, 1);
     lists->addWidget(m_details);
-    layout->addLayout(lists, 1);
+    browse->addLayout(lists, 1);
     setFocusProxy(m_table);
+    buildReportView();
 
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
@@ -221,6 +228,7 @@ void uAudioBrowser::setDisplayMode(int mode)
     m_displayMode = mode;
     m_detailsAction->setChecked(mode == 1);
     m_details->setVisible(mode == 1);
+    showReportView(mode == 3);
     if (mode == 1)
         showDetails(HDReference());
     emit DisplayModeChanged(mode);
@@ -277,9 +285,11 @@ void uAudioBrowser::SaveSettings(const QString &application, const QString &sect
 
 void uAudioBrowser::Stop()
 {
-    // The carts are read a page at a time as they come into view, so a
-    // reading never outlasts the call that started it: nothing runs on.
-    m_busy = false;
+    // The browsing list reads a page at a time as rows come into view, so
+    // only a report run outlasts the call that started it; it sees the
+    // request between two carts.
+    if (m_busy)
+        m_stopRequested = true;
 }
 
 void uAudioBrowser::Close()
@@ -382,6 +392,8 @@ void uAudioBrowser::sendSelectionToPad()
 
 bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_reportTable && event->type() == QEvent::KeyPress && reportKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

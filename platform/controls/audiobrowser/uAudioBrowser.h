@@ -18,9 +18,19 @@
 //               "Show Details" (display mode 1, else 2)      DisplayModeChanged(mode)
 //
 // Display modes: 1 the list with the current cart's details beside it, 2
-// the list alone, 3 the list as a report window lays it out (for now the
-// list alone). Display options: 1 the length column, 2 the personal edit
-// area in bold; both on until the host switches them off.
+// the list alone, 3 the report: a toolbar and the carts a report selects
+// (CartReport) with what is wrong with each. Display options: 1 the length
+// column, 2 the personal edit area in bold; both on until the host switches
+// them off.
+//
+// In the report, every toolbar button and menu entry first goes to the host
+// as ToolbarClick(key, Handled); when the host leaves it unhandled the
+// browser does its own part: "new" (and its entry "choose") choose a report
+// and run it, "rerun" runs it again, "stop" stops it, "pad" sends the
+// selected rows to the pad, "importcd" and "importfiles" import into the
+// current row's cart. "savesep" and "save" are hidden until the host shows
+// them. A double click or Enter on a row is CartChosen, the space bar
+// PlayCart, F2 EditCart.
 //
 // The store is read a page at a time as rows come into view (CartTableModel),
 // and the browser hears the store's events, so a cart saved, moved or deleted
@@ -29,11 +39,19 @@
 
 #include "audiostore/IAudioCallback.h"
 
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QKeyEvent;
+class QToolBar;
+class QTreeWidget;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -107,6 +125,35 @@ public:
     // A reading of the store is under way.
     bool OperationInProgress() const { return m_busy; }
 
+    // --- The report (display mode 3) ---
+    // Where the report choice finds the named reports: (name, settings
+    // text) pairs in the order offered. Without it there is nothing to choose.
+    using ReportList = QList<QPair<QString, QString>>;
+    void setReportSource(std::function<ReportList()> source) { m_reportSource = std::move(source); }
+    // Offers the named reports; true when one was chosen (it becomes the
+    // current settings).
+    bool ReportChoice();
+    // Lists the carts of the store (cart 1 and each GetNextCart after it)
+    // that the current settings select. Events run between carts, so Stop
+    // ends the run early; the rows found so far stay.
+    void RunReport();
+    // The report's settings text; setting it does not run the report.
+    QString CurrentSettings() const { return m_settings; }
+    void setCurrentSettings(const QString &settings) { m_settings = settings; }
+    // The cart of the report's current row ("" when none); in the other
+    // modes the current cart.
+    QString SelectedCart() const;
+    // Every cart of the report, in its order.
+    QStringList CartList() const;
+    // Stops a run and lets the store and the user go.
+    void ShutDown() { Close(); }
+    // A toolbar button or menu entry by key; null for a key it lacks.
+    QAction *Button(const QString &key) const;
+    // Adds an entry to a button's menu; the text "-" adds a separator.
+    QAction *AddButtonMenu(const QString &buttonKey, const QString &key, const QString &text);
+    QTreeWidget *reportTable() const { return m_reportTable; }
+    QLabel *reportStatus() const { return m_reportStatus; }
+
     QTableView *cartTable() const { return m_table; }
     QLabel *detailsPane() const { return m_details; }
     QAction *detailsAction() const { return m_detailsAction; }
@@ -129,6 +176,9 @@ signals:
     // The current cart changed (a click, a key, setHDReference).
     void CartSelected(const QString &cart);
     void DisplayModeChanged(int mode);
+    // A report toolbar button or menu entry; a handler that sets Handled
+    // keeps the browser from doing its own part.
+    void ToolbarClick(const QString &key, bool &Handled);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,6 +189,12 @@ private:
     void applyPersonalArea();
     void unregister();
     void showDetails(const QString &cart);
+    void buildReportView();
+    void showReportView(bool on);
+    QAction *addReportButton(const QString &key, const QString &text, const QString &tip);
+    void reportClicked(const QString &key);
+    bool reportKey(QKeyEvent *key);
+    void reportRowsToPad();
 
     std::shared_ptr<audiostore::DuzoRazAudio> m_store;
     std::shared_ptr<directory::DirectoryUser> m_user;
@@ -154,6 +210,17 @@ private:
     bool m_boldPersonalArea = true;
     bool m_busy = false;
     bool m_registered = false;
+
+    QWidget *m_browseView = nullptr;
+    QWidget *m_reportView = nullptr;
+    QToolBar *m_reportBar = nullptr;
+    QTreeWidget *m_reportTable = nullptr;
+    QLabel *m_reportStatus = nullptr;
+    QMap<QString, QAction *> m_buttons;
+    std::function<ReportList()> m_reportSource;
+    QString m_settings;
+    QString m_reportName;
+    bool m_stopRequested = false;
 };
 
 } // namespace controls
