@@ -1,6 +1,7 @@
 // The setup wizard's page handlers: the folder corrections and browse
-// buttons, the server switch, the station name's key filter, the checks
-// made when moving forward and the summary.
+// buttons, the server switch with its Configure and Test buttons, the
+// Advanced buttons of the directory and the audio store, the station name's
+// key filter, the checks made when moving forward and the summary.
 
 #include "frmSetupWizard.h"
 
@@ -14,6 +15,7 @@
 #include "widgets/settings/frmDatabaseConnection.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
+#include "widgets/settings/SettingsRows.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -34,13 +36,7 @@ const QString kAdvancedDetails = QStringLiteral("(Click 'Advanced' for Details)"
 
 // Spaces around a folder would name another folder here, and so would a
 // final "/": one is removed, as a person typing it meant the folder itself.
-QString correctedFolder(const QString &typed)
-{
-    QString folder = typed.trimmed();
-    if (folder.endsWith(QLatin1Char('/')) && folder.size() > 1)
-        folder.chop(1);
-    return folder;
-}
+QString correctedFolder(const QString &typed) { return settings::tidyFolder(typed); }
 
 // Characters a station name may not hold: it names folders and files.
 bool refusedInStationName(QChar c) { return QStringLiteral("/\\:*?\"<>|").contains(c); }
