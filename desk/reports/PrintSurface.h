@@ -42,6 +42,9 @@ public:
     virtual double ScaleWidth() const = 0;
     virtual double ScaleHeight() const = 0;
 
+    // The face of the text printed next; a surface that keeps one face
+    // ignores it.
+    virtual void SetFontName(const QString &) {}
     virtual void SetFontSize(double points) = 0;
     virtual void SetFontBold(bool bold) = 0;
     virtual void SetFontUnderline(bool underline) = 0;

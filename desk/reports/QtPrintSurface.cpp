@@ -78,6 +78,12 @@ double QtPrintSurface::ScaleHeight() const
     return m_printer.pageRect(QPrinter::DevicePixel).height() * TwipsPerPixelY() / unitY();
 }
 
+void QtPrintSurface::SetFontName(const QString &face)
+{
+    if (!face.isEmpty())
+        m_font.setFamily(face);
+}
+
 void QtPrintSurface::SetFontSize(double points)
 {
     if (points > 0)

@@ -1,8 +1,9 @@
 #pragma once
 // The print surface over a Qt printer: drawn with QPainter, positions kept
 // in twips from the top left of the printable area, text in the
-// application's default face. The painter begins the document at the first
-// output, so a print that draws nothing sends nothing.
+// application's default face unless a face is asked for (the font system
+// gives a metric twin of a face it lacks). The painter begins the document
+// at the first output, so a print that draws nothing sends nothing.
 //
 // The maker of surfaces is a seam: tests put a recording surface in place
 // of the printer.
@@ -30,6 +31,7 @@ public:
     double ScaleWidth() const override;
     double ScaleHeight() const override;
 
+    void SetFontName(const QString &face) override;
     void SetFontSize(double points) override;
     void SetFontBold(bool bold) override;
     void SetFontUnderline(bool underline) override;

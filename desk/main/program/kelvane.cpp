@@ -9,6 +9,7 @@
 #include "import/AudioFormatChooser.h"
 #include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
+#include "reports/ContactWindows.h"
 #include "reports/ReportWindows.h"
 #include "setup/SetupWindows.h"
 #include "setup/frmSupportFile.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     });
     desk::RegisterStoryWindows();
     desk::RegisterReportWindows();
+    desk::RegisterContactWindows();
     // The cart players play on the sound card, or on the null device where
     // the machine has none.
     AudioPlayer_FN::UsePlayoutEngine();
