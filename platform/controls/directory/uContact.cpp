@@ -109,6 +109,7 @@ void uContact::createGeneral()
 
     auto pair = [page](QWidget *left, QWidget *right, const QString &rightLabel) {
         auto *row = new QWidget(page);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(left, 1);
@@ -118,6 +119,7 @@ void uContact::createGeneral()
     };
     auto site = [this, page](QLineEdit *edit, QToolButton *&button, const QString &name) {
         auto *row = new QWidget(page);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(edit, 1);
