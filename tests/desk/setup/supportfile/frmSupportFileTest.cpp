@@ -11,6 +11,7 @@
 
 #include "newscore/publisher/InternetSession.h"
 
+#include "audiostore/PlayLog.h"
 #include "zip/ZipReader.h"
 
 #include <QCheckBox>
@@ -175,6 +176,13 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     w.AddCart("7");
     w.AddCart("12");
     ASSERT_EQ(w.listCarts->count(), 2);
+    // Cart 7 played an hour ago: within yesterday and today.
+    w.chkLogFiles->setChecked(true);
+    audiostore::PlayLogEntry played;
+    played.Item = store->GetHDItem("7");
+    played.Length = 1;
+    played.StartTime = QDateTime::currentDateTime().addSecs(-3600);
+    ASSERT_TRUE(general->PlayLog()->Write(played)) << general->PlayLog()->LastError().toStdString();
     EXPECT_EQ(w.chkSendDatabase->isChecked(), !isServer());
     EXPECT_TRUE(w.chkSendDirectory->isChecked());
     // Rows written just before the run, still in the write-ahead logs.
@@ -200,7 +208,7 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     EXPECT_EQ(runFolders(), foldersBefore);
     EXPECT_FALSE(w.Busy());
     EXPECT_TRUE(w.listCarts->isEnabled());
-    EXPECT_FALSE(w.dtpStartDate->isEnabled());
+    EXPECT_TRUE(w.dtpStartDate->isEnabled());
 
     zipfile::ZipReader reader;
     ASSERT_EQ(reader.Open(saved), 0);
@@ -208,7 +216,11 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     ASSERT_TRUE(QDir().mkpath(unpacked));
     ASSERT_EQ(reader.Extract(unpacked), 0);
     reader.Close();
-    QStringList expected{"12.zip", "7.zip", "AudioStore.sqlite", "Directory.sqlite", "Manifest.txt", "Station.ini"};
+    const QDate today = QDate::currentDate();
+    const QString playLog =
+        "PlayLog " + today.addDays(-1).toString(Qt::ISODate) + " to " + today.toString(Qt::ISODate) + ".txt";
+    QStringList expected{"12.zip",      "7.zip", "AudioStore.sqlite", "Directory.sqlite", "Manifest.txt",
+                         "Station.ini", playLog};
     if (!isServer())
         expected << address().name + ".sqlite";
     expected.sort();
@@ -217,6 +229,7 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     EXPECT_EQ(rowsIn(unpacked + "/Directory.sqlite", probe), 1);
     if (!isServer())
         EXPECT_EQ(rowsIn(unpacked + "/" + address().name + ".sqlite", probe), 1);
+    EXPECT_TRUE(QString::fromUtf8(audiotest::readBytes(unpacked + "/" + playLog)).contains("\tTone 7\t"));
     const QString manifest = QString::fromUtf8(audiotest::readBytes(unpacked + "/Manifest.txt"));
     EXPECT_TRUE(manifest.contains("Support Tag: [QLX1234]"));
     EXPECT_TRUE(manifest.contains("Product Key: OrvellaNewsV4"));
