@@ -447,8 +447,8 @@ void frmVelourEdit::createAudioDisplay()
     ql::placeInTwips(prgProgress, 1620, 45, 3720, 225);
     pnlProgress->setVisible(false);
     pnlSelection = panel(picAudioDisplay, "pnlSelection", 8490, 2670, 1395, 315, true);
-    label(pnlSelection, QStringLiteral("lblSelectionDesc"), QStringLiteral("Sel:"), 45, 45, 375, 225);
-    lblSelection = label(pnlSelection, QStringLiteral("lblSelection"), QStringLiteral("00:00:00.00"), 420, 45, 930, 225);
+    lblSelectionDesc = label(pnlSelection, QStringLiteral("lblSelectionDesc"), QStringLiteral("Sel:"), 45, 45, 375, 225);
+    lblSelectionLength = label(pnlSelection, QStringLiteral("lblSelectionLength"), QStringLiteral("00:00:00.00"), 420, 45, 930, 225);
     pnlSelection->setVisible(false);
     createTimingPanel();
 }
@@ -871,7 +871,6 @@ void frmVelourEdit::connectDetailHandlers()
             [this](int16_t button, int16_t shift, float x, float y) { ctlWaveForm_MouseMove(button, shift, x, y); });
     connect(ctlWaveForm, &controls::uWaveform::MouseUp, this, [this] { ctlWaveForm_MouseUp(); });
     connect(ctlWaveForm, &controls::uWaveform::ZoomChanged, this, [this] { ctlWaveForm_ZoomChanged(); });
-    connect(ctlEditor, &controls::AudioEditor2::AudioChanged, this, [this] { editorAudioOpened(); });
     // The wheel over the waveform zooms it.
     ctlWaveForm->installEventFilter(this);
 }
@@ -914,6 +913,9 @@ void frmVelourEdit::Form_Load()
         bLoadingInfo = false;
     }
     connectDetailHandlers();
+    connectTransportHandlers();
+    connectSeekHandlers();
+    connectSurfaceHandlers();
     setAllowEditInformation(true);
     setStandaloneMode(false);
     ClearDetails(0);

@@ -16,6 +16,9 @@
 //   frmVelourEditLayout.cpp    the resize rules (VelourEditLayout.h)
 //   frmVelourEditColours.cpp   the colour scheme
 //   frmVelourEditProgress.cpp  progress panel, position read-out, waveform scan
+//   frmVelourEditTransport.cpp play, pause, stop, loop play, recording
+//   frmVelourEditSeek.cpp      position, seeking, selection, the repeat timer
+//   frmVelourEditEvents.cpp    the editing surface's events, the selection's state
 
 #include "forms/Form.h"
 #include "interfaces/IfrmVelourEdit.h"
@@ -28,6 +31,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class cCopyAudioFileNCT;
@@ -198,6 +202,66 @@ public:
     // start, hook end, extro.
     std::array<QComboBox *, 6> CommandCombos() const;
 
+    // --- Transport (frmVelourEditTransport.cpp) ---
+    // 1 Play Selected, 2 Play through, 3 Play Loop.
+    int32_t PlayMode = 2;
+    void SetPlayModeImage(int32_t Mode);
+    void PlayAudio();
+    void PauseOrResume();
+    bool IsPlaying() const;
+    void TogglePlayStop();
+    void TogglePlayPause();
+    void hovPlayPause_Click();
+    void hovStop_Click();
+    void cmdPlayLoop_Click();
+    void RecordClicked();
+    void hovRecord_Click();
+    void prgPlayProgress_MouseDown(int Button, int Shift, float X, float Y);
+    void prgPlayProgress_MouseMove(int Button, int Shift, float X, float Y);
+    void ctlVelourPlayer_Loaded();
+    void ctlVelourPlayer_Unloaded();
+    void ctlVelourPlayer_PlayEnded();
+    void ctlVelourPlayer_StateChanged();
+    void ctlVelourPlayer_PositionChanged();
+    // The keyboard focus to the editing surface, when the window is enabled
+    // and visible and the surface is shown.
+    void FocusEditor();
+    // The picture of the play-mode button ("play", "playarrow", "loop").
+    QString PlayModePicture() const { return m_playModePicture; }
+
+    // --- Position, seeking and selection (frmVelourEditSeek.cpp) ---
+    void SeekForward(float SeekAmount);
+    void SeekBackward(float SeekAmount);
+    void SeekPosition(float NewPosition);
+    float CurrentPosition() const;
+    void SetSelection(float StartPosition, float EndPosition);
+    float GetSelectionStart() const;
+    float GetSelectionEnd() const;
+    void hovSeekStart_Click();
+    void hovSeekEnd_Click();
+    void hovFastForward_MouseDown(int Button, int Shift, float X, float Y);
+    void hovRewind_MouseDown(int Button, int Shift, float X, float Y);
+    void hovFastForward_MouseUp();
+    void hovRewind_MouseUp();
+    void tmrSeekRepeat_Timer();
+    void pnlSelection_Click();
+
+    // --- The surface's events (frmVelourEditEvents.cpp) ---
+    void ctlEditor_Progress(int16_t Percent);
+    void ctlEditor_AudioChanged();
+    void ctlEditor_CursorChanged();
+    void ctlEditor_PositionChanged();
+    void ctlEditor_PlayStopped();
+    void ctlEditor_Levels(int16_t Left, int16_t Right);
+    void ctlEditor_MarkerMoved(int32_t Index);
+    void ctlEditor_SelectView();
+    void ctlEditor_MouseActivity();
+    void ctlVelourPlayer_Levels(int16_t Left, int16_t Right);
+    void WaveHighlightChanged();
+    // Yields to the event loop while the surface works; tests count them.
+    using Yielder = std::function<void()>;
+    static void setYielder(Yielder yielder);
+
     // --- Opening (frmVelourEditOpen.cpp) ---
     bool IsCartInUse() const;
 
@@ -274,7 +338,7 @@ public:
     QLabel *lblProgressDesc = nullptr;
     QProgressBar *prgProgress = nullptr;
     QWidget *pnlSelection = nullptr;
-    QLabel *lblSelection = nullptr;
+    QLabel *lblSelectionDesc = nullptr, *lblSelectionLength = nullptr;
     QWidget *picTimingButtons = nullptr, *picPlaySections = nullptr;
     controls::uHoverButton *hovKeyboardHelp = nullptr;
     // Index 2 .. 7: intro start, intro middle, intro end, hook start, hook end, extro.
@@ -364,7 +428,14 @@ private:
     void chkLoop_Click();
     void txtKillDate_LostFocus();
     void comboHWLine_Change(size_t pair);
-    void editorAudioOpened();
+    void connectTransportHandlers();
+    void connectSeekHandlers();
+    void connectSurfaceHandlers();
+    void showPlayPausePicture(const QString &picture);
+    void setUpPreviewLoop();
+    void markRecordingPlaceholder();
+    void seekBy(float SeekAmount);
+    void startSeekRepeat(int Shift, int32_t Direction);
     void picAudioView_Paint();
     void makePeakFile();
     int playState() const;
@@ -392,6 +463,9 @@ private:
     QHash<QString, QAction *> m_mainButtons, m_audioButtons, m_previewButtons;
     QString m_playPausePicture = QStringLiteral("play");
     QString m_lastPositionText;
+    QString m_playModePicture = QStringLiteral("playarrow");
+    // When the surface's progress last yielded (steady milliseconds); none yet.
+    std::optional<qint64> m_lastYield;
     bool m_loaded = false;
     bool m_activationWatched = false;
     // The surface opens files in the background: its markers are placed

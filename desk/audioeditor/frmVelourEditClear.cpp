@@ -179,6 +179,7 @@ void frmVelourEdit::ClearDetails(int32_t Flags)
     ctlEditor->CloseFile();
     m_placeMarkersWhenOpened = false;
     mlngEditorMode = emPreviewPlayer;
+    SetPlayModeImage(2);
 
     emptyTemporaryFolder();
 

@@ -97,6 +97,18 @@ bool frmVelourEdit::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonPress && watched == picEditorCrashProtector) {
         picEditorCrashProtector_Click();
         return true;
+    } else if (event->type() == QEvent::MouseButtonPress &&
+               (watched == pnlSelection || watched == lblSelectionDesc || watched == lblSelectionLength)) {
+        pnlSelection_Click();
+        return true;
+    } else if (watched == prgPlayProgress &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const auto at = mouse->position();
+        if (event->type() == QEvent::MouseButtonPress)
+            prgPlayProgress_MouseDown(int(mouse->button()), int(mouse->modifiers()), float(at.x()), float(at.y()));
+        else
+            prgPlayProgress_MouseMove(int(mouse->buttons()), int(mouse->modifiers()), float(at.x()), float(at.y()));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -362,8 +374,7 @@ void frmVelourEdit::picAudioView_MouseMove(int x, int y)
 
 void frmVelourEdit::picEditorCrashProtector_Click()
 {
-    if (isEnabled() && isVisible() && ctlEditor->isVisible())
-        ctlEditor->setFocus();
+    FocusEditor();
 }
 
 } // namespace desk

@@ -134,9 +134,9 @@ void frmVelourEdit::Form_QueryUnload(bool &Cancel, int UnloadMode)
 QString frmVelourEdit::workstationName() const
 {
     // The record's name, else the computer's.
-    if (const auto &general = programObjects().DuzoRazGeneral)
-        return general->WorkstationName();
-    return ql::systemInfoUtility().ComputerName();
+    const auto &general = programObjects().DuzoRazGeneral;
+    const QString name = general ? general->WorkstationName() : QString();
+    return name.isEmpty() ? ql::systemInfoUtility().ComputerName() : name;
 }
 
 bool frmVelourEdit::CancelHide(int UnloadMode)

@@ -125,19 +125,6 @@ bool frmVelourEdit::SetupEditor(int32_t Flags)
     return true;
 }
 
-void frmVelourEdit::editorAudioOpened()
-{
-    // The file opened by SetupEditor has arrived: its markers can be placed
-    // at their samples now.
-    if (!m_placeMarkersWhenOpened || mlngEditorMode != emFullEditor)
-        return;
-    m_placeMarkersWhenOpened = false;
-    HideProgress();
-    UpdateEditorMarkers();
-    UpdateZoomButtons();
-    UpdateButtons();
-}
-
 bool frmVelourEdit::AudioSelected() const
 {
     if (mlngEditorMode == emFullEditor) {
@@ -188,15 +175,6 @@ void frmVelourEdit::ClampToAudioLength(int64_t &First, int64_t &Last)
     ctlEditor->ZoomTo(First, Last);
 }
 
-namespace {
-// The surface takes the keyboard after a zoom when it can be seen.
-void focusSurface(frmVelourEdit &window, controls::AudioEditor2 &editor)
-{
-    if (window.isEnabled() && window.isVisible() && editor.isVisible())
-        editor.setFocus();
-}
-} // namespace
-
 void frmVelourEdit::cmdZoomFull_Click()
 {
     if (mlngEditorMode == emWaveformView) {
@@ -205,7 +183,7 @@ void frmVelourEdit::cmdZoomFull_Click()
     } else if (mlngEditorMode == emFullEditor) {
         UpdateZoomButtons();
         ctlEditor->ZoomFull();
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -224,7 +202,7 @@ void frmVelourEdit::cmdZoomIn_Click()
             ClampToAudioLength(first, last);
         }
         UpdateZoomButtons();
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -235,7 +213,7 @@ void frmVelourEdit::cmdZoomOut_Click()
     } else if (mlngEditorMode == emFullEditor) {
         UpdateZoomButtons();
         ctlEditor->ZoomOut();
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -246,7 +224,7 @@ void frmVelourEdit::cmdZoomSelection_Click()
     } else if (mlngEditorMode == emFullEditor) {
         UpdateZoomButtons();
         ctlEditor->ZoomSelection();
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -278,7 +256,7 @@ void frmVelourEdit::cmdZoomSelectionStart_Click()
     } else if (mlngEditorMode == emFullEditor) {
         UpdateZoomButtons();
         zoomAbout(*this, *ctlEditor, ctlEditor->Cursor().SelectionStart());
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -289,7 +267,7 @@ void frmVelourEdit::cmdZoomSelectionEnd_Click()
     } else if (mlngEditorMode == emFullEditor) {
         UpdateZoomButtons();
         zoomAbout(*this, *ctlEditor, ctlEditor->Cursor().SelectionEnd());
-        focusSurface(*this, *ctlEditor);
+        FocusEditor();
     }
 }
 
@@ -320,6 +298,7 @@ void frmVelourEdit::ctlWaveForm_HighlightChanged()
     if (ctlVelourPlayer->State() == playout::uVelourPlayer4::vsClosed || !peaks || peaks->TotalLength() == 0)
         return;
     ctlVelourPlayer->Seek(float(double(ctlWaveForm->HighlightStart()) / peaks->TotalLength() * ctlVelourPlayer->Length()));
+    WaveHighlightChanged();
 }
 
 void frmVelourEdit::ctlWaveForm_MouseDown(int Button, int, float X, float)

@@ -162,6 +162,8 @@ TEST_F(VelourEditTimingTest, MarkersFollowTheItemOnTheSurface)
     ASSERT_TRUE(editor);
     auto item = std::make_shared<audiostore::HDItem>();
     item->setFileName(toneFile(QStringLiteral("markers.wav"), 10));
+    item->setLength(10);
+    item->setAudioEnd(10);
     item->setIntroStart(1);
     item->setIntroMid(2);
     item->setIntroEnd(3);

@@ -1,0 +1,316 @@
+// Play, pause, stop, loop play and recording of the editor window, in the
+// full editor and in the preview, on the stepped null device.
+#include "VelourEditPlayRun.h"
+
+#include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
+#include "hoverbutton/uHoverButton.h"
+#include "utility/UtilityObjects.h"
+
+#include "audiostore/DuzoRazGeneral.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+
+using namespace velouredittest;
+using Surface = controls::AudioEditor2;
+using Player = playout::uVelourPlayer4;
+
+namespace {
+
+class VelourEditTransportTest : public VelourEditPlayRun {
+protected:
+    static double seconds(desk::frmVelourEdit &editor, int64_t frames)
+    {
+        return double(editor.ctlEditor->Cursor().SamplesToMs(frames)) / 1000.0;
+    }
+    static void stop(desk::frmVelourEdit &editor)
+    {
+        editor.ctlEditor->Stop();
+        editor.ctlVelourPlayer->Stop();
+    }
+};
+
+} // namespace
+
+TEST_F(VelourEditTransportTest, PlayInTheFullEditorStartsAtTheSelectionOrTheCursor)
+{
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    auto &cursor = editor->ctlEditor->Cursor();
+    struct Case {
+        const char *name;
+        double cursorAt, selectionStart, selectionEnd; // no selection when start < 0
+        bool plays;
+        double from;
+    };
+    for (const Case &c : {Case{"cursor in the last 10 ms", 1.995, -1, -1, false, 0},
+                          Case{"selection under 10 ms", 0.2, 1.0, 1.005, false, 0},
+                          Case{"selection", 1.2, 0.5, 1.5, true, 0.5},
+                          Case{"cursor", 0.7, -1, -1, true, 0.7}}) {
+        stop(*editor);
+        cursor.setHasSelection(false);
+        if (c.selectionStart >= 0) {
+            cursor.setHasSelection(true);
+            cursor.setSelectionStart(samples(*editor, c.selectionStart));
+            cursor.setSelectionEnd(samples(*editor, c.selectionEnd));
+        }
+        cursor.setPosition(samples(*editor, c.cursorAt));
+        editor->PlayAudio();
+        EXPECT_EQ(editor->ctlEditor->State(), c.plays ? Surface::esPlaying : Surface::esStopped) << c.name;
+        if (c.plays) {
+            EXPECT_NEAR(seconds(*editor, cursor.Position()), c.from, 0.02) << c.name;
+            EXPECT_EQ(editor->PlayPausePicture(), QStringLiteral("pause")) << c.name;
+            EXPECT_TRUE(editor->IsPlaying()) << c.name;
+        }
+    }
+
+    // Paused: play resumes where it was.
+    runSurface(*editor, true, 0.25);
+    editor->PauseOrResume();
+    EXPECT_EQ(editor->ctlEditor->State(), Surface::esPaused);
+    EXPECT_EQ(editor->PlayPausePicture(), QStringLiteral("play"));
+    EXPECT_FALSE(editor->IsPlaying());
+    const int64_t pausedAt = cursor.Position();
+    EXPECT_GT(seconds(*editor, pausedAt), 0.9);
+    editor->PlayAudio();
+    EXPECT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
+    EXPECT_GE(cursor.Position(), pausedAt);
+    stop(*editor);
+}
+
+TEST_F(VelourEditTransportTest, ThePreviewPlaysTheLoopItCanAndStopsAtTheSelectionsEndInPlaySelected)
+{
+    desk::frmVelourEdit *editor = preview(10);
+    ASSERT_TRUE(editor);
+    auto *player = editor->ctlVelourPlayer;
+    struct Case {
+        float loopStart, loopEnd;
+        bool ticked;
+        float playedStart, playedEnd;
+        bool enabled;
+    };
+    for (const Case &c : {Case{2, 2.2f, true, 4.5f, 5.0f, true}, Case{6, 9, true, 6, 9, true},
+                          Case{6, 6.1f, false, 6, 6.5f, false}}) {
+        stop(*editor);
+        editor->mclsAudioInformation->setLoopStart(c.loopStart);
+        editor->mclsAudioInformation->setLoopEnd(c.loopEnd);
+        editor->chkLoop->setChecked(c.ticked);
+        editor->PlayAudio();
+        EXPECT_EQ(player->State(), Player::vsPlaying) << c.loopStart;
+        EXPECT_FLOAT_EQ(player->LoopStart(), c.playedStart) << c.loopStart;
+        EXPECT_FLOAT_EQ(player->LoopEnd(), c.playedEnd) << c.loopStart;
+        EXPECT_EQ(player->LoopEnabled(), c.enabled) << c.loopStart;
+        EXPECT_EQ(editor->PlayPausePicture(), QStringLiteral("pause"));
+    }
+    editor->PauseOrResume();
+    EXPECT_EQ(player->State(), Player::vsHalted);
+    EXPECT_EQ(editor->PlayPausePicture(), QStringLiteral("play"));
+    editor->chkLoop->setChecked(false);
+
+    // Play Selected stops at the end of the highlighted section and goes
+    // back to its start; Play through plays on.
+    for (int32_t mode : {1, 2}) {
+        stop(*editor);
+        editor->SetPlayModeImage(mode);
+        editor->SelectedStart = 1;
+        editor->SelectedLength = 0.5f;
+        player->Seek(1);
+        editor->PlayAudio();
+        runPlayer(*editor, 1.0);
+        if (mode == 1) {
+            EXPECT_EQ(player->State(), Player::vsHalted);
+            EXPECT_NEAR(player->Position(), 1.0, 0.01);
+        } else {
+            EXPECT_EQ(player->State(), Player::vsPlaying);
+            EXPECT_GT(player->Position(), 1.5);
+        }
+    }
+    stop(*editor);
+}
+
+TEST_F(VelourEditTransportTest, TheTogglesFollowTheModeAndTheState)
+{
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char *name;
+        int32_t before;
+        bool playStop; // else play/pause
+        int32_t after;
+    };
+    const auto reach = [&](int32_t state) {
+        stop(*editor);
+        editor->ctlEditor->Cursor().setHasSelection(false);
+        editor->ctlEditor->Cursor().setPosition(0);
+        if (state != Surface::esStopped)
+            editor->PlayAudio();
+        if (state == Surface::esPaused)
+            editor->ctlEditor->Pause();
+    };
+    for (const Case &c : {Case{"stopped, play/stop", Surface::esStopped, true, Surface::esPlaying},
+                          Case{"playing, play/stop", Surface::esPlaying, true, Surface::esStopped},
+                          Case{"paused, play/stop", Surface::esPaused, true, Surface::esPlaying},
+                          Case{"stopped, play/pause", Surface::esStopped, false, Surface::esPlaying},
+                          Case{"playing, play/pause", Surface::esPlaying, false, Surface::esPaused},
+                          Case{"paused, play/pause", Surface::esPaused, false, Surface::esPlaying}}) {
+        reach(c.before);
+        ASSERT_EQ(editor->ctlEditor->State(), c.before) << c.name;
+        c.playStop ? editor->TogglePlayStop() : editor->TogglePlayPause();
+        EXPECT_EQ(editor->ctlEditor->State(), c.after) << c.name;
+    }
+    stop(*editor);
+
+    desk::frmVelourEdit *shown = preview(10);
+    ASSERT_EQ(shown, editor);
+    auto *player = editor->ctlVelourPlayer;
+    struct PlayerCase {
+        const char *name;
+        bool playing;
+        bool playStop;
+        int32_t after;
+    };
+    for (const PlayerCase &c : {PlayerCase{"ready, play/stop", false, true, Player::vsPlaying},
+                                PlayerCase{"playing, play/stop", true, true, Player::vsHalted},
+                                PlayerCase{"ready, play/pause", false, false, Player::vsPlaying},
+                                PlayerCase{"playing, play/pause", true, false, Player::vsHalted}}) {
+        stop(*editor);
+        if (c.playing)
+            player->Play();
+        c.playStop ? editor->TogglePlayStop() : editor->TogglePlayPause();
+        EXPECT_EQ(player->State(), c.after) << c.name;
+    }
+    // No file: nothing happens, and nothing counts as playing.
+    player->CloseFile();
+    editor->TogglePlayStop();
+    editor->TogglePlayPause();
+    EXPECT_EQ(player->State(), Player::vsClosed);
+    EXPECT_FALSE(editor->IsPlaying());
+}
+
+TEST_F(VelourEditTransportTest, StopRefreshesTheTimesOnlyAfterRecordingAndThePreviewGoesBackToTheSelection)
+{
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    editor->EditHDRef.clear();
+    editor->mclsAudioInformation->setTitle(QStringLiteral("Tone"));
+    QLineEdit *extro = editor->mtxtTiming[7];
+
+    editor->PlayAudio();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
+    extro->setText(QStringLiteral("00:00:09.99"));
+    editor->hovStop_Click();
+    EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped);
+    EXPECT_EQ(extro->text(), QStringLiteral("00:00:09.99"));
+
+    editor->ctlEditor->Cursor().setPosition(editor->ctlEditor->Cursor().AudioLength());
+    editor->RecordClicked();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esRecording);
+    runSurface(*editor, false, 1.0);
+    extro->setText(QStringLiteral("00:00:09.99"));
+    editor->hovStop_Click();
+    EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped);
+    EXPECT_NE(extro->text(), QStringLiteral("00:00:09.99"));
+    EXPECT_NEAR(editor->mclsAudioInformation->Length(), 3.0, 0.1);
+
+    // The preview stops back at the start of the highlighted section.
+    ASSERT_TRUE(preview(10));
+    editor->SelectedStart = 2.5f;
+    editor->PlayAudio();
+    runPlayer(*editor, 0.3);
+    editor->hovStop_Click();
+    EXPECT_EQ(editor->ctlVelourPlayer->State(), Player::vsHalted);
+    EXPECT_NEAR(editor->ctlVelourPlayer->Position(), 2.5, 0.01);
+
+    // Loop play without a loop.
+    run.answerer().clear();
+    editor->cmdPlayLoop_Click();
+    EXPECT_TRUE(prompts().contains(QStringLiteral("You must select a section to loop first")));
+    EXPECT_EQ(editor->ctlVelourPlayer->State(), Player::vsHalted);
+}
+
+TEST_F(VelourEditTransportTest, RecordingMarksOnlyACartWithoutAudioInTheStore)
+{
+    makeToneCart(QStringLiteral("9002"), 2, [](audiostore::HDItem &item) { item.setTitle(QStringLiteral("Kept")); });
+    makeToneCart(QStringLiteral("9003"), 2);
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    const auto &general = desk::programObjects().DuzoRazGeneral;
+    QString workstation = general ? general->WorkstationName() : QString();
+    if (workstation.isEmpty())
+        workstation = ql::systemInfoUtility().ComputerName();
+    const auto user = desk::programObjects().Directory->CurrentUser();
+    ASSERT_TRUE(user);
+
+    struct Case {
+        const char *cart;
+        float length;
+        const char *title;
+        bool placeholder;
+        const char *line1;
+    };
+    for (const Case &c : {Case{"9004", 0, "", true, "Editing"}, Case{"9002", 2, "Kept", false, "Kept"},
+                          Case{"9003", 2, "", false, "New Audio"}}) {
+        const QString cart = QString::fromLatin1(c.cart);
+        const auto before = store()->GetHDItem(cart);
+        editor->EditHDRef = cart;
+        editor->mclsAudioInformation->setLength(c.length);
+        editor->mclsAudioInformation->setTitle(QString::fromLatin1(c.title));
+        editor->txtDescription[1]->setText(QString::fromLatin1(c.title));
+        editor->ClearEdits();
+        editor->RecordClicked();
+        EXPECT_EQ(editor->ctlEditor->State(), Surface::esRecording) << c.cart;
+        EXPECT_EQ(editor->txtDescription[1]->text(), QString::fromLatin1(c.line1)) << c.cart;
+        EXPECT_TRUE(editor->bAudioEdited) << c.cart;
+        const auto after = store()->GetHDItem(cart);
+        if (c.placeholder) {
+            EXPECT_EQ(after->Title(), QStringLiteral("Editing"));
+            EXPECT_EQ(after->Length(), 0);
+            EXPECT_EQ(after->BackColour(), 255);
+            EXPECT_EQ(after->ForeColour(), 0xFFFFFF);
+            EXPECT_EQ(after->Artist(), QStringLiteral("By ") + user->Name());
+            EXPECT_EQ(after->Description(), QStringLiteral("On ") + workstation);
+            EXPECT_EQ(editor->txtDescription[3]->text(), QStringLiteral("On ") + workstation);
+        } else {
+            EXPECT_EQ(after->Title(), before->Title()) << c.cart;
+            EXPECT_FLOAT_EQ(after->Length(), before->Length()) << c.cart;
+        }
+        // A second click stops the recording.
+        editor->RecordClicked();
+        EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped) << c.cart;
+    }
+
+    // A recording the surface refuses: the soundcard message, nothing marked.
+    editor->ctlEditor->CloseFile();
+    editor->EditHDRef = QStringLiteral("9002");
+    editor->mclsAudioInformation->setLength(2);
+    editor->txtDescription[1]->clear();
+    editor->ClearEdits();
+    run.answerer().clear();
+    editor->RecordClicked();
+    EXPECT_TRUE(prompts().contains(QStringLiteral("Could not start recording because of a problem with your "
+                                                  "soundcard\nor with the configuration of the software")));
+    EXPECT_FALSE(editor->bEdited);
+    EXPECT_TRUE(editor->txtDescription[1]->text().isEmpty()) << editor->txtDescription[1]->text().toStdString();
+}
+
+TEST_F(VelourEditTransportTest, ThePlayModeButtonShowsTheModeAndOffersTheOthers)
+{
+    desk::frmVelourEdit *editor = fullEditor(1);
+    ASSERT_TRUE(editor);
+    struct Case {
+        int32_t mode;
+        const char *picture;
+        bool selected, through, loop;
+    };
+    for (const Case &c : {Case{1, "play", false, true, true}, Case{2, "playarrow", true, false, true},
+                          Case{3, "loop", true, true, false}}) {
+        editor->SetPlayModeImage(c.mode);
+        EXPECT_EQ(editor->PlayMode, c.mode);
+        EXPECT_EQ(editor->PlayModePicture(), QString::fromLatin1(c.picture));
+        EXPECT_EQ(editor->AudioButton(QStringLiteral("playselected#menu"))->isEnabled(), c.selected);
+        EXPECT_EQ(editor->AudioButton(QStringLiteral("playthrough#menu"))->isEnabled(), c.through);
+        EXPECT_EQ(editor->AudioButton(QStringLiteral("playloop#menu"))->isEnabled(), c.loop);
+    }
+}
