@@ -142,6 +142,7 @@ void frmVelourEdit::hovScanAudio_Click()
         ctlWaveForm->ZoomTo(1, int32_t(std::nearbyint(clsPeakFile->TotalLength())), true);
         fraNoWaveform->setVisible(false);
         mlngEditorMode = emWaveformView;
+        WaveHighlightChanged();
         UpdateCaption();
         if (isEnabled() && isVisible() && ctlWaveForm->isVisible())
             ctlWaveForm->setFocus();
