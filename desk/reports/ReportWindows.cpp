@@ -1,5 +1,6 @@
 #include "ReportWindows.h"
 
+#include "AudioReportWindows.h"
 #include "frmDirectoryHistory.h"
 #include "frmEditHistory.h"
 
@@ -34,6 +35,7 @@ void RegisterReportWindows()
                                [](QWidget *) { return inClientArea<frmDirectoryHistory>(); });
     windowCatalogue().Register(QString::fromLatin1(WindowKinds::frmEditHistory),
                                [](QWidget *) { return inClientArea<frmEditHistory>(); });
+    RegisterAudioReportWindows();
 }
 
 } // namespace desk

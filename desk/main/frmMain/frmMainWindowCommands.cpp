@@ -8,6 +8,7 @@
 #include "forms/Forms.h"
 #include "forms/ModalShow.h"
 #include "forms/WindowCatalogue.h"
+#include "interfaces/IfrmAudioReport.h"
 #include "interfaces/IfrmInstantCarts.h"
 #include "interfaces/IfrmStory.h"
 #include "interfaces/WindowKinds.h"
@@ -86,8 +87,15 @@ void frmMain::connectWindowCommands()
     for (const Entry &entry : entries)
         connect(mnu(QString::fromLatin1(entry.name)), &QAction::triggered, this, [this, &entry] {
             QWidget *owner = entry.owned ? this : nullptr;
-            if (Form *form = windowOfKind(entry.kind, QString::fromLatin1(entry.what), entry.single, owner))
+            if (Form *form = windowOfKind(entry.kind, QString::fromLatin1(entry.what), entry.single, owner)) {
                 showWindow(*form, entry.how);
+                // A report window asks which report to run once it shows.
+                if (auto *report = dynamic_cast<IfrmAudioReport *>(form)) {
+                    QCoreApplication::processEvents();
+                    if (report->BrowserReady())
+                        report->BrowserRun();
+                }
+            }
         });
     connect(mnu(QStringLiteral("mnuCustomise")), &QAction::triggered, this, &frmMain::mnuCustomise_Click);
 

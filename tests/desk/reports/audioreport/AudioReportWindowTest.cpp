@@ -1,0 +1,189 @@
+// The audio report window over a store of tone carts and the news database
+// on both engines: saving the report's settings under a name, Escape during
+// a run, and the catalogue.
+#include "CartStoreFixture.h"
+#include "WindowDriver.h"
+
+#include "reports/ReportWindows.h"
+#include "reports/frmAudioReport.h"
+
+#include "audiobrowser/uAudioBrowser.h"
+#include "audiostore/DuzoRazGeneral.h"
+#include "config/ProfileLocations.h"
+#include "directory/Applications.h"
+#include "directory/Directory.h"
+#include "forms/Forms.h"
+#include "forms/WindowCatalogue.h"
+#include "interfaces/WindowKinds.h"
+#include "run/ProgramObjects.h"
+#include "services/ScriptedInteraction.h"
+#include "startup/NewsProgram.h"
+#include "widgets/windows/frmGoodInputBox.h"
+#include "widgets/windows/frmSelectCategory.h"
+#include "TestEnvironment.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <optional>
+
+namespace {
+
+class AudioReportWindow : public CartStoreFixture {
+protected:
+    void SetUp() override
+    {
+        CartStoreFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        openStore({"9001", "9002", "9003", "9004"});
+        ASSERT_TRUE(m_store->setMaxCartNumber(QStringLiteral("10000")));
+        auto general = std::make_shared<audiostore::DuzoRazGeneral>();
+        general->SetLocation(config::plDataFolder, m_folder.path());
+        desk::programObjects().DuzoRazGeneral = general;
+        desk::programObjects().DuzoRazAudio = m_store;
+        desk::newsProgram().NewsDB = std::shared_ptr<newscore::cNewsDB>(&newsDB(), [](newscore::cNewsDB *) {});
+        QString error;
+        m_directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        ASSERT_TRUE(m_directory) << error.toStdString();
+        auto user = m_directory->CreateUser("ann");
+        user->setCartRightsExempt(false);
+        user->CartRights().setPersonalArea(9001, 9003);
+        ASSERT_TRUE(user && m_directory->SaveUser(*user) && m_directory->SetPassword(*user, "pw"));
+        ASSERT_EQ(m_directory->LoginWithPassword("ann", "pw", directory::kNewsApplication, "Kelvane"),
+                  directory::LoginResult::LoggedIn);
+        desk::programObjects().Directory = m_directory;
+        m_answerer->clear();
+    }
+    void TearDown() override
+    {
+        for (desk::Form *form : desk::Forms::All())
+            form->Unload(desk::vbFormCode);
+        desk::programObjects() = desk::ProgramObjects();
+        desk::newsProgram() = desk::NewsProgram();
+        CartStoreFixture::TearDown();
+    }
+
+    services::ScriptedInteraction &answers() { return *m_answerer; }
+    QStringList messages()
+    {
+        QStringList out;
+        for (const auto &shown : answers().shown(QStringLiteral("msgbox")))
+            out << shown.prompt;
+        return out;
+    }
+    // Types into the name box once it shows (nullopt cancels), keeping the
+    // name it offered.
+    void answerNameBox(std::optional<QString> typed)
+    {
+        testwindows::whenShown<ql::frmGoodInputBox>([this, typed](ql::frmGoodInputBox *box) {
+            m_offered = box->Text1->text();
+            if (!typed) {
+                box->close();
+                return;
+            }
+            box->Text1->setText(*typed);
+            box->cmdOK->click();
+        });
+    }
+    void answerCategory(bool confirm)
+    {
+        testwindows::whenShown<ql::frmSelectCategory>([confirm](ql::frmSelectCategory *box) {
+            confirm ? box->cmdOK->click() : box->cmdCancel->click();
+        });
+    }
+    desk::frmAudioReport *open()
+    {
+        auto *window = new desk::frmAudioReport;
+        window->show();
+        return window;
+    }
+    void click(desk::frmAudioReport &window, const char *key)
+    {
+        bool handled = false;
+        emit window.ctlBrowser->ToolbarClick(QString::fromLatin1(key), handled);
+    }
+
+    QTemporaryDir m_folder;
+    std::shared_ptr<directory::Directory> m_directory;
+    QString m_offered;
+};
+
+TEST_P(AudioReportWindow, SavingNamesTheWindowAndOffersItsName)
+{
+    desk::frmAudioReport *window = open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Audio Report"));
+    EXPECT_TRUE(window->ctlBrowser->Button(QStringLiteral("save"))->isVisible());
+    EXPECT_EQ(window->ctlBrowser->Button(QStringLiteral("save"))->toolTip(), QStringLiteral("Save this Report's Settings"));
+    window->ctlBrowser->setCurrentSettings(QStringLiteral(R"(AudFmtMode="1")"));
+
+    answerNameBox(QStringLiteral("Wavs"));
+    click(*window, "save");
+    EXPECT_EQ(m_offered, QString());
+    EXPECT_EQ(window->ReportName(), QStringLiteral("Wavs"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Audio Report - 'Wavs'"));
+    QFile list(m_folder.filePath(QStringLiteral("Settings/AudioReports.ls3")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.readAll().endsWith("Wavs|hditems|AudFmtMode=\"1\"\r\n"));
+
+    // A cancelled save keeps the name; the key in capitals saves too.
+    answerNameBox(std::nullopt);
+    click(*window, "SAVE");
+    EXPECT_EQ(m_offered, QStringLiteral("Wavs"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Audio Report - 'Wavs'"));
+
+    // A second window keeps its own name.
+    desk::frmAudioReport *other = open();
+    answers().answer(services::vbYes);
+    answerNameBox(QStringLiteral("Other"));
+    click(*other, "Save");
+    EXPECT_EQ(other->ReportName(), QStringLiteral("Other"));
+    EXPECT_EQ(window->ReportName(), QStringLiteral("Wavs"));
+}
+
+TEST_P(AudioReportWindow, EscapeStopsARunThenCloses)
+{
+    desk::frmAudioReport *window = open();
+    QPointer<desk::frmAudioReport> alive(window);
+    window->ctlBrowser->setCurrentSettings(QStringLiteral(R"(AudFmtMode="0")"));
+    bool sent = false;
+    QTimer::singleShot(0, [&] {
+        sent = window->ctlBrowser->OperationInProgress();
+        QTest::keyClick(window->ctlBrowser->reportTable(), Qt::Key_Escape);
+    });
+    window->BrowserRun();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(window->ctlBrowser->reportStatus()->text().startsWith(QStringLiteral("Stopped")));
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->ctlBrowser->reportTable(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+}
+
+TEST_P(AudioReportWindow, TheCatalogueMakesIt)
+{
+    desk::windowCatalogue().Clear();
+    desk::RegisterReportWindows();
+    desk::Form *form = desk::windowCatalogue().Create(QString::fromLatin1(desk::WindowKinds::frmAudioReport), nullptr);
+    auto *window = dynamic_cast<desk::frmAudioReport *>(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ctlBrowser->DisplayMode(), 3);
+    EXPECT_TRUE(window->ctlBrowser->Button(QStringLiteral("dbimport")));
+    // The choice offers the saved audio reports, the defaults first.
+    answers().answer(2);
+    ASSERT_TRUE(window->BrowserReady());
+    EXPECT_EQ(answers().shown(QStringLiteral("list")).first().offered.toStringList().size(), 3);
+    EXPECT_EQ(window->ctlBrowser->CurrentSettings(), QStringLiteral(R"(AudFmtMode="0" OvSizeExtro=20)"));
+    desk::windowCatalogue().Clear();
+}
+
+} // namespace
+
+NEWSROOM_ON_BOTH_ENGINES(AudioReportWindow);
