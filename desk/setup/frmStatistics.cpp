@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -213,7 +215,15 @@ void frmStatistics::AutoSizeColumns()
     lblAutoSize->setFont(lvwItems->font());
     lblAutoSize->setText(longest);
     lblAutoSize->adjustSize();
-    const int first = lblAutoSize->width() + ql::twips(this, 255);
+    // Headings are bold, so the widest of them is measured too: a heading
+    // is never cut.
+    int widest = lblAutoSize->width();
+    for (int r = 0; r < lvwItems->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem *row = lvwItems->topLevelItem(r);
+        if (row->font(0).bold())
+            widest = std::max(widest, QFontMetrics(row->font(0)).horizontalAdvance(row->text(0)));
+    }
+    const int first = widest + ql::twips(this, 255);
     lvwItems->setColumnWidth(0, first);
     lvwItems->setColumnWidth(1, lvwItems->width() - first - ql::twips(this, 320));
 }

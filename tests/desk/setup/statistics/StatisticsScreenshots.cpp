@@ -21,6 +21,8 @@
 #include "database/Connection.h"
 #include "directory/Applications.h"
 #include "directory/Directory.h"
+#include "directory/DirectoryUser.h"
+#include "directory/SystemAccount.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -56,7 +58,11 @@ int main(int argc, char **argv)
         return 1;
     }
     for (const auto &[login, name] : {std::pair{"jsmith", "Jo Smith"}, std::pair{"akhan", "Ali Khan"}})
-        directory->SaveUser(*directory->CreateUser(QString::fromLatin1(login), QString::fromLatin1(name)));
+    {
+        auto user = directory->CreateUser(QString::fromLatin1(login), QString::fromLatin1(name));
+        user->setSystemAccount(directory::SystemAccount::Current());
+        directory->SaveUser(*user);
+    }
     directory->LoginUser(QStringLiteral("jsmith"), directory::kNewsApplication, QStringLiteral("Orvella News"));
 
     auto store = std::make_shared<audiostore::DuzoRazAudio>();

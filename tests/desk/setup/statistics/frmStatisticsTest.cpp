@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 using services::vbNo;
@@ -195,13 +196,19 @@ TEST_P(frmStatisticsTest, FirstColumnFitsTheLongestItemText)
     // has the most characters.
     const QString longest = newsDB().BulletinCategories()->Description();
     ASSERT_EQ(longest.size(), 23);
-    const int expected = [&] {
+    int expected = [&] {
         QLabel probe;
         probe.setFont(w.lvwItems->font());
         probe.setText(longest);
         probe.adjustSize();
         return probe.width();
-    }() + ql::twips(&w, 255);
+    }();
+    // A bold heading wider than that text still fits.
+    int headings = 0;
+    for (int r = 0; r < w.lvwItems->topLevelItemCount(); ++r)
+        if (const QTreeWidgetItem *row = w.lvwItems->topLevelItem(r); row->font(0).bold())
+            headings = std::max(headings, QFontMetrics(row->font(0)).horizontalAdvance(row->text(0)));
+    expected = std::max(expected, headings) + ql::twips(&w, 255);
     EXPECT_EQ(w.lvwItems->columnWidth(0), expected);
     EXPECT_EQ(w.lblAutoSize->text(), longest);
     EXPECT_EQ(w.lvwItems->columnWidth(1), w.lvwItems->width() - expected - ql::twips(&w, 320));
