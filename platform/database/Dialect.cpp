@@ -74,7 +74,25 @@ QDateTime Dialect::dateFromText(QStringView text)
     text = text.trimmed();
     if (text.size() < 19 || (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
         return {};
-    const QDate day = QDate::fromString(text.left(10).toString(), QStringLiteral("yyyy-MM-dd"));
+    // Read by hand: lists read thousands of dates, and a format parse each
+    // costs more than the row's query.
+    const auto number = [text](qsizetype from, qsizetype digits, bool *ok) {
+        int value = 0;
+        *ok = true;
+        for (qsizetype i = from; i < from + digits; ++i) {
+            if (!text[i].isDigit())
+                *ok = false;
+            value = value * 10 + text[i].digitValue();
+        }
+        return value;
+    };
+    bool okYear = false, okMonth = false, okDay = false;
+    const int year = number(0, 4, &okYear);
+    const int month = number(5, 2, &okMonth);
+    const int dayOfMonth = number(8, 2, &okDay);
+    const QDate day = okYear && okMonth && okDay && text[4] == u'-' && text[7] == u'-'
+                          ? QDate(year, month, dayOfMonth)
+                          : QDate();
     bool okHours = false, okMinutes = false, okSeconds = false;
     const int hours = text.mid(11, 2).toInt(&okHours);
     const int minutes = text.mid(14, 2).toInt(&okMinutes);

@@ -41,7 +41,10 @@ QVariant PostgresDialect::readValue(const QSqlQuery &query, int column) const
     constexpr Oid kDate = 1082, kTimestamp = 1114, kTimestampWithZone = 1184;
     const QSqlResult *result = query.result();
     const QVariant handle = result ? result->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGresult*") != 0 || !query.isActive() || query.at() < 0)
+    // The driver names libpq's result by its struct ("pg_result*").
+    const char *handleType = handle.isValid() ? handle.typeName() : nullptr;
+    const bool pgResult = handleType && (qstrcmp(handleType, "pg_result*") == 0 || qstrcmp(handleType, "PGresult*") == 0);
+    if (!pgResult || !query.isActive() || query.at() < 0)
         return query.value(column);
     const PGresult *rows = *static_cast<PGresult *const *>(handle.constData());
     if (!rows || column < 0 || column >= PQnfields(rows) || query.at() >= PQntuples(rows))

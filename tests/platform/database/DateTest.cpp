@@ -5,6 +5,7 @@
 #include "DatabaseFixture.h"
 #include "ThingsTable.h"
 
+#include "database/Dialect.h"
 #include "database/SchemaBuilder.h"
 
 #include <QTimeZone>
@@ -95,3 +96,28 @@ TEST_P(DateTest, WrittenAndReadBackUnchangedEastAndWestOfUtc)
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DateTest);
+
+TEST(DateText, ReadsOnlyTheFixedForm)
+{
+    const struct {
+        const char *text;
+        const char *fields; // empty: no date
+    } cases[] = {
+        {"2024-03-31 14:05:09.120", "2024-03-31 14:05:09.120"},
+        {"2024-03-31T14:05:09", "2024-03-31 14:05:09.000"},
+        {" 2024-03-31 14:05:09+00 ", "2024-03-31 14:05:09.000"},
+        {"2024-02-30 00:00:00", ""},
+        {"2024-13-01 00:00:00", ""},
+        {"2024/03/31 14:05:09", ""},
+        {"2O24-03-31 14:05:09", ""},
+        {"2024-03-3x 14:05:09", ""},
+        {"-024-03-31 14:05:09", ""},
+        {"2024-03-31 24:05:09", ""},
+        {"2024-03-31", ""},
+    };
+    for (const auto &c : cases) {
+        const QDateTime read = database::Dialect::dateFromText(QString::fromLatin1(c.text));
+        EXPECT_EQ(read.isValid() ? read.toString("yyyy-MM-dd hh:mm:ss.zzz") : QString(), QString::fromLatin1(c.fields))
+            << c.text;
+    }
+}
