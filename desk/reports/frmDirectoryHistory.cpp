@@ -1,6 +1,7 @@
 #include "frmDirectoryHistory.h"
 
 #include "ApplicationTable.h"
+#include "HistoryColumns.h"
 #include "HistoryCommands.h"
 
 #include "directory/Directory.h"
@@ -367,14 +368,10 @@ void frmDirectoryHistory::SearchHistory()
         rows << row;
     }
     lvwResults->addTopLevelItems(rows);
-    // A column too narrow for its texts in the system's font widens, up to
-    // twice its design width; the notes, free text, keep theirs.
+    // The notes, free text, keep their design width.
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        if (c == colNotes)
-            continue;
-        const int design = ql::twips(this, kColumns[c].width);
-        lvwResults->resizeColumnToContents(c);
-        lvwResults->setColumnWidth(c, std::clamp(lvwResults->columnWidth(c), design, 2 * design));
+        if (c != colNotes)
+            WidenHistoryColumn(lvwResults, rows, c, ql::twips(this, kColumns[c].width));
     }
     cmdPrint->setEnabled(!rows.isEmpty());
     cmdSave->setEnabled(!rows.isEmpty());

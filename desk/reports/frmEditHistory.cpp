@@ -1,6 +1,7 @@
 #include "frmEditHistory.h"
 
 #include "EditHistoryQuery.h"
+#include "HistoryColumns.h"
 #include "HistoryCommands.h"
 
 #include "dispatch/Desk4_FN.h"
@@ -18,7 +19,6 @@
 #include "services/Clock.h"
 #include "services/Interaction.h"
 #include "trace/Trace.h"
-#include "utility/DateUtility.h"
 #include "utility/UtilityObjects.h"
 #include "widgets/lists/ListControls.h"
 #include "widgets/localisation/ControlCharset.h"
@@ -29,16 +29,20 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QTimeZone>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace desk {
 
@@ -94,6 +98,61 @@ ItemKind kindOf(int32_t itemType)
         return {{}, {}, QStringLiteral("<Other>")};
     }
 }
+
+// The time column's text of stored UTC moments, the way DateUtility's style 2
+// shows local times (the locale's short date, then HH:mm:ss). A search lists
+// thousands of rows in time order over a few days, so the zone's offset is
+// kept until its next transition and each day's text is made once.
+class LocalTimeText
+{
+public:
+    QString operator()(const QDateTime &when)
+    {
+        if (!when.isValid())
+            return {};
+        const qint64 utcMs = when.toMSecsSinceEpoch();
+        if (utcMs < m_validFromMs || utcMs >= m_validUntilMs)
+            lookUpOffset(when);
+        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(utcMs + m_offsetMs, QTimeZone::utc());
+        const QDate day = wall.date();
+        auto dayText = m_days.constFind(day);
+        if (dayText == m_days.constEnd())
+            dayText = m_days.insert(day, m_locale.toString(day, QLocale::ShortFormat) + u' ');
+        const QTime time = wall.time();
+        QString text = *dayText;
+        text.reserve(text.size() + 8);
+        const auto twoDigits = [&text](int value) {
+            text += QChar(u'0' + value / 10);
+            text += QChar(u'0' + value % 10);
+        };
+        twoDigits(time.hour());
+        text += u':';
+        twoDigits(time.minute());
+        text += u':';
+        twoDigits(time.second());
+        return text;
+    }
+
+private:
+    void lookUpOffset(const QDateTime &when)
+    {
+        m_offsetMs = qint64(m_zone.offsetFromUtc(when)) * 1000;
+        m_validFromMs = when.toMSecsSinceEpoch();
+        m_validUntilMs = std::numeric_limits<qint64>::max();
+        if (m_zone.hasTransitions()) {
+            const QTimeZone::OffsetData next = m_zone.nextTransition(when);
+            if (next.atUtc.isValid())
+                m_validUntilMs = next.atUtc.toMSecsSinceEpoch();
+        }
+    }
+
+    QTimeZone m_zone = services::localZone();
+    QLocale m_locale;
+    QHash<QDate, QString> m_days;
+    qint64 m_offsetMs = 0;
+    qint64 m_validFromMs = 0;
+    qint64 m_validUntilMs = -1;
+};
 
 void reportFailure(const QString &what, const QString &error)
 {
@@ -308,6 +367,7 @@ void frmEditHistory::SearchHistory()
     const int audioTitle = record.indexOf(QLatin1String(kAudioTitleColumn));
 
     QHash<QString, QIcon> icons;
+    LocalTimeText timeText;
     QList<QTreeWidgetItem *> found;
     while (rows.next()) {
         auto *row = new QTreeWidgetItem;
@@ -322,9 +382,7 @@ void frmEditHistory::SearchHistory()
                 icon = icons.insert(kind.iconKey, QIcon(QPixmap::fromImage(imgListSmall.Item(kind.iconKey))));
             row->setIcon(colTime, *icon);
         }
-        const QDateTime when = rows.dateValue(actionDate);
-        row->setText(colTime, when.isValid() ? ql::dateUtility().FormatDateTime(ql::dateTimeToLocalOle(when), 2)
-                                             : QString());
+        row->setText(colTime, timeText(rows.dateValue(actionDate)));
         row->setText(colItemType, kind.typeName);
         if (type == newscore::nitStory)
             row->setText(colTitle, rows.value(storyTitle).toString());
@@ -336,14 +394,10 @@ void frmEditHistory::SearchHistory()
         found << row;
     }
     lvwResults->addTopLevelItems(found);
-    // A column too narrow for its texts in the system's font widens, up to
-    // twice its design width; the notes take what is left.
+    // The notes take what the other columns leave.
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
-        if (c == colNotes)
-            continue;
-        const int design = ql::twips(this, kColumns[c].width);
-        lvwResults->resizeColumnToContents(c);
-        lvwResults->setColumnWidth(c, std::clamp(lvwResults->columnWidth(c), design, 2 * design));
+        if (c != colNotes)
+            WidenHistoryColumn(lvwResults, found, c, ql::twips(this, kColumns[c].width));
     }
     sizeNotesColumn();
     cmdPrint->setEnabled(!found.isEmpty());
