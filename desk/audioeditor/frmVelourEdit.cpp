@@ -978,7 +978,4 @@ void frmVelourEdit::setEditorMode(int32_t mode)
         over->raise();
 }
 
-bool frmVelourEdit::SaveItem() { return false; }
-bool frmVelourEdit::SaveCart() { return false; }
-
 } // namespace desk

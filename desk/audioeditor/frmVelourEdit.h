@@ -5,8 +5,7 @@
 // and is unloaded only when the program shuts down.
 //
 // Editor modes: 1 preview player (no waveform), 2 waveform view, 3 the full
-// editing surface. Members that open, show and save carts answer False
-// until they are built.
+// editing surface.
 //
 // The members are split over files by what they do:
 //   frmVelourEdit.cpp          the controls at their design places, loading
@@ -19,6 +18,7 @@
 //   frmVelourEditTransport.cpp play, pause, stop, loop play, recording
 //   frmVelourEditSeek.cpp      position, seeking, selection, the repeat timer
 //   frmVelourEditEvents.cpp    the editing surface's events, the selection's state
+//   frmVelourEditSave.cpp      saving into the cart; frmVelourEditWrite.cpp its audio
 
 #include "forms/Form.h"
 #include "interfaces/IfrmVelourEdit.h"
@@ -265,9 +265,16 @@ public:
     // --- Opening (frmVelourEditOpen.cpp) ---
     bool IsCartInUse() const;
 
-    // --- Saving comes with its own issue; it answers False until then ---
+    // --- Saving (frmVelourEditSave.cpp, frmVelourEditWrite.cpp) ---
+    // True only when the item was stored into the cart.
     bool SaveItem();
     bool SaveCart();
+    // The message a save of the item as it stands is refused with; empty
+    // when the store can take it.
+    QString SaveRefusal() const;
+    // The full editor's edited audio over the cart's file; False (after
+    // saying why) when it could not be written.
+    bool WriteCartAudio();
 
     // --- Colours ---
     void clsRenderer_FactorsChanged();

@@ -86,7 +86,13 @@ TEST_F(VelourEditClearTest, FlagsDecideTheQuestionTheLayoutAndTheTab)
         editor->tbsDetails->setCurrentIndex(1);
         if (c.answer)
             run.answerer().answer(c.answer);
+        // A save already running makes the asked-for save of a cart the
+        // store would take fail silently.
+        editor->bSavingInfo = c.answer == services::vbYes;
+        if (editor->bSavingInfo)
+            editor->mclsAudioInformation->setTitle(QStringLiteral("Kept"));
         editor->ClearDetails(c.flags);
+        editor->bSavingInfo = false;
         EXPECT_EQ(prompts(), c.asked ? QStringList{question} : QStringList());
         EXPECT_EQ(editor->mclsAudioInformation != before, c.cleared);
         EXPECT_EQ(editor->bEdited, !c.cleared);
