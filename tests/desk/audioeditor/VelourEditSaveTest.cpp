@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -315,4 +316,43 @@ TEST_F(VelourEditSaveTest, AnUnwritableFormatIsRefusedAndABusySurfaceDeletesNoth
     EXPECT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+}
+
+TEST_F(VelourEditSaveTest, EditedAudioIsWrittenInTheCartsFormat)
+{
+    struct Case {
+        const char *cart;
+        int32_t fileType;
+        int16_t tag;
+        int32_t writtenType;
+        int16_t writtenTag;
+    };
+    const QDir temp(QDir::tempPath());
+    desk::frmVelourEdit *editor = nullptr;
+    for (const Case &c : {Case{"9160", 2, 1, 2, 1}, Case{"9161", 2, 17, 2, 17}, Case{"9162", 4, 0, 4, 0}}) {
+        SCOPED_TRACE(c.cart);
+        editor = openTone(QString::fromLatin1(c.cart), desk::emFullEditor, editor);
+        ASSERT_TRUE(editor);
+        const auto format = editor->mclsAudioInformation->AudioFormat();
+        format->setFileType(c.fileType);
+        format->setFormatTag(c.tag);
+        format->setBitRate(64);
+        const QStringList before = temp.entryList({QStringLiteral("*.WAV")}, QDir::Files);
+        auto &cursor = editor->ctlEditor->Cursor();
+        cursor.setSelectionStart(0);
+        cursor.setSelectionEnd(cursor.AudioLength() / 4);
+        cursor.setHasSelection(true);
+        ASSERT_EQ(editor->ctlEditor->Delete(), 0);
+        waitForSurface(*editor);
+        editor->SetAudioEdited();
+        ASSERT_TRUE(editor->SaveCart()) << prompts().join(QLatin1Char('|')).toStdString();
+        audiofile::AudioFormat written;
+        bool found = false;
+        written.ReadFromFile(editor->mclsAudioInformation->FileName(), found);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(written.FileType(), c.writtenType);
+        if (c.writtenType == 2)
+            EXPECT_EQ(written.FormatTag(), c.writtenTag);
+        EXPECT_EQ(temp.entryList({QStringLiteral("*.WAV")}, QDir::Files), before);
+    }
 }
