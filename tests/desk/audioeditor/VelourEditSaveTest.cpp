@@ -307,6 +307,18 @@ TEST_F(VelourEditSaveTest, AnUnwritableFormatIsRefusedAndABusySurfaceDeletesNoth
     EXPECT_EQ(QFileInfo(file).lastModified(), modified);
     item.AudioFormat()->setFileType(type);
 
+    // A folder that is not there: the reason is told and nothing is stored.
+    run.answerer().clear();
+    item.setFileName(run.root() + QStringLiteral("/missing/9150.wav"));
+    EXPECT_FALSE(editor->SaveCart());
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("There was a problem saving the audio of cart 9150")))
+        << prompts().first().toStdString();
+    EXPECT_TRUE(editor->bAudioEdited);
+    EXPECT_FALSE(editor->bSavingInfo);
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Tone"));
+    EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+
     // Opened again and saved before the surface has the audio.
     ASSERT_TRUE(editor->OpenHDItem(cart, desk::emFullEditor, false));
     editor->SetAudioEdited();
