@@ -3,6 +3,7 @@
 #include "EditHistoryQuery.h"
 #include "HistoryColumns.h"
 #include "HistoryCommands.h"
+#include "HistoryFormParts.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "startup/NewsProgram.h"
@@ -182,26 +183,14 @@ frmEditHistory::frmEditHistory(QWidget *parent)
 
 void frmEditHistory::createControls()
 {
-    auto label = [this](const char *name, const char *caption, int left, int top) {
-        auto *l = new QLabel(QString::fromLatin1(caption), this);
-        l->setObjectName(QString::fromLatin1(name));
-        const int fieldLeft = left < kRightLabelLeft ? kLeftFieldLeft : kRightFieldLeft;
-        ql::placeInTwips(l, left, top + 45, fieldLeft - left - 60, 255);
-        return l;
+    const HistoryFilterColumns columns{kLeftFieldLeft, kRightLabelLeft, kRightFieldLeft};
+    auto label = [this, &columns](const char *name, const char *caption, int left, int top) {
+        return MakeHistoryLabel(this, columns, name, caption, left, top);
     };
     auto combo = [this](const char *name, int left, int top, int width) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(name));
-        ql::placeInTwips(c, left, top, width, 315);
-        return c;
+        return MakeHistoryCombo(this, name, left, top, width);
     };
-    auto dateBox = [this](const char *name, int top) {
-        auto *d = new QDateEdit(this);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setCalendarPopup(true);
-        ql::placeInTwips(d, kLeftFieldLeft, top, 2295, 315);
-        return d;
-    };
+    auto dateBox = [this, &columns](const char *name, int top) { return MakeHistoryDateBox(this, columns, name, top); };
     lblItemTypeDesc = label("lblItemTypeDesc", "Item Type:", 120, 120);
     comboItemType = combo("comboItemType", kLeftFieldLeft, 120, 2295);
     lblNotesDesc = label("lblNotesDesc", "Notes:", kRightLabelLeft, 120);
@@ -218,28 +207,10 @@ void frmEditHistory::createControls()
     lblComputerDesc = label("lblComputerDesc", "Computer:", kRightLabelLeft, 840);
     comboComputer = combo("comboComputer", kRightFieldLeft, 840, 2835);
 
-    cmdSearch = new QPushButton(QStringLiteral("Search"), this);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
-    ql::placeInTwips(cmdSearch, 7245, 120, 975, 1035);
-    auto pictureButton = [this](const char *name, const char *tip, const char *theme, QStyle::StandardPixmap picture) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(QString::fromLatin1(tip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(theme), style()->standardIcon(picture)));
-        b->setAutoRaise(true);
-        b->setEnabled(false);
-        return b;
-    };
-    cmdPrint = pictureButton("cmdPrint", "Print the Results", "document-print", QStyle::SP_FileDialogDetailedView);
-    cmdSave = pictureButton("cmdSave", "Save the Results", "document-save", QStyle::SP_DialogSaveButton);
-
-    lvwResults = new QTreeWidget(this);
-    lvwResults->setObjectName(QStringLiteral("lvwResults"));
-    lvwResults->setRootIsDecorated(false);
-    lvwResults->setUniformRowHeights(true);
-    lvwResults->setAllColumnsShowFocus(true);
-    lvwResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lvwResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cmdSearch = MakeHistorySearchButton(this, 7245);
+    cmdPrint = MakeHistoryPrintButton(this);
+    cmdSave = MakeHistorySaveButton(this);
+    lvwResults = MakeHistoryResultsList(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmEditHistory::cmdSearch_Click);
     connect(dtStart, &QDateEdit::dateChanged, this, &frmEditHistory::dtStart_Change);
@@ -316,14 +287,12 @@ void frmEditHistory::fillNames(QComboBox *combo, const char *allEntry, database:
 
 void frmEditHistory::dtStart_Change()
 {
-    if (dtStart->date() > dtEnd->date())
-        dtEnd->setDate(dtStart->date());
+    KeepHistoryStartBeforeEnd(dtStart, dtEnd);
 }
 
 void frmEditHistory::dtEnd_Change()
 {
-    if (dtEnd->date() < dtStart->date())
-        dtStart->setDate(dtEnd->date());
+    KeepHistoryEndAfterStart(dtStart, dtEnd);
 }
 
 void frmEditHistory::SearchHistory()
@@ -467,22 +436,10 @@ void frmEditHistory::resizeEvent(QResizeEvent *event)
 
 void frmEditHistory::layoutControls()
 {
-    if (isMinimized())
+    if (HistoryLayoutSuspended(this))
         return;
-    if (QWidget *main = ql::mainForm(); main && main->isMinimized())
-        return;
-    const double perTwip = double(ql::twips(this, 14400)) / 14400.0;
-    const int width = int(this->width() / perTwip);
-    const int height = int(this->height() / perTwip);
-
-    const int searchLeft = width - kMargin - 975;
-    ql::placeInTwips(cmdSearch, searchLeft, 120, 975, 1035);
-    ql::placeInTwips(cmdPrint, searchLeft, 1200, 315, 315);
-    ql::placeInTwips(cmdSave, width - kMargin - 315, 1200, 315, 315);
-    const int fieldWidth = std::max(300, searchLeft - kMargin - kRightFieldLeft);
-    for (QWidget *field : {static_cast<QWidget *>(comboLoginName), static_cast<QWidget *>(comboComputer),
-                           static_cast<QWidget *>(txtNotes)})
-        ql::placeInTwips(field, kRightFieldLeft, int(field->y() / perTwip + 0.5), fieldWidth, 315);
+    const auto [width, height] = PlaceHistoryButtons(this, kMargin, kRightFieldLeft, cmdSearch, cmdPrint, cmdSave,
+                                                     {comboLoginName, comboComputer, txtNotes});
     ql::placeInTwips(lvwResults, kMargin, kListTop, width - 2 * kMargin, std::max(300, height - kMargin - kListTop));
     sizeNotesColumn();
 }
