@@ -1,6 +1,6 @@
 // The audio report window over a store of tone carts and the news database
 // on both engines: saving the report's settings under a name, Escape during
-// a run, and the catalogue.
+// a run, the browser's requests, and the catalogue.
 #include "CartStoreFixture.h"
 #include "WindowDriver.h"
 
@@ -14,6 +14,13 @@
 #include "directory/Directory.h"
 #include "forms/Forms.h"
 #include "forms/WindowCatalogue.h"
+#include "interfaces/IfrmImportAudio.h"
+#include "interfaces/IfrmVelourEdit.h"
+#include "players/AudioPlayer_FN.h"
+#include "playout/AudioDevice.h"
+#include "playout/PlayoutPlayers.h"
+#include "audiostore/Players.h"
+#include "audiostore/RunAudioSettings.h"
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
 #include "services/ScriptedInteraction.h"
@@ -34,6 +41,42 @@
 #include <optional>
 
 namespace {
+
+// An audio editor window that keeps the carts it was asked to open.
+class TestEditor : public QWidget, public desk::Form, public desk::IfrmVelourEdit {
+public:
+    TestEditor() : Form(static_cast<QWidget &>(*this)) { setObjectName("frmVelourEdit"); }
+    void SetContentType(int16_t, int16_t) override {}
+    void ClearEdits() override {}
+    QVariant SetTempLocationOverride(const QString &) override { return {}; }
+    void SetDisplayScaleMode(int32_t) override {}
+    void setDisplayDescriptions(bool) override {}
+    void setDisplayTimings(bool) override {}
+    audiostore::IAudioCallback *CallbackForm() const override { return nullptr; }
+    void setCallbackForm(audiostore::IAudioCallback *) override {}
+    void HideMe() override { hide(); }
+    bool OpenHDItem(const QString &HDRef, int32_t, bool) override
+    {
+        opened << HDRef;
+        return true;
+    }
+    void ClearDetails() override {}
+    QStringList opened;
+};
+
+// An import wizard that keeps each source and first cart it was shown with.
+class TestWizard : public QWidget, public desk::Form, public desk::IfrmImportAudio {
+public:
+    TestWizard() : Form(static_cast<QWidget &>(*this)) { setObjectName("frmImportAudio"); }
+    int32_t DisplayWizard(QWidget *, int32_t source, const QString &cart, const QStringList &, const QString &,
+                          int32_t) override
+    {
+        shown << QStringLiteral("%1 %2").arg(source).arg(cart);
+        return 0;
+    }
+    bool Active() const override { return false; }
+    static inline QStringList shown;
+};
 
 class AudioReportWindow : public CartStoreFixture {
 protected:
@@ -90,12 +133,6 @@ protected:
             }
             box->Text1->setText(*typed);
             box->cmdOK->click();
-        });
-    }
-    void answerCategory(bool confirm)
-    {
-        testwindows::whenShown<ql::frmSelectCategory>([confirm](ql::frmSelectCategory *box) {
-            confirm ? box->cmdOK->click() : box->cmdCancel->click();
         });
     }
     desk::frmAudioReport *open()
@@ -165,6 +202,48 @@ TEST_P(AudioReportWindow, EscapeStopsARunThenCloses)
     QTest::keyClick(window->ctlBrowser->reportTable(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+TEST_P(AudioReportWindow, EditImportAndPlayRequestsReachTheirWindows)
+{
+    desk::windowCatalogue().Clear();
+    desk::windowCatalogue().Register(desk::WindowKinds::frmVelourEdit,
+                                     [](QWidget *) -> desk::Form * { return new TestEditor; });
+    desk::windowCatalogue().Register(desk::WindowKinds::frmImportAudio,
+                                     [](QWidget *) -> desk::Form * { return new TestWizard; });
+    TestWizard::shown.clear();
+    playout::AudioDevice::setNullOnly(true, true);
+    desk::programObjects().AudioSettings = std::make_shared<audiostore::RunAudioSettings>();
+    AudioPlayer_FN::setPlayersMaker([] {
+        playout::PlayoutPlayers::Options options;
+        options.count = 2;
+        return std::make_shared<playout::PlayoutPlayers>(options);
+    });
+    int16_t value = -1;
+    ASSERT_TRUE(AudioPlayer_FN::InitialiseAudio(value));
+
+    desk::frmAudioReport *window = open();
+    emit window->ctlBrowser->EditCart(QStringLiteral("9003"));
+    emit window->ctlBrowser->EditCart(QStringLiteral("9050")); // no such cart: nothing opens
+    emit window->ctlBrowser->ImportCD(QStringLiteral("9010"));
+    emit window->ctlBrowser->ImportFiles(QStringLiteral("9011"));
+    emit window->ctlBrowser->PlayCart(QStringLiteral("9002"));
+    emit window->ctlBrowser->CartChosen(QStringLiteral("9004"));
+
+    auto *editor = dynamic_cast<TestEditor *>(desk::Forms::Find("frmVelourEdit"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->opened, QStringList{QStringLiteral("9003")});
+    EXPECT_EQ(TestWizard::shown, (QStringList{QStringLiteral("1 9010"), QStringLiteral("2 9011")}));
+    const auto players = AudioPlayer_FN::Players();
+    ASSERT_TRUE(players);
+    for (const char *cart : {"9002", "9004"})
+        EXPECT_GT(players->PlayerHoldingCart(m_store->NormaliseCart(QString::fromLatin1(cart))), 0) << cart;
+    EXPECT_TRUE(messages().isEmpty());
+
+    AudioPlayer_FN::TerminateAudio();
+    AudioPlayer_FN::setPlayersMaker({});
+    playout::AudioDevice::setNullOnly(false);
+    desk::windowCatalogue().Clear();
 }
 
 TEST_P(AudioReportWindow, TheCatalogueMakesIt)
