@@ -62,6 +62,21 @@ bool AudioDocument::read(int64_t first, int64_t count, int16_t *out) const
     return m_content.read(first, count, out, std::max(1, m_channels));
 }
 
+int32_t AudioDocument::failNoWorkFile()
+{
+    return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
+}
+
+int32_t AudioDocument::prepareEdit(const QString &noAudioMessage, std::shared_ptr<SampleSource> &target)
+{
+    if (const int32_t rc = refuseWhenBusy())
+        return rc;
+    if (!hasAudio())
+        return fail(afeInvalidArgument, noAudioMessage);
+    target = work();
+    return target ? 0 : failNoWorkFile();
+}
+
 int32_t AudioDocument::fail(int32_t error, const QString &message)
 {
     m_message = message;
@@ -298,13 +313,9 @@ int32_t AudioDocument::insertSilence(int64_t first, int64_t last, int64_t frames
 
 int32_t AudioDocument::insertFile(const QString &path, int64_t first, int64_t last, const Done &done)
 {
-    if (const int32_t rc = refuseWhenBusy())
+    std::shared_ptr<SampleSource> target;
+    if (const int32_t rc = prepareEdit(QStringLiteral("There is no audio to insert into"), target))
         return rc;
-    if (!hasAudio())
-        return fail(afeInvalidArgument, QStringLiteral("There is no audio to insert into"));
-    std::shared_ptr<SampleSource> target = work();
-    if (!target)
-        return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     clampRange(first, last);
     return run(copyFileJob(path, target, first, last), replaceRange(done), true);
 }
@@ -365,7 +376,7 @@ int32_t AudioDocument::erase(int64_t first, int64_t last, const std::vector<bool
     // Some channels only: the others are copied as they are.
     std::shared_ptr<SampleSource> target = work();
     if (!target)
-        return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
+        return failNoWorkFile();
     const PieceList section = m_content.slice(first, last);
     const int count = m_channels;
     return run(
@@ -395,13 +406,9 @@ int32_t AudioDocument::erase(int64_t first, int64_t last, const std::vector<bool
 int32_t AudioDocument::mix(int64_t at, const PieceList &incoming, double existingPercent, double newPercent,
                            const std::vector<bool> &channels, bool fit, const Done &done)
 {
-    if (const int32_t rc = refuseWhenBusy())
+    std::shared_ptr<SampleSource> target;
+    if (const int32_t rc = prepareEdit(QStringLiteral("There is no audio to mix into"), target))
         return rc;
-    if (!hasAudio())
-        return fail(afeInvalidArgument, QStringLiteral("There is no audio to mix into"));
-    std::shared_ptr<SampleSource> target = work();
-    if (!target)
-        return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     at = std::clamp<int64_t>(at, 0, length());
     const int64_t total = incoming.length();
     const int64_t last = std::min(length(), at + total);
@@ -463,13 +470,9 @@ int32_t AudioDocument::mix(int64_t at, const PieceList &incoming, double existin
 int32_t AudioDocument::mixFile(int64_t at, const QString &path, double existingPercent, double newPercent,
                                const std::vector<bool> &channels, bool fit, const Done &done)
 {
-    if (const int32_t rc = refuseWhenBusy())
+    std::shared_ptr<SampleSource> target;
+    if (const int32_t rc = prepareEdit(QStringLiteral("There is no audio to mix into"), target))
         return rc;
-    if (!hasAudio())
-        return fail(afeInvalidArgument, QStringLiteral("There is no audio to mix into"));
-    std::shared_ptr<SampleSource> target = work();
-    if (!target)
-        return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     // The file is read into the work file first, before this returns.
     PieceList incoming;
     const int32_t rc =
@@ -482,13 +485,9 @@ int32_t AudioDocument::mixFile(int64_t at, const QString &path, double existingP
 int32_t AudioDocument::process(int64_t first, int64_t last, const std::vector<bool> &channels, bool fit,
                                Transform transform, const Done &done)
 {
-    if (const int32_t rc = refuseWhenBusy())
+    std::shared_ptr<SampleSource> target;
+    if (const int32_t rc = prepareEdit(QStringLiteral("There is no audio to process"), target))
         return rc;
-    if (!hasAudio())
-        return fail(afeInvalidArgument, QStringLiteral("There is no audio to process"));
-    std::shared_ptr<SampleSource> target = work();
-    if (!target)
-        return fail(afePathFileAccess, QStringLiteral("No work file can be made in '%1'").arg(temporaryFolder()));
     clampRange(first, last);
     const PieceList section = m_content.slice(first, last);
     const int count = m_channels;

@@ -160,6 +160,10 @@ private:
     int32_t run(Job job, Finish finish, bool wait);
     int32_t refuseWhenBusy();
     int32_t fail(int32_t error, const QString &message);
+    int32_t failNoWorkFile();
+    // The checks before an edit that writes to the work file: not busy, audio
+    // open, a work file to write to. 0, or the refusal's error.
+    int32_t prepareEdit(const QString &noAudioMessage, std::shared_ptr<SampleSource> &target);
     std::shared_ptr<SampleSource> work();
     void commit(const PieceList &content);
     void clampRange(int64_t &first, int64_t &last) const;
