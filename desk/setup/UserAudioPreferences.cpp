@@ -1,5 +1,6 @@
 #include "UserAudioPreferences.h"
 
+#include "audiobrowser/AudioBrowserSettings.h"
 #include "config/RegistryUtility.h"
 
 namespace setup {
@@ -9,15 +10,13 @@ const QString UserAudioPreferences::kSection = QStringLiteral("AudioBrowser");
 
 namespace {
 
-// Where the browser keeps its settings under an application and a section.
 QString settingsKey()
 {
-    return QStringLiteral("SOFTWARE\\VB and VBA Program Settings\\") + UserAudioPreferences::kApplication +
-           QLatin1Char('\\') + UserAudioPreferences::kSection;
+    return audiobrowser::SettingsKey(UserAudioPreferences::kApplication, UserAudioPreferences::kSection);
 }
 
-const QString kShowLengths = QStringLiteral("ShowLengths");
-const QString kBoldPersonalArea = QStringLiteral("BoldPersonalArea");
+const QString kShowLengths = QString::fromLatin1(audiobrowser::kShowLengthsValue);
+const QString kBoldPersonalArea = QString::fromLatin1(audiobrowser::kBoldPersonalAreaValue);
 
 } // namespace
 

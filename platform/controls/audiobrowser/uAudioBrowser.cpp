@@ -1,5 +1,7 @@
 #include "uAudioBrowser.h"
 
+#include "AudioBrowserSettings.h"
+
 #include "CartTableModel.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -250,24 +252,14 @@ void uAudioBrowser::setDisplayOption(int option, bool on)
     }
 }
 
-namespace {
-
-// Where the browser's settings of an application and section live.
-QString settingsKey(const QString &application, const QString &section)
-{
-    return QStringLiteral("SOFTWARE\\VB and VBA Program Settings\\") + application + QLatin1Char('\\') + section;
-}
-
-} // namespace
-
 void uAudioBrowser::LoadSettings(const QString &application, const QString &section)
 {
     const config::RegistryUtility registry;
-    const QString key = settingsKey(application, section);
+    const QString key = audiobrowser::SettingsKey(application, section);
     const auto root = config::RegistryRoot::CurrentUser;
-    setDisplayOption(1, registry.ReadNumber(root, key, QStringLiteral("ShowLengths"), m_showLengths ? 1 : 0) != 0);
-    setDisplayOption(2, registry.ReadNumber(root, key, QStringLiteral("BoldPersonalArea"), m_boldPersonalArea ? 1 : 0) != 0);
-    const QString last = registry.ReadString(root, key, QStringLiteral("LastCart"));
+    setDisplayOption(1, registry.ReadNumber(root, key, QString::fromLatin1(audiobrowser::kShowLengthsValue), m_showLengths ? 1 : 0) != 0);
+    setDisplayOption(2, registry.ReadNumber(root, key, QString::fromLatin1(audiobrowser::kBoldPersonalAreaValue), m_boldPersonalArea ? 1 : 0) != 0);
+    const QString last = registry.ReadString(root, key, QString::fromLatin1(audiobrowser::kLastCartValue));
     if (!last.isEmpty() && HDReference().isEmpty())
         setStartingCart(last);
 }
@@ -275,12 +267,12 @@ void uAudioBrowser::LoadSettings(const QString &application, const QString &sect
 void uAudioBrowser::SaveSettings(const QString &application, const QString &section) const
 {
     config::RegistryUtility registry;
-    const QString key = settingsKey(application, section);
+    const QString key = audiobrowser::SettingsKey(application, section);
     const auto root = config::RegistryRoot::CurrentUser;
-    registry.WriteNumber(root, key, QStringLiteral("ShowLengths"), m_showLengths ? 1 : 0);
-    registry.WriteNumber(root, key, QStringLiteral("BoldPersonalArea"), m_boldPersonalArea ? 1 : 0);
+    registry.WriteNumber(root, key, QString::fromLatin1(audiobrowser::kShowLengthsValue), m_showLengths ? 1 : 0);
+    registry.WriteNumber(root, key, QString::fromLatin1(audiobrowser::kBoldPersonalAreaValue), m_boldPersonalArea ? 1 : 0);
     if (const QString cart = HDReference(); !cart.isEmpty())
-        registry.WriteString(root, key, QStringLiteral("LastCart"), cart);
+        registry.WriteString(root, key, QString::fromLatin1(audiobrowser::kLastCartValue), cart);
 }
 
 void uAudioBrowser::Stop()
