@@ -2,6 +2,7 @@
 // brought to the fixed size (and to JPEG where named so), the preview by
 // kind of file and its fitting rule, remove, export and opening.
 #include "AttachmentFixture.h"
+#include "ScopedTempFolder.h"
 
 #include "newscore/settings/cNewsDBSettings.h"
 #include "services/Interaction.h"
@@ -128,6 +129,7 @@ TEST_F(frmStoryAttachments, ADuplicateNameIgnoringCaseStopsOneFileAndAsksAmongSe
 
 TEST_F(frmStoryAttachments, PicturesGoThroughTheEditorToTheFixedSizeAndJpegWhereNamedSo)
 {
+    const testsupport::ScopedTempFolder temp;
     settings().setFixedImageSize(true);
     settings().setImageWidth(800);
     settings().setImageHeight(600);

@@ -8,6 +8,7 @@
 
 #include "AudioFixtures.h"
 #include "CartStoreFixture.h"
+#include "ScopedTempFolder.h"
 
 #include "newscore/EngineDebugMode.h"
 #include "newscore/items/cNewsAudio.h"
@@ -40,10 +41,7 @@ class cNewsWKXPages : public CartStoreFixture {
 protected:
     void SetUp() override
     {
-        // A temporary folder of the test's own: the checks on temporary audio
-        // left behind must not see the files of tests running beside it.
-        m_savedTmpDir = qgetenv("TMPDIR");
-        qputenv("TMPDIR", m_temp.path().toLocal8Bit());
+        m_temp = std::make_unique<testsupport::ScopedTempFolder>();
         CartStoreFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -119,16 +117,13 @@ protected:
     void TearDown() override
     {
         CartStoreFixture::TearDown();
-        if (m_savedTmpDir.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_savedTmpDir);
+        m_temp.reset();
     }
 
     cNewsWKX *wkx = nullptr;
     QTemporaryDir m_files;
-    QTemporaryDir m_temp;
-    QByteArray m_savedTmpDir;
+    // The checks on temporary audio left behind look only at the test's own folder.
+    std::unique_ptr<testsupport::ScopedTempFolder> m_temp;
     newscore::cNewsDB::TreePtr m_category, m_priority;
 };
 

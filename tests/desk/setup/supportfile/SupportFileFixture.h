@@ -9,6 +9,7 @@
 
 #include "AudioFixtures.h"
 #include "ScopedConfigFolders.h"
+#include "ScopedTempFolder.h"
 #include "TestEnvironment.h"
 
 #include "run/ProgramObjects.h"
@@ -40,6 +41,8 @@ protected:
         NewsDBFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The checks on run folders left behind look only at the test's own.
+        m_temp = std::make_unique<testsupport::ScopedTempFolder>();
         m_scopes = std::make_unique<testsupport::ScopedConfigFolders>();
         ASSERT_TRUE(m_folder.isValid());
         dataFolder = m_folder.filePath("Data");
@@ -108,6 +111,7 @@ protected:
         directory.reset();
         m_directoryConnection.reset();
         m_scopes.reset();
+        m_temp.reset();
         NewsDBFixture::TearDown();
     }
 
@@ -149,5 +153,6 @@ protected:
 private:
     QTemporaryDir m_folder;
     std::unique_ptr<testsupport::ScopedConfigFolders> m_scopes;
+    std::unique_ptr<testsupport::ScopedTempFolder> m_temp;
     std::shared_ptr<database::Connection> m_directoryConnection;
 };
