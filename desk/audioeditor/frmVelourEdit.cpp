@@ -916,6 +916,10 @@ void frmVelourEdit::Form_Load()
     connectTransportHandlers();
     connectSeekHandlers();
     connectSurfaceHandlers();
+    connectToolbarHandlers();
+    connectTimingFieldHandlers();
+    connectNudgeHandlers();
+    connectFieldHandlers();
     setAllowEditInformation(true);
     setStandaloneMode(false);
     ClearDetails(0);

@@ -276,6 +276,40 @@ public:
     // saying why) when it could not be written.
     bool WriteCartAudio();
 
+    // --- Edits (frmVelourEditEdits.cpp) ---
+    void AudioCut();
+    void AudioCopy();
+    void AudioPaste();
+    void AudioMixPaste();
+    void AudioDeleteSelection();
+    void AudioSelectAll();
+    void AudioUndo();
+    void AudioRedo();
+    // An empty Filename asks for one; the chosen name is written back.
+    void AudioInsertFile(bool &MixInsert, QString &Filename);
+    void AudioInsertPad(bool &MixInsert);
+
+    // --- Audio toolbar commands and effects (frmVelourEditCommands.cpp,
+    //     frmVelourEditEffects.cpp) ---
+    void ProcessAudioButton(const QString &ButtonKey);
+
+    // --- Whole-file conversions, the audio toolbar's clicks and menus,
+    //     playing sections and the automatic extro (frmVelourEditConvert.cpp,
+    //     frmVelourEditToolbar.cpp, frmVelourEditSections.cpp) ---
+
+    // --- Timing-point set buttons and typed fields
+    //     (frmVelourEditTimingFields.cpp) ---
+    void mtxtLoopStart_Change();
+    void mtxtLoopEnd_Change();
+
+    // --- Timing-point nudge and play buttons, commands and hardware codes
+    //     (frmVelourEditNudge.cpp, frmVelourEditTimingCommands.cpp) ---
+
+    // --- Cart details fields: copyright, pictures and colours, text fields
+    //     and their commands (frmVelourEditCopyright.cpp,
+    //     frmVelourEditPictures.cpp, frmVelourEditTextFields.cpp,
+    //     frmVelourEditFieldCommands.cpp) ---
+
     // --- Colours ---
     void clsRenderer_FactorsChanged();
 
@@ -438,6 +472,10 @@ private:
     void connectTransportHandlers();
     void connectSeekHandlers();
     void connectSurfaceHandlers();
+    void connectToolbarHandlers();
+    void connectTimingFieldHandlers();
+    void connectNudgeHandlers();
+    void connectFieldHandlers();
     void showPlayPausePicture(const QString &picture);
     void setUpPreviewLoop();
     void markRecordingPlaceholder();
