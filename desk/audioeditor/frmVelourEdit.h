@@ -296,6 +296,10 @@ public:
     // --- Whole-file conversions, the audio toolbar's clicks and menus,
     //     playing sections and the automatic extro (frmVelourEditConvert.cpp,
     //     frmVelourEditToolbar.cpp, frmVelourEditSections.cpp) ---
+    // The "audioformat" and "rmsnormalise" commands: the cart's whole file
+    // rewritten in another format, or RMS-normalised.
+    void ConvertCartAudioFormat();
+    void RMSNormaliseCart();
 
     // --- Timing-point set buttons and typed fields
     //     (frmVelourEditTimingFields.cpp) ---
