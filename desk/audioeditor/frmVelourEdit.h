@@ -288,6 +288,15 @@ public:
     // An empty Filename asks for one; the chosen name is written back.
     void AudioInsertFile(bool &MixInsert, QString &Filename);
     void AudioInsertPad(bool &MixInsert);
+    // The mix levels in percent, of the audio there and of the audio mixed
+    // in: the logged-on user's, held within 1 to 300 (50 and 50 without a
+    // user); stored only for a logged-on user.
+    static constexpr char kMixOriginalSetting[] = "EditorMixPasteOriginalPercentage";
+    static constexpr char kMixNewAudioSetting[] = "EditorMixPasteNewAudioPercentage";
+    void ReadMixLevels(int16_t &OriginalLevel, int16_t &NewAudioLevel) const;
+    void StoreMixLevels(int16_t OriginalLevel, int16_t NewAudioLevel);
+    // The levels read and shown in the mix dialog; True after OK.
+    bool AskMixLevels(int16_t &OriginalLevel, int16_t &NewAudioLevel);
 
     // --- Audio toolbar commands and effects (frmVelourEditCommands.cpp,
     //     frmVelourEditEffects.cpp) ---
