@@ -21,6 +21,7 @@
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/items/cNewsAudio.h"
 #include "pad/uPad.h"
+#include "services/Clock.h"
 #include "services/Interaction.h"
 #include "utility/DayAndTime.h"
 #include "vb/VirtualKeys.h"
@@ -48,6 +49,18 @@ std::shared_ptr<audiostore::HDItem> storedCart(const QString &cart)
 {
     const auto store = programObjects().DuzoRazAudio;
     return store ? audiostore::GetStoredCart(store.get(), cart) : nullptr;
+}
+
+// The cart as the import reads it: one the store saved (the store stamps
+// its creation), or a catalogue row written elsewhere that lacks only its
+// creation date; null for a free cart number.
+std::shared_ptr<audiostore::HDItem> cataloguedCart(const QString &cart)
+{
+    const auto store = programObjects().DuzoRazAudio;
+    std::shared_ptr<audiostore::HDItem> item = store ? store->GetHDItem(cart) : nullptr;
+    if (!item || (!audiostore::IsStoredCart(item.get()) && !item->LastModifiedUtc().isValid()))
+        return nullptr;
+    return item;
 }
 
 } // namespace
@@ -185,11 +198,12 @@ void frmAudioReport::importIntoDatabase()
         auto audio = std::make_shared<newscore::cNewsAudio>();
         audio->setCategory(category);
         audio->setHDReference(cart);
-        if (const auto item = storedCart(cart)) {
+        if (const auto item = cataloguedCart(cart)) {
             audio->setTitle(item->Title());
+            // Both dates in the program's local time, as the item keeps them.
             const double modified = item->LastModified().isValid() ? ql::dateTimeToOle(item->LastModified()) : 0.0;
             const double created =
-                item->Created().isValid() ? ql::dateTimeToOle(item->Created().toLocalTime()) : 0.0;
+                item->Created().isValid() ? ql::dateTimeToOle(services::toLocal(item->Created())) : 0.0;
             audio->setLastModified(modified);
             audio->setCreated(created == 0.0 ? modified : created);
         }

@@ -1,6 +1,7 @@
 // The audio report window over a store of tone carts and the news database
 // on both engines: saving the report's settings under a name, Escape during
-// a run, the browser's requests, and the catalogue.
+// a run, importing the report's carts as audio items, the browser's
+// requests, and the catalogue.
 #include "CartStoreFixture.h"
 #include "WindowDriver.h"
 
@@ -23,9 +24,11 @@
 #include "audiostore/RunAudioSettings.h"
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
+#include "services/Clock.h"
 #include "services/ScriptedInteraction.h"
 #include "startup/NewsProgram.h"
 #include "widgets/windows/frmGoodInputBox.h"
+#include "widgets/controls/uComboImageBox.h"
 #include "widgets/windows/frmSelectCategory.h"
 #include "TestEnvironment.h"
 
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeWidget>
 #include <optional>
@@ -91,6 +95,8 @@ protected:
         general->SetLocation(config::plDataFolder, m_folder.path());
         desk::programObjects().DuzoRazGeneral = general;
         desk::programObjects().DuzoRazAudio = m_store;
+        // The category trees, as opening the database loads them.
+        newsDB().UpdateCategoryTree();
         desk::newsProgram().NewsDB = std::shared_ptr<newscore::cNewsDB>(&newsDB(), [](newscore::cNewsDB *) {});
         QString error;
         m_directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
@@ -135,6 +141,33 @@ protected:
             box->cmdOK->click();
         });
     }
+    // Picks the category numbered `category` in the chooser once it shows
+    // (0 cancels), keeping the category it preselected. A category the
+    // chooser does not offer fails the test and cancels, so the chooser
+    // never stays open.
+    void answerCategory(int category)
+    {
+        testwindows::whenShown<ql::frmSelectCategory>([this, category](ql::frmSelectCategory *box) {
+            m_preselected = box->comboCategory->SelectedItemNumber();
+            if (category != 0) {
+                box->comboCategory->SelectItemNumber(category);
+                if (box->comboCategory->SelectedItemNumber() == category && box->cmdOK->isEnabled()) {
+                    box->cmdOK->click();
+                    return;
+                }
+                ADD_FAILURE() << "the chooser does not offer category " << category;
+            }
+            box->cmdCancel->click();
+        });
+    }
+    // The report's rows, as a finished run leaves them.
+    void listCarts(desk::frmAudioReport &window, const QStringList &carts)
+    {
+        QTreeWidget *table = window.ctlBrowser->reportTable();
+        table->clear();
+        for (const QString &cart : carts)
+            table->addTopLevelItem(new QTreeWidgetItem(QStringList{cart, QStringLiteral("Tone ") + cart}));
+    }
     desk::frmAudioReport *open()
     {
         auto *window = new desk::frmAudioReport;
@@ -150,6 +183,7 @@ protected:
     QTemporaryDir m_folder;
     std::shared_ptr<directory::Directory> m_directory;
     QString m_offered;
+    int m_preselected = -1;
 };
 
 TEST_P(AudioReportWindow, SavingNamesTheWindowAndOffersItsName)
@@ -202,6 +236,89 @@ TEST_P(AudioReportWindow, EscapeStopsARunThenCloses)
     QTest::keyClick(window->ctlBrowser->reportTable(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
+}
+
+TEST_P(AudioReportWindow, ImportAddsTheCartsNotYetInTheDatabase)
+{
+    // 9001 already has an audio item, 9002 was stored without a creation
+    // date, 9004 lies outside the user's carts. The carts' dates lie apart
+    // from each other and from now, so each stored date shows where it came
+    // from.
+    auto present = std::make_shared<newscore::cNewsAudio>();
+    present->setCategory(100);
+    present->setHDReference(QStringLiteral("9001"));
+    present->setTitle(QStringLiteral("Already here"));
+    ASSERT_TRUE(newsDB().SaveAudio(present, false));
+    const QDateTime modified(QDate(2023, 6, 1), QTime(9, 30), QTimeZone::utc());
+    const QDateTime created(QDate(2022, 11, 20), QTime(23, 15, 40), QTimeZone::utc());
+    const auto catalogue = m_store->CatalogueConnection();
+    ASSERT_TRUE(catalogue->exec(QStringLiteral("UPDATE Carts SET Created = NULL, LastModified = ? WHERE Cart = ?"),
+                                {modified, m_store->NormaliseCart(QStringLiteral("9002"))}));
+    ASSERT_TRUE(catalogue->exec(QStringLiteral("UPDATE Carts SET Created = ? WHERE Cart = ?"),
+                                {created, m_store->NormaliseCart(QStringLiteral("9003"))}));
+    m_directory->CurrentUser()->Preferences().SetValue(QStringLiteral("AudioDefaultCategory"), 102);
+
+    desk::frmAudioReport *window = open();
+    listCarts(*window, {"9001", "9002", "9003", "9004"});
+    answers().answer(services::vbYes);
+    answerCategory(101);
+    click(*window, "dbimport");
+    EXPECT_EQ(m_preselected, 102);
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Are you sure you want to import these Carts into the Database"),
+                                       QStringLiteral("You are not allowed to edit cart 9004"),
+                                       QStringLiteral("2 cart(s) were added to the Database")}));
+    EXPECT_EQ(answers().shown(QStringLiteral("msgbox")).last().style, services::vbInformation);
+    // The added items carry the chosen category and the carts' titles; the
+    // stored creation moment is the cart's, or its last change when it has
+    // none.
+    const auto dateOf = [](const QDateTime &utc) { return utc.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); };
+    const auto row = [&](const char *cart, const QString &rest) {
+        return m_store->NormaliseCart(QString::fromLatin1(cart)) + QLatin1Char('|') + rest;
+    };
+    EXPECT_EQ(rowsOf(R"(SELECT "HDReference", "Title", "Category", "Created" FROM "Audio" ORDER BY "HDReference")"),
+              (QStringList{row("9001", "Already here|100|" + dateOf(services::nowUtc())),
+                           row("9002", "Tone 9002|101|" + dateOf(modified)),
+                           row("9003", "Tone 9003|101|" + dateOf(created))}));
+
+    // Everything is there now.
+    answers().clear();
+    listCarts(*window, {"9001", "9003"});
+    answers().answer(services::vbYes);
+    answerCategory(100);
+    click(*window, "dbimport");
+    EXPECT_EQ(messages().last(), QStringLiteral("No carts were added to the database!"));
+    EXPECT_EQ(answers().shown(QStringLiteral("msgbox")).last().style, services::vbExclamation);
+    EXPECT_EQ(audioRows().size(), 3);
+}
+
+TEST_P(AudioReportWindow, ACancelledImportShowsNothing)
+{
+    desk::frmAudioReport *window = open();
+    const QString question = QStringLiteral("Are you sure you want to import these Carts into the Database");
+    const struct {
+        const char *name;
+        QStringList carts;
+        int answer;
+        int category; // -1: no chooser expected; 0: cancel it
+    } cases[] = {
+        {"No to the question", {"9003"}, services::vbNo, -1},
+        {"cancelled category", {"9003"}, services::vbYes, 0},
+        {"no carts listed", {}, services::vbYes, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        answers().clear();
+        m_preselected = -1;
+        listCarts(*window, c.carts);
+        answers().answer(c.answer);
+        if (c.category >= 0)
+            answerCategory(c.category);
+        click(*window, "dbimport");
+        EXPECT_EQ(messages(), QStringList{question});
+        // The chooser showed exactly when expected, offering the default.
+        EXPECT_EQ(m_preselected, c.category >= 0 ? 100 : -1);
+        EXPECT_TRUE(audioRows().isEmpty());
+    }
 }
 
 TEST_P(AudioReportWindow, EditImportAndPlayRequestsReachTheirWindows)
