@@ -5,7 +5,9 @@
 #include "VelourEditRun.h"
 
 #include "audiofile/AudioFormat.h"
+#include "audiostore/DarirarerSettings.h"
 #include "audiostore/IAudioCallback.h"
+#include "audiostore/PeakFile.h"
 #include "audiostore/TimingPointAction.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
@@ -19,6 +21,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTabBar>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace velouredittest;
 
@@ -95,12 +100,31 @@ TEST_F(VelourEditSaveTest, WhatTheStoreCannotTakeIsRefusedAndNothingChanges)
         });
     };
     const QString more = QStringLiteral(" with a name that is more than 12 characters long");
+    const auto user = desk::programObjects().Directory->CurrentUser();
+    ASSERT_TRUE(user);
+    const bool exempt = user->CartRightsExempt();
+    const directory::UserCartRights rights = user->CartRights();
+    const auto wall = store()->DarirarerSettings();
+    ASSERT_TRUE(wall);
     struct Case {
         const char *name;
         Arrange arrange;
-        QString message; // empty: the save goes through
+        QString message; // empty: the save goes through; <cart> stands for the cart
+        std::function<void(const audiostore::HDItem &)> stored = {};
     };
     const Case cases[] = {
+        {"no right to the cart",
+         [&](desk::frmVelourEdit &, audiostore::HDItem &) {
+             user->setCartRightsExempt(false);
+             user->CartRights().setPersonalArea(1, 10);
+         },
+         QStringLiteral("You are not allowed to edit cart <cart>")},
+        {"music without a category",
+         [](desk::frmVelourEdit &, audiostore::HDItem &item) {
+             item.setContentType(1);
+             item.setCategory(-1);
+         },
+         QStringLiteral("You must select a Music Category")},
         {"loop at 4.49",
          [](desk::frmVelourEdit &e, audiostore::HDItem &item) {
              e.chkLoop->setChecked(true);
@@ -131,6 +155,17 @@ TEST_F(VelourEditSaveTest, WhatTheStoreCannotTakeIsRefusedAndNothingChanges)
         {"intro start after its end",
          [](desk::frmVelourEdit &, audiostore::HDItem &item) { item.setIntroStart(3); },
          QStringLiteral("Your Intro Start cannot be greater than the Intro End")},
+        {"intro mid after its end",
+         [](desk::frmVelourEdit &, audiostore::HDItem &item) { item.setIntroMid(3); },
+         QStringLiteral("Your Intro Mid cannot be greater than the Intro End")},
+        {"intro mid after its end, not in use",
+         [&](desk::frmVelourEdit &e, audiostore::HDItem &item) {
+             wall->setSingleListFile(true);
+             e.LoadSettings();
+             item.setIntroMid(3);
+         },
+         {},
+         [](const audiostore::HDItem &stored) { EXPECT_FLOAT_EQ(stored.IntroMid(), stored.IntroEnd()); }},
         {"linked 13", command(0, 13), QStringLiteral("You cannot select a 'Linked Command'") + more},
         {"intro start 13", command(1, 13), QStringLiteral("You cannot select an 'Intro Start Command'") + more},
         {"intro mid 13", command(2, 13), QStringLiteral("You cannot select a 'Intro Mid Command'") + more},
@@ -142,8 +177,15 @@ TEST_F(VelourEditSaveTest, WhatTheStoreCannotTakeIsRefusedAndNothingChanges)
     };
     int n = 0;
     desk::frmVelourEdit *editor = nullptr;
+    const QDateTime from = QDateTime::currentDateTimeUtc().addSecs(-2);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        user->setCartRightsExempt(exempt);
+        user->CartRights() = rights;
+        if (wall->SingleListFile()) {
+            wall->setSingleListFile(false);
+            editor->LoadSettings();
+        }
         const QString cart = QString::number(9100 + n++);
         editor = openTone(cart, 1, editor);
         ASSERT_TRUE(editor);
@@ -154,20 +196,31 @@ TEST_F(VelourEditSaveTest, WhatTheStoreCannotTakeIsRefusedAndNothingChanges)
         const bool saved = editor->SaveCart();
         EXPECT_FALSE(editor->bSavingInfo);
         const auto stored = store()->GetHDItem(cart);
+        // Only a refused right leaves its trace in the security log.
+        int refusedWrites = 0;
+        for (const auto &event : securityLog(from))
+            refusedWrites += event.ActionText == QStringLiteral("VelourEdit Audio") &&
+                             event.Notes == cart + QStringLiteral(" - Cannot write to cart") && event.Result == 0;
+        EXPECT_EQ(refusedWrites, c.message.startsWith(QStringLiteral("You are not allowed")) ? 1 : 0);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(saved);
             EXPECT_EQ(stored->Notes(), QStringLiteral("changed"));
             EXPECT_FALSE(editor->bEdited);
+            if (c.stored)
+                c.stored(*stored);
             continue;
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(prompts(), QStringList{c.message});
+        EXPECT_EQ(prompts(), QStringList{QString(c.message).replace(QStringLiteral("<cart>"), cart)});
         EXPECT_EQ(stored->Notes(), QString());
         EXPECT_TRUE(editor->bEdited);
         EXPECT_EQ(editor->mclsAudioInformation->Notes(), QStringLiteral("changed"));
         EXPECT_EQ(editor->tbsDetails->currentIndex(), c.message.startsWith(QStringLiteral("You must fill")) ? 0 : 1);
         EXPECT_TRUE(asking.events.isEmpty());
     }
+    user->setCartRightsExempt(exempt);
+    user->CartRights() = rights;
+    wall->setSingleListFile(false);
 }
 
 TEST_F(VelourEditSaveTest, ASaveWhileSavingAnswersFalseWithoutAMessage)
@@ -247,12 +300,16 @@ TEST_F(VelourEditSaveTest, TheFullEditorWritesTheAudioOnlyWhenItWasEdited)
     const QString file = editor->mclsAudioInformation->FileName();
     const QDateTime modified = QFileInfo(file).lastModified();
     const qint64 size = QFileInfo(file).size();
+    ASSERT_TRUE(store()->DarirarerSettings()->UsePeakFiles());
+    const QString peaks = audiostore::PeakFile::PeakFileName(file);
+    QFile::remove(peaks);
 
-    // Details only: the file is not touched.
+    // Details only: neither the file nor its peaks are touched.
     editor->mclsAudioInformation->setTitle(QStringLiteral("Details"));
     editor->SetTextEdited();
     ASSERT_TRUE(editor->SaveCart());
     EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+    EXPECT_FALSE(QFileInfo::exists(peaks));
 
     // Half the audio deleted: the file holds the rest, in the cart's format.
     auto &cursor = editor->ctlEditor->Cursor();
@@ -272,6 +329,10 @@ TEST_F(VelourEditSaveTest, TheFullEditorWritesTheAudioOnlyWhenItWasEdited)
     EXPECT_EQ(written.FileType(), editor->mclsAudioInformation->AudioFormat()->FileType());
     EXPECT_EQ(written.FormatTag(), 1);
     EXPECT_NEAR(double(QFileInfo(file).size()) / double(size), 0.5, 0.05);
+    // The peak file is built anew from the written audio.
+    audiostore::PeakFile rebuilt;
+    ASSERT_TRUE(rebuilt.Load(file)) << rebuilt.LastError().toStdString();
+    EXPECT_EQ(rebuilt.Frames(), cursor.AudioLength());
 
     // Everything deleted: the file goes and the item is still stored.
     cursor.setSelectionStart(0);
@@ -328,6 +389,61 @@ TEST_F(VelourEditSaveTest, AnUnwritableFormatIsRefusedAndABusySurfaceDeletesNoth
     EXPECT_TRUE(saved);
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(QFileInfo(file).lastModified(), modified);
+}
+
+TEST_F(VelourEditSaveTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFileWhole)
+{
+    const QString cart = QStringLiteral("9155");
+    desk::frmVelourEdit *editor = openTone(cart, desk::emFullEditor);
+    ASSERT_TRUE(editor);
+    const QString file = editor->mclsAudioInformation->FileName();
+    const auto bytesOf = [](const QString &path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QByteArray bytes = bytesOf(file);
+    ASSERT_GT(bytes.size(), 100 * 1024);
+    const QStringList before = QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden);
+
+    auto &cursor = editor->ctlEditor->Cursor();
+    cursor.setSelectionStart(0);
+    cursor.setSelectionEnd(cursor.AudioLength() / 10);
+    cursor.setHasSelection(true);
+    ASSERT_EQ(editor->ctlEditor->Delete(), 0);
+    waitForSurface(*editor);
+    editor->SetAudioEdited();
+    editor->mclsAudioInformation->setTitle(QStringLiteral("Cut short"));
+    editor->SetTextEdited();
+
+    // The disk "fills" part way through the new file: writes past 64 KB fail
+    // with EFBIG instead of the signal ending the run.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = editor->SaveCart();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("There was a problem saving the audio of cart 9155")))
+        << prompts().first().toStdString();
+    EXPECT_TRUE(bytesOf(file) == bytes);
+    EXPECT_EQ(QFileInfo(file).dir().entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_TRUE(editor->bAudioEdited);
+    EXPECT_TRUE(editor->bEdited);
+    EXPECT_FALSE(editor->bSavingInfo);
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Tone"));
+    EXPECT_TRUE(asking.events.isEmpty());
+
+    // With room again the same edit is saved.
+    run.answerer().clear();
+    ASSERT_TRUE(editor->SaveCart()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(bytesOf(file), bytes);
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Cut short"));
 }
 
 TEST_F(VelourEditSaveTest, EditedAudioIsWrittenInTheCartsFormat)
