@@ -300,7 +300,33 @@ public:
 
     // --- Audio toolbar commands and effects (frmVelourEditCommands.cpp,
     //     frmVelourEditEffects.cpp) ---
+    // Runs one command of the audio toolbar by its key (in any letter case):
+    // the surface's playback stops first, and the surface takes the focus
+    // afterwards unless the command ended early.
     void ProcessAudioButton(const QString &ButtonKey);
+    // Tests hear each step a command takes (a window member, an effect dialog
+    // or a transform of the surface, with its values) just before it runs.
+    using CommandRecorder = std::function<void(const QString &step, const QVariantList &values)>;
+    static void setCommandRecorder(CommandRecorder recorder);
+
+private:
+    // Silence or noise of a typed length; False when the command ended early.
+    bool InsertSilenceOrNoise(bool Noise, bool bWasEmpty);
+    // The effects with remembered parameters, by key.
+    void RunEffect(const QString &Key);
+    // Marks the audio edited, disables the audio toolbar and shows the
+    // progress panel, as every change of the audio begins.
+    void StartAudioEdit(const QString &Description);
+    // A surface call's result: a failure is reported with the command's key,
+    // and the toolbar and the progress panel are put back. True on success.
+    bool AudioEditResult(const QString &Key, int32_t rc);
+    void CommandFailed(const QString &Key, const QString &Reason);
+    // Runs a transform with ProcessOption off, so that its result is not
+    // scaled to fit below full scale (the fades, amplifying); on again after.
+    int32_t Unfitted(const char *Step, const QVariantList &Values, const std::function<int32_t()> &Call);
+    static void RecordStep(const QString &step, const QVariantList &values = {});
+
+public:
 
     // --- Whole-file conversions, the audio toolbar's clicks and menus,
     //     playing sections and the automatic extro (frmVelourEditConvert.cpp,
