@@ -3,8 +3,9 @@
 // saves the main window as <folder>/velouredit-waveform.png (the cart in the
 // waveform view with its timing points), frmVelourEdit.png (the preview with
 // its timing bands), frmVelourEditOther.png (its Other page) and
-// frmVelourEditTiming.png (the Other page's timing tab), for a person to
-// look at.
+// frmVelourEditTiming.png (the Other page's timing tab) and
+// velouredit-full.png (the full editor with a selection among the timing
+// markers), for a person to look at.
 //   xvfb-run -a desk_audioeditor_screenshots <folder>
 #include "KelvaneRun.h"
 #include "WindowPicture.h"
@@ -16,6 +17,7 @@
 #include "dispatch/ItemWindows.h"
 #include "editors/AudioEditor_FN.h"
 
+#include "audioeditor/AudioEditor2.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/PeakFile.h"
@@ -116,5 +118,20 @@ int main(int argc, char **argv)
     // Its timing tab: the loop, the hardware lines and the commands.
     editor->tbsOther->setCurrentIndex(1);
     QTest::qWait(300);
-    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditTiming"), 500) ? 0 : 1;
+    if (!testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("frmVelourEditTiming"), 500))
+        return 1;
+
+    // The full editor with a stretch after the hook selected.
+    editor->tbsOther->setCurrentIndex(0);
+    editor->tbsDetails->setCurrentIndex(0);
+    if (!editor->OpenHDItem(cart, desk::emFullEditor, false))
+        return 1;
+    for (int i = 0; i < 400 && editor->ctlEditor->State() == controls::AudioEditor2::esBusy; ++i)
+        QTest::qWait(10);
+    auto &cursor = editor->ctlEditor->Cursor();
+    cursor.setSelectionStart(int64_t(29.0 * 44100));
+    cursor.setSelectionEnd(int64_t(35.5 * 44100));
+    cursor.setHasSelection(true);
+    QTest::qWait(300);
+    return testsupport::saveWindowPicture(run.window.get(), folder, QStringLiteral("velouredit-full"), 500) ? 0 : 1;
 }
