@@ -74,7 +74,7 @@ public:
         , m_action(std::move(action))
     {
         m_watch = QObject::connect(window.ctlEditor, &controls::AudioEditor2::AudioChanged, &window,
-                          [this] { m_changed = true; });
+                                   [this] { m_changed = true; });
     }
     ~SurfaceCall() { QObject::disconnect(m_watch); }
     SurfaceCall(const SurfaceCall &) = delete;
@@ -86,8 +86,7 @@ public:
         if (result != 0) {
             const QString reason = m_window.ctlEditor->LastError();
             m_window.HideProgress();
-            qlGeneral::ReportProblem(m_action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(result) : reason,
-                                     false);
+            qlGeneral::ReportProblem(m_action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(result) : reason, false);
         }
         if (result != 0 || (!m_changed && m_window.ctlEditor->State() != controls::AudioEditor2::esBusy)) {
             m_window.UpdateButtons();

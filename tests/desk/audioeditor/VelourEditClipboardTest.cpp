@@ -177,11 +177,31 @@ TEST_F(VelourEditClipboardTest, CutCopyPasteUndoAndRedoKeepTheFlagsAndTheToolbar
         bool audioEdited;
     };
     const Step steps[] = {
-        {"copy", [&] { select(*editor, 0, piece); editor->AudioCopy(); }, kCartFrames, false},
-        {"paste", [&] { select(*editor, 0, 0); editor->AudioPaste(); }, kCartFrames + piece, true},
+        {"copy",
+         [&] {
+             select(*editor, 0, piece);
+             editor->AudioCopy();
+         },
+         kCartFrames, false},
+        {"paste",
+         [&] {
+             select(*editor, 0, 0);
+             editor->AudioPaste();
+         },
+         kCartFrames + piece, true},
         {"undo", [&] { editor->AudioUndo(); }, kCartFrames, true},
-        {"cut", [&] { select(*editor, 0, piece); editor->AudioCut(); }, kCartFrames - piece, true},
-        {"select all, cut", [&] { editor->AudioSelectAll(); editor->AudioCut(); }, 0, true},
+        {"cut",
+         [&] {
+             select(*editor, 0, piece);
+             editor->AudioCut();
+         },
+         kCartFrames - piece, true},
+        {"select all, cut",
+         [&] {
+             editor->AudioSelectAll();
+             editor->AudioCut();
+         },
+         0, true},
         {"undo", [&] { editor->AudioUndo(); }, kCartFrames - piece, true},
         {"redo", [&] { editor->AudioRedo(); }, 0, true},
     };
@@ -315,17 +335,27 @@ TEST_F(VelourEditClipboardTest, InsertingAFileAsksForItAndTellsWhenItIsMissing)
     struct Case {
         const char *name;
         bool mix;
-        QString given;    // the name passed in; empty: the chooser asks
-        QVariant chosen;  // the chooser's answer (invalid: cancelled)
+        QString given;   // the name passed in; empty: the chooser asks
+        QVariant chosen; // the chooser's answer (invalid: cancelled)
         QString writtenBack;
         QString message;
         int64_t length;
     };
     const Case cases[] = {
         {"cancelled", false, {}, QVariant(), {}, {}, kCartFrames},
-        {"not there", false, {}, QStringList{QStringLiteral("  ") + missing + QStringLiteral(" ")}, missing,
-         QStringLiteral("The file you chose (") + missing + QStringLiteral(") cannot be found"), kCartFrames},
-        {"typed without extension", false, {}, QStringList{run.root() + QStringLiteral("/insert")}, tone, {},
+        {"not there",
+         false,
+         {},
+         QStringList{QStringLiteral("  ") + missing + QStringLiteral(" ")},
+         missing,
+         QStringLiteral("The file you chose (") + missing + QStringLiteral(") cannot be found"),
+         kCartFrames},
+        {"typed without extension",
+         false,
+         {},
+         QStringList{run.root() + QStringLiteral("/insert")},
+         tone,
+         {},
          kCartFrames + inserted},
         {"given, mixed in", true, tone, QVariant(), tone, {}, kCartFrames},
     };
