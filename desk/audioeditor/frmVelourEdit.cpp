@@ -97,14 +97,22 @@ QToolButton *smallButton(QWidget *parent, const QString &name, const QString &te
     return button;
 }
 
-// A toolbar entry: key, tooltip, picture key, tag, drop-down entries
-// (text, key; "-" a separator line). No tooltip and no picture: a separator.
+// A drop-down entry: text ("-" a separator line), key, and whether it
+// starts hidden.
+struct MenuEntry {
+    const char *text;
+    const char *key;
+    bool hidden = false;
+};
+
+// A toolbar entry: key, tooltip, picture key, tag, drop-down entries. No
+// tooltip and no picture: a separator.
 struct ToolEntry {
     const char *key;
     const char *tooltip;
     const char *picture;
     bool edit;
-    std::vector<std::pair<const char *, const char *>> menu;
+    std::vector<MenuEntry> menu;
     bool check = false;
 };
 
@@ -150,6 +158,8 @@ const std::vector<ToolEntry> &audioEntries()
         {"cut", "Cut selection to VelourEdit Clip area", "cut", true, {}},
         {"copy", "Copy Selection to VelourEdit Clip area", "copy", true,
          {{"Copy to VelourEdit Clip Area", "copy"},
+          {"-", "", true},
+          {"Copy to Windows Clipboard", "copytoclipboard", true},
           {"-", "copytocartsep"},
           {"Export selection to another Cart", "copytocart"}}},
         {"exportsectiontowav", "Export the Section to a WAV File", "exportsection", false, {}},
@@ -160,7 +170,15 @@ const std::vector<ToolEntry> &audioEntries()
           {"Mix Paste From the Clip Area", "pastemix"},
           {"-", ""},
           {"Insert another entire cart", "pastecart"},
-          {"Mix another entire cart", "mixpastecart"}}},
+          {"Mix another entire cart", "mixpastecart"},
+          {"-", "pastefromclipboardsep", true},
+          {"Paste from the Windows Clipboard", "pastefromclipboard", true},
+          {"-", ""},
+          {"Insert Another File", "insertfile"},
+          {"Mix Insert From File", "mixinsertfile"},
+          {"-", ""},
+          {"Insert Pad Mixdown", "insertpad"},
+          {"Mix Insert Pad Mixdown", "mixinsertpad"}}},
         {"delete", "Delete the highlighted section", "deletesection", true, {}},
         {"erase", "Erases the selection leaving silence", "erase", true, {}},
         {"", nullptr, nullptr, false, {}},
@@ -182,14 +200,17 @@ const std::vector<ToolEntry> &audioEntries()
           {"Telephone Filter", "telephone"},
           {"-", ""},
           {"Echo/Delay", "delay"},
-          {"Chorus", "chorus"}}},
+          {"Chorus", "chorus"},
+          {"Flanger", "flanger"}}},
         {"volumesep", nullptr, nullptr, false, {}},
         {"amplify", "Change the volume of the section", "amplify", true, {}},
         {"normalise", "Normalise the Selection to a set volume", "normalise", true,
          {{"Normalise the Selection to a set volume", "normalise"},
           {"Change the volume of the section", "amplify"},
           {"Fade in the selection", "fadein"},
-          {"Fade out the selection", "fadeout"}}},
+          {"Fade out the selection", "fadeout"},
+          {"-", ""},
+          {"Vibrato", "vibrato"}}},
         {"fadein", "Fade in the selection", "fadein", true, {}},
         {"fadeout", "Fade out the selection", "fadeout", true, {}},
         {"audioformatsep", nullptr, nullptr, false, {}},
@@ -216,11 +237,12 @@ void fillToolbar(QToolBar *bar, const std::vector<ToolEntry> &entries, QHash<QSt
                 action->setProperty("tag", QStringLiteral("edit"));
             if (!entry.menu.empty()) {
                 auto *menu = new QMenu(bar);
-                for (const auto &[text, itemKey] : entry.menu) {
+                for (const auto &[text, itemKey, hidden] : entry.menu) {
                     QAction *item = QString::fromLatin1(text) == QLatin1String("-")
                                         ? menu->addSeparator()
                                         : menu->addAction(QString::fromLatin1(text));
                     item->setObjectName(QString::fromLatin1(itemKey));
+                    item->setVisible(!hidden);
                     if (*itemKey)
                         buttons.insert(QString::fromLatin1(itemKey) + QStringLiteral("#menu"), item);
                 }

@@ -332,9 +332,37 @@ public:
     //     playing sections and the automatic extro (frmVelourEditConvert.cpp,
     //     frmVelourEditToolbar.cpp, frmVelourEditSections.cpp) ---
     // The "audioformat" and "rmsnormalise" commands: the cart's whole file
-    // rewritten in another format, or RMS-normalised.
-    void ConvertCartAudioFormat();
-    void RMSNormaliseCart();
+    // rewritten in another format, or RMS-normalised. False when the command
+    // ended before touching anything (a refused save, a cancelled chooser,
+    // the format unchanged): the surface then does not take the focus.
+    bool ConvertCartAudioFormat();
+    bool RMSNormaliseCart();
+    // The format chooser as set by setFormatChooser.
+    static bool ChooseFormat(QWidget *owner, audiofile::AudioFormat &format);
+    // The audio toolbar: a button's key, the button whose menu opens, a menu
+    // entry's key; the waveform view's two clip buttons.
+    void toolAudioEditor_ButtonClick(const QString &Key);
+    void toolAudioEditor_ButtonDropDown(const QString &Key);
+    void toolAudioEditor_ButtonMenuClick(const QString &Key);
+    void hovWaveExportClip_Click();
+    void hoxWaveAddClipToPad_Click();
+    // Hearing the intro, the hook and the end; the timing shortcuts; the
+    // extro found in the cart's stored audio.
+    void hovPlayIntro_Click();
+    void hovPlayHook_Click();
+    void hovPlayEnding_Click();
+    void hovKeyboardHelp_Click();
+    void hovAutoExtro_Click();
+
+private:
+    // Inserts ("pastecart") or mixes in ("mixpastecart") the whole audio of
+    // a cart chosen in the cart browser.
+    void PasteCart(bool Mix);
+    // An insertion the surface refused raises no AudioChanged: the panel is
+    // hidden, the buttons come back and the failure is told.
+    void surfaceInsertResult(const QString &Action, int32_t rc);
+
+public:
 
     // --- Timing-point set buttons and typed fields
     //     (frmVelourEditTimingFields.cpp) ---

@@ -62,6 +62,11 @@ void frmVelourEdit::setFormatChooser(FormatChooser chooser)
     formatChooser() = chooser ? std::move(chooser) : FormatChooser(newscore::admin::ChooseAudioFormat);
 }
 
+bool frmVelourEdit::ChooseFormat(QWidget *owner, audiofile::AudioFormat &format)
+{
+    return formatChooser()(owner, format);
+}
+
 bool frmVelourEdit::SetupEditor(int32_t Flags)
 {
     traceStart(QStringLiteral("SetupEditor"));
