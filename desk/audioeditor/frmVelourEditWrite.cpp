@@ -41,14 +41,22 @@ bool frmVelourEdit::WriteCartAudio()
 {
     auto &item = *mclsAudioInformation;
     const int64_t total = ctlEditor->Cursor().AudioLength();
-    // While the surface still loads (or edits) it has not got the whole
-    // audio: writing or deleting now would lose the cart's.
-    if (!bAudioEdited || ctlEditor->State() == controls::AudioEditor2::esBusy)
+    if (!bAudioEdited)
         return true;
+    // While the surface still loads or works on the audio it has not got
+    // the whole of it: deleting now would lose the cart's audio, and a save
+    // that skipped the write would drop the edit while saying it was saved.
+    const bool working = ctlEditor->State() == controls::AudioEditor2::esBusy;
     if (total <= 0) {
-        if (QFileInfo::exists(item.FileName()))
+        if (!working && QFileInfo::exists(item.FileName()))
             QFile::remove(item.FileName());
         return true;
+    }
+    if (working) {
+        qlGeneral::ReportProblem(QStringLiteral("saving the audio of cart ") + EditHDRef,
+                                 QStringLiteral("The audio is still being worked on; save again when it is done"),
+                                 false);
+        return false;
     }
     const auto format = item.AudioFormat() ? item.AudioFormat() : std::make_shared<audiofile::AudioFormat>();
     const int32_t type = format->FileType();

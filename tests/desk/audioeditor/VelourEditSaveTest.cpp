@@ -446,6 +446,42 @@ TEST_F(VelourEditSaveTest, ASaveCutShortByTheFileSizeLimitKeepsTheOldFileWhole)
     EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Cut short"));
 }
 
+TEST_F(VelourEditSaveTest, ASaveWhileAnEffectRunsIsRefusedAndKeepsTheEdit)
+{
+    const QString cart = QStringLiteral("9157");
+    desk::frmVelourEdit *editor = openTone(cart, desk::emFullEditor);
+    ASSERT_TRUE(editor);
+    const QString file = editor->mclsAudioInformation->FileName();
+    const auto bytesOf = [](const QString &path) {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const QByteArray bytes = bytesOf(file);
+    auto &cursor = editor->ctlEditor->Cursor();
+    cursor.setSelectionStart(0);
+    cursor.setSelectionEnd(cursor.AudioLength());
+    cursor.setHasSelection(true);
+    ASSERT_EQ(editor->ctlEditor->Transforms().Amplify(50), 0);
+    ASSERT_EQ(editor->ctlEditor->State(), controls::AudioEditor2::esBusy);
+    editor->SetAudioEdited();
+    editor->mclsAudioInformation->setTitle(QStringLiteral("Quieter"));
+
+    EXPECT_FALSE(editor->SaveCart());
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("There was a problem saving the audio of cart 9157")))
+        << prompts().first().toStdString();
+    EXPECT_TRUE(editor->bAudioEdited);
+    EXPECT_FALSE(editor->bSavingInfo);
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Tone"));
+    EXPECT_TRUE(bytesOf(file) == bytes);
+
+    // Once the effect is done the save writes it.
+    waitForSurface(*editor);
+    ASSERT_TRUE(editor->SaveCart()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(bytesOf(file) == bytes);
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Quieter"));
+}
+
 TEST_F(VelourEditSaveTest, EditedAudioIsWrittenInTheCartsFormat)
 {
     struct Case {
