@@ -174,10 +174,10 @@ void frmVelourEdit::ProcessAudioButton(const QString &ButtonKey)
             RecordStep(QStringLiteral("EditorChannels"), {channels.Count()});
         } else if (key == QLatin1String("audioformat")) {
             RecordStep(QStringLiteral("ConvertCartAudioFormat"));
-            ConvertCartAudioFormat();
+            leftEarly = !ConvertCartAudioFormat();
         } else if (key == QLatin1String("rmsnormalise")) {
             RecordStep(QStringLiteral("RMSNormaliseCart"));
-            RMSNormaliseCart();
+            leftEarly = !RMSNormaliseCart();
         }
     } catch (const std::exception &error) {
         CommandFailed(key, QString::fromLocal8Bit(error.what()));

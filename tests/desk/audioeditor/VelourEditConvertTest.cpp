@@ -317,3 +317,30 @@ TEST_F(VelourEditConvertTest, AFailedReplacementKeepsTheOldFileWhole)
     EXPECT_TRUE(editor->isEnabled());
     EXPECT_EQ(editor->EditorMode(), desk::emFullEditor);
 }
+
+TEST_F(VelourEditConvertTest, TheSurfaceTakesTheFocusUnlessTheCommandEndedEarly)
+{
+    ASSERT_TRUE(store()->DarirarerSettings()->setNormaliseLevel(10));
+    QStringList steps;
+    desk::frmVelourEdit::setCommandRecorder([&](const QString &step, const QVariantList &) { steps << step; });
+    transformtest::ScriptedModal modal([](desk::frmVelourEditTransform &form) { form.cmdCancel->click(); });
+    struct Case {
+        const char *key;
+        bool focus;
+    };
+    // The RMS dialog cancelled still ends on the surface; a cart already in
+    // the store's format ends early.
+    for (const Case c : {Case{"rmsnormalise", true}, Case{"audioformat", false}}) {
+        desk::frmVelourEdit *editor = openCart();
+        ASSERT_TRUE(editor);
+        const QString cartFormat = editor->mclsAudioInformation->AudioFormat()->FormatKey();
+        setStoreFormat(cartFormat, false);
+        steps.clear();
+        editor->ProcessAudioButton(QString::fromLatin1(c.key));
+        EXPECT_EQ(steps.contains(QStringLiteral("FocusEditor")), c.focus) << c.key;
+        expectUntouched(*editor, c.key);
+        editor->HideMe();
+        cart = QString::number(cart.toInt() + 1);
+    }
+    desk::frmVelourEdit::setCommandRecorder({});
+}
