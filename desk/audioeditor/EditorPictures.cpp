@@ -1,5 +1,7 @@
 #include "EditorPictures.h"
 
+#include "EditorGlyphs.h"
+
 #include <QApplication>
 #include <QHash>
 #include <QPainter>
@@ -43,6 +45,18 @@ QIcon editorPicture(const QString &key)
     }
     if (kStandard.contains(key))
         return QApplication::style()->standardIcon(kStandard.value(key));
+    QIcon drawn;
+    for (const int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        if (!drawEditorGlyph(painter, key))
+            break;
+        painter.end();
+        drawn.addPixmap(pixmap);
+    }
+    if (!drawn.isNull())
+        return drawn;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -1,7 +1,7 @@
 #pragma once
 // The audio editor window's own pictures, by the keys its toolbars and
-// buttons use: the desktop style's icon where it has one, else a small
-// drawn glyph of the key's first letters.
+// buttons use: the desktop style's icon where it has one, else a drawn
+// glyph of the command, else the key's first letters.
 
 #include <QIcon>
 #include <QString>
