@@ -55,8 +55,8 @@ bool savedFirst(frmVelourEdit &window, const QString &why)
 {
     if (!window.bEdited)
         return true;
-    const int answer = services::msgBox(why + QStringLiteral("\n\nIs it OK to save now?"),
-                                        services::vbQuestion | services::vbYesNo);
+    const int answer =
+        services::msgBox(why + QStringLiteral("\n\nIs it OK to save now?"), services::vbQuestion | services::vbYesNo);
     return answer == services::vbYes && window.SaveItem();
 }
 
@@ -215,8 +215,8 @@ bool frmVelourEdit::RMSNormaliseCart()
         auto &fs = ql::fileSystemUtility();
         const QString file = mclsAudioInformation->FileName();
         const QString temporary = qlGeneral::GetTempFile(fs.FolderPart(file), fs.FileExtension(file));
-        const bool replaced = !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) &&
-                              replaceInOneStep(temporary, file);
+        const bool replaced =
+            !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) && replaceInOneStep(temporary, file);
         if (!replaced && !temporary.isEmpty())
             fs.DeleteFile(temporary);
         reopenCart(*this, mode);

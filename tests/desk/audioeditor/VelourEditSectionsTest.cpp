@@ -48,7 +48,11 @@ protected:
 // The progress panel's description each time it is shown.
 class PanelWatch : public QObject {
 public:
-    explicit PanelWatch(desk::frmVelourEdit &editor) : m_editor(editor) { editor.pnlProgress->installEventFilter(this); }
+    explicit PanelWatch(desk::frmVelourEdit &editor)
+        : m_editor(editor)
+    {
+        editor.pnlProgress->installEventFilter(this);
+    }
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Show)
@@ -134,23 +138,22 @@ TEST_F(VelourEditSectionsTest, TheIntroAndHookArePlacedAndPlayedAsTheSelection)
 
 TEST_F(VelourEditSectionsTest, TheKeyboardHelpListsTheTimingShortcuts)
 {
-    const QString full = QStringLiteral(
-        "There are several keyboard shortcuts for setting Timing:\n"
-        "\n"
-        "\t<CTRL>+S : Hear Intro Start\n"
-        "\t<CTRL>+M : Hear Intro Mid\n"
-        "\t<CTRL>+E : Hear Intro End\n"
-        "\t<CTRL>+H : Hear Hook Start\n"
-        "\t<CTRL>+I : Hear entire Intro\n"
-        "\t<CTRL>+J : Hear entire Hook \n"
-        "\t<CTRL>+K : Hear Hook End\n"
-        "\t<CTRL>+O : Hear Extro\n"
-        "\n"
-        "(Note: Pressing <ALT> insead of <CTRL> will SET the item )\n"
-        "\n"
-        "\t<CTRL>+< : Nudge the selected timing earlier\n"
-        "\t<CTRL>+> : Nudge the selected timing later\n"
-        "\t<CTRL>+P : Play from the selected timing\n");
+    const QString full = QStringLiteral("There are several keyboard shortcuts for setting Timing:\n"
+                                        "\n"
+                                        "\t<CTRL>+S : Hear Intro Start\n"
+                                        "\t<CTRL>+M : Hear Intro Mid\n"
+                                        "\t<CTRL>+E : Hear Intro End\n"
+                                        "\t<CTRL>+H : Hear Hook Start\n"
+                                        "\t<CTRL>+I : Hear entire Intro\n"
+                                        "\t<CTRL>+J : Hear entire Hook \n"
+                                        "\t<CTRL>+K : Hear Hook End\n"
+                                        "\t<CTRL>+O : Hear Extro\n"
+                                        "\n"
+                                        "(Note: Pressing <ALT> insead of <CTRL> will SET the item )\n"
+                                        "\n"
+                                        "\t<CTRL>+< : Nudge the selected timing earlier\n"
+                                        "\t<CTRL>+> : Nudge the selected timing later\n"
+                                        "\t<CTRL>+P : Play from the selected timing\n");
     desk::frmVelourEdit *editor = preview(2);
     ASSERT_TRUE(editor);
     for (const bool singleList : {false, true}) {
@@ -194,15 +197,13 @@ TEST_F(VelourEditSectionsTest, NoExtroFoundOrASaveDeclinedLeavesTheExtro)
     };
     const Case cases[] = {
         {"silence only", 0, {}, 0},
-        {"the file is gone",
-         8,
+        {"the file is gone", 8,
          [](desk::frmVelourEdit &editor) {
              editor.mclsAudioInformation->setFileName(editor.mclsAudioInformation->FileName() +
                                                       QStringLiteral(".gone"));
          },
          0},
-        {"unsaved audio edits, No to the save",
-         8,
+        {"unsaved audio edits, No to the save", 8,
          [this](desk::frmVelourEdit &editor) {
              const QString cart = editor.EditHDRef;
              ASSERT_TRUE(editor.OpenHDItem(cart, desk::emFullEditor, false));

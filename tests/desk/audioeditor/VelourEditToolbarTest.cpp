@@ -24,7 +24,11 @@ namespace {
 // cancel).
 class ScriptedBrowser : public QWidget, public desk::Form, public desk::IfrmAudioBrowser {
 public:
-    ScriptedBrowser() : Form(static_cast<QWidget &>(*this)) { setObjectName(QStringLiteral("frmAudioBrowser")); }
+    ScriptedBrowser()
+        : Form(static_cast<QWidget &>(*this))
+    {
+        setObjectName(QStringLiteral("frmAudioBrowser"));
+    }
     void Show() override { ++shown; }
     void ShowModal() override { ++shown; }
     bool Visible() const override { return false; }
@@ -45,7 +49,9 @@ protected:
 // The docked pad window with its pad.
 class PadWindow : public QWidget, public desk::Form {
 public:
-    PadWindow() : Form(static_cast<QWidget &>(*this)), pad(new controls::uPad(this))
+    PadWindow()
+        : Form(static_cast<QWidget &>(*this))
+        , pad(new controls::uPad(this))
     {
         setObjectName(QStringLiteral("frmPad"));
     }
