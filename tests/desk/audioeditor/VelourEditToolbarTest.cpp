@@ -167,6 +167,9 @@ TEST_F(VelourEditToolbarTest, TheChannelEntriesChooseWhatEditsActOn)
     ASSERT_TRUE(editor);
     chooseMenuEntry(*editor, QStringLiteral("rightchannel"));
     EXPECT_EQ(selectedChannels(*editor), (std::vector<bool>{false, true}));
+    // The button itself edits both channels again.
+    editor->AudioButton(QStringLiteral("stereo"))->trigger();
+    EXPECT_EQ(selectedChannels(*editor), (std::vector<bool>{true, true}));
 }
 
 TEST_F(VelourEditToolbarTest, AnotherCartIsInsertedOrMixedInAtThePlayPosition)
