@@ -103,6 +103,18 @@ bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &
                                              false) == 0;
 }
 
+// A new, empty file beside the cart's audio file; "" after saying why when
+// none could be made there.
+QString temporaryBeside(const QString &file, const QString &extension)
+{
+    const QString folder = ql::fileSystemUtility().FolderPart(file);
+    const QString temporary = qlGeneral::GetTempFile(folder, extension);
+    if (temporary.isEmpty())
+        qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + folder + QLatin1Char('\''),
+                                 QStringLiteral("No new file could be made there"), false);
+    return temporary;
+}
+
 QString errnoText(int32_t error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -149,7 +161,7 @@ bool frmVelourEdit::ConvertCartAudioFormat()
     auto &fs = ql::fileSystemUtility();
     const QString oldFile = item.FileName();
     const QString extension = MultimediaAPI::GetAudioFileTypeExtension(target->FileType());
-    const QString temporary = qlGeneral::GetTempFile(fs.FolderPart(oldFile), extension);
+    const QString temporary = temporaryBeside(oldFile, extension);
     const QString newFile = fs.RemoveExtension(oldFile) + QLatin1Char('.') + extension;
     bool inPlace = false;
     if (!temporary.isEmpty() && copyWholeFile(*this, oldFile, temporary, target)) {
@@ -214,7 +226,7 @@ bool frmVelourEdit::RMSNormaliseCart()
         clsCopyAudio->setAutoTop(false);
         auto &fs = ql::fileSystemUtility();
         const QString file = mclsAudioInformation->FileName();
-        const QString temporary = qlGeneral::GetTempFile(fs.FolderPart(file), fs.FileExtension(file));
+        const QString temporary = temporaryBeside(file, fs.FileExtension(file));
         const bool replaced =
             !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) && replaceInOneStep(temporary, file);
         if (!replaced && !temporary.isEmpty())
