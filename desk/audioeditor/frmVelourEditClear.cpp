@@ -340,18 +340,6 @@ void frmVelourEdit::chkLoop_Click()
     }
 }
 
-void frmVelourEdit::comboHWLine_Change(size_t pair)
-{
-    if (!bLoadingInfo)
-        SetTextEdited();
-    // A type belongs to a chosen line only.
-    const bool line = comboHWLine[pair]->currentText().section(QLatin1Char(' '), 0, 0).toInt() > 0;
-    comboHWType[pair]->setEnabled(line);
-    QPalette palette = comboHWType[pair]->palette();
-    palette.setColor(QPalette::Base, ql::oleColourToQColor(line ? kWindowBackground : kButtonFace));
-    comboHWType[pair]->setPalette(palette);
-}
-
 void frmVelourEdit::txtKillDate_LostFocus()
 {
     const QLocale english(QLocale::English);

@@ -253,7 +253,6 @@ void frmVelourEdit::picTimingButtons_Resize()
         mtxtTiming[i]->raise();
         place(hovTimingNudgeRight[i], column.nudgeRight);
     }
-    place(fraCommandCover, Rect{0, 0, out.keyboardHelp.left, out.keyboardHelp.height});
 }
 
 void frmVelourEdit::picPlaySections_Resize()

@@ -212,9 +212,16 @@ void frmVelourEdit::tmrSeekRepeat_Timer()
             SeekForward(1);
         else if (SeekDirection < 0)
             SeekBackward(1);
+    } else if (owner >= 2 && owner <= 7) {
+        // A held nudge steps by the plain step; a held play button returns
+        // to its point.
+        if (SeekDirection > 0)
+            hovTimingNudgeRight_MouseDown(owner, 0, 0, 0, 0);
+        else if (SeekDirection < 0)
+            hovTimingNudgeLeft_MouseDown(owner, 0, 0, 0, 0);
+        else
+            hovTimingPlay_MouseDown(owner, 0, 0, 0, 0);
     }
-    // Timing points 2 to 7 repeat their nudge and play buttons; those
-    // buttons do nothing yet.
 }
 
 void frmVelourEdit::pnlSelection_Click()

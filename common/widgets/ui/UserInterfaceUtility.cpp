@@ -29,6 +29,25 @@ int UserInterfaceUtility::FindItemData(const QComboBox *combo, const QVariant &i
     return combo ? combo->findData(itemData) : -1;
 }
 
+int UserInterfaceUtility::ComboTypeAhead(QComboBox *combo, int key, bool complete) const
+{
+    if (!complete || !combo || key < 32 || !combo->lineEdit())
+        return key;
+    QLineEdit *edit = combo->lineEdit();
+    const int typedEnd = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    const QString typed = edit->text().left(typedEnd) + QChar(key);
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString entry = combo->itemText(i);
+        if (!entry.startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        combo->setCurrentIndex(i);
+        combo->setEditText(entry);
+        edit->setSelection(entry.size(), typed.size() - entry.size());
+        return 0;
+    }
+    return key;
+}
+
 bool UserInterfaceUtility::SelectGridRowAtY(QAbstractItemView *grid, int y, bool asClick) const
 {
     if (!grid)

@@ -19,6 +19,14 @@ public:
     void SelectAllText(QWidget *textBox) const;
     // The list index of the entry holding that item data (Qt::UserRole), -1 when none.
     int FindItemData(const QComboBox *combo, const QVariant &itemData) const;
+    // Type-ahead for an editable combo box, given a typed character code
+    // before the combo takes it. With `complete` set, when the text before
+    // the selection followed by the key begins an entry of the list (without
+    // regard to case), the combo shows that entry with the part not typed
+    // selected, so the next key replaces it, and 0 comes back: the key is
+    // used. Otherwise the key comes back for the combo to take as usual;
+    // control keys (below 32) always do.
+    int ComboTypeAhead(QComboBox *combo, int key, bool complete) const;
     // Makes the row at vertical position y (the view's coordinates) current
     // and reports it as a click would; false when no row lies there.
     bool SelectGridRowAtY(QAbstractItemView *grid, int y, bool asClick = true) const;
