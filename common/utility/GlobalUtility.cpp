@@ -61,6 +61,8 @@ bool GlobalUtility::IsCharacterOfClass(QChar c, int characterClass) const
         return c >= '0' && c <= '9';
     case ccFileName:
         return c.unicode() >= 32 && !QStringLiteral("\\/:*?\"<>|").contains(c);
+    case ccLetterOrDigit:
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
     default:
         return true;
     }

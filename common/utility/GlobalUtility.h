@@ -14,6 +14,7 @@ namespace ql {
 enum CharacterClass : int {
     ccDigit = 1,    // 0 to 9
     ccFileName = 2, // may stand in a file name
+    ccLetterOrDigit = 3, // A to Z, a to z, 0 to 9 (an ISRC's characters)
 };
 
 class GlobalUtility {

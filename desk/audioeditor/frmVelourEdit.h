@@ -181,8 +181,9 @@ public:
     using FormatChooser = std::function<bool(QWidget *owner, audiofile::AudioFormat &format)>;
     static void setFormatChooser(FormatChooser chooser);
 
-    // --- Content type, category, copyright code, pictures
-    //     (frmVelourEditCategories.cpp) ---
+    // --- Content type, category, copyright code
+    //     (frmVelourEditCategories.cpp); the pictures panel
+    //     (frmVelourEditPictures.cpp) ---
     void FillCategoryList();
     void SetCopyrightCodeFromCategory();
     void DisplayPictures();
@@ -371,29 +372,51 @@ public:
 
     // --- Timing-point nudge and play buttons, commands and hardware codes
     //     (frmVelourEditNudge.cpp, frmVelourEditTimingCommands.cpp) ---
-    // Index 2 .. 7 is the timing point; Button 1 left, 2 right, 0 from the
-    // repeat timer or the keyboard (which only nudge or jump); Shift holds
-    // 1 for Shift, 2 for Ctrl, 4 for Alt.
-    void hovTimingNudgeLeft_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void hovTimingNudgeRight_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void hovTimingPlay_MouseDown(int Index, int Button, int Shift, float X, float Y);
-    void hovTimingNudgeLeft_MouseUp(int Index, int Button, int Shift, float X, float Y);
-    void hovTimingNudgeRight_MouseUp(int Index, int Button, int Shift, float X, float Y);
-    void hovTimingPlay_MouseUp(int Index, int Button, int Shift, float X, float Y);
-    // The six command lists by CommandCombos() index, and the five hardware
-    // pairs by comboHWLine index. A key handler's KeyAscii comes back 0 when
-    // the key is dropped.
-    void comboCommand_Change(size_t Index);
-    void comboCommand_KeyPress(size_t Index, int &KeyAscii);
-    void comboHWLine_Change(size_t pair);
-    void comboHWLine_KeyPress(size_t pair, int &KeyAscii);
-    void comboHWType_Change(size_t pair);
-    void connectTimingCommandHandlers();
 
     // --- Cart details fields: copyright, pictures and colours, text fields
     //     and their commands (frmVelourEditCopyright.cpp,
     //     frmVelourEditPictures.cpp, frmVelourEditTextFields.cpp,
     //     frmVelourEditFieldCommands.cpp) ---
+    // Each field writes the open item as it changes and marks the details
+    // edited; while bLoadingInfo is set they store nothing.
+    void listCopyrightCode_Click();
+    void listCopyrightCode_Change();
+    void mtxtCopyrightMusicDuration_Change();
+    void mtxtCopyrightTotalDuration_Change();
+    void mtxtCopyrightMusicDuration_GotFocus();
+    void mtxtCopyrightTotalDuration_GotFocus();
+    // The pictures panel: picture CurrentPicture of the cart's series.
+    void cmdImportPicture_Click();
+    void cmdPreviousPicture_Click();
+    void cmdMovePicUp_Click();
+    void cmdMovePicDown_Click();
+    void cmdChangeBackgroundColour_Click();
+    void cmdChangeForegroundColour_Click();
+    // The free-text fields share one change handling (Field is the control).
+    void TextField_Change(QWidget *Field);
+    void txtDescription_Change(int Index);
+    // KeyAscii comes back 0 when the key is dropped.
+    void txtDescription_KeyPress(int Index, int &KeyAscii);
+    void cmdCopyProductTitle_Click();
+    void txtKillDate_Change();
+    void txtKillDate_LostFocus();
+    void txtMaxLoop_Change();
+    // The check boxes, look-ups, copy and swap buttons beside the fields.
+    void chkCopyrightMusicDuration_Click();
+    void chkCopyrightTotalDuration_Click();
+    void chkCopyrightCode_Click();
+    void chkKillDate_Click();
+    void chkLoop_Click();
+    void chkMaxLoop_Click();
+    void chkLoopJump_Click();
+    void chkDefaultColours_Click();
+    void cmdGoogleDesc_Click(int Index);
+    void cmdImageSearch_Click();
+    void cmdISRCLookup_Click();
+    void cmdClearPic_Click();
+    void cmdCopyMusicTitle_Click();
+    void cmdCopyPerformer_Click();
+    void cmdSwapDescriptions_Click(int Index);
 
     // --- Colours ---
     void clsRenderer_FactorsChanged();
@@ -551,8 +574,7 @@ private:
     void connectDetailHandlers();
     void emptyTemporaryFolder();
     void showFullEditorLayout(bool full);
-    void chkLoop_Click();
-    void txtKillDate_LostFocus();
+    void comboHWLine_Change(size_t pair);
     void connectTransportHandlers();
     void connectSeekHandlers();
     void connectSurfaceHandlers();

@@ -1,5 +1,5 @@
-// The content type, category and end type of the open cart, the copyright
-// code that follows the content type, and the pictures panel.
+// The content type, category and end type of the open cart, and the
+// copyright code that follows the content type.
 #include "frmVelourEdit.h"
 
 #include "VelourEditCategoryList.h"
@@ -8,7 +8,6 @@
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
-#include "errors/ErrorReporting.h"
 #include "widgets/ui/UserInterfaceUtility.h"
 #include "vb/OleColour.h"
 
@@ -20,9 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <algorithm>
 
 namespace desk {
@@ -171,57 +168,6 @@ void frmVelourEdit::SetContentType(int16_t ContentType, int16_t Category)
     const int category = indexOfItemData(comboCategory, Category);
     if (category >= 0)
         selectEntry(comboCategory, category);
-}
-
-void frmVelourEdit::DisplayPictures()
-{
-    const auto &store = programObjects().DuzoRazAudio;
-    if (!store)
-        return;
-    lblPictureReferenceDesc->setText(QString());
-    auto &item = *mclsAudioInformation;
-    if (EditHDRef.isEmpty()) {
-        CurrentPicture = 0;
-    } else {
-        item.setPictureCount(store->PictureCount(EditHDRef));
-        CurrentPicture = std::clamp(CurrentPicture, 0, std::max(0, item.PictureCount()));
-    }
-    if (item.PictureCount() > 0) {
-        lblNoPicture->setVisible(false);
-        cmdNextPicture_Click();
-        return;
-    }
-    lblNoPicture->setVisible(true);
-    lblNoPicture->raise();
-    lblPictureReferenceDesc->setText(QStringLiteral("No Pictures"));
-    imgPicture->clear();
-    for (QToolButton *button : {cmdPreviousPicture, cmdNextPicture, cmdClearPic, cmdMovePicDown, cmdMovePicUp})
-        button->setEnabled(false);
-}
-
-void frmVelourEdit::cmdNextPicture_Click()
-{
-    const int32_t count = mclsAudioInformation->PictureCount();
-    if (count < 1)
-        return;
-    CurrentPicture = std::clamp(CurrentPicture + 1, 1, count);
-    lblPictureReferenceDesc->setText(QStringLiteral("Picture %1 of %2").arg(CurrentPicture).arg(count));
-    cmdPreviousPicture->setEnabled(CurrentPicture > 1);
-    cmdMovePicUp->setEnabled(CurrentPicture > 1);
-    cmdNextPicture->setEnabled(CurrentPicture < count);
-    cmdMovePicDown->setEnabled(CurrentPicture < count);
-    cmdClearPic->setEnabled(true);
-    const auto &store = programObjects().DuzoRazAudio;
-    const QString file = store ? store->PictureFileName(EditHDRef, CurrentPicture, true) : QString();
-    const QPixmap picture(file);
-    if (picture.isNull()) {
-        imgPicture->clear();
-        qlGeneral::ReportProblem(QStringLiteral("displaying the picture"),
-                                 QStringLiteral("The picture file '") + file + QStringLiteral("' could not be read"),
-                                 false);
-        return;
-    }
-    imgPicture->setPixmap(picture.scaled(imgPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace desk

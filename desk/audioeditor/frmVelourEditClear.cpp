@@ -317,39 +317,16 @@ void frmVelourEdit::ClearDetails(int32_t Flags)
                           qlGeneral::tiOutdent);
 }
 
-void frmVelourEdit::chkLoop_Click()
+void frmVelourEdit::comboHWLine_Change(size_t pair)
 {
-    // The loop's controls follow the box; the loop times themselves come
-    // with the timing fields' own handling.
-    const bool on = chkLoop->isChecked();
-    for (QWidget *control : {static_cast<QWidget *>(mtxtLoopStart), static_cast<QWidget *>(mtxtLoopEnd),
-                             static_cast<QWidget *>(cmdSetLoopStart), static_cast<QWidget *>(cmdSetLoopEnd),
-                             static_cast<QWidget *>(chkMaxLoop), static_cast<QWidget *>(chkLoopJump),
-                             static_cast<QWidget *>(cmdPlayLoop)})
-        control->setEnabled(on);
-    txtMaxLoop->setEnabled(on && chkMaxLoop->isChecked());
-    for (QLineEdit *field : {mtxtLoopStart, mtxtLoopEnd}) {
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::Base, ql::oleColourToQColor(on ? kWindowBackground : kButtonFace));
-        field->setPalette(palette);
-    }
-    if (!bLoadingInfo) {
+    if (!bLoadingInfo)
         SetTextEdited();
-        UpdateButtons();
-        UpdateEditorMarkers();
-    }
-}
-
-void frmVelourEdit::txtKillDate_LostFocus()
-{
-    const QLocale english(QLocale::English);
-    const QDate date = english.toDate(txtKillDate->text().trimmed(), QStringLiteral("dd MMMM yyyy"));
-    if (!date.isValid()) {
-        lblKillDay->setText(QString());
-        return;
-    }
-    txtKillDate->setText(english.toString(date, QStringLiteral("dd MMMM yyyy")));
-    lblKillDay->setText(english.toString(date, QStringLiteral("dddd")));
+    // A type belongs to a chosen line only.
+    const bool line = comboHWLine[pair]->currentText().section(QLatin1Char(' '), 0, 0).toInt() > 0;
+    comboHWType[pair]->setEnabled(line);
+    QPalette palette = comboHWType[pair]->palette();
+    palette.setColor(QPalette::Base, ql::oleColourToQColor(line ? kWindowBackground : kButtonFace));
+    comboHWType[pair]->setPalette(palette);
 }
 
 } // namespace desk

@@ -5,6 +5,8 @@
 
 #include "carts/AudioManipulation_FN.h"
 #include "forms/WindowCatalogue.h"
+#include "frmMain/frmMain.h"
+#include "graphics/ColourRenderer.h"
 #include "interfaces/WindowKinds.h"
 #include "widgets/windows/MainWindowServices.h"
 
@@ -25,6 +27,12 @@ void showLookUpPage(const QString &caption, const QString &url, bool newWindow)
         window->setAttribute(Qt::WA_DeleteOnClose);
         if (!newWindow)
             shared = window;
+    }
+    // The window in the colours of the rest of the program.
+    if (const frmMain *main = MainWindow(); main && main->GraphicsRenderer()) {
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, main->GraphicsRenderer()->BackgroundColour());
+        window->setPalette(palette);
     }
     window->show();
     window->raise();

@@ -91,6 +91,9 @@ bool LookUpTitleOnWeb(const QString &Text, bool NewWindow);
 // person is told the browser is not available. Gives back the one replaced.
 using WebPageShower = std::function<void(const QString &Caption, const QString &URL, bool NewWindow)>;
 WebPageShower setWebPageShower(WebPageShower show);
+// Shows a page read-only under the caption, as the look-ups do; False,
+// after saying so, when no browser is installed.
+bool ShowWebPage(const QString &Caption, const QString &URL, bool NewWindow);
 
 // The kind of item a file to import holds: 7 a song, with the category
 // number (an audio file whose details name the content type numbered 1, or

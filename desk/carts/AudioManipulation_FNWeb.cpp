@@ -35,12 +35,7 @@ bool lookUp(const QString &Text, bool NewWindow, bool artist)
                                             : QStringList{QStringLiteral("<TITLE>"), QStringLiteral("<ITEMTITLE>")};
     for (const QString &placeholder : placeholders)
         url.replace(placeholder, encoded, Qt::CaseInsensitive);
-    if (!shower()) {
-        ql::ShowNotAvailable(QStringLiteral("The quick web browser"));
-        return false;
-    }
-    shower()(encoded, url, NewWindow);
-    return true;
+    return ShowWebPage(encoded, url, NewWindow);
 }
 
 } // namespace
@@ -50,6 +45,16 @@ WebPageShower setWebPageShower(WebPageShower show)
     WebPageShower previous = std::move(shower());
     shower() = std::move(show);
     return previous;
+}
+
+bool ShowWebPage(const QString &Caption, const QString &URL, bool NewWindow)
+{
+    if (!shower()) {
+        ql::ShowNotAvailable(QStringLiteral("The quick web browser"));
+        return false;
+    }
+    shower()(Caption, URL, NewWindow);
+    return true;
 }
 
 bool LookUpArtistOnWeb(const QString &Text, bool NewWindow)

@@ -78,9 +78,10 @@ std::optional<QString> ScriptedInteraction::inputText(const QString &prompt, con
     return v->toString();
 }
 
-QStringList ScriptedInteraction::chooseOpenFiles(const QString &caption, const QString &, const QString &, bool)
+QStringList ScriptedInteraction::chooseOpenFiles(const QString &caption, const QString &, const QString &filter,
+                                                 bool)
 {
-    record("open", caption, {}, 0);
+    record("open", caption, {}, 0, filter);
     const std::optional<QVariant> v = next();
     if (!v || !v->isValid())
         return {};

@@ -19,7 +19,8 @@ struct ShownInteraction {
     QString title;
     int style = 0;  // message box style, progress percent, credentials kind
                     // or the preselected list entry
-    QVariant offered; // the text or name filled in, the list's entries, the starting colour or font
+    QVariant offered; // the text or name filled in, the list's entries, the starting colour or font,
+                      // an open chooser's filter
 };
 
 class ScriptedInteraction : public Interaction {

@@ -131,6 +131,10 @@ TEST(GlobalUtility, TextRoutines)
     EXPECT_EQ(g.FilterKeyAscii('x', ccDigit), 0);
     EXPECT_EQ(g.FilterKeyAscii(8, ccDigit), 8);
     EXPECT_FALSE(g.IsCharacterOfClass('?', ccFileName));
+    for (const char16_t c : {u'Q', u'q', u'7'})
+        EXPECT_EQ(g.FilterKeyAscii(c, ccLetterOrDigit), c);
+    for (const char16_t c : {u'-', u' ', u'\u00E9', u'\u0661'})
+        EXPECT_EQ(g.FilterKeyAscii(c, ccLetterOrDigit), 0) << int(c);
     EXPECT_EQ(g.ClampLong(12, 0, 10), 10);
     EXPECT_DOUBLE_EQ(g.UnsignedToDouble(1, 1), 4294967297.0);
 }

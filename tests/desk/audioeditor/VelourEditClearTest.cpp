@@ -79,7 +79,10 @@ TEST_F(VelourEditClearTest, FlagsDecideTheQuestionTheLayoutAndTheTab)
         run.answerer().clear();
         editor->ClearDetails(6);
         editor->EditHDRef = QStringLiteral("9001");
+        // Shown as the cart's own title, not typed: the details stay unedited.
+        editor->bLoadingInfo = true;
         editor->txtDescription[1]->setText(QStringLiteral("Kept"));
+        editor->bLoadingInfo = false;
         auto before = editor->mclsAudioInformation;
         if (c.edited)
             editor->SetTextEdited();
