@@ -510,12 +510,6 @@ void frmVelourEdit::createTimingPanel()
     hovPlayEnding = hover(picTimingButtons, QStringLiteral("hovPlayEnding"), QStringLiteral("Ending"), 0, 0, 10, 10,
                           QStringLiteral("Play the ending"));
     hovPlayEnding->setVisible(false);
-    fraCommandCover = panel(picTimingButtons, "fraCommandCover", 0, 0, 10, 10);
-    fraCommandCover->setVisible(false);
-    label(fraCommandCover, QStringLiteral("lblCommandCover"),
-          QStringLiteral("The extra commands for intro, hook and extro need an audio wall configured for individual "
-                         "list files."),
-          0, 0, 10, 10);
 
     picPlaySections = panel(picAudioDisplay, "picPlaySections", 9540, 2640, 1515, 1155);
     hovPlayIntro = hover(picPlaySections, QStringLiteral("hovPlayIntro"), QStringLiteral("Intro"), 0, 0, 1515, 385);
@@ -690,28 +684,45 @@ void frmVelourEdit::createOtherTabs(QWidget *timingPage, QWidget *otherPage)
     chkLoopJump = named(new QCheckBox(QStringLiteral("Jump out of the loop at once"), timingPage),
                         QStringLiteral("chkLoopJump"));
     ql::placeInTwips(chkLoopJump, 1140, 900, 3600, 255);
-    // The studio hardware line and type of each timing point that carries a
-    // command (none for the intro middle).
-    label(timingPage, QStringLiteral("lblHardwareLineDesc"), QStringLiteral("Hardware line"), 7140, 120, 1500, 225);
-    label(timingPage, QStringLiteral("lblHardwareTypeDesc"), QStringLiteral("Type"), 8700, 120, 1500, 225);
-    const char *points[] = {"IntroStart", "IntroEnd", "HookStart", "HookEnd", "Extro"};
-    const char *captions[] = {"Intro Start:", "Intro End:", "Hook Start:", "Hook End:", "Extro:"};
-    for (size_t i = 0; i < 5; ++i) {
+    // One row per timing point that carries an action: its studio hardware
+    // line and type, then the playout command run there. The audio start
+    // has a command only.
+    constexpr int kCaptionLeft = 5220, kLineLeft = 6180, kTypeLeft = 7740, kCommandLeft = 8940;
+    constexpr int kLineWidth = 1500, kTypeWidth = 1140, kCommandWidth = 1920, kFirstRow = 390, kRowHeight = 330;
+    label(timingPage, QStringLiteral("lblHardwareDesc"), QStringLiteral("Hardware:"), kLineLeft, 150, kLineWidth, 225);
+    label(timingPage, QStringLiteral("lblCommandsDesc"), QStringLiteral("Commands:"), kCommandLeft, 150, kCommandWidth,
+          225);
+    const char *points[] = {"", "IntroStart", "IntroEnd", "HookStart", "HookEnd", "Extro"};
+    const char *captions[] = {"&At Start:", "Intro &Start:", "&Intro End:", "Hook Start:", "Hook End:", "E&xtro:"};
+    const char *commandNames[] = {"comboASCommand", "comboISCommand", "comboIECommand",
+                                  "comboHSCommand", "comboHECommand", "comboEXCommand"};
+    std::array<QComboBox *, 6> commands{};
+    for (size_t i = 0; i < 6; ++i) {
+        const int top = kFirstRow + int(i) * kRowHeight;
+        auto *caption = label(timingPage, QStringLiteral("lbl%1Desc").arg(QString::fromLatin1(commandNames[i]).mid(5)),
+                              QString::fromLatin1(captions[i]), kCaptionLeft, top + 45, kLineLeft - kCaptionLeft, 225);
+        commands[i] = named(new QComboBox(timingPage), QString::fromLatin1(commandNames[i]));
+        commands[i]->setEditable(true);
+        commands[i]->setInsertPolicy(QComboBox::NoInsert);
+        ql::placeInTwips(commands[i], kCommandLeft, top, kCommandWidth, 300);
+        caption->setBuddy(commands[i]);
+        if (i == 0) {
+            label(timingPage, QStringLiteral("lblASHardwareDesc"), QStringLiteral("(Not Applicable)"), kLineLeft,
+                  top + 45, kLineWidth, 225);
+            continue;
+        }
         const QString point = QString::fromLatin1(points[i]);
-        const int top = 390 + int(i) * 330;
-        label(timingPage, QStringLiteral("lbl%1HWDesc").arg(point), QString::fromLatin1(captions[i]), 5940, top + 45,
-              1140, 225);
         auto *line = named(new QComboBox(timingPage), QStringLiteral("combo%1HWLine").arg(point));
-        // A line number this workstation does not list can still be shown.
+        // A line number this workstation does not list can still be typed.
         line->setEditable(true);
         line->setInsertPolicy(QComboBox::NoInsert);
         line->addItem(QStringLiteral("<N/A>"));
-        ql::placeInTwips(line, 7140, top, 1500, 300);
+        ql::placeInTwips(line, kLineLeft, top, kLineWidth, 300);
         auto *type = named(new QComboBox(timingPage), QStringLiteral("combo%1HWType").arg(point));
         type->setEnabled(false);
-        ql::placeInTwips(type, 8700, top, 1500, 300);
-        comboHWLine[i] = line;
-        comboHWType[i] = type;
+        ql::placeInTwips(type, kTypeLeft, top, kTypeWidth, 300);
+        comboHWLine[i - 1] = line;
+        comboHWType[i - 1] = type;
     }
     comboIntroStartHWLine = comboHWLine[0];
     comboIntroEndHWLine = comboHWLine[1];
@@ -723,27 +734,23 @@ void frmVelourEdit::createOtherTabs(QWidget *timingPage, QWidget *otherPage)
     comboHookStartHWType = comboHWType[2];
     comboHookEndHWType = comboHWType[3];
     comboExtroHWType = comboHWType[4];
-    // The playout command run at each timing point, in two columns.
-    label(timingPage, QStringLiteral("lblCommandsDesc"), QStringLiteral("Commands run at:"), 120, 1290, 2000, 225);
-    const char *commandNames[] = {"comboASCommand", "comboISCommand", "comboIECommand",
-                                  "comboHSCommand", "comboHECommand", "comboEXCommand"};
-    const char *commandCaptions[] = {"Audio Start:", "Intro Start:", "Intro End:", "Hook Start:", "Hook End:", "Extro:"};
-    std::array<QComboBox *, 6> commands{};
-    for (size_t i = 0; i < 6; ++i) {
-        const int left = i < 3 ? 120 : 3060;
-        const int top = 1560 + int(i % 3) * 345;
-        label(timingPage, QStringLiteral("lbl%1Desc").arg(QString::fromLatin1(commandNames[i]).mid(5)),
-              QString::fromLatin1(commandCaptions[i]), left, top + 45, i < 3 ? 980 : 960, 225);
-        commands[i] = named(new QComboBox(timingPage), QString::fromLatin1(commandNames[i]));
-        commands[i]->setEditable(true);
-        ql::placeInTwips(commands[i], left + (i < 3 ? 980 : 960), top, 1880, 300);
-    }
     comboASCommand = commands[0];
     comboISCommand = commands[1];
     comboIECommand = commands[2];
     comboHSCommand = commands[3];
     comboHECommand = commands[4];
     comboEXCommand = commands[5];
+    // Without individual list files the wall runs only the audio start's
+    // command: a cover hides the other five.
+    fraCommandCover = panel(timingPage, "fraCommandCover", kCommandLeft - 15, kFirstRow + kRowHeight - 15,
+                            kCommandWidth + 30, 4 * kRowHeight + 330, true);
+    fraCommandCover->setVisible(false);
+    auto *coverText = label(fraCommandCover, QStringLiteral("lblCommandCover"),
+                            QStringLiteral("Additional Command options for Intro, Hook and Extro are only available if "
+                                           "you are using an DarirArer configured to use 'Individual List Files'"),
+                            60, 45, kCommandWidth - 90, 4 * kRowHeight + 240);
+    coverText->setWordWrap(true);
+    coverText->setAlignment(Qt::AlignCenter);
 
     chkKillDate = named(new QCheckBox(QStringLiteral("Mark the Cart for deletion ('Kill') after :"), otherPage),
                         QStringLiteral("chkKillDate"));
@@ -872,8 +879,6 @@ void frmVelourEdit::connectDetailHandlers()
     connect(comboContentType, &QComboBox::currentIndexChanged, this, [this] { comboContentType_Click(); });
     connect(comboCategory, &QComboBox::currentIndexChanged, this, [this] { comboCategory_Click(); });
     connect(imgComboEndType, &QComboBox::currentIndexChanged, this, [this] { imgComboEndType_Click(); });
-    for (size_t pair = 0; pair < comboHWLine.size(); ++pair)
-        connect(comboHWLine[pair], &QComboBox::currentTextChanged, this, [this, pair] { comboHWLine_Change(pair); });
     const std::array<void (frmVelourEdit::*)(), 6> zooms = {
         &frmVelourEdit::cmdZoomIn_Click,        &frmVelourEdit::cmdZoomOut_Click,
         &frmVelourEdit::cmdZoomSelectionStart_Click, &frmVelourEdit::cmdZoomSelection_Click,

@@ -372,6 +372,24 @@ public:
 
     // --- Timing-point nudge and play buttons, commands and hardware codes
     //     (frmVelourEditNudge.cpp, frmVelourEditTimingCommands.cpp) ---
+    // Index 2 .. 7 is the timing point; Button 1 left, 2 right, 0 from the
+    // repeat timer or the keyboard (which only nudge or jump); Shift holds
+    // 1 for Shift, 2 for Ctrl, 4 for Alt.
+    void hovTimingNudgeLeft_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void hovTimingNudgeRight_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void hovTimingPlay_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void hovTimingNudgeLeft_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void hovTimingNudgeRight_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void hovTimingPlay_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    // The six command lists by CommandCombos() index, and the five hardware
+    // pairs by comboHWLine index. A key handler's KeyAscii comes back 0 when
+    // the key is dropped.
+    void comboCommand_Change(size_t Index);
+    void comboCommand_KeyPress(size_t Index, int &KeyAscii);
+    void comboHWLine_Change(size_t pair);
+    void comboHWLine_KeyPress(size_t pair, int &KeyAscii);
+    void comboHWType_Change(size_t pair);
+    void connectTimingCommandHandlers();
 
     // --- Cart details fields: copyright, pictures and colours, text fields
     //     and their commands (frmVelourEditCopyright.cpp,
@@ -574,7 +592,6 @@ private:
     void connectDetailHandlers();
     void emptyTemporaryFolder();
     void showFullEditorLayout(bool full);
-    void comboHWLine_Change(size_t pair);
     void connectTransportHandlers();
     void connectSeekHandlers();
     void connectSurfaceHandlers();

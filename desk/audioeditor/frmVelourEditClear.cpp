@@ -317,16 +317,4 @@ void frmVelourEdit::ClearDetails(int32_t Flags)
                           qlGeneral::tiOutdent);
 }
 
-void frmVelourEdit::comboHWLine_Change(size_t pair)
-{
-    if (!bLoadingInfo)
-        SetTextEdited();
-    // A type belongs to a chosen line only.
-    const bool line = comboHWLine[pair]->currentText().section(QLatin1Char(' '), 0, 0).toInt() > 0;
-    comboHWType[pair]->setEnabled(line);
-    QPalette palette = comboHWType[pair]->palette();
-    palette.setColor(QPalette::Base, ql::oleColourToQColor(line ? kWindowBackground : kButtonFace));
-    comboHWType[pair]->setPalette(palette);
-}
-
 } // namespace desk
