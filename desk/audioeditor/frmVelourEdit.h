@@ -367,6 +367,28 @@ public:
 
     // --- Timing-point set buttons and typed fields
     //     (frmVelourEditTimingFields.cpp) ---
+    // A set button writes a time from the editor into its field: the start
+    // buttons the selection (or, without one, the position into the start),
+    // the others the position. The loop buttons, while stopped at 0, play
+    // up to their stored point instead.
+    void hovSetIntroStart_Click();
+    void hovSetIntroMid_Click();
+    void hovSetIntroEnd_Click();
+    void hovSetHookStart_Click();
+    void hovSetHookEnd_Click();
+    void hovSetExtro_Click();
+    void cmdSetLoopStart_Click();
+    void cmdSetLoopEnd_Click();
+    // A space on set button Index (2 .. 7) runs its click and becomes 0.
+    void hovSet_KeyPress(int32_t Index, int &KeyAscii);
+    // A typed field stores its time within the point's range and shows it
+    // back; then, unless bInhibitTimingOrder, the other points follow it.
+    void mtxtIntroStart_Change();
+    void mtxtIntroMid_Change();
+    void mtxtIntroEnd_Change();
+    void mtxtHookStart_Change();
+    void mtxtHookEnd_Change();
+    void mtxtExtro_Change();
     void mtxtLoopStart_Change();
     void mtxtLoopEnd_Change();
 

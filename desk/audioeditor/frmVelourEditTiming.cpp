@@ -71,16 +71,22 @@ void frmVelourEdit::DisplayTimes(bool UpdateMarkers)
         item.setLoopStart(clampInto(item.LoopStart(), 4.5));
         item.setLoopEnd(clampInto(item.LoopEnd(), 4.5));
     }
-    const std::pair<QLineEdit *, float> fields[] = {
-        {mtxtTiming[2], item.IntroStart()}, {mtxtTiming[3], item.IntroMid()}, {mtxtTiming[4], item.IntroEnd()},
-        {mtxtTiming[7], item.Extro()},      {mtxtTiming[5], item.HookStart()}, {mtxtTiming[6], item.HookEnd()},
-        {mtxtLoopStart, item.LoopStart()},  {mtxtLoopEnd, item.LoopEnd()},
+    // Each point is read as its field is written: a field's own change
+    // handling may already have moved the points after it.
+    const std::pair<QLineEdit *, float (audiostore::HDItem::*)(int) const> fields[] = {
+        {mtxtTiming[2], &audiostore::HDItem::IntroStart}, {mtxtTiming[3], &audiostore::HDItem::IntroMid},
+        {mtxtTiming[4], &audiostore::HDItem::IntroEnd},   {mtxtTiming[7], &audiostore::HDItem::Extro},
+        {mtxtTiming[5], &audiostore::HDItem::HookStart},  {mtxtTiming[6], &audiostore::HDItem::HookEnd},
     };
-    for (const auto &[field, value] : fields) {
+    const auto show = [](QLineEdit *field, float value) {
         const QString text = ql::formatSeconds(std::max(0.0f, value), ql::tsHundredths);
         if (field->text() != text)
             field->setText(text);
-    }
+    };
+    for (const auto &[field, point] : fields)
+        show(field, (item.*point)(1));
+    show(mtxtLoopStart, item.LoopStart());
+    show(mtxtLoopEnd, item.LoopEnd());
     // A cart without audio (length -1) reads as no length at all.
     lblLength->setText(ql::formatSeconds(std::max(0.0, length), ql::tsHundredths));
     bUpdatingTimes = false;

@@ -139,13 +139,16 @@ TEST_F(VelourEditTimingTest, DisplayTimesFollowsTheLengthAndHoldsThePoints)
     item->setLength(30);
     item->setExtro(30);
     item->setIntroStart(1);
+    item->setIntroEnd(5);
+    editor->bLoadingInfo = true;
     editor->mtxtTiming[2]->setText(QStringLiteral("00:00:01.00"));
     editor->mtxtTiming[2]->setCursorPosition(0);
     editor->mtxtTiming[4]->setText(QStringLiteral("00:00:09.00"));
     editor->mtxtTiming[4]->setCursorPosition(0);
+    editor->bLoadingInfo = false;
     editor->DisplayTimes(false);
     EXPECT_EQ(editor->mtxtTiming[2]->cursorPosition(), 0);
-    EXPECT_EQ(editor->mtxtTiming[4]->text(), QStringLiteral("00:00:00.00"));
+    EXPECT_EQ(editor->mtxtTiming[4]->text(), QStringLiteral("00:00:05.00"));
     EXPECT_NE(editor->mtxtTiming[4]->cursorPosition(), 0);
 
     // Without a file in the player nothing is held or shown.

@@ -199,7 +199,10 @@ TEST_F(VelourEditTransportTest, StopRefreshesTheTimesOnlyAfterRecordingAndThePre
 
     editor->PlayAudio();
     ASSERT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
+    // A text the window would never show, written as the window writes.
+    editor->bLoadingInfo = true;
     extro->setText(QStringLiteral("00:00:09.99"));
+    editor->bLoadingInfo = false;
     editor->hovStop_Click();
     EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped);
     EXPECT_EQ(extro->text(), QStringLiteral("00:00:09.99"));
@@ -208,7 +211,9 @@ TEST_F(VelourEditTransportTest, StopRefreshesTheTimesOnlyAfterRecordingAndThePre
     editor->RecordClicked();
     ASSERT_EQ(editor->ctlEditor->State(), Surface::esRecording);
     runSurface(*editor, false, 1.0);
+    editor->bLoadingInfo = true;
     extro->setText(QStringLiteral("00:00:09.99"));
+    editor->bLoadingInfo = false;
     editor->hovStop_Click();
     EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped);
     EXPECT_NE(extro->text(), QStringLiteral("00:00:09.99"));
