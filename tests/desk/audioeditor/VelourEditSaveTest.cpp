@@ -334,6 +334,19 @@ TEST_F(VelourEditSaveTest, TheFullEditorWritesTheAudioOnlyWhenItWasEdited)
     ASSERT_TRUE(rebuilt.Load(file)) << rebuilt.LastError().toStdString();
     EXPECT_EQ(rebuilt.Frames(), cursor.AudioLength());
 
+    // A store that keeps no peak files is given none.
+    ASSERT_TRUE(store()->DarirarerSettings()->setUsePeakFiles(false));
+    QFile::remove(peaks);
+    cursor.setSelectionStart(0);
+    cursor.setSelectionEnd(cursor.AudioLength() / 2);
+    cursor.setHasSelection(true);
+    ASSERT_EQ(editor->ctlEditor->Delete(), 0);
+    waitForSurface(*editor);
+    editor->SetAudioEdited();
+    ASSERT_TRUE(editor->SaveCart()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(peaks));
+    store()->DarirarerSettings()->setUsePeakFiles(true);
+
     // Everything deleted: the file goes and the item is still stored.
     cursor.setSelectionStart(0);
     cursor.setSelectionEnd(cursor.AudioLength());
