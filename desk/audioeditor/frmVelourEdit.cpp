@@ -468,9 +468,10 @@ void frmVelourEdit::createAudioDisplay()
     prgProgress->setTextVisible(false);
     ql::placeInTwips(prgProgress, 1620, 45, 3720, 225);
     pnlProgress->setVisible(false);
-    pnlSelection = panel(picAudioDisplay, "pnlSelection", 8490, 2670, 1395, 315, true);
+    // Wide enough for a length in hundredths in the desktop's own font.
+    pnlSelection = panel(picAudioDisplay, "pnlSelection", 8490, 2670, 1680, 315, true);
     lblSelectionDesc = label(pnlSelection, QStringLiteral("lblSelectionDesc"), QStringLiteral("Sel:"), 45, 45, 375, 225);
-    lblSelectionLength = label(pnlSelection, QStringLiteral("lblSelectionLength"), QStringLiteral("00:00:00.00"), 420, 45, 930, 225);
+    lblSelectionLength = label(pnlSelection, QStringLiteral("lblSelectionLength"), QStringLiteral("00:00:00.00"), 420, 45, 1215, 225);
     pnlSelection->setVisible(false);
     createTimingPanel();
 }
