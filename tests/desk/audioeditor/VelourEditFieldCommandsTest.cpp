@@ -54,6 +54,9 @@ TEST_F(VelourEditFieldCommandsTest, TheLoopBoxesStoreTheCountAndTheJump)
     }
 
     // Clearing the loop switches its controls off and stores no loop.
+    item().setLength(20);
+    item().setLoopStart(5);
+    item().setLoopEnd(8);
     editor->chkLoop->click();
     EXPECT_FALSE(editor->chkMaxLoop->isEnabled());
     EXPECT_FALSE(editor->txtMaxLoop->isEnabled());
@@ -161,4 +164,32 @@ TEST_F(VelourEditFieldCommandsTest, LookUpsShowTheFilledAddressInTheSharedBrowse
     item().setPerformer(QStringLiteral("Z"));
     editor->cmdISRCLookup_Click();
     EXPECT_EQ(pages, QStringList{QStringLiteral("ISRC Search https://isrc.example/?p=Z")});
+}
+
+TEST_F(VelourEditFieldCommandsTest, UntickingTheLoopTakesItsMarkerOffTheSurface)
+{
+    auto loaded = std::make_shared<audiostore::HDItem>();
+    loaded->setFileName(toneFile(QStringLiteral("loop.wav"), 10));
+    loaded->setLength(10);
+    loaded->setAudioEnd(10);
+    loaded->setExtro(9);
+    loaded->setLoopStart(5);
+    loaded->setLoopEnd(8);
+    editor->mclsAudioInformation = loaded;
+    editor->chkLoop->setChecked(true);
+    ASSERT_TRUE(editor->SetupEditor(0));
+    waitForSurface(*editor);
+    auto &markers = editor->ctlEditor->Markers();
+    const auto loopMarkers = [&markers] {
+        int found = 0;
+        for (int32_t i = 1; i <= markers.Count(); ++i) {
+            markers.Select(i);
+            found += markers.Key().toInt() == 5;
+        }
+        return found;
+    };
+    ASSERT_EQ(loopMarkers(), 1);
+    editor->chkLoop->click();
+    EXPECT_EQ(loopMarkers(), 0);
+    EXPECT_EQ(loaded->LoopCount(), 0);
 }
