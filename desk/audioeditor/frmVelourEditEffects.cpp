@@ -60,8 +60,9 @@ public:
             int32_t value = setting.fallback;
             if (m_user)
                 value = ql::globalUtility().Clamp(
-                    ql::vbRoundToInt(numericValue(
-                        m_user->Preferences().GetValue(QString::fromLatin1(setting.name), setting.fallback).toString())),
+                    ql::vbRoundToInt(numericValue(m_user->Preferences()
+                                                      .GetValue(QString::fromLatin1(setting.name), setting.fallback)
+                                                      .toString())),
                     setting.low, setting.high);
             m_values.push_back(value);
         }
@@ -115,11 +116,11 @@ bool frmVelourEdit::InsertSilenceOrNoise(bool Noise, bool bWasEmpty)
     // The proposal is written with "." as the point, as the answer is read.
     QString typed;
     RecordStep(QStringLiteral("GoodInputBox"), {decimalText(duration)});
-    const bool cancelled = ql::GoodInputBox(
-        Noise ? QStringLiteral("What duration of noise (in seconds) do you want to insert?")
-              : QStringLiteral("What duration of silence (in seconds) do you want to insert?"),
-        Noise ? QStringLiteral("Insert Noise") : QStringLiteral("Insert Silence"), decimalText(duration), 0, typed,
-        nullptr, QString(), true, ql::kButtonFaceColour);
+    const bool cancelled =
+        ql::GoodInputBox(Noise ? QStringLiteral("What duration of noise (in seconds) do you want to insert?")
+                               : QStringLiteral("What duration of silence (in seconds) do you want to insert?"),
+                         Noise ? QStringLiteral("Insert Noise") : QStringLiteral("Insert Silence"),
+                         decimalText(duration), 0, typed, nullptr, QString(), true, ql::kButtonFaceColour);
     if (cancelled)
         return false;
     duration = float(numericValue(typed));
@@ -156,8 +157,9 @@ bool frmVelourEdit::InsertSilenceOrNoise(bool Noise, bool bWasEmpty)
     // The noise is written on the worker: the bracket closes when it has
     // arrived, so that one undo takes out silence and noise together.
     if (filling && ctlEditor->State() == controls::AudioEditor2::esBusy)
-        connect(ctlEditor, &controls::AudioEditor2::AudioChanged, ctlEditor, [editor = ctlEditor] { editor->EndInsert(); },
-                Qt::SingleShotConnection);
+        connect(
+            ctlEditor, &controls::AudioEditor2::AudioChanged, ctlEditor, [editor = ctlEditor] { editor->EndInsert(); },
+            Qt::SingleShotConnection);
     else
         ctlEditor->EndInsert();
     if (filling && bWasEmpty) {
@@ -283,8 +285,8 @@ void frmVelourEdit::RunEffect(const QString &Key)
         float newLength = SelectedLength;
         bool preservePitch = false;
         if (user) {
-            newLength = float(velourtiming::ClampTiming(readSeconds(user, lengthSetting, -1), 0.1,
-                                                        4.0 * double(SelectedLength)));
+            newLength = float(
+                velourtiming::ClampTiming(readSeconds(user, lengthSetting, -1), 0.1, 4.0 * double(SelectedLength)));
             preservePitch =
                 numericValue(user->Preferences().GetValue(QString::fromLatin1(pitchSetting), 0).toString()) != 0;
         }

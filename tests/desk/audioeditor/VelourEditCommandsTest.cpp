@@ -77,7 +77,8 @@ TEST_F(VelourEditCommandsTest, PlaybackStopsBeforeTheCommandRuns)
         const char *member;
         int stateAfter;
     };
-    for (const Case &c : {Case{"playmode", "PlayAudio", Surface::esPlaying}, Case{"undo", "AudioUndo", Surface::esStopped}}) {
+    for (const Case &c :
+         {Case{"playmode", "PlayAudio", Surface::esPlaying}, Case{"undo", "AudioUndo", Surface::esStopped}}) {
         select(0.5, 1.5);
         window->PlayAudio();
         ASSERT_EQ(window->ctlEditor->State(), Surface::esPlaying) << c.key;

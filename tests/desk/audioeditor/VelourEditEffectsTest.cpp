@@ -3,8 +3,8 @@
 // silence and noise of a typed length.
 #include "VelourEditCommandRun.h"
 
-#include "transform/TransformDriver.h"
 #include "../../common/widgets/WindowDriver.h"
+#include "transform/TransformDriver.h"
 
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
@@ -67,6 +67,7 @@ TEST_F(VelourEditEffectsTest, RememberedParametersOpenTheDialogAndAreKeptAfterOK
         QString dialog;                                           // the dialog call as made
         std::vector<std::pair<const char *, const char *>> after; // what is stored then
     };
+    // clang-format off
     const Case cases[] = {
         {"amplify without a user", false, {}, "amplify", typeThenOK({}), "frmVelourEditTransform::Amplify(100)",
          {{"EditorAmplifyPercentage", "none"}}},
@@ -95,6 +96,7 @@ TEST_F(VelourEditEffectsTest, RememberedParametersOpenTheDialogAndAreKeptAfterOK
          "frmVelourEditTransform::Compand(60,50,1,true)",
          {{"EditorCompressThreshold", "60"}, {"EditorCompressPercent", "50"}, {"EditorCompressAttackMs", "1"}}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         // Logging on again makes a new user object.
         const auto ann = user();
@@ -112,8 +114,8 @@ TEST_F(VelourEditEffectsTest, RememberedParametersOpenTheDialogAndAreKeptAfterOK
         for (const auto &[name, value] : c.after)
             EXPECT_EQ(stored(ann, name), QString::fromLatin1(value)) << c.name << ": " << name;
         if (!c.loggedOn) {
-            ASSERT_EQ(desk::programObjects().Directory->LoginWithPassword(kelvanetest::kAdmin, kelvanetest::kPassword, 0,
-                                                                          QStringLiteral("Tests")),
+            ASSERT_EQ(desk::programObjects().Directory->LoginWithPassword(kelvanetest::kAdmin, kelvanetest::kPassword,
+                                                                          0, QStringLiteral("Tests")),
                       directory::LoginResult::LoggedIn);
         }
         if (window->ctlEditor->CanUndo())
@@ -151,9 +153,11 @@ TEST_F(VelourEditEffectsTest, TheSurfaceIsGivenTheConfirmedValues)
          "EditorTransforms::Normalise(50,true) [Normalising to 50%...]"},
         {"vibrato", typeThenOK({{"txtVibratoDepth", "20"}, {"txtVibratoFrequency", "7"}}),
          "EditorTransforms::Vibrato(20,7,0) [7hz Vibrato...]"},
-        {"compress", typeThenOK({{"txtCompandThreshold", "50"}, {"txtCompandPercent", "40"}, {"txtCompandReaction", "30"}}),
+        {"compress",
+         typeThenOK({{"txtCompandThreshold", "50"}, {"txtCompandPercent", "40"}, {"txtCompandReaction", "30"}}),
          "EditorTransforms::Compress(16384,40,30) [Compressing...]"},
-        {"expand", typeThenOK({{"txtCompandThreshold", "50"}}), "EditorTransforms::Expand(16384,50,100) [Expanding...]"},
+        {"expand", typeThenOK({{"txtCompandThreshold", "50"}}),
+         "EditorTransforms::Expand(16384,50,100) [Expanding...]"},
         {"delay", typeThenOK({{"txtDelayMix", "30"}, {"txtDelayRepeatLevel", "20"}, {"txtDelayTimems", "80"}}),
          "EditorTransforms::Delay(80,30,20) [Delaying...]"},
         {"flanger", typeThenOK({}), "EditorTransforms::Flanger(5,75,50,50,50,0) [Flanging...]"},
@@ -191,7 +195,8 @@ TEST_F(VelourEditEffectsTest, SilenceAndNoiseInsertTheTypedDuration)
         {"silence", "1500", {"EditorTransforms::InsertSilence(1500000) [Inserting Silence...]", "FocusEditor"}},
         {"silence", "1500.5", {}},
         {"silence", "none", {}},
-        {"noise", "0.5",
+        {"noise",
+         "0.5",
          {"EditorTransforms::InsertSilence(500) [Inserting...]", "EditorTransforms::FillNoise(0,1) [Noise...]",
           "FocusEditor"}},
     };
