@@ -194,11 +194,16 @@ void storeTime(frmVelourEdit &w, Point point, double time)
 }
 
 // The field shows the point as stored; its own change handling ignores the
-// write.
+// write. A field already showing it is left alone, so typing over a
+// complete time goes on where the cursor is.
 void showStored(frmVelourEdit &w, Point point)
 {
+    QLineEdit *field = fieldOf(w, point);
+    const QString text = timeText(pointOf(*w.mclsAudioInformation, point));
+    if (field->displayText() == text)
+        return;
     w.bLoadingInfo = true;
-    fieldOf(w, point)->setText(timeText(pointOf(*w.mclsAudioInformation, point)));
+    field->setText(text);
     w.bLoadingInfo = false;
 }
 

@@ -102,6 +102,11 @@ TEST_F(VelourEditTimingFieldsTest, ATypedTimeIsStoredOnlyWhenCompleteAndWithinTh
     QTest::keyClicks(introStart, QStringLiteral("0"));
     EXPECT_FLOAT_EQ(editor->mclsAudioInformation->IntroStart(), 65.5f);
     EXPECT_EQ(introStart->displayText(), QStringLiteral("00:01:05.50"));
+    // Typing over a complete time stores each step and goes on where it is.
+    introStart->setCursorPosition(3);
+    QTest::keyClicks(introStart, QStringLiteral("02"));
+    EXPECT_FLOAT_EQ(editor->mclsAudioInformation->IntroStart(), 125.5f);
+    EXPECT_EQ(introStart->cursorPosition(), 6);
 
     // Beyond the audio: the length is stored and shown.
     struct Case {
