@@ -6,6 +6,8 @@
 
 #include "VelourEditTiming.h"
 
+#include "errors/ErrorReporting.h"
+
 #include "audioeditor/AudioEditor2.h"
 #include "ampbar/AudioAmpBar2.h"
 #include "audiostore/HDItem.h"
@@ -82,6 +84,10 @@ void frmVelourEdit::ctlEditor_Progress(int16_t Percent)
 void frmVelourEdit::ctlEditor_AudioChanged()
 {
     HideProgress();
+    // An effect or an opening that failed on the surface's worker changed
+    // nothing; without a word the user would take it as done.
+    if (ctlEditor->ChangeFailed())
+        qlGeneral::ReportProblem(QStringLiteral("working on the audio"), ctlEditor->LastError(), false);
     if (mlngEditorMode != emFullEditor)
         return;
     // The file opened when the editor was set up has arrived: its markers

@@ -158,8 +158,10 @@ int32_t AudioDocument::run(Job job, Finish finish, bool wait)
                     m_message = result->message;
                     // Whoever waits for the end of an operation that runs on
                     // hears of it, failed or not.
-                    if (!wait)
+                    if (!wait) {
+                        emit JobFailed();
                         emit AudioChanged();
+                    }
                 } else {
                     finish(*result);
                 }

@@ -120,6 +120,9 @@ public:
 
 signals:
     void Progress(int percent);
+    // Just before the AudioChanged that ends an operation which failed on
+    // the worker (lastJobError() says why).
+    void JobFailed();
     void AudioChanged();
 
 private:

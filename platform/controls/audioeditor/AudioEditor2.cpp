@@ -27,6 +27,7 @@ AudioEditor2::AudioEditor2(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_document, &audioedit::AudioDocument::Progress, this, &AudioEditor2::Progress);
+    connect(&m_document, &audioedit::AudioDocument::JobFailed, this, [this] { m_changeFailed = true; });
     connect(&m_document, &audioedit::AudioDocument::AudioChanged, this, &AudioEditor2::onAudioChanged);
     connect(&m_transport, &audioedit::AudioTransport::PositionChanged, this, [this] {
         update();
@@ -106,6 +107,7 @@ void AudioEditor2::onAudioChanged()
     m_cursor.holdWithinAudio();
     redraw();
     emit AudioChanged();
+    m_changeFailed = false;
 }
 
 void AudioEditor2::redraw()

@@ -75,6 +75,9 @@ public:
     // The format of headerless ".pcm" files (the store's format).
     void setRawFormat(int32_t rate, int16_t channels) { m_document.setRawFormat(rate, channels); }
     QString LastError() const { return m_lastError; }
+    // True while AudioChanged reports the end of an operation that failed
+    // on the worker (opening, processing): LastError() then says why.
+    bool ChangeFailed() const { return m_changeFailed; }
 
     int32_t State() const;
 
@@ -183,6 +186,7 @@ private:
     EditorFileFormat m_fileFormat{*this};
     bool m_mouseMarkerEvents = true;
     QString m_lastError;
+    bool m_changeFailed = false;
     int32_t m_playMode = 2;
     bool m_zoomAfterOpen = false;
 

@@ -4,9 +4,13 @@
 
 #include "transform/TransformDriver.h"
 
+#include "audioedit/AudioDocument.h"
+#include "audioedit/FloatAudio.h"
+
 #include <QAction>
 #include <QTemporaryFile>
 #include <QToolBar>
+#include <new>
 
 using namespace velouredittest;
 using Surface = controls::AudioEditor2;
@@ -136,4 +140,28 @@ TEST_F(VelourEditCommandsTest, AFailedTransformIsReportedAndTheToolbarComesBack)
         EXPECT_TRUE(window->ctlEditor->Transforms().ProcessOption()) << key;
         EXPECT_EQ(texts().last(), kFocus) << key;
     }
+}
+
+TEST_F(VelourEditCommandsTest, AnEditThatFailsOnTheSurfacesWorkerIsReportedOnce)
+{
+    ASSERT_TRUE(recorded(2));
+    select(0.5, 1.0);
+    run.answerer().clear();
+    // The worker runs out of memory half-way: the audio stays as it was.
+    ASSERT_EQ(window->ctlEditor->document().process(0, 100, {}, false,
+                                                    [](audioedit::FloatAudio &, const auto &) -> QString {
+                                                        throw std::bad_alloc();
+                                                    }),
+              0);
+    waitForSurface(*window);
+    QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("There was a problem working on the audio")))
+        << shown.first().toStdString();
+    EXPECT_FALSE(window->pnlProgress->isVisible());
+
+    // The next edit that goes through is not taken for another failure.
+    run.answerer().clear();
+    command(QStringLiteral("reverse"));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('\n')).toStdString();
 }

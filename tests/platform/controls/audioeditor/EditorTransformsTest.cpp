@@ -434,9 +434,15 @@ TEST_F(EditorTransformsTest, BadValuesFailAndChangeNothing)
                  });
              }}) {
         QSignalSpy changed(&m_editor, &AudioEditor2::AudioChanged);
+        bool failedWhenTold = false;
+        const auto watch = QObject::connect(&m_editor, &AudioEditor2::AudioChanged,
+                                            [&] { failedWhenTold = m_editor.ChangeFailed(); });
         ASSERT_EQ(act(), 0);
         settle();
+        QObject::disconnect(watch);
         EXPECT_EQ(changed.count(), 1);
+        EXPECT_TRUE(failedWhenTold);
+        EXPECT_FALSE(m_editor.ChangeFailed());
         EXPECT_NE(m_editor.document().lastJobError(), 0);
         EXPECT_FALSE(m_editor.LastError().isEmpty());
         EXPECT_TRUE(samples() == m_original);
