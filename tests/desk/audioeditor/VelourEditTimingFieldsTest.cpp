@@ -108,22 +108,27 @@ TEST_F(VelourEditTimingFieldsTest, ATypedTimeIsStoredOnlyWhenCompleteAndWithinTh
     EXPECT_FLOAT_EQ(editor->mclsAudioInformation->IntroStart(), 125.5f);
     EXPECT_EQ(introStart->cursorPosition(), 6);
 
-    // Beyond the audio: the length is stored and shown.
+    // Beyond the audio: the length is stored and shown. Parts above their
+    // sense add up.
+    using Point = float (audiostore::HDItem::*)(int) const;
     struct Case {
         const char *name;
         QLineEdit *field;
+        Point point;
         const char *typed;
         float stored;
         const char *shown;
     };
-    for (const Case &c : {Case{"hook end of 99 hours", editor->mtxtTiming[6], "99000000", 180, "00:03:00.00"},
-                          Case{"minutes above 59 add up", editor->mtxtTiming[3], "00650000", 180, "00:03:00.00"},
-                          Case{"seconds above 59 add up", editor->mtxtTiming[3], "00009900", 99, "00:01:39.00"}}) {
+    for (const Case &c : {Case{"hook end of 99 hours", editor->mtxtTiming[6], &audiostore::HDItem::HookEnd, "99000000",
+                               180, "00:03:00.00"},
+                          Case{"minutes above 59", editor->mtxtTiming[3], &audiostore::HDItem::IntroMid, "00650000",
+                               180, "00:03:00.00"},
+                          Case{"seconds above 59", editor->mtxtTiming[3], &audiostore::HDItem::IntroMid, "00009900",
+                               99, "00:01:39.00"}}) {
         typeInto(c.field, QString::fromLatin1(c.typed));
+        EXPECT_FLOAT_EQ(((*editor->mclsAudioInformation).*c.point)(1), c.stored) << c.name;
         EXPECT_EQ(c.field->displayText(), QString::fromLatin1(c.shown)) << c.name;
     }
-    EXPECT_FLOAT_EQ(editor->mclsAudioInformation->HookEnd(), 180);
-    EXPECT_FLOAT_EQ(editor->mclsAudioInformation->IntroMid(), 99);
 
     // While the window fills its details nothing is stored or marked.
     editor->bEdited = false;
