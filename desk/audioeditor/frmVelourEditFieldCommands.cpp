@@ -301,7 +301,11 @@ void frmVelourEdit::connectFieldHandlers()
             KeyAscii = 0;
     };
 
-    // Copyright code and durations.
+    // Copyright code and durations; a field starts switched as its box.
+    for (const auto &[box, field] : {std::pair<QCheckBox *, QWidget *>{chkCopyrightCode, listCopyrightCode},
+                                     {chkCopyrightMusicDuration, mtxtCopyrightMusicDuration},
+                                     {chkCopyrightTotalDuration, mtxtCopyrightTotalDuration}})
+        switchField(field, box->isChecked());
     connect(listCopyrightCode, &QComboBox::currentIndexChanged, this, [this] { listCopyrightCode_Click(); });
     onClick(chkCopyrightCode, &frmVelourEdit::chkCopyrightCode_Click);
     onClick(chkCopyrightMusicDuration, &frmVelourEdit::chkCopyrightMusicDuration_Click);
