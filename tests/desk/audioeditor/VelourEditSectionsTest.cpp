@@ -181,6 +181,7 @@ TEST_F(VelourEditSectionsTest, TheExtroIsFoundWhereTheAudioLastRisesAboveTheLeve
     editor->hovAutoExtro_Click();
     const QString text = extroText(*editor);
     EXPECT_NEAR(text.mid(text.lastIndexOf(QLatin1Char(':')) + 1).toDouble(), 8.25, 0.01) << text.toStdString();
+    EXPECT_NEAR(editor->mclsAudioInformation->Extro(), 8.25, 0.01) << "the field stores it";
     EXPECT_EQ(panel.shown, QStringList{QStringLiteral(" Finding Extro... (Scan)")});
     EXPECT_FALSE(editor->pnlProgress->isVisible());
     EXPECT_FALSE(editor->CopyAudio());
