@@ -388,6 +388,13 @@ void frmVelourEdit::createAudioToolbars()
     auto *rms = new QAction(editorPicture(QStringLiteral("normalise")),
                             QStringLiteral("RMS Normalise the ENTIRE file to a set volume"), toolAudioPreview);
     rms->setObjectName(QStringLiteral("rmsnormalise"));
+    rms->setToolTip(rms->text());
+    // The hover buttons lie at their own places on the bar; the normalise
+    // button follows them.
+    auto *besideHovers = new QWidget(toolAudioPreview);
+    besideHovers->setFixedWidth(ql::twips(toolAudioPreview, 9780));
+    toolAudioPreview->addWidget(besideHovers);
+    toolAudioPreview->addAction(rms);
     m_previewButtons.insert(QStringLiteral("rmsnormalise"), rms);
     for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
                             static_cast<QWidget *>(hovWaveExportClip), static_cast<QWidget *>(hoxWaveAddClipToPad)})

@@ -298,6 +298,12 @@ public:
     void StoreMixLevels(int16_t OriginalLevel, int16_t NewAudioLevel);
     // The levels read and shown in the mix dialog; True after OK.
     bool AskMixLevels(int16_t &OriginalLevel, int16_t &NewAudioLevel);
+    // A surface call's result code: True when 0. A refused or failed call
+    // raises no AudioChanged, which would hide the progress panel and bring
+    // the toolbar back; that is done here, and the failure told, saying what
+    // was being done (Action: "cutting the audio").
+    bool SurfaceResult(const QString &Action, int32_t rc);
+    void SurfaceFailed(const QString &Action, const QString &Reason);
 
     // --- Audio toolbar commands and effects (frmVelourEditCommands.cpp,
     //     frmVelourEditEffects.cpp) ---
@@ -318,10 +324,8 @@ private:
     // Marks the audio edited, disables the audio toolbar and shows the
     // progress panel, as every change of the audio begins.
     void StartAudioEdit(const QString &Description);
-    // A surface call's result: a failure is reported with the command's key,
-    // and the toolbar and the progress panel are put back. True on success.
+    // A surface call's result, a failure told with the command's key.
     bool AudioEditResult(const QString &Key, int32_t rc);
-    void CommandFailed(const QString &Key, const QString &Reason);
     // Runs a transform with ProcessOption off, so that its result is not
     // scaled to fit below full scale (the fades, amplifying); on again after.
     int32_t Unfitted(const char *Step, const QVariantList &Values, const std::function<int32_t()> &Call);
@@ -359,9 +363,6 @@ private:
     // Inserts ("pastecart") or mixes in ("mixpastecart") the whole audio of
     // a cart chosen in the cart browser.
     void PasteCart(bool Mix);
-    // An insertion the surface refused raises no AudioChanged: the panel is
-    // hidden, the buttons come back and the failure is told.
-    void surfaceInsertResult(const QString &Action, int32_t rc);
 
 public:
 

@@ -5,7 +5,6 @@
 #include "frmVelourEdit.h"
 
 #include "audioeditor/AudioEditor2.h"
-#include "errors/ErrorReporting.h"
 
 #include <QVariant>
 #include <algorithm>
@@ -48,24 +47,18 @@ void frmVelourEdit::StartAudioEdit(const QString &Description)
     ShowProgress(Description);
 }
 
-bool frmVelourEdit::AudioEditResult(const QString &Key, int32_t rc)
+namespace {
+
+QString commandAction(const QString &Key)
 {
-    if (rc == 0)
-        return true;
-    const QString reason = ctlEditor->LastError();
-    CommandFailed(Key, reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason);
-    return false;
+    return QStringLiteral("running the audio command \"") + Key + QLatin1Char('"');
 }
 
-void frmVelourEdit::CommandFailed(const QString &Key, const QString &Reason)
+} // namespace
+
+bool frmVelourEdit::AudioEditResult(const QString &Key, int32_t rc)
 {
-    qlGeneral::ReportProblem(QStringLiteral("running the audio command \"") + Key + QLatin1Char('"'), Reason, false);
-    // No audio-changed event follows a failed call, so the panel and the
-    // buttons are put back here; the audio stays marked edited.
-    ctlEditor->Transforms().setProcessOption(true);
-    HideProgress();
-    WaveHighlightChanged();
-    UpdateButtons();
+    return SurfaceResult(commandAction(Key), rc);
 }
 
 int32_t frmVelourEdit::Unfitted(const char *Step, const QVariantList &Values, const std::function<int32_t()> &Call)
@@ -180,7 +173,7 @@ void frmVelourEdit::ProcessAudioButton(const QString &ButtonKey)
             leftEarly = !RMSNormaliseCart();
         }
     } catch (const std::exception &error) {
-        CommandFailed(key, QString::fromLocal8Bit(error.what()));
+        SurfaceFailed(commandAction(key), QString::fromLocal8Bit(error.what()));
     }
     if (!leftEarly) {
         RecordStep(QStringLiteral("FocusEditor"));

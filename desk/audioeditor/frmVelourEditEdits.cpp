@@ -83,12 +83,8 @@ public:
     void finish(int32_t result)
     {
         QObject::disconnect(m_watch);
-        if (result != 0) {
-            const QString reason = m_window.ctlEditor->LastError();
-            m_window.HideProgress();
-            qlGeneral::ReportProblem(m_action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(result) : reason, false);
-        }
-        if (result != 0 || (!m_changed && m_window.ctlEditor->State() != controls::AudioEditor2::esBusy)) {
+        if (m_window.SurfaceResult(m_action, result) && !m_changed &&
+            m_window.ctlEditor->State() != controls::AudioEditor2::esBusy) {
             m_window.UpdateButtons();
             m_window.WaveHighlightChanged();
         }
@@ -107,6 +103,26 @@ bool clipAreaEmpty(const controls::AudioEditor2 &surface)
 }
 
 } // namespace
+
+bool frmVelourEdit::SurfaceResult(const QString &Action, int32_t rc)
+{
+    if (rc == 0)
+        return true;
+    const QString reason = ctlEditor->LastError();
+    SurfaceFailed(Action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason);
+    return false;
+}
+
+void frmVelourEdit::SurfaceFailed(const QString &Action, const QString &Reason)
+{
+    qlGeneral::ReportProblem(Action, Reason, false);
+    // A command that failed with the fitting of its result switched off
+    // leaves it on again, as every other command expects it.
+    ctlEditor->Transforms().setProcessOption(true);
+    HideProgress();
+    WaveHighlightChanged();
+    UpdateButtons();
+}
 
 void frmVelourEdit::ReadMixLevels(int16_t &OriginalLevel, int16_t &NewAudioLevel) const
 {
@@ -149,8 +165,7 @@ void frmVelourEdit::AudioCopy()
     ShowProgress(QStringLiteral("Copying..."));
     const int32_t result = ctlEditor->Copy();
     HideProgress();
-    if (result != 0)
-        qlGeneral::ReportProblem(QStringLiteral("copying the audio"), ctlEditor->LastError(), false);
+    SurfaceResult(QStringLiteral("copying the audio"), result);
 }
 
 void frmVelourEdit::AudioPaste()
@@ -231,8 +246,7 @@ void frmVelourEdit::AudioUndo()
     DisplayTimes(false);
     UpdateButtons();
     HideProgress();
-    if (result != 0)
-        qlGeneral::ReportProblem(QStringLiteral("undoing the last edit"), ctlEditor->LastError(), false);
+    SurfaceResult(QStringLiteral("undoing the last edit"), result);
 }
 
 void frmVelourEdit::AudioRedo()
@@ -243,10 +257,7 @@ void frmVelourEdit::AudioRedo()
     DisplayTimes(false);
     UpdateButtons();
     HideProgress();
-    if (result != 0) {
-        WaveHighlightChanged();
-        qlGeneral::ReportProblem(QStringLiteral("redoing the last edit"), ctlEditor->LastError(), false);
-    }
+    SurfaceResult(QStringLiteral("redoing the last edit"), result);
 }
 
 void frmVelourEdit::AudioInsertFile(bool &MixInsert, QString &Filename)

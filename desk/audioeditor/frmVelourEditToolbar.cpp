@@ -11,7 +11,6 @@
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
 
-#include "errors/ErrorReporting.h"
 
 #include "audioeditor/AudioEditor2.h"
 #include "audiostore/DuzoRazAudio.h"
@@ -78,9 +77,7 @@ void frmVelourEdit::toolAudioEditor_ButtonMenuClick(const QString &Key)
         const int32_t rc = ctlEditor->CopyToClipboard();
         // A copy changes no audio, so nothing else would hide the panel.
         HideProgress();
-        if (rc != 0)
-            qlGeneral::ReportProblem(QStringLiteral("copying the audio to the clipboard"), ctlEditor->LastError(),
-                                     false);
+        SurfaceResult(QStringLiteral("copying the audio to the clipboard"), rc);
     } else if (key == QLatin1String("copytocart")) {
         // Exporting the selection to another cart comes with the exports.
     } else if (key == QLatin1String("pastefromclipboard")) {
@@ -89,7 +86,7 @@ void frmVelourEdit::toolAudioEditor_ButtonMenuClick(const QString &Key)
         ctlEditor->BeginInsert();
         const int32_t rc = ctlEditor->PasteFromClipboard();
         ctlEditor->EndInsert();
-        surfaceInsertResult(QStringLiteral("pasting the audio from the clipboard"), rc);
+        SurfaceResult(QStringLiteral("pasting the audio from the clipboard"), rc);
     } else if (key == QLatin1String("paste")) {
         AudioPaste();
     } else if (key == QLatin1String("pastemix")) {
@@ -133,7 +130,7 @@ void frmVelourEdit::PasteCart(bool Mix)
         ctlEditor->BeginInsert();
         const int32_t rc = ctlEditor->InsertFile(item->FileName());
         ctlEditor->EndInsert();
-        surfaceInsertResult(QStringLiteral("inserting the cart's audio"), rc);
+        SurfaceResult(QStringLiteral("inserting the cart's audio"), rc);
         return;
     }
     int16_t original = 0;
@@ -143,19 +140,8 @@ void frmVelourEdit::PasteCart(bool Mix)
         return;
     }
     StoreMixLevels(original, incoming);
-    surfaceInsertResult(QStringLiteral("mixing in the cart's audio"),
+    SurfaceResult(QStringLiteral("mixing in the cart's audio"),
                         ctlEditor->MixInsertFile(original, item->FileName(), incoming));
-}
-
-void frmVelourEdit::surfaceInsertResult(const QString &Action, int32_t rc)
-{
-    // A refused insertion raises no AudioChanged, which would otherwise hide
-    // the panel and bring the buttons back.
-    if (rc == 0)
-        return;
-    HideProgress();
-    UpdateButtons();
-    qlGeneral::ReportProblem(Action, ctlEditor->LastError(), false);
 }
 
 void frmVelourEdit::hovWaveExportClip_Click()
@@ -186,6 +172,8 @@ void frmVelourEdit::connectToolbarHandlers()
                 connect(entry, &QAction::triggered, this,
                         [this, entryKey = entry->objectName()] { toolAudioEditor_ButtonMenuClick(entryKey); });
     }
+    connect(PreviewButton(QStringLiteral("rmsnormalise")), &QAction::triggered, this,
+            [this] { ProcessAudioButton(QStringLiteral("rmsnormalise")); });
     connect(hovWaveExportClip, &QAbstractButton::clicked, this, [this] { hovWaveExportClip_Click(); });
     connect(hoxWaveAddClipToPad, &QAbstractButton::clicked, this, [this] { hoxWaveAddClipToPad_Click(); });
     connect(hovPlayIntro, &QAbstractButton::clicked, this, [this] { hovPlayIntro_Click(); });

@@ -19,8 +19,10 @@
 #include "audiostore/RunAudioSettings.h"
 #include "playout/AudioDevice.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QToolBar>
 #include <cmath>
 
 using namespace velouredittest;
@@ -294,6 +296,12 @@ TEST_F(VelourEditConvertTest, RmsNormalisingOffersTheWallsLevelAndKeepsTheFileNa
     EXPECT_EQ(audiotest::readBytes(wav), normalised);
     EXPECT_EQ(offered, (QList<int32_t>{25, 25}));
     EXPECT_TRUE(prompts().isEmpty());
+
+    // The preview's toolbar carries the same command.
+    QAction *preview = editor->PreviewButton(QStringLiteral("rmsnormalise"));
+    ASSERT_TRUE(editor->toolAudioPreview->widgetForAction(preview));
+    preview->trigger();
+    EXPECT_EQ(offered.size(), 3);
 }
 
 TEST_F(VelourEditConvertTest, AFailedReplacementKeepsTheOldFileWhole)

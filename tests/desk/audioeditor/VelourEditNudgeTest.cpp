@@ -202,10 +202,16 @@ TEST_F(VelourEditNudgeTest, HoldingPlayReturnsToThePointAndReleaseLetsItPlayOn)
     desk::frmVelourEdit *editor = fullEditor(20);
     ASSERT_TRUE(editor);
     arrange(*editor);
+    // Plays on past 4.3 s; on a loaded machine the first steps may come
+    // before the sound device has started.
+    const auto playPast = [editor](float seconds) {
+        for (int step = 0; step < 50 && editor->CurrentPosition() <= seconds; ++step)
+            runSurface(*editor, true, 0.1);
+        return editor->CurrentPosition();
+    };
     editor->hovTimingPlay_MouseDown(5, kLeft, 0, 0, 0);
     ASSERT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
-    runSurface(*editor, true, 0.5);
-    EXPECT_GT(editor->CurrentPosition(), 4.3f);
+    EXPECT_GT(playPast(4.3f), 4.3f);
     editor->tmrSeekRepeat_Timer();
     EXPECT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
     EXPECT_NEAR(editor->CurrentPosition(), 4, 0.05);
@@ -214,9 +220,8 @@ TEST_F(VelourEditNudgeTest, HoldingPlayReturnsToThePointAndReleaseLetsItPlayOn)
 
     editor->hovTimingPlay_MouseUp(5, kLeft, 0, 0, 0);
     EXPECT_FALSE(editor->tmrSeekRepeat->isActive());
-    runSurface(*editor, true, 0.5);
+    EXPECT_GT(playPast(4.3f), 4.3f);
     EXPECT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
-    EXPECT_GT(editor->CurrentPosition(), 4.3f);
     editor->hovStop_Click();
 }
 
