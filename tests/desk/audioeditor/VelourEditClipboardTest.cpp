@@ -2,7 +2,7 @@
 // area, deleting (or silencing one channel), undo and redo, and inserting a
 // file or the pad's mix-down, with the edited flags, the toolbar and the
 // progress panel kept in step, and the mix levels remembered per user.
-#include "VelourEditRun.h"
+#include "VelourEditPlayRun.h"
 
 #include "ScopedTempFolder.h"
 
@@ -57,19 +57,8 @@ private:
     desk::ModalShower m_previous;
 };
 
-class VelourEditClipboardTest : public VelourEditRun {
+class VelourEditClipboardTest : public VelourEditPlayRun {
 protected:
-    void SetUp() override
-    {
-        playout::AudioDevice::setNullOnly(true, true);
-        VelourEditRun::SetUp();
-    }
-    void TearDown() override
-    {
-        VelourEditRun::TearDown();
-        playout::AudioDevice::setNullOnly(false);
-    }
-
     // A cart of two seconds of stereo tone in the full editor.
     desk::frmVelourEdit *openFull(const QString &cart)
     {

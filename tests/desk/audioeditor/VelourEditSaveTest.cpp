@@ -2,7 +2,7 @@
 // refused with nothing changed; a save stores the details with the timing
 // points tidied, writes the edited audio only in the full editor, and tells
 // the window that asked for the edit.
-#include "VelourEditRun.h"
+#include "VelourEditPlayRun.h"
 
 #include "audiofile/AudioFormat.h"
 #include "audiostore/DarirarerSettings.h"
@@ -39,18 +39,8 @@ public:
     QStringList events;
 };
 
-class VelourEditSaveTest : public VelourEditRun {
+class VelourEditSaveTest : public VelourEditPlayRun {
 protected:
-    void SetUp() override
-    {
-        playout::AudioDevice::setNullOnly(true, true);
-        VelourEditRun::SetUp();
-    }
-    void TearDown() override
-    {
-        VelourEditRun::TearDown();
-        playout::AudioDevice::setNullOnly(false);
-    }
     // A cart of a 10 s tone titled "Tone", opened in the given mode (in
     // the window given, else in one the pool opens).
     desk::frmVelourEdit *openTone(const QString &cart, int mode, desk::frmVelourEdit *editor = nullptr)

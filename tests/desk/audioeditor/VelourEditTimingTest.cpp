@@ -1,7 +1,7 @@
 // The timing points: held within the audio and shown in their fields, the
 // editing surface's markers, the highlighted timing buttons and the bands
 // drawn over the preview.
-#include "VelourEditRun.h"
+#include "VelourEditPlayRun.h"
 
 #include "audioeditor/VelourEditTiming.h"
 
@@ -17,19 +17,8 @@ using namespace velouredittest;
 
 namespace {
 
-class VelourEditTimingTest : public VelourEditRun {
+class VelourEditTimingTest : public VelourEditPlayRun {
 protected:
-    void SetUp() override
-    {
-        playout::AudioDevice::setNullOnly(true, true);
-        VelourEditRun::SetUp();
-    }
-    void TearDown() override
-    {
-        VelourEditRun::TearDown();
-        playout::AudioDevice::setNullOnly(false);
-    }
-
     // The window in the preview mode with a file of `seconds` in its player
     // and a fresh item of its own.
     std::shared_ptr<audiostore::HDItem> preview(desk::frmVelourEdit &editor, double seconds)
