@@ -202,8 +202,7 @@ TEST_F(VelourEditNudgeTest, HoldingPlayReturnsToThePointAndReleaseLetsItPlayOn)
     desk::frmVelourEdit *editor = fullEditor(20);
     ASSERT_TRUE(editor);
     arrange(*editor);
-    // Plays on past 4.3 s; on a loaded machine the first steps may come
-    // before the sound device has started.
+    // Plays on past the given time.
     const auto playPast = [editor](float seconds) {
         for (int step = 0; step < 50 && editor->CurrentPosition() <= seconds; ++step)
             runSurface(*editor, true, 0.1);
@@ -211,6 +210,10 @@ TEST_F(VelourEditNudgeTest, HoldingPlayReturnsToThePointAndReleaseLetsItPlayOn)
     };
     editor->hovTimingPlay_MouseDown(5, kLeft, 0, 0, 0);
     ASSERT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
+    // The test gives the repeat ticks itself: on a slow machine the timer
+    // must not return to the point on its own while the audio is stepped.
+    ASSERT_TRUE(editor->tmrSeekRepeat->isActive());
+    editor->tmrSeekRepeat->setInterval(24 * 3600 * 1000);
     EXPECT_GT(playPast(4.3f), 4.3f);
     editor->tmrSeekRepeat_Timer();
     EXPECT_EQ(editor->ctlEditor->State(), Surface::esPlaying);
