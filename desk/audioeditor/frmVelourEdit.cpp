@@ -695,8 +695,8 @@ void frmVelourEdit::createOtherTabs(QWidget *timingPage, QWidget *otherPage)
     // One row per timing point that carries an action: its studio hardware
     // line and type, then the playout command run there. The audio start
     // has a command only.
-    constexpr int kCaptionLeft = 5220, kLineLeft = 6180, kTypeLeft = 7740, kCommandLeft = 8940;
-    constexpr int kLineWidth = 1500, kTypeWidth = 1140, kCommandWidth = 1920, kFirstRow = 390, kRowHeight = 330;
+    constexpr int kCaptionLeft = 5220, kLineLeft = 6180, kTypeLeft = 8640, kCommandLeft = 9840;
+    constexpr int kLineWidth = 2400, kTypeWidth = 1140, kCommandWidth = 1920, kFirstRow = 390, kRowHeight = 330;
     label(timingPage, QStringLiteral("lblHardwareDesc"), QStringLiteral("Hardware:"), kLineLeft, 150, kLineWidth, 225);
     label(timingPage, QStringLiteral("lblCommandsDesc"), QStringLiteral("Commands:"), kCommandLeft, 150, kCommandWidth,
           225);
