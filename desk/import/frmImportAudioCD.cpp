@@ -12,16 +12,17 @@
 #include "audiostore/DarirarerSettings.h"
 #include "cd/CdGrabber.h"
 #include "cd/CddbDiscId.h"
-#include "text/Parameters.h"
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
+#include "text/Parameters.h"
 #include "trace/Trace.h"
-#include "widgets/ui/UserInterfaceUtility.h"
 #include "utility/TimeText.h"
+#include "widgets/ui/UserInterfaceUtility.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,7 +32,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QEvent>
 #include <algorithm>
 #include <functional>
 
@@ -48,7 +48,9 @@ constexpr double kCdBytesPerSecond = 176400.0;
 class FocusWatcher : public QObject {
 public:
     FocusWatcher(QObject *owner, std::function<void()> gotFocus, std::function<void()> lostFocus)
-        : QObject(owner), m_got(std::move(gotFocus)), m_lost(std::move(lostFocus))
+        : QObject(owner)
+        , m_got(std::move(gotFocus))
+        , m_lost(std::move(lostFocus))
     {
     }
 
@@ -144,9 +146,8 @@ void frmImportAudio::InterpretCDTitles()
         comboCDTitleOrder->currentIndex() == 1 ? importwizard::tpTitleArtist : importwizard::tpArtistTitle;
     for (int i = 0; i < tracks.RowCount(); ++i) {
         QTreeWidgetItem *row = tracks.Row(i);
-        const QString stored =
-            qlGeneral::ExtractParameterEx(row->text(0), QStringLiteral("Title"), QStringLiteral("="), true,
-                                          QStringLiteral(" "), true);
+        const QString stored = qlGeneral::ExtractParameterEx(row->text(0), QStringLiteral("Title"), QStringLiteral("="),
+                                                             true, QStringLiteral(" "), true);
         importwizard::TitleLines lines = importwizard::InterpretTitle(
             order, comboCdTitleSeparator[0]->currentText(), comboCdTitleSeparator[1]->currentText(), stored, {});
         // Forced texts are taken as typed.
@@ -194,8 +195,7 @@ void frmImportAudio::lvwCDTracks_ColumnClick(int Column)
 {
     // The cut ID sorts by its padded partner to its right; "#" sorts by the
     // two-digit track number, which text order gets right.
-    const int sortColumn =
-        tracks.ColumnTag(tracks.ColumnKey(Column)) == QLatin1String("~") ? Column + 1 : Column;
+    const int sortColumn = tracks.ColumnTag(tracks.ColumnKey(Column)) == QLatin1String("~") ? Column + 1 : Column;
     if (sortColumn == CDSortColumn)
         CDSortOrder = CDSortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     CDSortColumn = sortColumn;
@@ -248,12 +248,13 @@ void frmImportAudio::connectCDPage()
 void frmImportAudio::EnableCDControls(bool Enabled)
 {
     const auto settings = storeSettings();
-    // The title order and separators serve the looked-up titles.
+    // The title order and separators serve the looked-up titles, and the
+    // search for matches goes with them.
     const bool lookup = Enabled && settings && settings->CDDBEnabled();
     if (cmdCDQueryCDDB->isEnabled() != lookup)
         for (QWidget *control : std::initializer_list<QWidget *>{
                  cmdCDQueryCDDB, comboCDTitleOrder, comboCdTitleSeparator[0], comboCdTitleSeparator[1],
-                 lblCDTitleHandlingDesc, lblCDTitleSeparatorDesc, lblSeperatorDescOr})
+                 lblCDTitleHandlingDesc, lblCDTitleSeparatorDesc, lblSeperatorDescOr, cmdCDSearchForMatches})
             control->setEnabled(lookup);
     if (chkCDTitle->isEnabled() == Enabled)
         return;
@@ -266,7 +267,8 @@ void frmImportAudio::EnableCDControls(bool Enabled)
     }
     lblCDContentDesc->setEnabled(Enabled);
     comboCDContentType->setEnabled(Enabled);
-    const bool music = Enabled && comboCDContentType->currentText().contains(QLatin1String("Music"), Qt::CaseInsensitive);
+    const bool music =
+        Enabled && comboCDContentType->currentText().contains(QLatin1String("Music"), Qt::CaseInsensitive);
     lblCDGenreDesc->setEnabled(music);
     comboCDCategory->setEnabled(music);
     lvwCDTracks->setEnabled(Enabled);

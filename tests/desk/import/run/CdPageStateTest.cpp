@@ -30,8 +30,8 @@ QStringList enabledStates(desk::frmImportAudio &wizard)
     for (QWidget *control : std::initializer_list<QWidget *>{
              wizard.cmdCDQueryCDDB, wizard.comboCDTitleOrder, wizard.comboCdTitleSeparator[0],
              wizard.comboCdTitleSeparator[1], wizard.lblCDTitleHandlingDesc, wizard.lblCDTitleSeparatorDesc,
-             wizard.lblSeperatorDescOr, wizard.cmdCDSelectAll, wizard.cmdCDDeselectAll, wizard.chkCDTitle,
-             wizard.comboCDTitle, wizard.chkCDArtist, wizard.comboCDArtist, wizard.lblCDContentDesc,
+             wizard.lblSeperatorDescOr, wizard.cmdCDSearchForMatches, wizard.cmdCDSelectAll, wizard.cmdCDDeselectAll,
+             wizard.chkCDTitle, wizard.comboCDTitle, wizard.chkCDArtist, wizard.comboCDArtist, wizard.lblCDContentDesc,
              wizard.comboCDContentType, wizard.lblCDGenreDesc, wizard.comboCDCategory, wizard.lvwCDTracks})
         states << control->objectName() + "=" + (control->isEnabled() ? "1" : "0");
     return states;
@@ -39,12 +39,25 @@ QStringList enabledStates(desk::frmImportAudio &wizard)
 
 QStringList expected(const QString &enabled)
 {
-    const QStringList names{"cmdCDQueryCDDB",     "comboCDTitleOrder",  "comboCdTitleSeparator1",
-                            "comboCdTitleSeparator2", "lblCDTitleHandlingDesc", "lblCDTitleSeparatorDesc",
-                            "lblSeperatorDescOr", "cmdCDSelectAll",     "cmdCDDeselectAll",
-                            "chkCDTitle",         "comboCDTitle",       "chkCDArtist",
-                            "comboCDArtist",      "lblCDContentDesc",   "comboCDContentType",
-                            "lblCDGenreDesc",     "comboCDCategory",    "lvwCDTracks"};
+    const QStringList names{"cmdCDQueryCDDB",
+                            "comboCDTitleOrder",
+                            "comboCdTitleSeparator1",
+                            "comboCdTitleSeparator2",
+                            "lblCDTitleHandlingDesc",
+                            "lblCDTitleSeparatorDesc",
+                            "lblSeperatorDescOr",
+                            "cmdSearchForMatches",
+                            "cmdCDSelectAll",
+                            "cmdCDDeselectAll",
+                            "chkCDTitle",
+                            "comboCDTitle",
+                            "chkCDArtist",
+                            "comboCDArtist",
+                            "lblCDContentDesc",
+                            "comboCDContentType",
+                            "lblCDGenreDesc",
+                            "comboCDCategory",
+                            "lvwCDTracks"};
     QStringList states;
     for (int i = 0; i < names.size(); ++i)
         states << names[i] + "=" + enabled.at(i);
@@ -60,11 +73,11 @@ TEST(CdScan, TheDiscAndTheLookupSettingDecideWhatCanBeUsed)
         const char *enabled; // in the order of `expected`
     };
     const Case cases[] = {
-        {true, false, true, "111111111101011111"},
-        {true, true, true, "111111111111011111"},
+        {true, false, true, "1111111111101011111"},
+        {true, true, true, "1111111111111011111"},
         // Without lookups the title order and separators have nothing to cut.
-        {false, false, true, "000000011101011111"},
-        {true, true, false, "000000000000000000"},
+        {false, false, true, "0000000011101011111"},
+        {true, true, false, "0000000000000000000"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.lookups << c.forcedTitle << c.disc);
@@ -105,11 +118,11 @@ TEST(CdScan, OnlyMusicContentTakesACategory)
 
 TEST(CdScan, TheStatusPanelShowsTheScanAndTheLookup)
 {
-    cdtest::CddbServer server({{"cddb+query", "200 rock 0d000703 The Band / Long Album\r\n"},
-                               {"cddb+read+rock+0d000703",
-                                "210 rock 0d000703 CD database entry follows\r\nDTITLE=The Band / Long Album\r\n"
-                                "TTITLE0=Alpha\r\nTTITLE1=Zulu\r\nTTITLE2=\r\n.\r\n"}},
-                              2);
+    cdtest::CddbServer server(
+        {{"cddb+query", "200 rock 0d000703 The Band / Long Album\r\n"},
+         {"cddb+read+rock+0d000703", "210 rock 0d000703 CD database entry follows\r\nDTITLE=The Band / Long Album\r\n"
+                                     "TTITLE0=Alpha\r\nTTITLE1=Zulu\r\nTTITLE2=\r\n.\r\n"}},
+        2);
     CdRun run;
     ASSERT_TRUE(run.ok);
     ASSERT_TRUE(run.settings().setCDDBEnabled(true) && run.settings().setCDDBEmail("ann@example.org") &&
@@ -141,8 +154,8 @@ TEST(CdScan, TheStatusPanelShowsTheScanAndTheLookup)
         wizard.ScanCDTracks();
         wizard.cmdCDQueryCDDB->click();
         wizard.lblCDQueryStatus->removeEventFilter(&recorder);
-        EXPECT_EQ(shown, QStringList({"CD Scanning CD...", "lookup Connecting...", "lookup Reading...",
-                                      "lookup Updating..."}));
+        EXPECT_EQ(shown, QStringList(
+                             {"CD Scanning CD...", "lookup Connecting...", "lookup Reading...", "lookup Updating..."}));
         EXPECT_FALSE(wizard.pnlCDQueryStatus->isVisible());
         EXPECT_EQ(wizard.tracks.SubItem(wizard.tracks.Row("CD2"), "TITLE"), "Zulu");
     });
