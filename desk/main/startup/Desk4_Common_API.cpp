@@ -64,11 +64,15 @@ QString chooseProfile(const QString &ForcedProfile)
 {
     const QString fromCommandLine = commandLine().Value(QStringLiteral("/Profile"));
     if (!fromCommandLine.isEmpty()) {
-        WriteTrace(QStringLiteral("Command line forcing Profile '") + fromCommandLine + QStringLiteral("', dbmNormal, qlNone"), -1);
+        WriteTrace(QStringLiteral("Command line forcing Profile '") + fromCommandLine +
+                       QStringLiteral("', dbmNormal, qlNone"),
+                   -1);
         return fromCommandLine;
     }
     if (!ForcedProfile.isEmpty()) {
-        WriteTrace(QStringLiteral("Forcing Profile (not via Command Line) '") + ForcedProfile + QStringLiteral("', dbmNormal, qlNone"), -1);
+        WriteTrace(QStringLiteral("Forcing Profile (not via Command Line) '") + ForcedProfile +
+                       QStringLiteral("', dbmNormal, qlNone"),
+                   -1);
         return ForcedProfile;
     }
     splashAction(QStringLiteral("Creating Profile Library"));
@@ -100,14 +104,14 @@ bool driverLoads(const QString &driver)
     return loaded;
 }
 
+} // namespace
+
 bool setupWizardNeeded(const QString &profile)
 {
-    const QString version = ql::registryUtility().ReadIniValue(setup::kSetupWizardSection, setup::kSetupWizardVersionKey,
-                                                               QStringLiteral("0"), setup::SettingsFile(profile));
+    const QString version = ql::registryUtility().ReadIniValue(
+        setup::kSetupWizardSection, setup::kSetupWizardVersionKey, QStringLiteral("0"), setup::SettingsFile(profile));
     return float(ql::vbVal(version)) < 4.01f || commandLine().Has(QStringLiteral("/SETUPWIZARD"));
 }
-
-} // namespace
 
 bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
 {
@@ -157,7 +161,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     run.NewsProfileFolder = setup::NewsProfileFolder(run.CurrentProfile);
     const QString playoutFolder = setup::PlayoutProfileFolder(run.CurrentProfile);
     if (run.NewsProfileFolder.isEmpty() || playoutFolder.isEmpty()) {
-        services::msgBox(QStringLiteral("'") + run.CurrentProfile + QStringLiteral("' cannot be the name of a profile."),
+        services::msgBox(QStringLiteral("'") + run.CurrentProfile +
+                             QStringLiteral("' cannot be the name of a profile."),
                          services::vbExclamation);
         return exitWith(QStringLiteral("Exit as the profile name is not valid"));
     }
@@ -199,7 +204,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     WriteTrace(QStringLiteral("Setting AudioSettings DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
     run.AudioSettings->setDebugMode(ql::globalUtility().TraceLevel());
     splashAction(QStringLiteral("Loading Audio Settings Profile"));
-    WriteTrace(QStringLiteral("Loading Profile '") + run.CurrentProfile + QStringLiteral("' into Audio Settings Interface"));
+    WriteTrace(QStringLiteral("Loading Profile '") + run.CurrentProfile +
+               QStringLiteral("' into Audio Settings Interface"));
     run.AudioSettings->LoadProfile(run.CurrentProfile, false, 12);
 
     const auto players = int16_t(ql::vbVal(commandLine().Value(QStringLiteral("/PLAYERS"))));
@@ -239,7 +245,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
 void TerminateNews()
 {
     ProgramObjects &run = programObjects();
-    WriteTrace(QStringLiteral("Start Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel, qlGeneral::tiIndent);
+    WriteTrace(QStringLiteral("Start Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel,
+               qlGeneral::tiIndent);
     run.DuzoRazAudio.reset();
     if (run.DuzoRazGeneral) {
         run.DuzoRazGeneral->Close();
@@ -252,7 +259,8 @@ void TerminateNews()
         run.Directory.reset();
     }
     UnloadSplash();
-    WriteTrace(QStringLiteral("Finish Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel, qlGeneral::tiOutdent);
+    WriteTrace(QStringLiteral("Finish Desk4_Common_API:TerminateNews"), qlGeneral::kTraceEntryLevel,
+               qlGeneral::tiOutdent);
 }
 
 bool LogAction(int32_t applicationCode, int32_t actionReference, const QString &action, const QString &notes,
@@ -264,14 +272,28 @@ bool LogAction(int32_t applicationCode, int32_t actionReference, const QString &
     return directory->EventLog().WriteEntry(applicationCode, actionReference, action, notes, success, 0) != 0;
 }
 
-bool ConfirmCartMove(const QString &, QString &) { return false; }
+bool ConfirmCartMove(const QString &, QString &)
+{
+    return false;
+}
 
-bool IsPlayerCommandBlocked(int16_t, int32_t &) { return false; }
+bool IsPlayerCommandBlocked(int16_t, int32_t &)
+{
+    return false;
+}
 
-QString GetItemSpeechText(const QVariant &, bool) { return {}; }
+QString GetItemSpeechText(const QVariant &, bool)
+{
+    return {};
+}
 
-void HandleGrabbedMessage(intptr_t, int32_t, intptr_t, intptr_t, int32_t) {}
+void HandleGrabbedMessage(intptr_t, int32_t, intptr_t, intptr_t, int32_t)
+{
+}
 
-void ReleaseInstanceLock() { instanceLock().Release(); }
+void ReleaseInstanceLock()
+{
+    instanceLock().Release();
+}
 
 } // namespace desk::Desk4_Common_API

@@ -13,6 +13,10 @@
 namespace desk::Desk4_Common_API {
 
 bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile);
+// The profile has not been through the setup wizard of this version (its
+// Settings.ini records an older or no SetupWizardVersion), or the command
+// line asks for the wizard again with /SETUPWIZARD.
+bool setupWizardNeeded(const QString &profile);
 void TerminateNews();
 bool LogAction(int32_t applicationCode, int32_t actionReference, const QString &action, const QString &notes,
                int32_t success);
