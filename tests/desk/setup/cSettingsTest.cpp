@@ -3,8 +3,8 @@
 // generation's values are imported once, and the settings dialog writes the
 // file only when confirmed.
 
-#include "setup/NewsProfileFolder.h"
 #include "setup/cSettings.h"
+#include "setup/NewsProfileFolder.h"
 #include "setup/frmSettings.h"
 
 #include "config/IniFile.h"
@@ -16,8 +16,8 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QPushButton>
 #include <QFileInfo>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using setup::cSettings;
@@ -80,9 +80,9 @@ TEST(cSettings, OnlyValuesThatDifferFromTheirDefaultsAreStored)
     QString remembered; // an empty name writes the profile last read, and hands it back
     ASSERT_TRUE(settings.WriteSettings(remembered));
     EXPECT_EQ(remembered, "Profile1");
-    EXPECT_EQ(keysOf(file), (QStringList{"General.SetupWizardVersion=4.01", "Shutdown.DisableCloseButton=1",
-                                         "StoryList.UpdateInterval=30", "Bulletins.HidePlayers=0",
-                                         "Clock.WarningSettings=2700"}));
+    EXPECT_EQ(keysOf(file),
+              (QStringList{"General.SetupWizardVersion=4.01", "Shutdown.DisableCloseButton=1",
+                           "StoryList.UpdateInterval=30", "Bulletins.HidePlayers=0", "Clock.WarningSettings=2700"}));
 
     cSettings reread;
     ASSERT_TRUE(reread.ReadSettings(profile));
@@ -103,9 +103,10 @@ TEST(cSettings, StoredValuesReadAsTheNumberTheyStartWith)
         const char *key;
         const char *stored;
     };
-    for (const Case &c : {Case{"Bulletins", "HidePlayers", "2"}, Case{"Startup", "AutoLogin", "no"},
-                          Case{"StoryList", "UpdateInterval", "99999"}, Case{"Bulletins", "ReaderZoom", "125%"},
-                          Case{"Clock", "UrgentWarningSeconds", "3400 seconds"}})
+    for (const Case &c :
+         {Case{"Bulletins", "HidePlayers", "2"}, Case{"Startup", "AutoLogin", "no"},
+          Case{"StoryList", "UpdateInterval", "99999"}, Case{"Bulletins", "ReaderZoom", "125%"},
+          Case{"Clock", "UrgentWarningSeconds", "3400 seconds"}, Case{"BulletinManager", "NumberBulletins", "70000"}})
         ASSERT_TRUE(ini.write(c.section, c.key, c.stored));
     cSettings settings;
     ASSERT_TRUE(settings.ReadSettings(profile));
@@ -114,6 +115,7 @@ TEST(cSettings, StoredValuesReadAsTheNumberTheyStartWith)
     EXPECT_EQ(settings.StoryListUpdateInterval, 10); // too large for its field: the default
     EXPECT_EQ(settings.BulletinReaderZoom, 125);
     EXPECT_EQ(settings.ClockUrgentWarningSeconds, 3400);
+    EXPECT_EQ(settings.BulletinManagerNumberBulletins, 4); // too large for its field: the default
     // HidePlayers read as True is its default: the next write removes it.
     ASSERT_TRUE(settings.WriteSettings(profile));
     EXPECT_FALSE(config::IniFile(file).contains("Bulletins", "HidePlayers"));
