@@ -1,6 +1,7 @@
 // The contact window in a running main window: who may save and delete what,
-// the closing question and "new", the directory history of the contact's
-// login, and the window in the catalogue behind the dispatcher.
+// the closing question, "new" and the clipboard buttons, the directory
+// history of the contact's login, and the window in the catalogue behind the
+// dispatcher.
 #include "ContactWindowFixture.h"
 
 #include "reports/frmDirectoryHistory.h"
@@ -9,6 +10,8 @@
 #include "services/Clock.h"
 #include "services/ScriptedInteraction.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
@@ -66,8 +69,7 @@ TEST_F(frmContactTest, ContactRightsSayWhoSavesWhat)
         {"a contact of nobody's with the contacts right", true, false, true, Owner::Nobody, "", {}},
         {"another user's personal contact with the contacts right", true, false, true, Owner::Someone, "", {}},
         {"a user without the users right", true, false, true, Owner::Nobody, "cal", kSaveUsers},
-        {"my personal contact made a user without the users right", false, false, true, Owner::Me, "cal",
-         kSaveUsers},
+        {"my personal contact made a user without the users right", false, false, true, Owner::Me, "cal", kSaveUsers},
         {"a user with both rights", true, true, true, Owner::Nobody, "cal", {}},
         {"a user with the users right alone", false, true, true, Owner::Nobody, "cal", kSaveContacts},
         {"nobody logged on", true, true, false, Owner::Nobody, "", kLoggedOut},
@@ -86,7 +88,8 @@ TEST_F(frmContactTest, ContactRightsSayWhoSavesWhat)
         ASSERT_TRUE(shown);
         const QString name = QStringLiteral("Contact %1").arg(++n);
         type(shown->ctlContact->txtFullName, name);
-        type(shown->ctlContact->txtLoginName, QString::fromLatin1(c.login) + (*c.login ? QString::number(n) : QString()));
+        type(shown->ctlContact->txtLoginName,
+             QString::fromLatin1(c.login) + (*c.login ? QString::number(n) : QString()));
         EXPECT_TRUE(shown->Button("save")->isEnabled());
         EXPECT_FALSE(shown->Button("delete")->isEnabled());
 
@@ -125,8 +128,8 @@ TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
     };
     const QList<Case> cases{
         {"my personal contact without the contacts right", false, false, true, Owner::Me, false, services::vbYes, {}},
-        {"a contact of nobody's without the contacts right", false, false, true, Owner::Nobody, false,
-         services::vbYes, kDeleteContacts},
+        {"a contact of nobody's without the contacts right", false, false, true, Owner::Nobody, false, services::vbYes,
+         kDeleteContacts},
         {"another's personal contact without the contacts right", false, false, true, Owner::Someone, false,
          services::vbYes, kDeleteContacts},
         {"a contact of nobody's with the contacts right", true, false, true, Owner::Nobody, false, services::vbYes, {}},
@@ -139,8 +142,8 @@ TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t owner = ownerReference(c.owner);
-        auto entry = contact(QStringLiteral("Dee %1").arg(++n), owner,
-                             c.user ? QStringLiteral("dee%1").arg(n) : QString());
+        auto entry =
+            contact(QStringLiteral("Dee %1").arg(++n), owner, c.user ? QStringLiteral("dee%1").arg(n) : QString());
         setMyRights(c.contacts, c.users);
         if (!c.loggedIn)
             dir().LogoutUser();
@@ -241,15 +244,35 @@ TEST_F(frmContactTest, NewAsksAboutUnsavedEditsFirst)
     EXPECT_EQ(shown->Contact()->Reference(), 0);
     EXPECT_TRUE(shown->ctlContact->txtFullName->text().isEmpty());
 
-    // Without the contacts right the button and its handler make nothing.
-    setMyRights(false, false);
-    auto before = shown->Contact();
-    type(shown->ctlContact->txtFullName, QStringLiteral("Gil"));
-    run.answerer().clear();
-    shown->Button("new")->setEnabled(true);
-    click(*shown, "new");
-    EXPECT_EQ(shown->Contact(), before);
-    EXPECT_TRUE(messages().isEmpty());
+    // The handlers check the contacts right too, so an enabled button (or a
+    // key reaching the handler) changes nothing without it.
+    QApplication::setActiveWindow(run.window.get());
+    QLineEdit *name = shown->ctlContact->txtFullName;
+    struct Case {
+        const char *key;
+        bool right;
+        const char *text;      // the name box afterwards
+        const char *clipboard; // the clipboard afterwards
+    };
+    for (const Case &c : {Case{"new", false, "Gil", "Pasted"}, Case{"cutclip", true, "", "Gil"},
+                          Case{"cutclip", false, "Gil", "Pasted"}, Case{"pasteclip", true, "Pasted", "Pasted"},
+                          Case{"pasteclip", false, "Gil", "Pasted"}}) {
+        SCOPED_TRACE(testing::Message() << c.key << (c.right ? " with the right" : " without the right"));
+        setMyRights(c.right, false);
+        auto before = shown->Contact();
+        type(name, QStringLiteral("Gil"));
+        name->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), name);
+        name->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+        run.answerer().clear();
+        shown->Button(c.key)->setEnabled(true);
+        click(*shown, c.key);
+        EXPECT_EQ(shown->Contact(), before);
+        EXPECT_EQ(name->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromLatin1(c.clipboard));
+        EXPECT_TRUE(messages().isEmpty());
+    }
 }
 
 TEST_F(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
@@ -258,8 +281,9 @@ TEST_F(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
     desk::frmContact *mine = window(dir().Entry(me().Reference(), true, true));
     type(mine->ctlContact->txtJobTitle, QStringLiteral("News Editor"));
     EXPECT_TRUE(mine->SaveDetails());
-    EXPECT_EQ(messages(), QStringList{QStringLiteral(
-                              "Any changes made to your details will not take effect until you next start this program.")});
+    EXPECT_EQ(messages(),
+              QStringList{QStringLiteral(
+                  "Any changes made to your details will not take effect until you next start this program.")});
 
     // Another workstation deleted the contact meanwhile.
     auto gone = contact(QStringLiteral("Hal"));
