@@ -64,8 +64,10 @@ QString frmSetupWizard::DefaultDataRoot()
 }
 
 frmSetupWizard::frmSetupWizard(const QString &profile, QWidget *parent)
-    : QDialog(parent), m_profile(profile), m_playout(std::make_unique<WizardPlayout>(profile)),
-      m_directory(std::make_unique<WizardDirectory>(profile))
+    : QDialog(parent)
+    , m_profile(profile)
+    , m_playout(std::make_unique<WizardPlayout>(profile))
+    , m_directory(std::make_unique<WizardDirectory>(profile))
 {
     ctlWizard = new controls::uWizard(this);
     auto *layout = new QVBoxLayout(this);
@@ -97,6 +99,8 @@ frmSetupWizard::frmSetupWizard(const QString &profile, QWidget *parent)
            "('Roles'). These cover most of the normal situations that Orvella is used in.") +
         QStringLiteral("\n\n") + tr("If you want to setup manually instead, click 'Cancel' now to close this wizard.") +
         QStringLiteral("\n\n\n"));
+    // The set-up is the machine's, for everyone who uses it.
+    ctlWizard->setSkipIntroScope(config::RegistryRoot::LocalMachine);
     ctlWizard->setSkipIntroKey(QStringLiteral("Software\\Quenlow\\Orvella v3\\SetupWizard\\SkipIntro"));
     ctlWizard->ClearPages();
     for (const auto &page : pages)
@@ -292,7 +296,8 @@ void frmSetupWizard::prepare()
 
     const config::RegistryUtility registry;
     const QString key = config::ProfileKey(m_profile);
-    txtStationName->setText(registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("StationName")));
+    txtStationName->setText(
+        registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("StationName")));
     txtComputerName->setText(
         registry.ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("ComputerName")));
 
@@ -329,8 +334,8 @@ void frmSetupWizard::fillSoundDevices()
     const int recordDevice = settings.EditorDevice(1);
     rows.append({tr("Edit Sound Device"), named(editDevice, WaveDevices::OutputDeviceName(editDevice))});
     rows.append({tr("Record Sound Device"), named(recordDevice, WaveDevices::InputDeviceName(recordDevice))});
-    rows.append({tr("Preferred Hook Player"),
-                 audiostore::RunAudioSettings::PlayerChoiceName(settings.PreferredHookPlayer())});
+    rows.append(
+        {tr("Preferred Hook Player"), audiostore::RunAudioSettings::PlayerChoiceName(settings.PreferredHookPlayer())});
     rows.append({tr("Preview Player"), audiostore::RunAudioSettings::PlayerChoiceName(settings.PreviewPlayer())});
     for (const QStringList &row : std::as_const(rows))
         lvwSoundDevices->addTopLevelItem(new QTreeWidgetItem(row));

@@ -134,14 +134,38 @@ QWidget *uWizard::buildEndPage(QLabel *&headline, QLabel *&text, QLabel *&pictur
     return page;
 }
 
-QString uWizard::WelcomeHeadline() const { return m_welcomeHeadline->text(); }
-void uWizard::setWelcomeHeadline(const QString &text) { m_welcomeHeadline->setText(text); }
-QString uWizard::WelcomeText() const { return m_welcomeText->text(); }
-void uWizard::setWelcomeText(const QString &text) { m_welcomeText->setText(text); }
-QString uWizard::FinishHeadline() const { return m_finishHeadline->text(); }
-void uWizard::setFinishHeadline(const QString &text) { m_finishHeadline->setText(text); }
-QString uWizard::FinishText() const { return m_finishText->text(); }
-void uWizard::setFinishText(const QString &text) { m_finishText->setText(text); }
+QString uWizard::WelcomeHeadline() const
+{
+    return m_welcomeHeadline->text();
+}
+void uWizard::setWelcomeHeadline(const QString &text)
+{
+    m_welcomeHeadline->setText(text);
+}
+QString uWizard::WelcomeText() const
+{
+    return m_welcomeText->text();
+}
+void uWizard::setWelcomeText(const QString &text)
+{
+    m_welcomeText->setText(text);
+}
+QString uWizard::FinishHeadline() const
+{
+    return m_finishHeadline->text();
+}
+void uWizard::setFinishHeadline(const QString &text)
+{
+    m_finishHeadline->setText(text);
+}
+QString uWizard::FinishText() const
+{
+    return m_finishText->text();
+}
+void uWizard::setFinishText(const QString &text)
+{
+    m_finishText->setText(text);
+}
 
 void uWizard::setSidePicture(const QPixmap &picture)
 {
@@ -156,12 +180,19 @@ void uWizard::setSkipIntroKey(const QString &key)
     m_skip->setChecked(SkipIntro());
 }
 
+void uWizard::setSkipIntroScope(config::RegistryRoot scope)
+{
+    m_skipIntroScope = scope;
+    const QSignalBlocker quiet(m_skip);
+    m_skip->setChecked(SkipIntro());
+}
+
 bool uWizard::SkipIntro() const
 {
     if (m_skipIntroKey.isEmpty())
         return false;
     const auto [key, value] = splitKey(m_skipIntroKey);
-    return config::RegistryUtility().ReadNumber(config::RegistryRoot::CurrentUser, key, value, 0) != 0;
+    return config::RegistryUtility().ReadNumber(m_skipIntroScope, key, value, 0) != 0;
 }
 
 void uWizard::setSkipIntro(bool skip)
@@ -173,15 +204,33 @@ void uWizard::setSkipIntro(bool skip)
     if (m_skipIntroKey.isEmpty())
         return;
     const auto [key, value] = splitKey(m_skipIntroKey);
-    config::RegistryUtility().WriteNumber(config::RegistryRoot::CurrentUser, key, value, skip ? 1 : 0);
+    config::RegistryUtility().WriteNumber(m_skipIntroScope, key, value, skip ? 1 : 0);
 }
 
-bool uWizard::NextEnabled() const { return m_next->isEnabled(); }
-void uWizard::setNextEnabled(bool enabled) { m_next->setEnabled(enabled); }
-bool uWizard::BackEnabled() const { return m_back->isEnabled(); }
-void uWizard::setBackEnabled(bool enabled) { m_back->setEnabled(enabled); }
-bool uWizard::CancelEnabled() const { return m_cancel->isEnabled(); }
-void uWizard::setCancelEnabled(bool enabled) { m_cancel->setEnabled(enabled); }
+bool uWizard::NextEnabled() const
+{
+    return m_next->isEnabled();
+}
+void uWizard::setNextEnabled(bool enabled)
+{
+    m_next->setEnabled(enabled);
+}
+bool uWizard::BackEnabled() const
+{
+    return m_back->isEnabled();
+}
+void uWizard::setBackEnabled(bool enabled)
+{
+    m_back->setEnabled(enabled);
+}
+bool uWizard::CancelEnabled() const
+{
+    return m_cancel->isEnabled();
+}
+void uWizard::setCancelEnabled(bool enabled)
+{
+    m_cancel->setEnabled(enabled);
+}
 
 void uWizard::ClearPages()
 {
@@ -255,11 +304,20 @@ void uWizard::Next()
     move(kNext);
 }
 
-void uWizard::Back() { move(kBack); }
+void uWizard::Back()
+{
+    move(kBack);
+}
 
-void uWizard::Cancel() { emit CancelClicked(); }
+void uWizard::Cancel()
+{
+    emit CancelClicked();
+}
 
-void uWizard::Close(bool cancelled) { emit Closed(cancelled); }
+void uWizard::Close(bool cancelled)
+{
+    emit Closed(cancelled);
+}
 
 void uWizard::move(int direction)
 {

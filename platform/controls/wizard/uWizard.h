@@ -11,6 +11,8 @@
 // False.
 #include "WizardPage.h"
 
+#include "config/RegistryUtility.h"
+
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
@@ -46,10 +48,14 @@ public:
     void setFinishText(const QString &text);
     // The banner beside the welcome and finish pages.
     void setSidePicture(const QPixmap &picture);
-    // Where the welcome page's skip flag is kept: a key path of the user
-    // scope whose last part is the value's name. Setting it reads the flag.
+    // Where the welcome page's skip flag is kept: a key path whose last part
+    // is the value's name, in the user scope unless the host names the
+    // machine scope (a wizard that sets up the machine for everyone). Setting
+    // either reads the flag.
     QString SkipIntroKey() const { return m_skipIntroKey; }
     void setSkipIntroKey(const QString &key);
+    config::RegistryRoot SkipIntroScope() const { return m_skipIntroScope; }
+    void setSkipIntroScope(config::RegistryRoot scope);
     // The stored flag; writing it stores it at once.
     bool SkipIntro() const;
     void setSkipIntro(bool skip);
@@ -111,6 +117,7 @@ private:
     std::vector<std::unique_ptr<WizardPage>> m_pages;
     WizardPage *m_current = nullptr;
     QString m_skipIntroKey;
+    config::RegistryRoot m_skipIntroScope = config::RegistryRoot::CurrentUser;
     QString m_title;
 
     QStackedWidget *m_stack = nullptr;

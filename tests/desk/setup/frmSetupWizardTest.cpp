@@ -2,9 +2,9 @@
 // moving forward, the folder corrections, applying the set-up (and a failed
 // folder leaving the profile unmarked), and closing it.
 
+#include "setup/frmSetupWizard.h"
 #include "setup/NewsProfileFolder.h"
 #include "setup/WizardLocations.h"
-#include "setup/frmSetupWizard.h"
 
 #include "audiofile/WaveDevices.h"
 #include "audiostore/RunAudioSettings.h"
@@ -26,8 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,7 +41,10 @@ using setup::frmSetupWizard;
 namespace {
 
 QString g_chosenFolder;
-QString chooseFolder(const QString &, const QString &) { return g_chosenFolder; }
+QString chooseFolder(const QString &, const QString &)
+{
+    return g_chosenFolder;
+}
 
 } // namespace
 
@@ -84,6 +87,21 @@ TEST_F(frmSetupWizardTest, NoProfileAnswersFalseWithoutAWindow)
     EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true));
     EXPECT_FALSE(frmSetupWizard::DisplaySetupWizard(true, "../x"));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), 0);
+}
+
+TEST_F(frmSetupWizardTest, TheWelcomePageIsSkippedByTheMachinesFlag)
+{
+    struct Case {
+        config::RegistryRoot scope;
+        int first; // the page the wizard opens on
+    };
+    for (const Case &c : {Case{config::RegistryRoot::CurrentUser, 0}, Case{config::RegistryRoot::LocalMachine, 1}}) {
+        testsupport::ScopedConfigFolders fresh;
+        ASSERT_TRUE(config::RegistryUtility().WriteNumber(c.scope, "Software\\Quenlow\\Orvella v3\\SetupWizard",
+                                                          "SkipIntro", 1));
+        frmSetupWizard wizard("Profile1");
+        EXPECT_EQ(page(wizard), c.first);
+    }
 }
 
 TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
@@ -301,8 +319,8 @@ TEST_F(frmSetupWizardTest, TheServerIsConfiguredTestedAndSharedWithTheDirectory)
     // Nothing listens on that port: the reason is shown, not a success.
     wizard.cmdTestServerConnection->click();
     ASSERT_EQ(answerer.shown("msgbox").size(), 1);
-    EXPECT_TRUE(answerer.shown("msgbox").first().prompt.startsWith(
-        "The PostgreSQL server 127.0.0.1:1 could not be reached: "));
+    EXPECT_TRUE(
+        answerer.shown("msgbox").first().prompt.startsWith("The PostgreSQL server 127.0.0.1:1 could not be reached: "));
     // Settings that cannot be used are not tried.
     wizard.Playout().Connection.setCurrentText("host=db password=x");
     wizard.cmdTestServerConnection->click();
@@ -329,7 +347,8 @@ TEST_F(frmSetupWizardTest, TheServerIsConfiguredTestedAndSharedWithTheDirectory)
     ASSERT_EQ(page(wizard), 8);
     EXPECT_TRUE(wizard.txtSummary->toPlainText().contains(
         "Orvella will also connect to the PostgreSQL server via: \n\tnewsdb:5432 (user news)\n"));
-    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains("Directory will be stored in: \n\tPostgreSQL server newsdb:5432"));
+    EXPECT_TRUE(
+        wizard.txtSummary->toPlainText().contains("Directory will be stored in: \n\tPostgreSQL server newsdb:5432"));
     wizard.ctlWizard->Next();
     ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
     EXPECT_EQ(config::ProfileLocation("Server", config::plNewsDatabaseConnection), "host=newsdb user=news");

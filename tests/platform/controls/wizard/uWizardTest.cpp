@@ -36,22 +36,42 @@ struct ThreePages {
 
 TEST(uWizard, WelcomePageShowsUnlessItsStoredSkipFlagIsSet)
 {
-    ThreePages run;
-    run.wizard.setSkipIntroKey(kKey);
-    run.wizard.Start();
-    EXPECT_EQ(run.current(), uWizard::kWelcomePage);
+    using config::RegistryRoot;
+    struct Case {
+        const char *name;
+        bool machine; // the host names the machine scope
+        RegistryRoot stored;
+        RegistryRoot other;
+    };
+    for (const Case &c :
+         {Case{"the user's by default", false, RegistryRoot::CurrentUser, RegistryRoot::LocalMachine},
+          Case{"the machine's when named", true, RegistryRoot::LocalMachine, RegistryRoot::CurrentUser}}) {
+        SCOPED_TRACE(c.name);
+        const auto flag = [](RegistryRoot root) {
+            return config::RegistryUtility().ReadNumber(root, QStringLiteral("Software\\Quenlow\\Test\\Wizard"),
+                                                        QStringLiteral("SkipIntro"), 0);
+        };
+        ThreePages run;
+        if (c.machine)
+            run.wizard.setSkipIntroScope(RegistryRoot::LocalMachine);
+        run.wizard.setSkipIntroKey(kKey);
+        run.wizard.Start();
+        EXPECT_EQ(run.current(), uWizard::kWelcomePage);
 
-    run.wizard.findChild<QCheckBox *>()->setChecked(true);
-    EXPECT_EQ(config::RegistryUtility().ReadNumber(config::RegistryRoot::CurrentUser,
-                                                   QStringLiteral("Software\\Quenlow\\Test\\Wizard"),
-                                                   QStringLiteral("SkipIntro"), 0),
-              1);
-    uWizard again;
-    again.AddPage({1, QStringLiteral("First"), QString(), new QWidget(&again)});
-    again.setSkipIntroKey(kKey);
-    again.Start();
-    EXPECT_EQ(again.CurrentPage()->PageNumber, 1);
-    EXPECT_TRUE(again.findChild<QCheckBox *>()->isChecked());
+        run.wizard.findChild<QCheckBox *>()->setChecked(true);
+        EXPECT_EQ(flag(c.stored), 1);
+        EXPECT_EQ(flag(c.other), 0);
+        uWizard again;
+        again.AddPage({1, QStringLiteral("First"), QString(), new QWidget(&again)});
+        again.setSkipIntroKey(kKey);
+        again.setSkipIntroScope(c.stored);
+        again.Start();
+        EXPECT_EQ(again.CurrentPage()->PageNumber, 1);
+        EXPECT_TRUE(again.findChild<QCheckBox *>()->isChecked());
+        // The flag of the other scope is not this one's.
+        again.setSkipIntroScope(c.other);
+        EXPECT_FALSE(again.findChild<QCheckBox *>()->isChecked());
+    }
 }
 
 TEST(uWizard, MovesToTheAdjacentPageUnlessTheHostRedirectsOrKeepsIt)
