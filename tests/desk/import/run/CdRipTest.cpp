@@ -1,8 +1,9 @@
 // The CD source over a BIN/CUE disc image named as the machine's CD drive:
-// the track page's rows, and the rip run into carts with their origin,
-// without a converter for the store's own WAV format, with normalising, a
-// data track refused before its cart is touched, Cancel during a read, and
-// every format written while the track is read, with its progress line.
+// the track page's rows, and the rip run into carts with their origin and
+// the directory's event log entries, without a converter for the store's own
+// WAV format, with normalising, a data track refused before its cart is
+// touched, Cancel during a read, and every format written while the track is
+// read, with its progress line.
 #include "CdRun.h"
 
 #include "utility/TimeText.h"
@@ -64,6 +65,13 @@ TEST(CdRip, TracksIntoCartsWithTheirOrigin)
             EXPECT_EQ(item->AudioFormat()->SampleRate(), 44100);
             EXPECT_EQ(item->OriginalSource(), QString("CD:0d000703-00%1").arg(t));
             EXPECT_EQ(item->Title(), QString("Track %1").arg(t));
+        }
+        const auto imports = run.logged("Import CD Track");
+        ASSERT_EQ(imports.size(), 2);
+        for (int t = 1; t <= 2; ++t) {
+            EXPECT_EQ(imports[t - 1].Notes,
+                      QString("CD Track : 0%1 '(Track %1') into Cart %2").arg(t).arg(99 + t, 5, 10, QLatin1Char('0')));
+            EXPECT_EQ(imports[t - 1].Result, 1);
         }
         EXPECT_TRUE(run.strayFiles().isEmpty()) << run.strayFiles().join(' ').toStdString();
     }
@@ -144,8 +152,8 @@ TEST(CdRip, EveryFormatIsWrittenWhileTheTrackIsRead)
         EXPECT_NEAR(cart.LengthInMs(), 3000, 150);
         EXPECT_EQ(run.item("400")->OriginalSource(), "CD:0d000703-002");
         // The cart's file and nothing else of the rip.
-        const QStringList audio = QDir(QFileInfo(file).path())
-                                      .entryList({"*.wav", "*.mp3", "*.ogg", "*.wma", "*.mp2", "*.tmp"}, QDir::Files);
+        const QStringList audio =
+            QDir(QFileInfo(file).path()).entryList({"*.wav", "*.mp3", "*.ogg", "*.wma", "*.mp2", "*.tmp"}, QDir::Files);
         EXPECT_EQ(audio, QStringList{QFileInfo(file).fileName()});
     }
 }
@@ -167,7 +175,8 @@ TEST(CdRip, ProgressSaysHowFarTheTrackIsRead)
             int32_t percent, shown;
             const char *text;
             int overall;
-        } cases[] = {{50, 50, "Ripping 0:01 / 0:03", 60}, {150, 100, "Ripping 0:03 / 0:03", 70},
+        } cases[] = {{50, 50, "Ripping 0:01 / 0:03", 60},
+                     {150, 100, "Ripping 0:03 / 0:03", 70},
                      {-5, 0, "Ripping 0:00 / 0:03", 50}};
         for (const auto &c : cases) {
             wizard.cdGrabber_OperationProgress(c.percent);

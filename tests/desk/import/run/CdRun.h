@@ -7,9 +7,12 @@
 #include "audiofile/AudioFormat.h"
 #include "audiostore/AudioSettings.h"
 #include "config/RegistryUtility.h"
+#include "directory/Applications.h"
+#include "directory/EventLog.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace importwizardtest {
@@ -50,6 +53,17 @@ public:
                 stray << file;
         }
         return stray;
+    }
+
+    // The audio wall's entries of that action in the directory's event log.
+    QList<directory::DirectoryEvent> logged(const QString &action)
+    {
+        QList<directory::DirectoryEvent> events;
+        EXPECT_TRUE(directory->EventLog().ReadEvents(QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                                                     QDateTime(QDate(2100, 1, 1), QTime(0, 0), QTimeZone::utc()),
+                                                     directory::kAudioWallApplication, &events));
+        events.removeIf([&](const directory::DirectoryEvent &event) { return event.ActionText != action; });
+        return events;
     }
 
 private:
