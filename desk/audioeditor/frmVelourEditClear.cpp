@@ -300,8 +300,8 @@ void frmVelourEdit::ClearDetails(int32_t Flags)
     txtNotes->setPlainText(QString());
 
     chkKillDate->setChecked(false);
-    txtKillDate->setText(QLocale(QLocale::English).toString(services::nowLocal().date().addYears(1),
-                                                            QStringLiteral("dd MMMM yyyy")));
+    txtKillDate->setText(
+        QLocale(QLocale::English).toString(services::nowLocal().date().addYears(1), QStringLiteral("dd MMMM yyyy")));
     txtKillDate_LostFocus();
 
     if (Flags == 0) {
@@ -313,6 +313,10 @@ void frmVelourEdit::ClearDetails(int32_t Flags)
     UpdateButtons();
     if (Flags & 1)
         SetupEditor(Flags);
+    // A plain file's position and selection readouts follow the emptied
+    // surface.
+    if (mbStandaloneMode)
+        ctlEditor_CursorChanged();
     qlGeneral::WriteTrace(QStringLiteral("Finish frmVelourEdit:ClearDetails"), qlGeneral::kTraceEntryLevel,
                           qlGeneral::tiOutdent);
 }

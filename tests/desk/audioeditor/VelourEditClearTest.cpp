@@ -58,11 +58,11 @@ TEST_F(VelourEditClearTest, FlagsDecideTheQuestionTheLayoutAndTheTab)
         const char *name;
         bool edited;
         int32_t flags;
-        int answer;           // the answer to the question, 0 for none
+        int answer; // the answer to the question, 0 for none
         bool asked;
         bool cleared;
         bool fullEditorLayout;
-        bool generalShown;    // the General page shown afterwards (from the Other page)
+        bool generalShown; // the General page shown afterwards (from the Other page)
         int32_t mode;
     };
     const std::vector<Case> cases = {
@@ -145,6 +145,26 @@ TEST_F(VelourEditClearTest, OnlyTheWindowsOwnTemporaryFilesGo)
     desk::programObjects().AudioSettings->setTempFolder(QString());
 }
 
+TEST_F(VelourEditClearTest, APlainFilesPositionGoesBackToTheStart)
+{
+    desk::frmVelourEdit *editor = open(QStringLiteral("9001"));
+    ASSERT_TRUE(editor);
+    struct Case {
+        bool standalone;
+        const char *position; // shown after clearing
+    };
+    // Only a plain file's readout is reset here.
+    for (const Case c : {Case{true, "00:00:00.00"}, Case{false, "00:00:05.00"}}) {
+        SCOPED_TRACE(c.standalone ? "plain file" : "cart");
+        editor->setStandaloneMode(c.standalone);
+        editor->UpdatePositionPart(5, false);
+        ASSERT_EQ(editor->lblPosition->text(), QStringLiteral("00:00:05.00"));
+        editor->ClearDetails(2);
+        EXPECT_EQ(editor->lblPosition->text().toStdString(), c.position);
+    }
+    editor->setStandaloneMode(false);
+}
+
 TEST_F(VelourEditClearTest, ListsAndTheKillDateAreOfferedAfresh)
 {
     auto &cards = Hardware3_FN::HardwareCards();
@@ -181,7 +201,8 @@ TEST_F(VelourEditClearTest, ListsAndTheKillDateAreOfferedAfresh)
         QStringList texts;
         for (int i = 0; i < commands->count(); ++i)
             texts << commands->itemText(i);
-        EXPECT_EQ(texts, (QStringList{QStringLiteral("<No Command>"), QStringLiteral("ID1"), QStringLiteral("JINGLE")}));
+        EXPECT_EQ(texts,
+                  (QStringList{QStringLiteral("<No Command>"), QStringLiteral("ID1"), QStringLiteral("JINGLE")}));
     }
     // A year on from a leap day is the last day of February.
     EXPECT_EQ(editor->txtKillDate->text(), QStringLiteral("28 February 2025"));
