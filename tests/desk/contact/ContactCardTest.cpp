@@ -41,7 +41,7 @@ protected:
     }
 };
 
-TEST_F(ContactCardTest, LabelsAndEveryLineOfAValuePrintAt45Millimetres)
+TEST_P(ContactCardTest, LabelsAndEveryLineOfAValuePrintAt45Millimetres)
 {
     auto c = entry();
     c->setCategory(4);
@@ -55,13 +55,28 @@ TEST_F(ContactCardTest, LabelsAndEveryLineOfAValuePrintAt45Millimetres)
     surface.width = 190;
     desk::PrintContactCard(surface, *c, QStringLiteral("Press Officers"));
 
-    EXPECT_EQ(layout(surface),
-              QStringList({"Jo Bloggs|0", "Full Name:|0", "Jo Bloggs@45", "Job Title:|0", "Press Officer@45",
-                           "Company:|0", "County Council@45", "Category:|0", "Press Officers@45", "Address:|0",
-                           "1 High Street@45", "Market Town@45", "MT1 1AA@45", "Phone Number(s):|0",
-                           "01234 567891@45", "Mobile Number:|0", "07700 900123@45", "E-Mail Addresses:|0",
-                           "press@council.example@45", "home@mail.example@45", "Web Site(s):|0",
-                           "https://council.example@45"}));
+    EXPECT_EQ(layout(surface), QStringList({"Jo Bloggs|0",
+                                            "Full Name:|0",
+                                            "Jo Bloggs@45",
+                                            "Job Title:|0",
+                                            "Press Officer@45",
+                                            "Company:|0",
+                                            "County Council@45",
+                                            "Category:|0",
+                                            "Press Officers@45",
+                                            "Address:|0",
+                                            "1 High Street@45",
+                                            "Market Town@45",
+                                            "MT1 1AA@45",
+                                            "Phone Number(s):|0",
+                                            "01234 567891@45",
+                                            "Mobile Number:|0",
+                                            "07700 900123@45",
+                                            "E-Mail Addresses:|0",
+                                            "press@council.example@45",
+                                            "home@mail.example@45",
+                                            "Web Site(s):|0",
+                                            "https://council.example@45"}));
     const auto name = surface.texts(QStringLiteral("Jo Bloggs")).first();
     EXPECT_DOUBLE_EQ(name.y, 10);
     EXPECT_DOUBLE_EQ(name.size, 10);
@@ -76,7 +91,7 @@ TEST_F(ContactCardTest, LabelsAndEveryLineOfAValuePrintAt45Millimetres)
     EXPECT_EQ(surface.mode, desk::PrintSurface::kTwips) << "left as it was found";
 }
 
-TEST_F(ContactCardTest, ACardWithNothingToReachEndsAfterTheEmptyLineBelowTheCompany)
+TEST_P(ContactCardTest, ACardWithNothingToReachEndsAfterTheEmptyLineBelowTheCompany)
 {
     auto c = entry();
     RecordingSurface surface;
@@ -87,7 +102,7 @@ TEST_F(ContactCardTest, ACardWithNothingToReachEndsAfterTheEmptyLineBelowTheComp
     EXPECT_EQ(surface.of(QStringLiteral("end")).size(), 1);
 }
 
-TEST_F(ContactCardTest, TheWindowPrintsTheCardToPdfAfterThePrintDialog)
+TEST_P(ContactCardTest, TheWindowPrintsTheCardToPdfAfterThePrintDialog)
 {
     auto c = contact(QStringLiteral("Zoe Printwell"));
     c->Details().Telephone1 = QStringLiteral("01234 000111");
@@ -122,5 +137,7 @@ TEST_F(ContactCardTest, TheWindowPrintsTheCardToPdfAfterThePrintDialog)
     EXPECT_TRUE(text.contains(QStringLiteral("01234 000111")));
     EXPECT_TRUE(messages().isEmpty());
 }
+
+NEWSROOM_ON_BOTH_ENGINES(ContactCardTest);
 
 } // namespace

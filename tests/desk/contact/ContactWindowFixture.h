@@ -1,8 +1,9 @@
 #pragma once
 // A running main window (first start, its administrator "anna" logged on)
-// with the contact and history windows in its catalogue, and helpers to make
-// contacts and open them in contact windows.
-#include "KelvaneRun.h"
+// over a news database on either engine, with the contact and history
+// windows in its catalogue, and helpers to make contacts and open them in
+// contact windows.
+#include "database/KelvaneDatabaseFixture.h"
 
 #include "reports/ContactWindows.h"
 #include "reports/ReportWindows.h"
@@ -23,14 +24,16 @@
 
 namespace contacttest {
 
-class ContactWindowTest : public kelvanetest::KelvaneRunTest {
+class ContactWindowTest : public KelvaneDatabaseFixture {
 protected:
     void SetUp() override
     {
         kelvanetest::clearApplicationExit();
-        KelvaneRunTest::SetUp();
+        KelvaneDatabaseFixture::SetUp();
         if (HasFatalFailure())
             return;
+        ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
+        run->answerer().clear();
         desk::RegisterReportWindows();
         desk::RegisterContactWindows();
     }
@@ -40,8 +43,12 @@ protected:
         for (desk::Form *form : desk::Forms::All())
             if (auto *window = dynamic_cast<desk::frmContact *>(form))
                 window->ctlContact->setChanged(false);
-        KelvaneRunTest::TearDown();
+        for (desk::Form *form : desk::Forms::All())
+            if (form != run->window.get())
+                form->Unload(desk::vbFormCode);
+        run.reset();
         desk::windowCatalogue().Clear();
+        KelvaneDatabaseFixture::TearDown();
     }
 
     directory::Directory &dir() { return *desk::programObjects().Directory; }
@@ -68,8 +75,8 @@ protected:
     // A new contact window showing the contact.
     desk::frmContact *window(const std::shared_ptr<directory::DirectoryUser> &entry)
     {
-        desk::Form *form = desk::windowCatalogue().Create(QString::fromLatin1(desk::WindowKinds::frmContact),
-                                                           run.window.get());
+        desk::Form *form =
+            desk::windowCatalogue().Create(QString::fromLatin1(desk::WindowKinds::frmContact), run->window.get());
         auto *shown = dynamic_cast<desk::frmContact *>(form);
         EXPECT_TRUE(shown);
         if (shown) {
@@ -92,7 +99,7 @@ protected:
     QStringList messages()
     {
         QStringList texts;
-        for (const services::ShownInteraction &shown : run.answerer().shown(QStringLiteral("msgbox")))
+        for (const services::ShownInteraction &shown : run->answerer().shown(QStringLiteral("msgbox")))
             texts << shown.prompt;
         return texts;
     }

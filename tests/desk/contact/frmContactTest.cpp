@@ -52,7 +52,7 @@ private:
     std::shared_ptr<directory::DirectoryUser> m_someone;
 };
 
-TEST_F(frmContactTest, ContactRightsSayWhoSavesWhat)
+TEST_P(frmContactTest, ContactRightsSayWhoSavesWhat)
 {
     struct Case {
         const char *what;
@@ -81,7 +81,7 @@ TEST_F(frmContactTest, ContactRightsSayWhoSavesWhat)
         setMyRights(c.contacts, c.users);
         if (!c.loggedIn)
             dir().LogoutUser();
-        run.answerer().clear();
+        run->answerer().clear();
         auto entry = dir().NewEntry(0);
         entry->setOwnerReference(owner);
         desk::frmContact *shown = window(entry);
@@ -116,7 +116,7 @@ TEST_F(frmContactTest, ContactRightsSayWhoSavesWhat)
     }
 }
 
-TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
+TEST_P(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
 {
     struct Case {
         const char *what;
@@ -147,8 +147,8 @@ TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
         setMyRights(c.contacts, c.users);
         if (!c.loggedIn)
             dir().LogoutUser();
-        run.answerer().clear();
-        run.answerer().answer(c.answer);
+        run->answerer().clear();
+        run->answerer().answer(c.answer);
         QPointer<desk::frmContact> shown = window(entry);
         ASSERT_TRUE(shown);
         ASSERT_TRUE(shown->Button("delete")->isEnabled());
@@ -172,8 +172,8 @@ TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
     // The directory refuses to delete the user logged on: the window says why
     // and stays.
     setMyRights(true, true);
-    run.answerer().clear();
-    run.answerer().answer(int(services::vbYes));
+    run->answerer().clear();
+    run->answerer().answer(int(services::vbYes));
     desk::frmContact *mine = window(dir().Entry(me().Reference(), true, true));
     click(*mine, "delete");
     ASSERT_EQ(messages().size(), 2);
@@ -181,7 +181,7 @@ TEST_F(frmContactTest, DeletionFollowsTheRightsAndAsksFirst)
     EXPECT_TRUE(mine->Loaded());
 }
 
-TEST_F(frmContactTest, TheClosingQuestionSavesDiscardsOrKeepsTheWindow)
+TEST_P(frmContactTest, TheClosingQuestionSavesDiscardsOrKeepsTheWindow)
 {
     setMyRights(true, true);
     struct Case {
@@ -204,16 +204,16 @@ TEST_F(frmContactTest, TheClosingQuestionSavesDiscardsOrKeepsTheWindow)
         desk::frmContact *shown = window(entry);
         type(shown->ctlContact->txtFullName, c.name);
         setMyRights(c.rights, true);
-        run.answerer().clear();
-        run.answerer().answer(c.answer);
-        run.window->bUnloadCancelled = false;
+        run->answerer().clear();
+        run->answerer().answer(c.answer);
+        run->window->bUnloadCancelled = false;
         EXPECT_EQ(shown->Unload(desk::vbFormMDIForm), c.closes);
         ASSERT_FALSE(messages().isEmpty());
         EXPECT_EQ(messages()[0], c.name.trimmed().isEmpty()
                                      ? QStringLiteral("Do you want to save the changes you made to this Contact?")
                                      : QStringLiteral("Do you want to save the changes you made to the Contact '") +
                                            c.name + QStringLiteral("'?"));
-        EXPECT_EQ(run.window->bUnloadCancelled, c.unloadCancelled);
+        EXPECT_EQ(run->window->bUnloadCancelled, c.unloadCancelled);
         EXPECT_EQ(dir().Entry(entry->Reference(), true, false)->FullName(), c.saved ? c.name : QStringLiteral("Eve"));
         if (!c.closes) {
             shown->ctlContact->setChanged(false);
@@ -221,23 +221,23 @@ TEST_F(frmContactTest, TheClosingQuestionSavesDiscardsOrKeepsTheWindow)
         }
         setMyRights(true, true);
     }
-    run.window->bUnloadCancelled = false;
+    run->window->bUnloadCancelled = false;
 }
 
-TEST_F(frmContactTest, NewAsksAboutUnsavedEditsFirst)
+TEST_P(frmContactTest, NewAsksAboutUnsavedEditsFirst)
 {
     setMyRights(true, false);
     auto entry = contact(QStringLiteral("Fay"));
     desk::frmContact *shown = window(entry);
     type(shown->ctlContact->txtJobTitle, QStringLiteral("Reporter"));
 
-    run.answerer().answer(int(services::vbCancel));
+    run->answerer().answer(int(services::vbCancel));
     click(*shown, "new");
     EXPECT_EQ(shown->Contact(), entry) << "Cancel keeps the contact and its edits";
     EXPECT_EQ(shown->ctlContact->txtJobTitle->text(), QStringLiteral("Reporter"));
-    EXPECT_FALSE(run.window->bUnloadCancelled) << "no shut-down to stop";
+    EXPECT_FALSE(run->window->bUnloadCancelled) << "no shut-down to stop";
 
-    run.answerer().answer(int(services::vbYes));
+    run->answerer().answer(int(services::vbYes));
     click(*shown, "new");
     EXPECT_EQ(dir().Entry(entry->Reference(), true, false)->Details().JobTitle, QStringLiteral("Reporter"));
     ASSERT_TRUE(shown->Contact());
@@ -246,7 +246,7 @@ TEST_F(frmContactTest, NewAsksAboutUnsavedEditsFirst)
 
     // The handlers check the contacts right too, so an enabled button (or a
     // key reaching the handler) changes nothing without it.
-    QApplication::setActiveWindow(run.window.get());
+    QApplication::setActiveWindow(run->window.get());
     QLineEdit *name = shown->ctlContact->txtFullName;
     struct Case {
         const char *key;
@@ -265,7 +265,7 @@ TEST_F(frmContactTest, NewAsksAboutUnsavedEditsFirst)
         ASSERT_EQ(QApplication::focusWidget(), name);
         name->selectAll();
         QApplication::clipboard()->setText(QStringLiteral("Pasted"));
-        run.answerer().clear();
+        run->answerer().clear();
         shown->Button(c.key)->setEnabled(true);
         click(*shown, c.key);
         EXPECT_EQ(shown->Contact(), before);
@@ -275,7 +275,7 @@ TEST_F(frmContactTest, NewAsksAboutUnsavedEditsFirst)
     }
 }
 
-TEST_F(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
+TEST_P(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
 {
     setMyRights(true, true);
     desk::frmContact *mine = window(dir().Entry(me().Reference(), true, true));
@@ -289,8 +289,8 @@ TEST_F(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
     auto gone = contact(QStringLiteral("Hal"));
     desk::frmContact *shown = window(gone);
     type(shown->ctlContact->txtJobTitle, QStringLiteral("Producer"));
-    ASSERT_TRUE(run.openDirectory()->DeleteContact(gone->Reference()));
-    run.answerer().clear();
+    ASSERT_TRUE(run->openDirectory()->DeleteContact(gone->Reference()));
+    run->answerer().clear();
     EXPECT_FALSE(shown->SaveDetails());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("The Contact could not be saved into the Directory.")));
@@ -298,7 +298,7 @@ TEST_F(frmContactTest, SavingTellsOfTheOwnRecordAndOfTheDirectorysRefusal)
     EXPECT_TRUE(shown->ctlContact->Changed());
 }
 
-TEST_F(frmContactTest, HistoryOpensTheLoginsLastThirtyDays)
+TEST_P(frmContactTest, HistoryOpensTheLoginsLastThirtyDays)
 {
     auto ann = contact(QStringLiteral("Ann-Marie Okafor"), 0, QStringLiteral("ann-marie"));
     setMyRights(true, false);
@@ -320,12 +320,12 @@ TEST_F(frmContactTest, HistoryOpensTheLoginsLastThirtyDays)
 
     // A login name nobody has gives a warning and no window.
     type(shown->ctlContact->txtLoginName, QStringLiteral("nobody-here"));
-    run.answerer().clear();
+    run->answerer().clear();
     click(*shown, "history");
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The Login Name 'nobody-here' cannot be found in the Directory")});
 }
 
-TEST_F(frmContactTest, TheDispatcherOpensContactsInTheirOwnWindows)
+TEST_P(frmContactTest, TheDispatcherOpensContactsInTheirOwnWindows)
 {
     setMyRights(true, true);
     auto ivy = contact(QStringLiteral("Ivy"));
@@ -340,5 +340,7 @@ TEST_F(frmContactTest, TheDispatcherOpensContactsInTheirOwnWindows)
     EXPECT_EQ(made->Contact()->Reference(), 0);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }
+
+NEWSROOM_ON_BOTH_ENGINES(frmContactTest);
 
 } // namespace
