@@ -4,6 +4,7 @@
 // the genre, and one security-log entry per lookup.
 #include "frmImportAudio.h"
 
+#include "errors/ErrorReporting.h"
 #include "utility/UtilityObjects.h"
 
 #include "audiostore/DarirarerSettings.h"
@@ -86,12 +87,8 @@ void frmImportAudio::LookupDiscTitles(bool Silent)
     if (matches == 0) {
         if (!cddb.LastError().isEmpty()) {
             // A server that cannot be asked is said, except to a lookup
-            // nobody asked for.
-            qlGeneral::WriteTrace(QStringLiteral("frmImportAudio:LookupDiscTitles - ") + cddb.LastError(), 5);
-            if (!Silent)
-                services::msgBox(QStringLiteral("There was a problem looking up the titles of this CD: ") +
-                                     cddb.LastError(),
-                                 services::vbOKOnly | services::vbExclamation);
+            // nobody asked for, which is only traced.
+            qlGeneral::ReportProblem(QStringLiteral("looking up the titles of this CD"), cddb.LastError(), Silent);
         } else if (!Silent) {
             services::msgBox(QStringLiteral("There is no information available for this CD"),
                              services::vbOKOnly | services::vbExclamation);
