@@ -94,7 +94,8 @@ TEST(DiscLookup, NoMatchAndNoServerAreSaidOnlyWhenAsked)
     run.display(1, {}, {}, [&](desk::frmImportAudio &wizard) {
         wizard.LookupDiscTitles(false);
         ASSERT_EQ(run.messages().size(), 1);
-        EXPECT_TRUE(run.messages().first().startsWith("There was a problem looking up the titles of this CD and the error's description was reported as"));
+        EXPECT_TRUE(run.messages().first().startsWith(
+            "There was a problem looking up the titles of this CD and the error's description was reported as"));
         EXPECT_EQ(wizard.cmdCDQueryCDDB->property("Tag").toString(), "0");
         EXPECT_TRUE(wizard.cdGrabber->IsOpen());
     });
