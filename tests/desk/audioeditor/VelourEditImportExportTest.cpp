@@ -23,6 +23,7 @@
 #include "interfaces/WindowKinds.h"
 #include "pad/uPad.h"
 #include "waveform/uWaveform.h"
+#include "widgets/controls/ChangeLabel.h"
 #include "widgets/controls/uComboImageBox.h"
 #include "widgets/windows/frmGoodInputBox.h"
 #include "widgets/windows/frmSelectCategory.h"
@@ -399,7 +400,7 @@ TEST_F(VelourEditImportExportTest, AClipOnThePadIsNamedFromWhereItStarts)
         QString proposal;
         testwindows::whenShown<ql::frmGoodInputBox>([&](ql::frmGoodInputBox *box) {
             proposal = box->Text1->text();
-            prompts << box->windowTitle();
+            prompts << box->windowTitle() + QLatin1Char('|') + box->lblCaption->text();
             if (c.typed.isEmpty()) {
                 box->cmdCancel->click();
                 return;
@@ -410,7 +411,10 @@ TEST_F(VelourEditImportExportTest, AClipOnThePadIsNamedFromWhereItStarts)
         editor->ExportSectionToPad();
         EXPECT_EQ(proposal, c.proposal);
     }
-    EXPECT_EQ(prompts, QStringList(3, QStringLiteral("Send Section to Pad")));
+    const QString title = QStringLiteral("Send Section to Pad|What do you want to call this ");
+    EXPECT_EQ(prompts, (QStringList{title + QStringLiteral("1. second long clip?"),
+                                    title + QStringLiteral("1. second long clip?"),
+                                    title + QStringLiteral(".25 second long clip?")}));
 
     desk::Form *window = desk::Forms::Find(QString::fromLatin1(desk::WindowKinds::frmPad));
     ASSERT_TRUE(window);
