@@ -454,3 +454,30 @@ TEST_F(VelourEditImportExportTest, AWmaCartIsWrittenInItsOwnEncoding)
     EXPECT_EQ(written.Channels(), 2);
     EXPECT_NEAR(written.BitRate(), 96, 8);
 }
+
+TEST_F(VelourEditImportExportTest, AnImportLeavingNoContentTypeShowsTheCartsEarlierOne)
+{
+    makeToneCart(QStringLiteral("9481"), 1, [](audiostore::HDItem &item) {
+        item.setTitle(QStringLiteral("Untyped"));
+        item.setContentTypeNumber(0);
+    });
+    makeToneCart(QStringLiteral("9482"), 2, [](audiostore::HDItem &item) {
+        item.setContentTypeNumber(18);
+        item.setCategoryNumber(104);
+    });
+    const QString package = transportOf(QStringLiteral("9481"), run.root() + QStringLiteral("/untyped.zip"));
+    ASSERT_FALSE(package.isEmpty());
+    desk::frmVelourEdit *editor = open(QStringLiteral("9482"));
+    ASSERT_TRUE(editor && editor->OpenHDItem(QStringLiteral("9482"), desk::emPreviewPlayer, false));
+    const int category = 104; // Sport
+    ASSERT_EQ(editor->comboContentType->currentData().toInt(), 18);
+    ASSERT_EQ(editor->comboCategory->currentData().toInt(), category);
+    run.answerer().clear();
+
+    run.answerer().answer(int(services::vbYes));
+    run.answerer().answer(package);
+    editor->ImportIntoCart();
+    EXPECT_EQ(stored(QStringLiteral("9482"))->ContentTypeNumber(), 0) << "as the package left it";
+    EXPECT_EQ(editor->comboContentType->currentData().toInt(), 18);
+    EXPECT_EQ(editor->comboCategory->currentData().toInt(), category);
+}
