@@ -90,6 +90,7 @@ protected:
             texts << box.prompt;
         return texts;
     }
+    int titleDialogs = 0;
     static double seconds(const QString &file) { return MultimediaNCTAdditions::GetAudioFileDuration(file); }
     // Writes a transport file of the cart, as the store exports one.
     QString transportOf(const QString &cart, const QString &path)
@@ -292,7 +293,11 @@ TEST_F(VelourEditImportExportTest, TheSectionExportWritesTheSelectionInEitherVie
         const QString target = run.root() + QStringLiteral("/Section %1.wav").arg(n);
         run.answerer().clear();
         run.answerer().answer(target);
-        editor->pnlSelection_Click();
+        // The waveform view's button, the full editor's selection panel.
+        if (c.waveform)
+            editor->hovWaveExportClip_Click();
+        else
+            editor->pnlSelection_Click();
         EXPECT_EQ(shown("save"), QStringList{QStringLiteral("Export section to an Audio File")});
         EXPECT_NEAR(seconds(target), 1.5, 0.02);
         EXPECT_FALSE(editor->pnlProgress->isVisible());
@@ -325,24 +330,32 @@ TEST_F(VelourEditImportExportTest, ASectionGoesIntoAnotherCartOnlyAfterEveryQues
     struct Case {
         const char *name;
         int answer;
-        bool titleOK;
     };
-    for (const Case c : {Case{"No to the overwrite", int(services::vbNo), false},
-                         Case{"the title dialog cancelled", int(services::vbYes), false}}) {
+    for (const Case c :
+         {Case{"No to the overwrite", int(services::vbNo)}, Case{"the title dialog cancelled", int(services::vbYes)}}) {
         SCOPED_TRACE(c.name);
         editor->SetSelection(1, 2);
         run.answerer().clear();
         run.answerer().answer(c.answer);
-        int dialogs = 0;
-        testwindows::whenShown<ql::frmSelectCategory>([&dialogs](ql::frmSelectCategory *w) {
-            ++dialogs;
-            w->cmdCancel->click();
-        });
-        bool result = true;
-        editor->ExportSectionToCart(result);
+        // Counted for the whole test: a dialog that should not show would
+        // be cancelled by an earlier case's answer.
+        if (c.answer == int(services::vbYes))
+            testwindows::whenShown<ql::frmSelectCategory>([this](ql::frmSelectCategory *w) {
+                ++titleDialogs;
+                w->cmdCancel->click();
+            });
+        bool result = false;
+        // The copy menu's entry, and the command itself.
+        if (c.answer == int(services::vbNo)) {
+            editor->toolAudioEditor_ButtonMenuClick(QStringLiteral("copytocart"));
+        } else {
+            result = true;
+            editor->ExportSectionToCart(result);
+        }
         EXPECT_FALSE(result);
+        EXPECT_EQ(browser.shown, c.answer == int(services::vbNo) ? 1 : 2);
         EXPECT_EQ(shown("msgbox"), QStringList{overwrite});
-        EXPECT_EQ(dialogs, c.answer == int(services::vbYes) ? 1 : 0);
+        EXPECT_EQ(titleDialogs, c.answer == int(services::vbYes) ? 1 : 0);
         EXPECT_EQ(audiotest::readBytes(otherFile), otherBytes);
         EXPECT_EQ(stored(QStringLiteral("9452"))->Title(), QStringLiteral("Other"));
         EXPECT_EQ(storeFiles(), filesBefore) << "no temporary file stays";
