@@ -273,8 +273,17 @@ void frmVelourEdit::ExportSectionToCart(bool &Result)
     const auto store = programObjects().DuzoRazAudio;
     if (!store || !mclsAudioInformation)
         return;
-    if (mlngEditorMode != emFullEditor && !SetupEditor(0))
-        return;
+    // The surface writes the section: the waveform view's selection goes
+    // with the audio into it.
+    const bool selected = AudioSelected();
+    const float from = GetSelectionStart();
+    const float to = GetSelectionEnd();
+    if (mlngEditorMode != emFullEditor) {
+        if (!SetupEditor(0) || !surfaceReady(*ctlEditor))
+            return;
+        if (selected)
+            SetSelection(from, to);
+    }
     if (!surfaceReady(*ctlEditor))
         return;
     if (!AudioSelected()) {

@@ -494,3 +494,17 @@ TEST_F(VelourEditImportExportTest, AnImportLeavingNoContentTypeShowsTheCartsEarl
     EXPECT_EQ(editor->comboContentType->currentData().toInt(), 18);
     EXPECT_EQ(editor->comboCategory->currentData().toInt(), category);
 }
+
+TEST_F(VelourEditImportExportTest, TheWaveformViewsSelectionGoesIntoAnEmptyCartWithoutAQuestion)
+{
+    desk::frmVelourEdit *editor = openWaveform(QStringLiteral("9491"), 4);
+    ASSERT_TRUE(editor);
+    editor->SetSelection(1, 2);
+    ScriptedBrowser browser;
+    browser.answer = QStringLiteral("9492");
+    testwindows::whenShown<ql::frmSelectCategory>([](ql::frmSelectCategory *w) { w->cmdOK->click(); });
+    EXPECT_TRUE(editor->SaveSelection());
+    EXPECT_TRUE(shown("msgbox").isEmpty()) << shown("msgbox").join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(editor->EditorMode(), desk::emFullEditor);
+    EXPECT_NEAR(stored(QStringLiteral("9492"))->Length(), 1.0, 0.02);
+}
