@@ -270,6 +270,30 @@ public:
     // True only when the item was stored into the cart.
     bool SaveItem();
     bool SaveCart();
+    // --- Import and export (frmVelourEditImport.cpp, frmVelourEditExport.cpp) ---
+    // The cart's audio replaced by an audio or transport file that the
+    // person chooses.
+    void ImportIntoCart();
+    // The saved cart as a transport file; the whole audio as a WAV file with
+    // the cart's details in it.
+    void ExportTransport();
+    void ExportAudio();
+    // The selection as a WAV file; an empty FileName asks for one and the
+    // name chosen comes back in it. Result: True when the file was written.
+    void ExportSectionToFile(QString &FileName, bool &Result);
+    // The selection into another cart the person chooses; Result: True
+    // when that cart holds it.
+    void ExportSectionToCart(bool &Result);
+    // The selection as a clip onto the docked pad.
+    void ExportSectionToPad();
+    // The selection to a file (standalone) or into another cart.
+    bool SaveSelection();
+    // The zip objects' progress moves the progress bar.
+    void duzip_UnZipMinorStatus(const QString &ItemName, int32_t Percent, bool &Cancel);
+    void dzip_ZipMinorStatus(const QString &ItemName, int32_t Percent, bool &Cancel);
+    // MERGE: declared by the plain-files work
+    bool SaveAsFile(QString &fileName, bool selectionOnly);
+    // MERGE: end
     // The message a save of the item as it stands is refused with; empty
     // when the store can take it.
     QString SaveRefusal() const;

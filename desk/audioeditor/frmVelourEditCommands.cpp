@@ -133,8 +133,17 @@ void frmVelourEdit::ProcessAudioButton(const QString &ButtonKey)
             member("AudioCut", &frmVelourEdit::AudioCut);
         } else if (key == QLatin1String("copy")) {
             member("AudioCopy", &frmVelourEdit::AudioCopy);
-        } else if (oneOf({"exportsectiontowav", "exportsectiontohditem", "exportsectiontopad"})) {
-            // The section exports arrive with the editor's import and export.
+        } else if (key == QLatin1String("exportsectiontowav")) {
+            RecordStep(QStringLiteral("ExportSectionToFile"));
+            QString file;
+            bool exported = false;
+            ExportSectionToFile(file, exported);
+        } else if (key == QLatin1String("exportsectiontohditem")) {
+            RecordStep(QStringLiteral("ExportSectionToCart"));
+            bool exported = false;
+            ExportSectionToCart(exported);
+        } else if (key == QLatin1String("exportsectiontopad")) {
+            member("ExportSectionToPad", &frmVelourEdit::ExportSectionToPad);
         } else if (key == QLatin1String("paste")) {
             member("AudioPaste", &frmVelourEdit::AudioPaste);
         } else if (key == QLatin1String("delete")) {

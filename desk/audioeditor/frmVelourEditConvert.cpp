@@ -10,16 +10,15 @@
 // deletes the temporary file, says so, and opens the cart as it was.
 #include "frmVelourEdit.h"
 
+#include "VelourEditFiles.h"
 #include "frmVelourEditTransform.h"
 
-#include "frmMain/NewAudioTasks.h"
 #include "run/ProgramObjects.h"
 
 #include "audio/MultimediaAPI.h"
 #include "copy/cCopyAudioFileNCT.h"
 #include "errors/ErrorReporting.h"
 #include "files/FileOperations.h"
-#include "files/TempFiles.h"
 #include "files/TemporaryAttribute.h"
 #include "utility/FileSystemUtility.h"
 #include "utility/UtilityObjects.h"
@@ -42,6 +41,9 @@
 #include <memory>
 
 namespace desk {
+
+using velourfiles::ReplaceInOneStep;
+using velourfiles::TemporaryBeside;
 
 namespace {
 
@@ -103,31 +105,9 @@ bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &
                                              false) == 0;
 }
 
-// A new, empty file beside the cart's audio file; "" after saying why when
-// none could be made there.
-QString temporaryBeside(const QString &file, const QString &extension)
-{
-    const QString folder = ql::fileSystemUtility().FolderPart(file);
-    const QString temporary = qlGeneral::GetTempFile(folder, extension);
-    if (temporary.isEmpty())
-        qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + folder + QLatin1Char('\''),
-                                 QStringLiteral("No new file could be made there"), false);
-    return temporary;
-}
-
 QString errnoText(int32_t error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Replaces `target` by `replacement` in one step; False, after saying why,
-// when the target could not be replaced (it is then as it was).
-bool replaceInOneStep(const QString &replacement, const QString &target)
-{
-    const int32_t rc = NewAudioTasks::ReplaceFile(replacement, target);
-    if (rc != 0)
-        qlGeneral::ErrorMessage(QStringLiteral("replacing the old Audio File"), rc, false);
-    return rc == 0;
 }
 
 } // namespace
@@ -161,12 +141,12 @@ bool frmVelourEdit::ConvertCartAudioFormat()
     auto &fs = ql::fileSystemUtility();
     const QString oldFile = item.FileName();
     const QString extension = MultimediaAPI::GetAudioFileTypeExtension(target->FileType());
-    const QString temporary = temporaryBeside(oldFile, extension);
+    const QString temporary = TemporaryBeside(oldFile, extension);
     const QString newFile = fs.RemoveExtension(oldFile) + QLatin1Char('.') + extension;
     bool inPlace = false;
     if (!temporary.isEmpty() && copyWholeFile(*this, oldFile, temporary, target)) {
         if (newFile == oldFile) {
-            inPlace = replaceInOneStep(temporary, oldFile);
+            inPlace = ReplaceInOneStep(temporary, oldFile);
         } else if (const int32_t rc = qlGeneral::RenameFile(temporary, newFile); rc == 0) {
             inPlace = true;
         } else if (rc > 0) {
@@ -226,9 +206,9 @@ bool frmVelourEdit::RMSNormaliseCart()
         clsCopyAudio->setAutoTop(false);
         auto &fs = ql::fileSystemUtility();
         const QString file = mclsAudioInformation->FileName();
-        const QString temporary = temporaryBeside(file, fs.FileExtension(file));
+        const QString temporary = TemporaryBeside(file, fs.FileExtension(file));
         const bool replaced =
-            !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) && replaceInOneStep(temporary, file);
+            !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) && ReplaceInOneStep(temporary, file);
         if (!replaced && !temporary.isEmpty())
             fs.DeleteFile(temporary);
         reopenCart(*this, mode);

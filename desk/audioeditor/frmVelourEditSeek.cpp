@@ -226,7 +226,9 @@ void frmVelourEdit::tmrSeekRepeat_Timer()
 
 void frmVelourEdit::pnlSelection_Click()
 {
-    // Exporting the selection to a file comes with the export commands.
+    QString file;
+    bool exported = false;
+    ExportSectionToFile(file, exported);
 }
 
 void frmVelourEdit::connectSeekHandlers()

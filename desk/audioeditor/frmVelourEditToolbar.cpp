@@ -11,7 +11,6 @@
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
 
-
 #include "audioeditor/AudioEditor2.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
@@ -79,7 +78,8 @@ void frmVelourEdit::toolAudioEditor_ButtonMenuClick(const QString &Key)
         HideProgress();
         SurfaceResult(QStringLiteral("copying the audio to the clipboard"), rc);
     } else if (key == QLatin1String("copytocart")) {
-        // Exporting the selection to another cart comes with the exports.
+        bool copied = false;
+        ExportSectionToCart(copied);
     } else if (key == QLatin1String("pastefromclipboard")) {
         SetAudioEdited();
         ShowProgress(QStringLiteral("Pasting.."));
@@ -146,14 +146,14 @@ void frmVelourEdit::PasteCart(bool Mix)
 
 void frmVelourEdit::hovWaveExportClip_Click()
 {
-    // Exporting the waveform view's selection to a file comes with the
-    // exports.
+    QString file;
+    bool exported = false;
+    ExportSectionToFile(file, exported);
 }
 
 void frmVelourEdit::hoxWaveAddClipToPad_Click()
 {
-    // Exporting the waveform view's selection to the pad comes with the
-    // exports.
+    ExportSectionToPad();
 }
 
 void frmVelourEdit::connectToolbarHandlers()

@@ -14,6 +14,7 @@
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFormat.h"
 #include "audiofile/MpegEncoder.h"
+#include "audiofile/WMAEncodings.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
@@ -33,6 +34,20 @@ enum CartFileType : int32_t { ftWav = 2, ftMp3 = 4, ftOgg = 8, ftWma = 16, ftMp2
 bool isWritableType(int32_t type)
 {
     return type == ftWav || type == ftMp3 || type == ftOgg || type == ftWma || type == ftMp2;
+}
+
+// The offered WMA encoding of the cart's format (its own when offered, else
+// the nearest to its bit rate, rate and channels), as the surface's index.
+int32_t wmaProfileOf(const audiofile::AudioFormat &format)
+{
+    const audiofile::WMAEncoding wanted =
+        audiofile::WMAEncodings::nearest(format.BitRate(), format.SampleRate(), format.Channels());
+    const QList<audiofile::WMAEncoding> &offered = audiofile::WMAEncodings::all();
+    for (int32_t i = 0; i < offered.size(); ++i)
+        if (offered[i].bitRate == wanted.bitRate && offered[i].sampleRate == wanted.sampleRate &&
+            offered[i].channels == wanted.channels)
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -108,6 +123,9 @@ bool frmVelourEdit::WriteCartAudio()
         kind = audioedit::skOgg;
         break;
     case ftWma:
+        // The cart's own encoding; without it the surface would take the
+        // one nearest the file that was opened.
+        out.SetWMAProfile(wmaProfileOf(*format));
         kind = audioedit::skWma;
         break;
     default:

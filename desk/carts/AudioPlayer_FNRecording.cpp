@@ -313,13 +313,18 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
     if (saved) {
         if (PeakFile)
             PeakFile->BuildPeakFile(stored->FileName(), QString(), 0);
-        if (const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser())
-            user->AudioWallPreferences().SetValue(kLastRecordedCart, ql::vbRoundToInt(ql::vbVal(HDReference)));
+        SetLastRecordedCart(HDReference);
     }
     // A failed save is recorded as the failure it is.
     writeHistory(kHistoryRecordedCart, QStringLiteral("Recorded Cart (End)"), notes, saved);
     writeHistory(kHistoryNewCart, QStringLiteral("New Cart Recorded"), notes, saved);
     return true;
+}
+
+void SetLastRecordedCart(const QString &Cart)
+{
+    if (const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser())
+        user->AudioWallPreferences().SetValue(kLastRecordedCart, ql::vbRoundToInt(ql::vbVal(Cart)));
 }
 
 void setQuickRecordHandler(QuickRecordHandler handler)

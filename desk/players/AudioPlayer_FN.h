@@ -86,6 +86,10 @@ using RecorderEventHandler =
 // Replaces ProcessRecorderEvent (tests of its callers); an empty handler
 // restores it.
 void setRecorderEventHandler(RecorderEventHandler handler);
+// Records the cart as the logged-on user's last recorded cart (its number
+// rounded to a whole number), as a finished recording and a clip exported
+// into a cart do; nothing without a user.
+void SetLastRecordedCart(const QString &Cart);
 
 // Where QuickRecord takes its recording format: the run's audio settings
 // unless replaced (tests give formats the settings would not keep). An

@@ -88,9 +88,9 @@ QStringList ScriptedInteraction::chooseOpenFiles(const QString &caption, const Q
     return v->toStringList();
 }
 
-QString ScriptedInteraction::chooseSaveFile(const QString &caption, const QString &, const QString &)
+QString ScriptedInteraction::chooseSaveFile(const QString &caption, const QString &path, const QString &)
 {
-    record("save", caption, {}, 0);
+    record("save", caption, {}, 0, path);
     const std::optional<QVariant> v = next();
     return v && v->isValid() ? v->toString() : QString();
 }

@@ -20,7 +20,7 @@ struct ShownInteraction {
     int style = 0;  // message box style, progress percent, credentials kind
                     // or the preselected list entry
     QVariant offered; // the text or name filled in, the list's entries, the starting colour or font,
-                      // an open chooser's filter
+                      // an open chooser's filter, a save chooser's proposed path
 };
 
 class ScriptedInteraction : public Interaction {

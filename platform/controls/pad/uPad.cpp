@@ -257,6 +257,15 @@ bool uPad::AddEntry(const QString &entry, bool refresh)
     return AddHDReference(end, entry, refresh);
 }
 
+bool uPad::AddHDItem(std::shared_ptr<audiostore::HDItem> item, bool refresh)
+{
+    if (!item)
+        return false;
+    m_slots.append(Slot{std::move(item)});
+    changed(refresh);
+    return true;
+}
+
 void uPad::Refresh()
 {
     for (Slot &slot : m_slots)

@@ -100,6 +100,9 @@ public:
     bool AddHDReference(int &position, const QString &cart, bool refresh = true);
     // Appends a cart, or a pause for "<PAUSE>".
     bool AddEntry(const QString &entry, bool refresh = true);
+    // Appends an item that is no cart of the store (a clip in a file of its
+    // own, its reference "<CLIP>"), kept as given; false for no item.
+    bool AddHDItem(std::shared_ptr<audiostore::HDItem> item, bool refresh = true);
     // Reads every cart afresh from the store (titles and lengths) and
     // redraws.
     void Refresh();

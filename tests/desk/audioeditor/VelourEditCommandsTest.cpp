@@ -55,7 +55,8 @@ TEST_F(VelourEditCommandsTest, EachKeyRunsItsMemberOrTransform)
         {"fadein", fade("Fade in...", "0,100"), 1},
         {"fadeout", fade("Fade out...", "100,0"), 1},
         {"stereo", {"EditorChannels(1)"}, 0},
-        {"exportsectiontowav", {}, 0},
+        {"exportsectiontowav", {"ExportSectionToFile"}, 0},
+        {"ExportSectionToHDItem", {"ExportSectionToCart"}, 0},
         {"leftchannel", {}, 0},
         {"", {}, 0},
     };

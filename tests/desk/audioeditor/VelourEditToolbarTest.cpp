@@ -2,12 +2,12 @@
 // channel entries choose what edits act on, another cart's audio is inserted
 // or mixed in, the desktop clipboard carries a selection, and every other
 // entry goes to the command processor.
+#include "ScriptedCartBrowser.h"
 #include "VelourEditPlayRun.h"
 
 #include "transform/TransformDriver.h"
 
 #include "forms/Form.h"
-#include "interfaces/IfrmAudioBrowser.h"
 
 #include "audio/AudioFixtures.h"
 #include "pad/uPad.h"
@@ -19,32 +19,6 @@
 using namespace velouredittest;
 
 namespace {
-
-// The cart browser window, answering with the cart the test sets ("" is a
-// cancel).
-class ScriptedBrowser : public QWidget, public desk::Form, public desk::IfrmAudioBrowser {
-public:
-    ScriptedBrowser()
-        : Form(static_cast<QWidget &>(*this))
-    {
-        setObjectName(QStringLiteral("frmAudioBrowser"));
-    }
-    void Show() override { ++shown; }
-    void ShowModal() override { ++shown; }
-    bool Visible() const override { return false; }
-    bool Cancelled() const override { return answer.isEmpty(); }
-    QString HDReference() const override { return answer; }
-    void setHDReference(const QString &) override {}
-    int DisplayMode() const override { return 2; }
-    void setDisplayMode(int) override {}
-    void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &) override {}
-
-    QString answer;
-    int shown = 0;
-
-protected:
-    bool deleteOnUnload() const override { return false; }
-};
 
 // The docked pad window with its pad.
 class PadWindow : public QWidget, public desk::Form {

@@ -346,3 +346,23 @@ TEST(uPad, LoopAndHookSwitchesReachThePlayer)
     EXPECT_EQ(store.store->GetHDItem("01002")->LoopCount(), 3) << "the cart itself is not changed";
     EXPECT_EQ(pad.PlayItem(1), 0) << "no closed player left";
 }
+
+TEST(uPad, AnItemThatIsNoCartStaysAsGiven)
+{
+    Pad p;
+    ASSERT_TRUE(p.store.ok);
+    uPad &pad = p.pad;
+    auto clip = std::make_shared<audiostore::HDItem>();
+    clip->setReference("<CLIP>");
+    clip->setTitle("Clip (From Start) News");
+    QSignalSpy changed(&pad, &uPad::ItemsChanged);
+    EXPECT_FALSE(pad.AddHDItem(nullptr));
+    ASSERT_TRUE(pad.AddEntry("01001"));
+    ASSERT_TRUE(pad.AddHDItem(clip));
+    EXPECT_EQ(changed.count(), 2);
+    // The store cannot give it afresh, so a refresh keeps it.
+    pad.Refresh();
+    EXPECT_EQ(pad.Item(2), clip);
+    EXPECT_EQ(p.entries(), (QStringList{"01001", "<CLIP>"}));
+    EXPECT_EQ(pad.table()->item(1, 1)->text(), "Clip (From Start) News");
+}
