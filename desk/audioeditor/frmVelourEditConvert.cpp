@@ -10,9 +10,9 @@
 // deletes the temporary file, says so, and opens the cart as it was.
 #include "frmVelourEdit.h"
 
+#include "frmVelourEditFiles.h"
 #include "frmVelourEditTransform.h"
 
-#include "frmMain/NewAudioTasks.h"
 #include "run/ProgramObjects.h"
 
 #include "audio/MultimediaAPI.h"
@@ -31,17 +31,15 @@
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
-#include "audiostore/Players.h"
 #include "audiostore/RunAudioSettings.h"
 #include "graphics/ColourRenderer.h"
-#include "players/AudioPlayer_FN.h"
-#include "playout/uVelourPlayer4.h"
 #include "services/Interaction.h"
 
-#include <cstring>
 #include <memory>
 
 namespace desk {
+
+using namespace velourfiles;
 
 namespace {
 
@@ -60,38 +58,6 @@ bool savedFirst(frmVelourEdit &window, const QString &why)
     return answer == services::vbYes && window.SaveItem();
 }
 
-// Takes the cart out of every player holding it and out of the window,
-// which stays disabled until the cart is opened again. The display mode in
-// use before.
-int32_t releaseCart(frmVelourEdit &window)
-{
-    if (const auto players = AudioPlayer_FN::Players()) {
-        for (int16_t n = 1; n <= players->Count(); ++n)
-            if (auto *player = players->Item(n); player && player->HoldsCart(window.EditHDRef))
-                player->Close();
-    }
-    window.setEnabled(false);
-    const int32_t mode = window.EditorMode();
-    // Out of the full editor before its audio goes: the emptied surface must
-    // not be taken for the cart's new length and timing.
-    window.setEditorMode(emPreviewPlayer);
-    window.ctlEditor->CloseFile();
-    if (window.ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed)
-        window.ctlVelourPlayer->CloseFile();
-    window.setCopyAudio(std::make_shared<cCopyAudioFileNCT>());
-    return mode;
-}
-
-void reopenCart(frmVelourEdit &window, int32_t mode)
-{
-    window.setEnabled(true);
-    // A copy: opening clears the window's own reference first.
-    const QString cart = window.EditHDRef;
-    window.OpenHDItem(cart, mode, false);
-    window.bLoadingInfo = false;
-    window.setFocus();
-}
-
 // The whole of `source` into the temporary file, in `format` (null keeps the
 // source's). The copy class reports its own failures.
 bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &temporary,
@@ -101,33 +67,6 @@ bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &
     float end = -1;
     return window.CopyAudio()->CopyAudioFile(source, temporary, format, start, end, false, kBeingEditedAttribute,
                                              false) == 0;
-}
-
-// A new, empty file beside the cart's audio file; "" after saying why when
-// none could be made there.
-QString temporaryBeside(const QString &file, const QString &extension)
-{
-    const QString folder = ql::fileSystemUtility().FolderPart(file);
-    const QString temporary = qlGeneral::GetTempFile(folder, extension);
-    if (temporary.isEmpty())
-        qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + folder + QLatin1Char('\''),
-                                 QStringLiteral("No new file could be made there"), false);
-    return temporary;
-}
-
-QString errnoText(int32_t error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Replaces `target` by `replacement` in one step; False, after saying why,
-// when the target could not be replaced (it is then as it was).
-bool replaceInOneStep(const QString &replacement, const QString &target)
-{
-    const int32_t rc = NewAudioTasks::ReplaceFile(replacement, target);
-    if (rc != 0)
-        qlGeneral::ErrorMessage(QStringLiteral("replacing the old Audio File"), rc, false);
-    return rc == 0;
 }
 
 } // namespace

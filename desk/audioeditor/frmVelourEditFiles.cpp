@@ -1,0 +1,75 @@
+#include "frmVelourEditFiles.h"
+
+#include "frmVelourEdit.h"
+
+#include "frmMain/NewAudioTasks.h"
+#include "players/AudioPlayer_FN.h"
+
+#include "errors/ErrorReporting.h"
+#include "files/TempFiles.h"
+#include "utility/FileSystemUtility.h"
+#include "utility/UtilityObjects.h"
+
+#include "audioeditor/AudioEditor2.h"
+#include "audiostore/Players.h"
+#include "copy/cCopyAudioFileNCT.h"
+#include "playout/uVelourPlayer4.h"
+
+#include <cstring>
+#include <memory>
+
+namespace desk::velourfiles {
+
+int32_t releaseCart(frmVelourEdit &window)
+{
+    if (const auto players = AudioPlayer_FN::Players()) {
+        for (int16_t n = 1; n <= players->Count(); ++n)
+            if (auto *player = players->Item(n); player && player->HoldsCart(window.EditHDRef))
+                player->Close();
+    }
+    window.setEnabled(false);
+    const int32_t mode = window.EditorMode();
+    // Out of the full editor before its audio goes: the emptied surface must
+    // not be taken for the cart's new length and timing.
+    window.setEditorMode(emPreviewPlayer);
+    window.ctlEditor->CloseFile();
+    if (window.ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed)
+        window.ctlVelourPlayer->CloseFile();
+    window.setCopyAudio(std::make_shared<cCopyAudioFileNCT>());
+    return mode;
+}
+
+void reopenCart(frmVelourEdit &window, int32_t mode)
+{
+    window.setEnabled(true);
+    // A copy: opening clears the window's own reference first.
+    const QString cart = window.EditHDRef;
+    window.OpenHDItem(cart, mode, false);
+    window.bLoadingInfo = false;
+    window.setFocus();
+}
+
+QString temporaryBeside(const QString &file, const QString &extension)
+{
+    const QString folder = ql::fileSystemUtility().FolderPart(file);
+    const QString temporary = qlGeneral::GetTempFile(folder, extension);
+    if (temporary.isEmpty())
+        qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + folder + QLatin1Char('\''),
+                                 QStringLiteral("No new file could be made there"), false);
+    return temporary;
+}
+
+bool replaceInOneStep(const QString &replacement, const QString &target)
+{
+    const int32_t rc = NewAudioTasks::ReplaceFile(replacement, target);
+    if (rc != 0)
+        qlGeneral::ErrorMessage(QStringLiteral("replacing the old Audio File"), rc, false);
+    return rc == 0;
+}
+
+QString errnoText(int32_t error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace desk::velourfiles
