@@ -117,6 +117,33 @@ TEST_F(VelourEditKeyboardTest, SpacePlaysInTheSurfaceAndTypesInATextBox)
     EXPECT_FALSE(editor->IsPlaying());
 }
 
+TEST_F(VelourEditKeyboardTest, EditingKeysActInTheSurfaceAndLeaveTextBoxesTheirOwn)
+{
+    desk::frmVelourEdit *editor = openCart(QStringLiteral("9508"), desk::emFullEditor, 2);
+    ASSERT_TRUE(editor);
+    const auto length = [editor] {
+        auto &cursor = editor->ctlEditor->Cursor();
+        return double(cursor.SamplesToMs(cursor.AudioLength())) / 1000;
+    };
+    ASSERT_NEAR(length(), 2, 0.01);
+    QLineEdit *field = editor->txtDescription[2];
+    field->setText(QStringLiteral("abc"));
+    field->setCursorPosition(0);
+    editor->SetSelection(0.5f, 1.0f);
+    press(field, Qt::Key_Delete);
+    press(field, Qt::Key_Z, Qt::ControlModifier);
+    waitForSurface(*editor);
+    EXPECT_NEAR(length(), 2, 0.01) << "the box's keys";
+    EXPECT_EQ(field->text(), QStringLiteral("abc")) << "deleted and undone in the box";
+
+    press(editor->ctlEditor, Qt::Key_Delete);
+    waitForSurface(*editor);
+    EXPECT_NEAR(length(), 1.5, 0.01);
+    press(editor->ctlEditor, Qt::Key_Z, Qt::ControlModifier);
+    waitForSurface(*editor);
+    EXPECT_NEAR(length(), 2, 0.01);
+}
+
 TEST_F(VelourEditKeyboardTest, CtrlEnterSavesAndClosesUnlessAPlayerHoldsTheCart)
 {
     const QString cart = QStringLiteral("9505");

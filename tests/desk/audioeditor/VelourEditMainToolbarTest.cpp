@@ -133,3 +133,14 @@ TEST_F(VelourEditMainToolbarTest, ButtonAndMenuEntryTakeTheSameSnapshot)
         EXPECT_GT(audiotest::readBytes(made).size(), 0) << name << ": " << prompts().join('|').toStdString();
     }
 }
+
+TEST_F(VelourEditMainToolbarTest, ButtonAndMenuEntryReachTheSameExport)
+{
+    desk::frmVelourEdit *editor = openCart(QStringLiteral("9405"));
+    ASSERT_TRUE(editor);
+    editor->MainButton(QStringLiteral("exporttransport"))->trigger();
+    editor->MainButton(QStringLiteral("exporttransport#menu"))->trigger();
+    editor->MainButton(QStringLiteral("exportaudio#menu"))->trigger();
+    EXPECT_EQ(traceCount(QStringLiteral("Start frmVelourEdit:ProcessButton exporttransport")), 2);
+    EXPECT_EQ(traceCount(QStringLiteral("Start frmVelourEdit:ProcessButton exportaudio")), 1);
+}
