@@ -102,6 +102,15 @@ TEST_F(VelourEditSnapshotTest, ForbiddenCharactersBecomeBlanksAndBlanksStay)
     EXPECT_EQ(prompts(),
               QStringList{QStringLiteral("A SnapShot called ' a b ' already exists. Do you want to replace it?")});
     EXPECT_EQ(audiotest::readBytes(snapshot(QStringLiteral(" a b "))), before);
+
+    // A name the file system cannot hold fails at the copy, and says so.
+    run.answerer().clear();
+    answerInput(QString(128, QChar(0xE9)));
+    editor->ProcessButton(QStringLiteral("createsnapshot"));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts()[0].startsWith(QLatin1String("There was a problem creating the SnapShot")))
+        << prompts()[0].toStdString();
+    EXPECT_EQ(filesIn(folder).size(), 1);
 }
 
 TEST_F(VelourEditSnapshotTest, TheMenuListsTheCartsOwnSnapshotsAsTheyAreOnDisk)
