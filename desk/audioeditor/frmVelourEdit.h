@@ -372,6 +372,7 @@ public:
     void ExportTransport();
     void ExportAudio();
     // MERGE: end
+
     // Tests hear each step a command takes (a window member, an effect dialog
     // or a transform of the surface, with its values) just before it runs.
     using CommandRecorder = std::function<void(const QString &step, const QVariantList &values)>;
@@ -393,6 +394,7 @@ private:
     static void RecordStep(const QString &step, const QVariantList &values = {});
 
 public:
+
     // --- Whole-file conversions, the audio toolbar's clicks and menus,
     //     playing sections and the automatic extro (frmVelourEditConvert.cpp,
     //     frmVelourEditToolbar.cpp, frmVelourEditSections.cpp) ---
@@ -425,6 +427,7 @@ private:
     void PasteCart(bool Mix);
 
 public:
+
     // --- Timing-point set buttons and typed fields
     //     (frmVelourEditTimingFields.cpp) ---
     // A set button writes a time from the editor into its field: the start
