@@ -1,13 +1,53 @@
 #include "VelourEditFiles.h"
 
+#include "frmVelourEdit.h"
+
 #include "frmMain/NewAudioTasks.h"
+#include "players/AudioPlayer_FN.h"
 
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
 #include "utility/FileSystemUtility.h"
 #include "utility/UtilityObjects.h"
 
+#include "audioeditor/AudioEditor2.h"
+#include "audiostore/Players.h"
+#include "copy/cCopyAudioFileNCT.h"
+#include "playout/uVelourPlayer4.h"
+
+#include <cstring>
+#include <memory>
+
 namespace desk::velourfiles {
+
+int32_t ReleaseCart(frmVelourEdit &window)
+{
+    if (const auto players = AudioPlayer_FN::Players()) {
+        for (int16_t n = 1; n <= players->Count(); ++n)
+            if (auto *player = players->Item(n); player && player->HoldsCart(window.EditHDRef))
+                player->Close();
+    }
+    window.setEnabled(false);
+    const int32_t mode = window.EditorMode();
+    // Out of the full editor before its audio goes: the emptied surface must
+    // not be taken for the cart's new length and timing.
+    window.setEditorMode(emPreviewPlayer);
+    window.ctlEditor->CloseFile();
+    if (window.ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed)
+        window.ctlVelourPlayer->CloseFile();
+    window.setCopyAudio(std::make_shared<cCopyAudioFileNCT>());
+    return mode;
+}
+
+void ReopenCart(frmVelourEdit &window, int32_t mode)
+{
+    window.setEnabled(true);
+    // A copy: opening clears the window's own reference first.
+    const QString cart = window.EditHDRef;
+    window.OpenHDItem(cart, mode, false);
+    window.bLoadingInfo = false;
+    window.setFocus();
+}
 
 QString TemporaryBeside(const QString &file, const QString &extension)
 {
@@ -25,6 +65,11 @@ bool ReplaceInOneStep(const QString &replacement, const QString &target, const Q
     if (rc != 0)
         qlGeneral::ErrorMessage(action, rc, false);
     return rc == 0;
+}
+
+QString ErrnoText(int32_t error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace desk::velourfiles

@@ -1,11 +1,25 @@
 #pragma once
 // The editor window's way of putting a file in place of another: a new file
 // is written under a temporary name beside its target and renamed over the
-// target only once it is whole, so a failure leaves the old file as it was.
+// target only once it is whole, so a failure leaves the old file as it was;
+// and the cart taken out of every player and out of the window while its
+// file is replaced, then opened again. The whole-file conversions, the
+// exports and the snapshot restore share them.
 
 #include <QString>
+#include <cstdint>
+
+namespace desk {
+class frmVelourEdit;
+}
 
 namespace desk::velourfiles {
+
+// Takes the cart out of every player holding it and out of the window,
+// which stays disabled until ReopenCart. The display mode in use before.
+int32_t ReleaseCart(frmVelourEdit &window);
+// Enables the window again and opens its cart in `mode`.
+void ReopenCart(frmVelourEdit &window, int32_t mode);
 
 // A new, empty file beside `file` with that extension; "" after saying why
 // when none could be made there.
@@ -16,5 +30,8 @@ QString TemporaryBeside(const QString &file, const QString &extension);
 // (it is then as it was).
 bool ReplaceInOneStep(const QString &replacement, const QString &target,
                       const QString &action = QStringLiteral("replacing the old Audio File"));
+
+// The text of a failed file call's errno.
+QString ErrnoText(int32_t error);
 
 } // namespace desk::velourfiles

@@ -949,6 +949,8 @@ void frmVelourEdit::Form_Load()
     connectSeekHandlers();
     connectSurfaceHandlers();
     connectToolbarHandlers();
+    connectMainToolbarHandlers();
+    installKeyPreview();
     connectTimingFieldHandlers();
     connectNudgeHandlers();
     connectFieldHandlers();

@@ -26,6 +26,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -291,9 +292,6 @@ public:
     // The zip objects' progress moves the progress bar.
     void duzip_UnZipMinorStatus(const QString &ItemName, int32_t Percent, bool &Cancel);
     void dzip_ZipMinorStatus(const QString &ItemName, int32_t Percent, bool &Cancel);
-    // MERGE: declared by the plain-files work
-    bool SaveAsFile(QString &fileName, bool selectionOnly);
-    // MERGE: end
     // The message a save of the item as it stands is refused with; empty
     // when the store can take it.
     QString SaveRefusal() const;
@@ -335,6 +333,64 @@ public:
     // the surface's playback stops first, and the surface takes the focus
     // afterwards unless the command ended early.
     void ProcessAudioButton(const QString &ButtonKey);
+
+    // --- The main toolbar, snapshots, keys and cart navigation
+    //     (frmVelourEditMainToolbar.cpp, frmVelourEditSnapshots.cpp,
+    //     frmVelourEditKeyboard.cpp) ---
+    // Runs one main toolbar command by its key, in any letter case; a key
+    // beginning "revertsnapshot" (exactly so) restores that menu entry's
+    // snapshot. Unknown keys do nothing.
+    void ProcessButton(const QString &Key);
+    // A button's key, the button whose menu opens, a menu entry's key.
+    void toolMain_ButtonClick(const QString &Key);
+    void toolMain_ButtonDropDown(const QString &Key);
+    void toolMain_ButtonMenuClick(const QString &Key);
+    void ShowOriginalAudioInformation();
+    // The commands below return False when they ended early (the trace
+    // says why).
+    bool DeleteCart();
+    // Snapshots: named copies of the cart's audio, details written in, in a
+    // "SnapShots" folder beside the cart's file.
+    bool CreateSnapshot();
+    // Refills the snapshot entries of the "createsnapshot" menu from disk.
+    void ListSnapshots();
+    bool RestoreSnapshot(const QString &Key);
+    // The typed name with each character a file name cannot hold made a
+    // blank; empty when nothing but blanks would remain.
+    static QString SnapshotName(const QString &Typed);
+    // The snapshot file of that name for the cart's audio file.
+    static QString SnapshotPath(const QString &AudioFile, const QString &Name);
+    // The window sees every key before its focused control. KeyCode (a
+    // virtual-key code) comes back 0 when the key was used; Shift holds
+    // 1 Shift, 2 Ctrl, 4 Alt. KeyAscii likewise.
+    void Form_KeyDown(int &KeyCode, int Shift);
+    void Form_KeyPress(int &KeyAscii);
+    // Whether Form_KeyDown would act on the key as things stand (so that
+    // the main window's shortcuts leave it to the window).
+    bool HandlesKey(int KeyCode, int Shift);
+    // One key of the table; Act false only asks whether it would act.
+    bool RunKeyRow(int &KeyCode, int Shift, bool Act);
+    // The control a key is for: the one that received it, else the focus.
+    QWidget *ActiveControl() const;
+    // The key preview's look at an event on its way to Receiver; True when
+    // the window used the key.
+    bool PreviewKey(QObject *Receiver, QEvent *Event);
+    void hovNavNext_Click();
+    void hovNavPrevious_Click();
+    QString ShownHDRef() const override { return EditHDRef; }
+    // The previous or next cart of the audio wall in this window.
+    void NavigateCart(bool Next);
+    // Made once by Form_Load.
+    void connectMainToolbarHandlers();
+    void installKeyPreview();
+
+    // MERGE: declared by the other branches
+    bool OpenFile(const QString &fileName);
+    bool SaveFile();
+    bool SaveAsFile(QString &fileName, bool selectionOnly);
+    void EditWithExternalEditor();
+    // MERGE: end
+
     // Tests hear each step a command takes (a window member, an effect dialog
     // or a transform of the surface, with its values) just before it runs.
     using CommandRecorder = std::function<void(const QString &step, const QVariantList &values)>;
@@ -661,6 +717,17 @@ private:
     bool mbDisplayDescriptions = false;
     bool mbDisplayTimings = false;
     bool mbStandaloneMode = false;
+
+    // Main toolbar, snapshots and keys
+    // The key preview (an application-wide filter for this window's keys)
+    // and the control the key being handled went to.
+    QObject *m_keyPreview = nullptr;
+    QWidget *m_keyTarget = nullptr;
+    // A key a control leaves goes on to its parents: the window takes it
+    // once, where it was pressed.
+    const QEvent *m_lastKeyEvent = nullptr;
+    QPointer<QWidget> m_lastKeyReceiver;
+
     bool mbAllowEditInformation = false;
     bool mbExtendedTimings = false;
     bool mbShowWebSearchButtons = false;

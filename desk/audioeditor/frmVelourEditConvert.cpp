@@ -30,20 +30,15 @@
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
-#include "audiostore/Players.h"
 #include "audiostore/RunAudioSettings.h"
 #include "graphics/ColourRenderer.h"
-#include "players/AudioPlayer_FN.h"
-#include "playout/uVelourPlayer4.h"
 #include "services/Interaction.h"
 
-#include <cstring>
 #include <memory>
 
 namespace desk {
 
-using velourfiles::ReplaceInOneStep;
-using velourfiles::TemporaryBeside;
+using namespace velourfiles;
 
 namespace {
 
@@ -62,38 +57,6 @@ bool savedFirst(frmVelourEdit &window, const QString &why)
     return answer == services::vbYes && window.SaveItem();
 }
 
-// Takes the cart out of every player holding it and out of the window,
-// which stays disabled until the cart is opened again. The display mode in
-// use before.
-int32_t releaseCart(frmVelourEdit &window)
-{
-    if (const auto players = AudioPlayer_FN::Players()) {
-        for (int16_t n = 1; n <= players->Count(); ++n)
-            if (auto *player = players->Item(n); player && player->HoldsCart(window.EditHDRef))
-                player->Close();
-    }
-    window.setEnabled(false);
-    const int32_t mode = window.EditorMode();
-    // Out of the full editor before its audio goes: the emptied surface must
-    // not be taken for the cart's new length and timing.
-    window.setEditorMode(emPreviewPlayer);
-    window.ctlEditor->CloseFile();
-    if (window.ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed)
-        window.ctlVelourPlayer->CloseFile();
-    window.setCopyAudio(std::make_shared<cCopyAudioFileNCT>());
-    return mode;
-}
-
-void reopenCart(frmVelourEdit &window, int32_t mode)
-{
-    window.setEnabled(true);
-    // A copy: opening clears the window's own reference first.
-    const QString cart = window.EditHDRef;
-    window.OpenHDItem(cart, mode, false);
-    window.bLoadingInfo = false;
-    window.setFocus();
-}
-
 // The whole of `source` into the temporary file, in `format` (null keeps the
 // source's). The copy class reports its own failures.
 bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &temporary,
@@ -103,11 +66,6 @@ bool copyWholeFile(frmVelourEdit &window, const QString &source, const QString &
     float end = -1;
     return window.CopyAudio()->CopyAudioFile(source, temporary, format, start, end, false, kBeingEditedAttribute,
                                              false) == 0;
-}
-
-QString errnoText(int32_t error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -136,7 +94,7 @@ bool frmVelourEdit::ConvertCartAudioFormat()
         return false;
     }
 
-    const int32_t mode = releaseCart(*this);
+    const int32_t mode = ReleaseCart(*this);
     clsCopyAudio->setCopyDescription(QStringLiteral("Compressing..."));
     auto &fs = ql::fileSystemUtility();
     const QString oldFile = item.FileName();
@@ -151,13 +109,13 @@ bool frmVelourEdit::ConvertCartAudioFormat()
             inPlace = true;
         } else if (rc > 0) {
             // A refusal has been told by the rename itself; a failure not.
-            qlGeneral::ReportProblem(QStringLiteral("renaming the converted Audio File"), errnoText(rc), false);
+            qlGeneral::ReportProblem(QStringLiteral("renaming the converted Audio File"), ErrnoText(rc), false);
         }
     }
     if (!inPlace) {
         if (!temporary.isEmpty())
             fs.DeleteFile(temporary);
-        reopenCart(*this, mode);
+        ReopenCart(*this, mode);
         return true;
     }
     // The cart now uses its new file; the catalogue keeps the new format
@@ -170,15 +128,15 @@ bool frmVelourEdit::ConvertCartAudioFormat()
         // The cart still names its old file, which is whole: the converted
         // one goes (the save has said why).
         fs.DeleteFile(newFile);
-        reopenCart(*this, mode);
+        ReopenCart(*this, mode);
         return true;
     }
     if (newFile != oldFile) {
         qlGeneral::ClearTemporaryFileAttribute(oldFile);
         if (const int32_t rc = fs.DeleteFile(oldFile))
-            qlGeneral::ReportProblem(QStringLiteral("deleting the old Audio File"), errnoText(rc), false);
+            qlGeneral::ReportProblem(QStringLiteral("deleting the old Audio File"), ErrnoText(rc), false);
     }
-    reopenCart(*this, mode);
+    ReopenCart(*this, mode);
     return true;
 }
 
@@ -198,7 +156,7 @@ bool frmVelourEdit::RMSNormaliseCart()
         SetAudioEdited();
         DisableAudioToolbar();
         ShowProgress(description);
-        const int32_t mode = releaseCart(*this);
+        const int32_t mode = ReleaseCart(*this);
         clsCopyAudio->setCopyDescription(description);
         clsCopyAudio->setNormalisationMode(cCopyAudioFileNCT::nmLoudness);
         clsCopyAudio->setNormalise(true);
@@ -211,7 +169,7 @@ bool frmVelourEdit::RMSNormaliseCart()
             !temporary.isEmpty() && copyWholeFile(*this, file, temporary, nullptr) && ReplaceInOneStep(temporary, file);
         if (!replaced && !temporary.isEmpty())
             fs.DeleteFile(temporary);
-        reopenCart(*this, mode);
+        ReopenCart(*this, mode);
     }
     setFocus();
     return true;

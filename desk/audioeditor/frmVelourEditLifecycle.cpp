@@ -62,6 +62,7 @@ QWidget *frmVelourEdit::subWindow() const
 void frmVelourEdit::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    installKeyPreview();
     // The window is activated when the client area makes its frame the
     // active one.
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());

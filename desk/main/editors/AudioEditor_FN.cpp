@@ -122,12 +122,19 @@ QString sameCart(const QString &cart)
     return store ? store->NormaliseCart(cart) : cart.trimmed();
 }
 
+// The slot whose window shows the cart now: a window that stepped to a
+// neighbouring cart shows another cart than the one its slot was taken for.
+// A window that shows none (its details cleared) still counts for that one.
 int FindEditorForItem(const QString &cart)
 {
     const QString wanted = sameCart(cart);
     for (int number = 1; number <= kEditorSlots; ++number) {
         const Slot &slot = slotAt(number);
-        if (slot.InUse && slot.editor() && sameCart(slot.HDRef) == wanted)
+        const auto *velour = slot.InUse ? dynamic_cast<const IfrmVelourEdit *>(slot.editor()) : nullptr;
+        if (!velour)
+            continue;
+        const QString shown = velour->ShownHDRef();
+        if (sameCart(shown.isEmpty() ? slot.HDRef : shown) == wanted)
             return number;
     }
     return 0;

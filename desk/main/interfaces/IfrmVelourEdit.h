@@ -34,6 +34,9 @@ public:
     virtual bool OpenHDItem(const QString &HDRef, int32_t openMode, bool showBeforeWaveform) = 0;
     // Clears the details and hands the new caption to the pool.
     virtual void ClearDetails() = 0;
+    // The cart the window shows now, which stepping to a neighbouring cart
+    // changes in place; empty when it shows none.
+    virtual QString ShownHDRef() const = 0;
 };
 
 } // namespace desk

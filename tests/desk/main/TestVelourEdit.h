@@ -51,6 +51,7 @@ public:
         return true;
     }
     void ClearDetails() override {}
+    QString ShownHDRef() const override { return cart; }
 
     QString tempLocation;
     QString cart;

@@ -65,6 +65,7 @@ public:
         return true;
     }
     void ClearDetails() override {}
+    QString ShownHDRef() const override { return opened.isEmpty() ? QString() : opened.last(); }
     QStringList opened;
 };
 
