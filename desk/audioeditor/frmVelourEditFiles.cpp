@@ -149,14 +149,16 @@ bool frmVelourEdit::OpenFile(const QString &fileName)
     item.setFileName(name);
     Desk4_FN::AddToMRUAudio(name);
     UpdateCaption();
-    item.setLength(float(MultimediaNCTAdditions::GetAudioFileDuration(name)));
-    item.setAudioEnd(std::max(item.Length(), 0.0f));
+    const float length = float(MultimediaNCTAdditions::GetAudioFileDuration(name));
+    item.setAudioEnd(std::max(length, 0.0f));
     bool found = false;
     item.AudioFormat()->ReadFromFile(name, found);
     if (found)
         item.setFileType(item.AudioFormat()->Type());
     if (mbAllowEditInformation)
         item.ReadDetailsFromFile(name, audiostore::kDetailsDefault);
+    // The length is the file's own, whatever its details say.
+    item.setLength(length);
     DisplayDetails(0);
     ClearEdits();
     return true;

@@ -281,8 +281,8 @@ TEST_F(VelourEditExternal, ThePlayersLetGoAndTheWindowIsCoveredWhileTheProgramRu
     engine->player(3).state = audiostore::kPlayerCued;
     // The script marks the time it runs, so only that time is probed.
     const QString running = work + QStringLiteral("/running");
-    settings().setExternalEditor(script(QStringLiteral("slow.sh"),
-                                        QStringLiteral("touch '%1'; sleep 0.6; rm '%1'").arg(running)));
+    settings().setExternalEditor(
+        script(QStringLiteral("slow.sh"), QStringLiteral("touch '%1'; sleep 0.6; rm '%1'").arg(running)));
 
     QList<bool> enabled, covered;
     QTimer probe;
@@ -306,4 +306,29 @@ TEST_F(VelourEditExternal, ThePlayersLetGoAndTheWindowIsCoveredWhileTheProgramRu
     EXPECT_EQ(engine->player(2).closed, 0);
     EXPECT_EQ(engine->player(3).closed, 1);
     EXPECT_EQ(editor->EditHDRef, cart);
+}
+
+TEST_F(VelourEditExternal, AStandaloneFileIsEditedAndOpenedAgain)
+{
+    desk::frmVelourEdit *editor = open(QStringLiteral("9304"));
+    ASSERT_TRUE(editor);
+    QCoreApplication::processEvents();
+    editor->setStandaloneMode(true);
+    const QString file = work + QStringLiteral("/Standalone.wav");
+    audiotest::Tone tone;
+    ASSERT_TRUE(audiotest::writeWav(file, tone));
+    ASSERT_TRUE(editor->OpenFile(file));
+    editor->txtDescription[1]->setText(QStringLiteral("Mine"));
+    editor->mclsAudioInformation->setTitle(QStringLiteral("Mine"));
+    run.answerer().clear();
+    settings().setExternalEditor(
+        script(QStringLiteral("editor.sh"), QStringLiteral("cp '%1' \"$1\"").arg(editedWithDetails())));
+
+    editor->EditWithExternalEditor();
+    EXPECT_EQ(arguments().value(1), file);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('|').toStdString();
+    EXPECT_EQ(editor->mclsAudioInformation->FileName(), file);
+    EXPECT_EQ(editor->mclsAudioInformation->Title(), "Harbour fire (edited)");
+    EXPECT_NEAR(editor->mclsAudioInformation->Length(), 2.0, 0.01);
+    EXPECT_FALSE(editor->bEdited);
 }
