@@ -128,6 +128,29 @@ public:
     bool StandaloneMode() const { return mbStandaloneMode; }
     void setStandaloneMode(bool standalone);
 
+    // --- Plain audio files and the outside audio editor
+    //     (frmVelourEditFiles.cpp, frmVelourEditExternal.cpp) ---
+    // Opens the named file, or the one chosen in the open dialog when the
+    // name is empty; unsaved edits of the open file are offered for saving
+    // first. True when the file is open in the window afterwards.
+    bool OpenFile(const QString &fileName);
+    // The edited audio (full editor only) and the details into the item's
+    // own file; a new file is named through SaveAsFile.
+    bool SaveFile();
+    // The save dialog's file and format; `fileName` comes back as chosen.
+    // The edited flags clear only when the whole audio was saved.
+    bool SaveAsFile(QString &fileName, bool selectionOnly);
+    // The cart's audio edited in the outside editor program of the audio
+    // settings, and taken back with the details the program left in it.
+    void EditWithExternalEditor();
+    // The encoding of a save: a format of the type `typeOptions` names, with
+    // the options 32 (that type's encodings) or 48 (Windows Media's); tests
+    // replace the chooser.
+    using EncodingChooser =
+        std::function<bool(QWidget *owner, audiofile::AudioFormat &format, int32_t typeOptions, int32_t options)>;
+    static void setEncodingChooser(EncodingChooser chooser);
+    static bool ChooseFormat(QWidget *owner, audiofile::AudioFormat &format, int32_t typeOptions, int32_t options);
+
     // --- Buttons and flags ---
     void UpdateButtons();
     void SetTextEdited();

@@ -66,9 +66,8 @@ int32_t lineNumberOf(const QComboBox *combo)
 
 bool frmVelourEdit::SaveItem()
 {
-    // Plain files are saved by the file commands; no caller opens one yet.
     if (mbStandaloneMode)
-        return false;
+        return SaveFile();
     return SaveCart();
 }
 

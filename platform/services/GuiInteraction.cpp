@@ -93,6 +93,38 @@ QString GuiInteraction::chooseSaveFile(const QString &caption, const QString &pa
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter);
 }
 
+QStringList GuiInteraction::chooseOpenFilesWithFilter(const QString &caption, const QString &folder,
+                                                      const QString &filter, bool multiple, int &filterIndex)
+{
+    const QStringList entries = filter.split(QStringLiteral(";;"));
+    QString selected = entries.value(filterIndex - 1);
+    QStringList chosen;
+    if (multiple) {
+        chosen = QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, folder, filter, &selected);
+    } else {
+        const QString one =
+            QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder, filter, &selected);
+        if (!one.isEmpty())
+            chosen << one;
+    }
+    if (!chosen.isEmpty() && entries.contains(selected))
+        filterIndex = int(entries.indexOf(selected)) + 1;
+    return chosen;
+}
+
+QString GuiInteraction::chooseSaveFileWithFilter(const QString &caption, const QString &path, const QString &filter,
+                                                 int &filterIndex)
+{
+    const QStringList entries = filter.split(QStringLiteral(";;"));
+    QString selected = entries.value(filterIndex - 1);
+    // The dialog asks before it replaces a file, and adds no extension.
+    const QString chosen =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, path, filter, &selected);
+    if (!chosen.isEmpty() && entries.contains(selected))
+        filterIndex = int(entries.indexOf(selected)) + 1;
+    return chosen;
+}
+
 QString GuiInteraction::chooseFolder(const QString &caption, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);

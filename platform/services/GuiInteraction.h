@@ -24,6 +24,10 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &path,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
+    QStringList chooseOpenFilesWithFilter(const QString &caption, const QString &folder,
+                                          const QString &filter, bool multiple, int &filterIndex) override;
+    QString chooseSaveFileWithFilter(const QString &caption, const QString &path, const QString &filter,
+                                     int &filterIndex) override;
     std::optional<Credentials> requestCredentials(const CredentialsRequest &request) override;
     std::optional<int> chooseFromList(const QString &prompt, const QString &title,
                                       const QStringList &items, int preselected) override;

@@ -83,6 +83,18 @@ std::optional<QFont> Interaction::chooseFont(const QString &, const QFont &)
     return std::nullopt;
 }
 
+QStringList Interaction::chooseOpenFilesWithFilter(const QString &caption, const QString &folder,
+                                                   const QString &filter, bool multiple, int &)
+{
+    return chooseOpenFiles(caption, folder, filter, multiple);
+}
+
+QString Interaction::chooseSaveFileWithFilter(const QString &caption, const QString &path, const QString &filter,
+                                              int &)
+{
+    return chooseSaveFile(caption, path, filter);
+}
+
 Interaction &interaction()
 {
     // The shared pointer lives in the global for as long as it is installed;

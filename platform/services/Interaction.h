@@ -94,6 +94,14 @@ public:
     virtual QString chooseSaveFile(const QString &caption, const QString &path,
                                    const QString &filter) = 0;
     virtual QString chooseFolder(const QString &caption, const QString &folder) = 0;
+    // The same choosers starting on entry `filterIndex` of `filter` (counted
+    // from 1) and handing back in it the entry the person left selected. The
+    // save chooser asks before it replaces a file. An answerer without choosers
+    // of its own answers as the plain ones do and leaves the index alone.
+    virtual QStringList chooseOpenFilesWithFilter(const QString &caption, const QString &folder,
+                                                  const QString &filter, bool multiple, int &filterIndex);
+    virtual QString chooseSaveFileWithFilter(const QString &caption, const QString &path,
+                                             const QString &filter, int &filterIndex);
 
     // A name and password; std::nullopt when the person cancels.
     virtual std::optional<Credentials> requestCredentials(const CredentialsRequest &request) = 0;

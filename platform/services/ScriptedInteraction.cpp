@@ -1,5 +1,7 @@
 #include "ScriptedInteraction.h"
 
+#include <QFileInfo>
+
 namespace services {
 
 void ScriptedInteraction::answer(const QVariant &next)
@@ -93,6 +95,57 @@ QString ScriptedInteraction::chooseSaveFile(const QString &caption, const QStrin
     record("save", caption, {}, 0, path);
     const std::optional<QVariant> v = next();
     return v && v->isValid() ? v->toString() : QString();
+}
+
+namespace {
+
+// A chooser's answer: the name (or names) and, in a {name, index} list, the entry.
+QVariant chosenNames(const QVariant &answer, int &filterIndex)
+{
+    if (answer.typeId() != QMetaType::QVariantList)
+        return answer;
+    const QVariantList parts = answer.toList();
+    if (parts.size() > 1)
+        filterIndex = parts.at(1).toInt();
+    return parts.value(0);
+}
+
+} // namespace
+
+QStringList ScriptedInteraction::chooseOpenFilesWithFilter(const QString &caption, const QString &,
+                                                           const QString &filter, bool, int &filterIndex)
+{
+    record("open", caption, {}, filterIndex, filter);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return {};
+    int index = filterIndex;
+    const QStringList names = chosenNames(*v, index).toStringList();
+    if (!names.isEmpty())
+        filterIndex = index;
+    return names;
+}
+
+QString ScriptedInteraction::chooseSaveFileWithFilter(const QString &caption, const QString &path,
+                                                      const QString &filter, int &filterIndex)
+{
+    record("save", caption, {}, filterIndex, path);
+    const std::optional<QVariant> v = next();
+    if (!v || !v->isValid())
+        return {};
+    int index = filterIndex;
+    const QString name = chosenNames(*v, index).toString();
+    if (name.isEmpty())
+        return {};
+    if (QFileInfo::exists(name)) {
+        record("replace", name + QStringLiteral(" already exists.\nDo you want to replace it?"), {},
+               vbYesNo | vbExclamation, filter);
+        const std::optional<QVariant> replace = next();
+        if (!replace || replace->toInt() != vbYes)
+            return {};
+    }
+    filterIndex = index;
+    return name;
 }
 
 QString ScriptedInteraction::chooseFolder(const QString &caption, const QString &)

@@ -13,7 +13,7 @@
 namespace services {
 
 struct ShownInteraction {
-    QString kind;   // "msgbox", "input", "open", "save", "folder", "progress",
+    QString kind;   // "msgbox", "input", "open", "save", "replace", "folder", "progress",
                     // "credentials", "list", "colour", "font"
     QString prompt; // prompt, caption or progress text
     QString title;
@@ -33,6 +33,13 @@ public:
     // font; an invalid QVariant means cancel. Credentials, colours and fonts
     // asked for after the script ran out are cancelled; a list choice takes
     // its preselected entry.
+    // The choosers with a filter index record the starting index as `style`
+    // (and the save chooser the proposed name as `offered`); they take a
+    // QVariantList {name or names, index} as the chosen file and entry, or a
+    // plain name, which leaves the index. When the name the save chooser is
+    // given exists, a "replace" question is recorded and the next answer
+    // (vbYes or vbNo; No when the script has run out) says whether to
+    // replace it; No cancels.
     void answer(const QVariant &next);
     // Ask for the progress window's cancel after `updates` updates (-1 never).
     void cancelProgressAfter(int updates);
@@ -49,6 +56,10 @@ public:
     QString chooseSaveFile(const QString &caption, const QString &path,
                            const QString &filter) override;
     QString chooseFolder(const QString &caption, const QString &folder) override;
+    QStringList chooseOpenFilesWithFilter(const QString &caption, const QString &folder,
+                                          const QString &filter, bool multiple, int &filterIndex) override;
+    QString chooseSaveFileWithFilter(const QString &caption, const QString &path, const QString &filter,
+                                     int &filterIndex) override;
     std::optional<Credentials> requestCredentials(const CredentialsRequest &request) override;
     std::optional<int> chooseFromList(const QString &prompt, const QString &title,
                                       const QStringList &items, int preselected) override;

@@ -4,6 +4,7 @@
 // choice of the program, the players let go of the cart and the main window
 // taking no input while the program runs.
 #include "../players/TestPlayers.h"
+#include "EditorScript.h"
 #include "KelvaneRun.h"
 
 #include "dispatch/Desk4_FN.h"
@@ -76,30 +77,11 @@ protected:
     audiostore::RunAudioSettings &settings() { return *desk::programObjects().AudioSettings; }
     std::shared_ptr<directory::DirectoryUser> user() { return desk::programObjects().Directory->CurrentUser(); }
 
-    // An editor program: a shell script that notes its arguments and then
-    // does `body` to the file it was given ("$1").
     QString script(const QString &name, const QString &body)
     {
-        const QString path = work + QLatin1Char('/') + name;
-        // Written under another name and renamed: no program is ever
-        // started from a file still open for writing.
-        QFile file(path + QStringLiteral(".new"));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(
-            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1/arguments'\n%2\n").arg(work, body).toUtf8());
-        file.close();
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-        QFile::remove(path);
-        EXPECT_TRUE(file.rename(path));
-        return path;
+        return editorscripttest::writeEditorScript(work, name, body);
     }
-    QStringList arguments()
-    {
-        QFile file(work + QStringLiteral("/arguments"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList arguments() { return editorscripttest::editorArguments(work); }
     QString tone(const QString &name, int64_t frames = 44100)
     {
         const QString path = work + QLatin1Char('/') + name;

@@ -1,6 +1,9 @@
 #include "services/Interaction.h"
 #include "services/ScriptedInteraction.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace services;
@@ -118,4 +121,57 @@ TEST(ScriptedInteraction, FontChoicesAreAnsweredRecordedAndCancelled)
     auto previous = installInteraction(nullptr);
     EXPECT_FALSE(interaction().chooseFont({}, initial));
     installInteraction(previous);
+}
+
+TEST(ScriptedInteraction, FileChoosersWithAFilterIndex)
+{
+    ScriptedInteraction scripted;
+    QTemporaryDir folder;
+    const QString existing = folder.filePath("Promo.wav");
+    QFile(existing).open(QIODevice::WriteOnly);
+    const QString filter = "MPEG 3 (*.mp3);;WAV (*.wav)";
+
+    // The chosen entry comes back with the file; a plain name keeps the index.
+    int index = 2;
+    scripted.answer(QVariantList{folder.filePath("a.mp3"), 1});
+    EXPECT_EQ(scripted.chooseOpenFilesWithFilter("Open", folder.path(), filter, false, index),
+              QStringList{folder.filePath("a.mp3")});
+    EXPECT_EQ(index, 1);
+    scripted.answer(folder.filePath("b.wav"));
+    EXPECT_EQ(scripted.chooseSaveFileWithFilter("Save", "Proposed", filter, index), folder.filePath("b.wav"));
+    EXPECT_EQ(index, 1);
+    // Cancelled: nothing chosen, the index as it was.
+    scripted.answer(QVariant());
+    EXPECT_TRUE(scripted.chooseSaveFileWithFilter("Save", "Proposed", filter, index).isEmpty());
+    EXPECT_EQ(index, 1);
+
+    // An existing file is asked about: No cancels, Yes replaces.
+    scripted.answer(QVariantList{existing, 2});
+    scripted.answer(int(vbNo));
+    EXPECT_TRUE(scripted.chooseSaveFileWithFilter("Save", "Proposed", filter, index).isEmpty());
+    EXPECT_EQ(index, 1);
+    scripted.answer(QVariantList{existing, 2});
+    scripted.answer(int(vbYes));
+    EXPECT_EQ(scripted.chooseSaveFileWithFilter("Save", "Proposed", filter, index), existing);
+    EXPECT_EQ(index, 2);
+
+    const auto saves = scripted.shown("save");
+    ASSERT_EQ(saves.size(), 4);
+    EXPECT_EQ(saves[0].style, 1); // the starting index
+    EXPECT_EQ(saves[0].offered.toString(), "Proposed");
+    EXPECT_EQ(scripted.shown("replace").size(), 2);
+    EXPECT_EQ(scripted.shown("open").value(0).offered.toString(), filter);
+
+    // An answerer without choosers of its own leaves the index alone.
+    class Plain : public ScriptedInteraction {
+    public:
+        QString chooseSaveFileWithFilter(const QString &c, const QString &p, const QString &f, int &i) override
+        {
+            return Interaction::chooseSaveFileWithFilter(c, p, f, i);
+        }
+    } plain;
+    plain.answer(QVariantList{existing, 2});
+    int untouched = 1;
+    plain.chooseSaveFileWithFilter("Save", "", filter, untouched);
+    EXPECT_EQ(untouched, 1);
 }
