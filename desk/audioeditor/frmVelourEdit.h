@@ -407,13 +407,6 @@ public:
     void connectMainToolbarHandlers();
     void installKeyPreview();
 
-    // MERGE: declared by the other branches
-    bool OpenFile(const QString &fileName);
-    bool SaveFile();
-    bool SaveAsFile(QString &fileName, bool selectionOnly);
-    void EditWithExternalEditor();
-    // MERGE: end
-
     // Tests hear each step a command takes (a window member, an effect dialog
     // or a transform of the surface, with its values) just before it runs.
     using CommandRecorder = std::function<void(const QString &step, const QVariantList &values)>;
