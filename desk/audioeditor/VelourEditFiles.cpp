@@ -10,7 +10,9 @@
 #include "utility/FileSystemUtility.h"
 #include "utility/UtilityObjects.h"
 
+#include "audioedit/OutputFormat.h"
 #include "audioeditor/AudioEditor2.h"
+#include "audiofile/AudioFormat.h"
 #include "audiostore/Players.h"
 #include "copy/cCopyAudioFileNCT.h"
 #include "playout/uVelourPlayer4.h"
@@ -70,6 +72,23 @@ bool ReplaceInOneStep(const QString &replacement, const QString &target, const Q
 QString ErrnoText(int32_t error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+audiofile::MpegEncoder Mp3EncoderOf(const audiofile::AudioFormat &format)
+{
+    audiofile::MpegEncoder mp3;
+    mp3.setBitRate(format.BitRate());
+    mp3.setChannels(format.Channels());
+    mp3.setSampleRate(format.SampleRate());
+    return mp3;
+}
+
+int32_t SaveKindFor(const audiofile::AudioFormat *format, audioedit::OutputFormat &out)
+{
+    if (!format || format->FileType() != audiofile::aftMP3)
+        return audioedit::skNone;
+    out.SetMP3Settings(Mp3EncoderOf(*format));
+    return audioedit::skMp3;
 }
 
 } // namespace desk::velourfiles

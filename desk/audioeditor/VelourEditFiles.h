@@ -6,9 +6,17 @@
 // file is replaced, then opened again. The whole-file conversions, the
 // exports and the snapshot restore share them.
 
+#include "audiofile/MpegEncoder.h"
+
 #include <QString>
 #include <cstdint>
 
+namespace audiofile {
+class AudioFormat;
+}
+namespace audioedit {
+class OutputFormat;
+}
 namespace desk {
 class frmVelourEdit;
 }
@@ -33,5 +41,12 @@ bool ReplaceInOneStep(const QString &replacement, const QString &target,
 
 // The text of a failed file call's errno.
 QString ErrnoText(int32_t error);
+
+// An MP3 encoder at `format`'s rate, channels and bit rate.
+audiofile::MpegEncoder Mp3EncoderOf(const audiofile::AudioFormat &format);
+// The editing surface's output for audio kept in `format`: an MP3 in its own
+// encoding, anything else in the format of the audio opened. The save kind
+// that goes with it.
+int32_t SaveKindFor(const audiofile::AudioFormat *format, audioedit::OutputFormat &out);
 
 } // namespace desk::velourfiles

@@ -332,15 +332,7 @@ void frmVelourEdit::ExportSectionToCart(bool &Result)
         return leave();
     }
     audioedit::OutputFormat out;
-    int32_t kind = audioedit::skNone;
-    if (mp3) {
-        audiofile::MpegEncoder encoder;
-        encoder.setBitRate(format->BitRate());
-        encoder.setChannels(format->Channels());
-        encoder.setSampleRate(format->SampleRate());
-        out.SetMP3Settings(encoder);
-        kind = audioedit::skMp3;
-    }
+    const int32_t kind = velourfiles::SaveKindFor(format.get(), out);
     ctlEditor->SaveFormat(out);
     if (const int32_t rc = ctlEditor->SaveFile(temporary, true, kind)) {
         reportSurfaceSave(*ctlEditor, QStringLiteral("exporting the section to cart ") + cart, rc);

@@ -4,6 +4,7 @@
 #include "frmVelourEdit.h"
 
 #include "VelourEditFileFilters.h"
+#include "VelourEditFiles.h"
 #include "dispatch/Desk4_FN.h"
 #include "import/AudioFormatChooser.h"
 #include "run/ProgramObjects.h"
@@ -192,16 +193,7 @@ bool frmVelourEdit::SaveFile()
             ctlEditor->Stop();
         ctlEditor->FileFormat().setSaveOption(false);
         audioedit::OutputFormat out;
-        int32_t kind = audioedit::skNone;
-        const auto format = item.AudioFormat();
-        if (format && format->Type() == audiofile::aftMP3) {
-            audiofile::MpegEncoder mp3;
-            mp3.setBitRate(format->BitRate());
-            mp3.setChannels(format->Channels());
-            mp3.setSampleRate(format->SampleRate());
-            out.SetMP3Settings(mp3);
-            kind = audioedit::skMp3;
-        }
+        const int32_t kind = velourfiles::SaveKindFor(item.AudioFormat().get(), out);
         // No kind writes the format of the audio opened, never a template
         // an earlier save-as left.
         ctlEditor->SaveFormat(out);
@@ -317,13 +309,8 @@ bool frmVelourEdit::SaveAsFile(QString &fileName, bool selectionOnly)
         kind = audioedit::skOgg;
         break;
     case SaveFormat::Mp3:
-        if ((chosen = chooseEncoding(audiofile::aftMP3, "SAVEMP3"))) {
-            audiofile::MpegEncoder mp3;
-            mp3.setBitRate(encoding.BitRate());
-            mp3.setChannels(encoding.Channels());
-            mp3.setSampleRate(encoding.SampleRate());
-            out.SetMP3Settings(mp3);
-        }
+        if ((chosen = chooseEncoding(audiofile::aftMP3, "SAVEMP3")))
+            out.SetMP3Settings(velourfiles::Mp3EncoderOf(encoding));
         kind = audioedit::skMp3;
         break;
     case SaveFormat::Mp2:

@@ -118,15 +118,7 @@ bool frmVelourEdit::CreateSnapshot()
     if (mlngEditorMode == emFullEditor) {
         // The audio as edited, unsaved edits included, in the cart's own type.
         audioedit::OutputFormat out;
-        int32_t kind = audioedit::skNone;
-        if (const auto format = item.AudioFormat(); format && format->FileType() == audiofile::aftMP3) {
-            audiofile::MpegEncoder mp3;
-            mp3.setBitRate(format->BitRate());
-            mp3.setChannels(format->Channels());
-            mp3.setSampleRate(format->SampleRate());
-            out.SetMP3Settings(mp3);
-            kind = audioedit::skMp3;
-        }
+        const int32_t kind = SaveKindFor(item.AudioFormat().get(), out);
         ctlEditor->SaveFormat(out);
         if (ctlEditor->SaveFile(path, false, kind) != 0) {
             qlGeneral::ReportProblem(action, ctlEditor->LastError(), false);

@@ -4,6 +4,8 @@
 // failed write leaves the old file whole.
 #include "frmVelourEdit.h"
 
+#include "VelourEditFiles.h"
+
 #include "run/ProgramObjects.h"
 
 #include "audio/MultimediaAPI.h"
@@ -109,15 +111,10 @@ bool frmVelourEdit::WriteCartAudio()
             kind = audioedit::skNone;
         }
         break;
-    case ftMp3: {
-        audiofile::MpegEncoder mp3;
-        mp3.setBitRate(format->BitRate());
-        mp3.setChannels(format->Channels());
-        mp3.setSampleRate(format->SampleRate());
-        out.SetMP3Settings(mp3);
+    case ftMp3:
+        out.SetMP3Settings(velourfiles::Mp3EncoderOf(*format));
         kind = audioedit::skMp3;
         break;
-    }
     case ftOgg:
         out.SetOGGFormat(format->SampleRate(), format->Channels(), format->BitRate(), 0, 0, true);
         kind = audioedit::skOgg;
