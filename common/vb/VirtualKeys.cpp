@@ -76,4 +76,10 @@ int virtualKeyToQtKey(int virtualKey)
     return 0;
 }
 
+int vbShiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
 } // namespace ql

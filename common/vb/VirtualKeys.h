@@ -15,5 +15,7 @@ int qtKeyToVirtualKey(int qtKey);
 int qtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // The Qt key of a virtual-key code, 0 (Qt::Key_unknown is not used) when none.
 int virtualKeyToQtKey(int virtualKey);
+// The shift state that goes with a virtual-key code: 1 Shift, 2 Ctrl, 4 Alt.
+int vbShiftState(Qt::KeyboardModifiers modifiers);
 
 } // namespace ql

@@ -3,6 +3,8 @@
 #include "frmVelourEdit.h"
 
 #include "frmMain/NewAudioTasks.h"
+
+#include "audio/MultimediaAPI.h"
 #include "players/AudioPlayer_FN.h"
 
 #include "errors/ErrorReporting.h"
@@ -13,6 +15,7 @@
 #include "audioedit/OutputFormat.h"
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFormat.h"
+#include "audiofile/WMAEncodings.h"
 #include "audiostore/Players.h"
 #include "copy/cCopyAudioFileNCT.h"
 #include "playout/uVelourPlayer4.h"
@@ -53,7 +56,11 @@ void ReopenCart(frmVelourEdit &window, int32_t mode)
 
 QString TemporaryBeside(const QString &file, const QString &extension)
 {
-    const QString folder = ql::fileSystemUtility().FolderPart(file);
+    return TemporaryIn(ql::fileSystemUtility().FolderPart(file), extension);
+}
+
+QString TemporaryIn(const QString &folder, const QString &extension)
+{
     const QString temporary = qlGeneral::GetTempFile(folder, extension);
     if (temporary.isEmpty())
         qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + folder + QLatin1Char('\''),
@@ -89,6 +96,32 @@ int32_t SaveKindFor(const audiofile::AudioFormat *format, audioedit::OutputForma
         return audioedit::skNone;
     out.SetMP3Settings(Mp3EncoderOf(*format));
     return audioedit::skMp3;
+}
+
+int32_t WmaProfileOf(const audiofile::AudioFormat &format)
+{
+    const audiofile::WMAEncoding wanted =
+        audiofile::WMAEncodings::nearest(format.BitRate(), format.SampleRate(), format.Channels());
+    const QList<audiofile::WMAEncoding> &offered = audiofile::WMAEncodings::all();
+    for (int32_t i = 0; i < offered.size(); ++i)
+        if (offered[i].bitRate == wanted.bitRate && offered[i].sampleRate == wanted.sampleRate &&
+            offered[i].channels == wanted.channels)
+            return i;
+    return -1;
+}
+
+QString UseImaAdpcmTemplate(audioedit::OutputFormat &out, int32_t sampleRate, int16_t channels)
+{
+    const QString templateFile = qlGeneral::GetTempFile(QString(), QStringLiteral("WAV"));
+    MultimediaAPI::CreateAudioFile(templateFile, sampleRate, channels, MultimediaAPI::wftIMAADPCM);
+    out.SetFormatFromFile(templateFile);
+    return templateFile;
+}
+
+QString SurfaceFailure(const controls::AudioEditor2 &surface, int32_t rc)
+{
+    const QString reason = surface.LastError();
+    return reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason;
 }
 
 } // namespace desk::velourfiles

@@ -17,6 +17,9 @@ class AudioFormat;
 namespace audioedit {
 class OutputFormat;
 }
+namespace controls {
+class AudioEditor2;
+}
 namespace desk {
 class frmVelourEdit;
 }
@@ -29,8 +32,9 @@ int32_t ReleaseCart(frmVelourEdit &window);
 // Enables the window again and opens its cart in `mode`.
 void ReopenCart(frmVelourEdit &window, int32_t mode);
 
-// A new, empty file beside `file` with that extension; "" after saying why
-// when none could be made there.
+// A new, empty file in `folder`, or beside `file`, with that extension; ""
+// after saying why when none could be made there.
+QString TemporaryIn(const QString &folder, const QString &extension);
 QString TemporaryBeside(const QString &file, const QString &extension);
 
 // Replaces `target` by `replacement` in one step; False, after saying why
@@ -48,5 +52,15 @@ audiofile::MpegEncoder Mp3EncoderOf(const audiofile::AudioFormat &format);
 // encoding, anything else in the format of the audio opened. The save kind
 // that goes with it.
 int32_t SaveKindFor(const audiofile::AudioFormat *format, audioedit::OutputFormat &out);
+// The offered Windows Media encoding nearest `format`'s bit rate, rate and
+// channels, by its number in the offered list.
+int32_t WmaProfileOf(const audiofile::AudioFormat &format);
+// IMA ADPCM WAV at that rate and channels: the surface copies the format of
+// a WAV it is shown and writes it when no save kind is named. The template
+// file made for it, for the caller to delete after the save.
+QString UseImaAdpcmTemplate(audioedit::OutputFormat &out, int32_t sampleRate, int16_t channels);
+
+// Why the surface's call failed: its own reason, else the text of `rc`.
+QString SurfaceFailure(const controls::AudioEditor2 &surface, int32_t rc);
 
 } // namespace desk::velourfiles

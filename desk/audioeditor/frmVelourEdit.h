@@ -370,7 +370,8 @@ public:
     void toolMain_ButtonMenuClick(const QString &Key);
     void ShowOriginalAudioInformation();
     // The commands below return False when they ended early (the trace
-    // says why).
+    // says why, through EndProcessButtonEarly).
+    static void EndProcessButtonEarly(const QString &Why);
     bool DeleteCart();
     // Snapshots: named copies of the cart's audio, details written in, in a
     // "SnapShots" folder beside the cart's file.

@@ -8,6 +8,8 @@
 // so such a call brings the buttons back itself, and a refusal is told.
 #include "frmVelourEdit.h"
 
+#include "VelourEditFiles.h"
+
 #include "VelourEditFields.h"
 #include "frmVelourEditTransform.h"
 
@@ -108,8 +110,7 @@ bool frmVelourEdit::SurfaceResult(const QString &Action, int32_t rc)
 {
     if (rc == 0)
         return true;
-    const QString reason = ctlEditor->LastError();
-    SurfaceFailed(Action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason);
+    SurfaceFailed(Action, velourfiles::SurfaceFailure(*ctlEditor, rc));
     return false;
 }
 

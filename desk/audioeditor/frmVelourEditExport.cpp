@@ -21,7 +21,6 @@
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
-#include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
 #include "copy/cCopyAudioFileNCT.h"
 #include "errors/ErrorReporting.h"
@@ -35,7 +34,6 @@
 #include "audioedit/OutputFormat.h"
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFormat.h"
-#include "audiofile/MpegEncoder.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
@@ -122,8 +120,7 @@ QString defaultExportName(const audiostore::HDItem &item, const QString &extensi
 
 void reportSurfaceSave(const controls::AudioEditor2 &surface, const QString &action, int32_t rc)
 {
-    const QString reason = surface.LastError();
-    qlGeneral::ReportProblem(action, reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason, false);
+    qlGeneral::ReportProblem(action, velourfiles::SurfaceFailure(surface, rc), false);
 }
 
 } // namespace
@@ -324,13 +321,9 @@ void frmVelourEdit::ExportSectionToCart(bool &Result)
     QString extension = mp3 ? QStringLiteral("mp3") : QFileInfo(item.FileName()).suffix().toLower();
     if (extension.isEmpty())
         extension = QStringLiteral("wav");
-    temporary = qlGeneral::GetTempFile(store->AudioStoreFolder(), extension);
-    if (temporary.isEmpty()) {
-        qlGeneral::ReportProblem(QStringLiteral("making a temporary file in '") + store->AudioStoreFolder() +
-                                     QLatin1Char('\''),
-                                 QStringLiteral("No new file could be made there"), false);
+    temporary = velourfiles::TemporaryIn(store->AudioStoreFolder(), extension);
+    if (temporary.isEmpty())
         return leave();
-    }
     audioedit::OutputFormat out;
     const int32_t kind = velourfiles::SaveKindFor(format.get(), out);
     ctlEditor->SaveFormat(out);

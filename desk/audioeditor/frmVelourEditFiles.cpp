@@ -9,7 +9,6 @@
 #include "import/AudioFormatChooser.h"
 #include "run/ProgramObjects.h"
 
-#include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
@@ -19,8 +18,6 @@
 #include "audioedit/OutputFormat.h"
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFormat.h"
-#include "audiofile/MpegEncoder.h"
-#include "audiofile/WMAEncodings.h"
 #include "audiostore/AudioSettings.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/RunAudioSettings.h"
@@ -90,12 +87,6 @@ bool saveFailed(const QString &action, const QString &reason)
 {
     qlGeneral::ReportProblem(action, reason, false);
     return false;
-}
-
-QString surfaceFailure(const controls::AudioEditor2 &surface, int32_t rc)
-{
-    const QString reason = surface.LastError();
-    return reason.isEmpty() ? qlGeneral::RunTimeErrorText(rc) : reason;
 }
 
 } // namespace
@@ -201,7 +192,7 @@ bool frmVelourEdit::SaveFile()
         const int32_t rc = ctlEditor->SaveFile(file, false, kind);
         HideProgress();
         if (rc != 0)
-            saved = saveFailed(action, surfaceFailure(*ctlEditor, rc));
+            saved = saveFailed(action, velourfiles::SurfaceFailure(*ctlEditor, rc));
     }
     Desk4_FN::AddToMRUAudio(file);
     QString error;
@@ -293,11 +284,7 @@ bool frmVelourEdit::SaveAsFile(QString &fileName, bool selectionOnly)
         kind = audioedit::skWav;
         break;
     case SaveFormat::ImaAdpcmWav:
-        // The surface copies the format of a WAV it is shown when no kind
-        // is named.
-        templateFile = qlGeneral::GetTempFile(QString(), QStringLiteral("WAV"));
-        MultimediaAPI::CreateAudioFile(templateFile, pcmRate, pcmChannels, MultimediaAPI::wftIMAADPCM);
-        out.SetFormatFromFile(templateFile);
+        templateFile = velourfiles::UseImaAdpcmTemplate(out, pcmRate, pcmChannels);
         break;
     case SaveFormat::RawPcm:
         out.SetRawFormat(1, ctlEditor->FileFormat().SampleRate(), ctlEditor->FileFormat().Channels(), 16);
@@ -319,15 +306,8 @@ bool frmVelourEdit::SaveAsFile(QString &fileName, bool selectionOnly)
         kind = audioedit::skMp2;
         break;
     case SaveFormat::WindowsMedia:
-        if ((chosen = chooseEncoding(audiofile::aftWMA, "SAVEWMA"))) {
-            const audiofile::WMAEncoding nearest =
-                audiofile::WMAEncodings::nearest(encoding.BitRate(), encoding.SampleRate(), encoding.Channels());
-            const auto &offered = audiofile::WMAEncodings::all();
-            for (int i = 0; i < offered.size(); ++i)
-                if (offered[i].bitRate == nearest.bitRate && offered[i].sampleRate == nearest.sampleRate &&
-                    offered[i].channels == nearest.channels)
-                    out.SetWMAProfile(i);
-        }
+        if ((chosen = chooseEncoding(audiofile::aftWMA, "SAVEWMA")))
+            out.SetWMAProfile(velourfiles::WmaProfileOf(encoding));
         kind = audioedit::skWma;
         break;
     case SaveFormat::G726:
@@ -355,7 +335,7 @@ bool frmVelourEdit::SaveAsFile(QString &fileName, bool selectionOnly)
     }
     if (rc != 0) {
         HideProgress();
-        return saveFailed(QStringLiteral("saving the file ") + fileName, surfaceFailure(*ctlEditor, rc));
+        return saveFailed(QStringLiteral("saving the file ") + fileName, velourfiles::SurfaceFailure(*ctlEditor, rc));
     }
 
     if (!selectionOnly) {

@@ -65,12 +65,6 @@ private:
     frmVelourEdit &m_window;
 };
 
-int shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? kShift : 0) | (modifiers & Qt::ControlModifier ? kCtrl : 0) |
-           (modifiers & Qt::AltModifier ? kAlt : 0);
-}
-
 // With Shift the comma and period keys arrive as "<" and ">": the key
 // counts, not its character.
 int keyCodeOf(const QKeyEvent &key)
@@ -128,7 +122,7 @@ bool frmVelourEdit::PreviewKey(QObject *Receiver, QEvent *Event)
     int keyCode = keyCodeOf(*key);
     if (keyCode == 0)
         return false;
-    const int shift = shiftOf(key->modifiers());
+    const int shift = ql::vbShiftState(key->modifiers());
     m_keyTarget = widget;
     bool used = false;
     if (Event->type() == QEvent::ShortcutOverride) {

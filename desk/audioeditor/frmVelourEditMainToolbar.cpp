@@ -20,14 +20,10 @@
 
 namespace desk {
 
-namespace {
-
-void leave(const QString &why)
+void frmVelourEdit::EndProcessButtonEarly(const QString &Why)
 {
-    qlGeneral::WriteTrace(QStringLiteral("Exit frmVelourEdit:ProcessButton - ") + why, qlGeneral::kTraceEntryLevel);
+    qlGeneral::WriteTrace(QStringLiteral("Exit frmVelourEdit:ProcessButton - ") + Why, qlGeneral::kTraceEntryLevel);
 }
-
-} // namespace
 
 void frmVelourEdit::ProcessButton(const QString &Key)
 {
@@ -104,19 +100,19 @@ bool frmVelourEdit::DeleteCart()
 {
     const auto &store = programObjects().DuzoRazAudio;
     if (!store) {
-        leave(QStringLiteral("No PlayoutSystem"));
+        EndProcessButtonEarly(QStringLiteral("No PlayoutSystem"));
         return false;
     }
     if (services::msgBox(QStringLiteral("Are you sure you want to delete cart (number ") + EditHDRef +
                              QStringLiteral(")?"),
                          services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes) {
-        leave(QStringLiteral("User didn't want to delete"));
+        EndProcessButtonEarly(QStringLiteral("User didn't want to delete"));
         return false;
     }
     if (ctlVelourPlayer->State() != playout::uVelourPlayer4::vsClosed)
         ctlVelourPlayer->CloseFile();
     if (!store->DeleteHDItem(EditHDRef, audiostore::kDeleteNotifying)) {
-        leave(QStringLiteral("Failed to Delete"));
+        EndProcessButtonEarly(QStringLiteral("Failed to Delete"));
         return false;
     }
     ClearEdits();

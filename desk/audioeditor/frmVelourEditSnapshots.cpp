@@ -25,7 +25,6 @@
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFileType.h"
 #include "audiofile/AudioFormat.h"
-#include "audiofile/MpegEncoder.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/PeakFile.h"
 #include "services/Clock.h"
@@ -45,11 +44,6 @@ constexpr char kEntryKey[] = "revertsnapshot";
 // The fixed entries before the snapshots: "Create a new Snapshot" and the
 // separator.
 constexpr int kFixedEntries = 2;
-
-void leave(const QString &why)
-{
-    qlGeneral::WriteTrace(QStringLiteral("Exit frmVelourEdit:ProcessButton - ") + why, qlGeneral::kTraceEntryLevel);
-}
 
 QString snapshotFolder(const QString &audioFile)
 {
@@ -90,13 +84,13 @@ bool frmVelourEdit::CreateSnapshot()
     if (ql::GoodInputBox(QStringLiteral("What do you want to call this SnapShot?"),
                          QStringLiteral("Create Audio Snapshot"), proposal, 128, typed, this, QString(), false,
                          ql::kButtonFaceColour, windowIcon())) {
-        leave(QStringLiteral("Snapshot name not specified"));
+        EndProcessButtonEarly(QStringLiteral("Snapshot name not specified"));
         return false;
     }
     const QString name = SnapshotName(typed);
     if (name.isEmpty()) {
         services::msgBox(QStringLiteral("You must enter a valid name for this SnapShot"), services::vbExclamation);
-        leave(QStringLiteral("Invalid Snapshot name"));
+        EndProcessButtonEarly(QStringLiteral("Invalid Snapshot name"));
         return false;
     }
     auto &item = *mclsAudioInformation;
@@ -200,7 +194,7 @@ bool frmVelourEdit::RestoreSnapshot(const QString &Key)
                              QStringLiteral("'?\n\nWarning: This will completely overwrite the current Audio and "
                                             "CANNOT be undone!"),
                          services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes) {
-        leave(QStringLiteral("User declined to revert snapshot"));
+        EndProcessButtonEarly(QStringLiteral("User declined to revert snapshot"));
         return false;
     }
     ClearEdits();

@@ -8,15 +8,12 @@
 
 #include "run/ProgramObjects.h"
 
-#include "audio/MultimediaAPI.h"
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
 
 #include "audioedit/OutputFormat.h"
 #include "audioeditor/AudioEditor2.h"
 #include "audiofile/AudioFormat.h"
-#include "audiofile/MpegEncoder.h"
-#include "audiofile/WMAEncodings.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
@@ -36,20 +33,6 @@ enum CartFileType : int32_t { ftWav = 2, ftMp3 = 4, ftOgg = 8, ftWma = 16, ftMp2
 bool isWritableType(int32_t type)
 {
     return type == ftWav || type == ftMp3 || type == ftOgg || type == ftWma || type == ftMp2;
-}
-
-// The offered WMA encoding of the cart's format (its own when offered, else
-// the nearest to its bit rate, rate and channels), as the surface's index.
-int32_t wmaProfileOf(const audiofile::AudioFormat &format)
-{
-    const audiofile::WMAEncoding wanted =
-        audiofile::WMAEncodings::nearest(format.BitRate(), format.SampleRate(), format.Channels());
-    const QList<audiofile::WMAEncoding> &offered = audiofile::WMAEncodings::all();
-    for (int32_t i = 0; i < offered.size(); ++i)
-        if (offered[i].bitRate == wanted.bitRate && offered[i].sampleRate == wanted.sampleRate &&
-            offered[i].channels == wanted.channels)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -102,12 +85,7 @@ bool frmVelourEdit::WriteCartAudio()
         if (format->FormatTag() == 1) {
             out.SetPCMFormat(format->SampleRate(), format->Channels(), 16);
         } else {
-            // The surface copies the format of a WAV it is shown; it writes
-            // that format only when no kind is named.
-            sampleFile = qlGeneral::GetTempFile(QString(), QStringLiteral("WAV"));
-            MultimediaAPI::CreateAudioFile(sampleFile, format->SampleRate(), format->Channels(),
-                                           MultimediaAPI::wftIMAADPCM);
-            out.SetFormatFromFile(sampleFile);
+            sampleFile = velourfiles::UseImaAdpcmTemplate(out, format->SampleRate(), format->Channels());
             kind = audioedit::skNone;
         }
         break;
@@ -122,7 +100,7 @@ bool frmVelourEdit::WriteCartAudio()
     case ftWma:
         // The cart's own encoding; without it the surface would take the
         // one nearest the file that was opened.
-        out.SetWMAProfile(wmaProfileOf(*format));
+        out.SetWMAProfile(velourfiles::WmaProfileOf(*format));
         kind = audioedit::skWma;
         break;
     default:
@@ -151,9 +129,8 @@ bool frmVelourEdit::WriteCartAudio()
     if (result != 0) {
         HideProgress();
         UpdateEditorMarkers();
-        const QString reason = ctlEditor->LastError();
         qlGeneral::ReportProblem(QStringLiteral("saving the audio of cart ") + EditHDRef,
-                                 reason.isEmpty() ? qlGeneral::RunTimeErrorText(result) : reason, false);
+                                 velourfiles::SurfaceFailure(*ctlEditor, result), false);
         return false;
     }
     const auto wall = store ? store->DarirarerSettings() : nullptr;
