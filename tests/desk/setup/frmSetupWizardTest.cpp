@@ -371,7 +371,7 @@ TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
 
     // The directory put on a server of its own: the box is locked.
     testwindows::whenShown<settings::frmDirectorySettings>([](settings::frmDirectorySettings *dialog) {
-        dialog->txtDirectoryConnection->setText("host=directory user=desk");
+        dialog->setConnectionText("host=directory user=desk");
         dialog->cmdOK->click();
     });
     wizard.cmdAdvancedDirectoryLocation->click();
@@ -386,7 +386,8 @@ TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
     // And back into a folder.
     testwindows::whenShown<settings::frmDirectorySettings>([this](settings::frmDirectorySettings *dialog) {
         dialog->txtDirectoryFolder->setText(m_folders.path() + "/Own/");
-        dialog->txtDirectoryConnection->clear();
+        dialog->cmdNoConnection->click();
+        EXPECT_EQ(dialog->txtDirectoryConnection->text(), "");
         dialog->cmdOK->click();
     });
     wizard.cmdAdvancedDirectoryLocation->click();
