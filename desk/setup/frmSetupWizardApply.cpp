@@ -19,6 +19,7 @@
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>

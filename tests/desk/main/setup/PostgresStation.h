@@ -93,7 +93,14 @@ protected:
     {
         for (const QVariant &answer : answers)
             run.answerer().answer(answer);
-        return run.start({}, [dataFolder] { return answerServerWizard(dataFolder); });
+        return restart(run, [dataFolder] { return answerServerWizard(dataFolder); });
+    }
+    // A start after an earlier main window of the process closed.
+    static bool restart(KelvaneRun &run, const std::function<QPointer<QTimer>()> &wizardAnswerer = {})
+    {
+        run.stop();
+        clearApplicationExit();
+        return run.start({}, wizardAnswerer);
     }
 
     // The prompts of the message boxes shown, in order.

@@ -124,7 +124,7 @@ TEST_F(SetupPostgresFirstWorkstation, AStartThatCannotOpenTheDirectorySaysWhyInA
         run.answerer().clear();
         for (const QVariant &answer : c.answers)
             run.answerer().answer(answer);
-        EXPECT_FALSE(run.start());
+        EXPECT_FALSE(restart(run));
         const QStringList shown = boxes(run);
         ASSERT_EQ(shown.size(), c.answers.size()) << shown.join("\n---\n").toStdString();
         for (const QString &part : c.said)
@@ -193,7 +193,8 @@ TEST_F(SetupPostgresSecondWorkstation, FindsKelvaneWithoutTheCreateQuestionAndSh
         const auto story = db->GetStory(storyReference);
         ASSERT_TRUE(story);
         ASSERT_EQ(story->NumberAttachments(), 1);
-        QFile attachment(story->AttachmentFullFileName(0));
+        QFile attachment(story->AttachmentFullFileName(1));
+        ASSERT_FALSE(attachment.fileName().isEmpty());
         QString clear, error;
         if (c.sharedDataFolder) {
             ASSERT_TRUE(attachment.open(QIODevice::ReadOnly)) << attachment.fileName().toStdString();
