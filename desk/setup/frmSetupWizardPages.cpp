@@ -44,15 +44,16 @@ const QString kAdvancedDetails = QStringLiteral("(Click 'Advanced' for Details)"
 // final "/": one is removed, as a person typing it meant the folder itself.
 QString correctedFolder(const QString &typed) { return settings::tidyFolder(typed); }
 
-// Why this account cannot write to the folder, or to the folder it would be
-// made in; "" when it can.
+// Why this account cannot write to the folder, or in the folder it would be
+// made in; "" when it can (or when only making it will tell).
 QString unwritableReason(const QString &folder)
 {
     QString existing = QDir::cleanPath(QDir(folder).absolutePath());
     while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
         existing = QFileInfo(existing).path();
+    // A file in the way is left to the making of the folder, which names it.
     if (!QFileInfo(existing).isDir())
-        return QObject::tr("'%1' is not a folder.").arg(existing);
+        return {};
     if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
         return existing == QDir::cleanPath(folder)
                    ? QObject::tr("This account may not write to the folder '%1'.").arg(existing)

@@ -140,6 +140,28 @@ QString ThrowAwayServer::connectText(const QString &user) const
     return QStringLiteral("host=%1 port=%2 user=%3").arg(host()).arg(m_port).arg(user);
 }
 
+QString ThrowAwayServer::superuserConnectText() const
+{
+    return QStringLiteral("host=%1 port=%2 user=%3").arg(m_socket).arg(m_port).arg(kSuperuser);
+}
+
+ThrowAwayServer *ProgramServer(QString *error)
+{
+    static std::unique_ptr<ThrowAwayServer> server;
+    static QString failure;
+    if (!server) {
+        server = std::make_unique<ThrowAwayServer>();
+        if (!server->start(&failure))
+            failure = QStringLiteral("The test program's PostgreSQL server did not start: ") + failure;
+    }
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    return server.get();
+}
+
 std::shared_ptr<database::Connection> ThrowAwayServer::superuser(const QString &database, QString *error) const
 {
     database::ServerParameters server;
@@ -194,6 +216,22 @@ bool ThrowAwayServer::dropDatabase(const QString &name, QString *error) const
         return false;
     if (!admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database::Dialect::quoteName(name))))
         return fail(error, admin->lastError());
+    return true;
+}
+
+bool ThrowAwayServer::dropEveryDatabase(QString *error) const
+{
+    const auto admin = superuser(QStringLiteral("postgres"), error);
+    if (!admin)
+        return false;
+    database::Query rows = admin->query(
+        QStringLiteral("SELECT datname FROM pg_database WHERE datname NOT IN ('postgres', 'template0', 'template1')"));
+    QStringList names;
+    while (rows.next())
+        names << rows.value(0).toString();
+    for (const QString &name : std::as_const(names))
+        if (!dropDatabase(name, error))
+            return false;
     return true;
 }
 

@@ -33,6 +33,8 @@ public:
     int port() const { return m_port; }
     // The connection settings a workstation keeps: host, port and user.
     QString connectText(const QString &user) const;
+    // The settings of the superuser, through the server's socket.
+    QString superuserConnectText() const;
 
     // A connection to one of its databases as the superuser, through its
     // socket (never through the workstations' TCP logins).
@@ -44,6 +46,9 @@ public:
     bool hasDatabase(const QString &name) const;
     // Drops the database if it is there, closing its sessions.
     bool dropDatabase(const QString &name, QString *error) const;
+    // Drops every database but the server's own, so a test starts on an
+    // empty server.
+    bool dropEveryDatabase(QString *error) const;
 
 private:
     bool run(const QString &program, const QStringList &arguments, QString *error) const;
@@ -54,6 +59,12 @@ private:
     int m_port = 0;
     bool m_running = false;
 };
+
+// The server of this test program, started at its first use and stopped
+// when the program ends: for tests that list what a whole server holds,
+// which on the shared test server would meet every other program's
+// databases. Null, with `error` set, when it cannot start.
+ThrowAwayServer *ProgramServer(QString *error);
 
 // A HOME of a workstation's own, set while it lives (the earlier one comes
 // back after): its ~/.pgpass (mode 0600, as libpq requires) holds the line

@@ -43,8 +43,7 @@ protected:
     {
         ASSERT_EQ(s_failure, nullptr) << s_failure->toStdString();
         QString error;
-        for (const char *name : {"Directory", "Kelvane"})
-            ASSERT_TRUE(s_server->dropDatabase(QString::fromLatin1(name), &error)) << error.toStdString();
+        ASSERT_TRUE(s_server->dropEveryDatabase(&error)) << error.toStdString();
     }
 
     static testdb::ThrowAwayServer &server() { return *s_server; }
