@@ -87,7 +87,7 @@ class PostgresServer:
         """Runs one read-only statement with psql; the rows as lists of texts."""
         result = subprocess.run(
             [os.path.join(self.tools, "psql"), "-h", self.host, "-p", str(self.port), "-U", self.user, "-d", database,
-             "-X", "-A", "-t", "-F", "\t", "-v", "ON_ERROR_STOP=1", "-c",
+             "-X", "-q", "-A", "-t", "-F", "\t", "-v", "ON_ERROR_STOP=1", "-c",
              "SET default_transaction_read_only = on; " + statement],
             capture_output=True, text=True)
         if result.returncode != 0:
