@@ -139,9 +139,10 @@ class Journey:
         self.displays.append(display)
         return display
 
-    def postgres(self):
-        """A throw-away PostgreSQL server of the journey's own, started."""
-        server = PostgresServer(self.work, self.log).start()
+    def postgres(self, password_logins=False):
+        """A throw-away PostgreSQL server of the journey's own, started; with
+        password logins over TCP too when asked."""
+        server = PostgresServer(self.work, self.log, password_logins).start()
         self.servers.append(server)
         return server
 
