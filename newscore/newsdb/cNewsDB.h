@@ -545,6 +545,8 @@ private:
     // Hands the settings what they read and write through; called whenever
     // the connection, the open database or silent mode changes.
     void shareWithSettings();
+    // Sets up a connection the object takes: its subject, tracer and lock wait.
+    void prepareConnection();
     // The open; `quiet` (the health check's re-open) asks, shows and adds
     // nothing.
     int32_t openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,
