@@ -4,6 +4,8 @@
 // database's save with the history and the recent-stories list after it.
 #include "frmStory.h"
 
+#include "dispatch/ColleagueSaves.h"
+
 #include "dispatch/Desk4_FN.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
@@ -237,11 +239,17 @@ bool frmStory::SaveDetails()
     SavingState saving(bSaving);
     saving.start();
     trace(QStringLiteral("Calling SaveStory"));
-    if (!db->SaveStory(mclsStory)) {
+    // A colleague's save since this story was read is not overwritten
+    // without the person's word; No keeps the window and its text.
+    const SaveOutcome outcome = SaveAskingAboutColleagues(
+        QStringLiteral("story"), [&](newscore::SaveConflict &conflict) { return db->SaveStoryChecked(mclsStory, conflict); },
+        [&] { return db->SaveStory(mclsStory); });
+    if (outcome != SaveOutcome::Saved) {
         trace(QStringLiteral("SaveStory Failed"));
         saving.end();
-        services::msgBox(QStringLiteral("The story could not be saved - it may be saved if you try again."),
-                         services::vbOKOnly | services::vbExclamation);
+        if (outcome == SaveOutcome::Failed)
+            services::msgBox(QStringLiteral("The story could not be saved - it may be saved if you try again."),
+                             services::vbOKOnly | services::vbExclamation);
         return false;
     }
     trace(QStringLiteral("SaveStory Success"));

@@ -50,39 +50,48 @@ bool cNewsDB::CheckDatabaseHealthy()
         return true;
     if (!m_connection)
         return false;
-    // A lost connection opens itself again at its next use and runs a
-    // reading once more: the probe comes back healthy when that worked.
+    // A connection lost under a session opens itself again at its next use,
+    // and runs the probe once more: that too counts as a lost connection.
     const int reopensBefore = m_connection->reopenCount();
-    bool healthy = false;
-    QString problem;
+    bool lost = false;
     {
         database::Query probe = m_connection->query(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
                                                         .arg(database::Connection::quote(schema::Stories::Reference),
                                                              database::Connection::quote(schema::Stories::Table)));
-        healthy = probe.isOk() || !m_connection->connectionLost();
-        if (!healthy)
-            problem = m_connection->lastEngineError().isEmpty() ? m_connection->lastError()
-                                                                 : m_connection->lastEngineError();
+        lost = (!probe.isOk() && m_connection->connectionLost()) || m_connection->reopenCount() != reopensBefore;
     }
-    if (healthy && m_connection->reopenCount() == reopensBefore)
+    if (!lost)
         return true;
 
+    const QString engineText = m_connection->lastEngineError();
+    const QString problem = QStringLiteral("Error checking Database Health - ") +
+                            (engineText.isEmpty() ? m_connection->lastError() : engineText);
+    qlGeneral::WriteTrace(problem);
+    AppendToLog(problem);
+    // The close inside the re-open empties the DatabaseInfo: its values first.
     const QString location = m_databaseInfo->DatabaseLocation();
-    if (healthy) {
-        AppendToLog(QStringLiteral("Error checking Database Health - the connection was lost"));
-    } else {
-        const QString line = QStringLiteral("Error checking Database Health - ") + problem;
-        qlGeneral::WriteTrace(line);
-        AppendToLog(line);
-        // The database stays open, its settings and trees with it: only its
-        // connection is opened again, now or at a later check.
-        healthy = m_connection->reopen();
+    if (m_connection->isLost()) {
+        // The server cannot be reached now: a re-open would only close the
+        // database. It stays open, and its connection tries again at its
+        // next use and at the next check.
+        qlGeneral::WriteTrace(QStringLiteral("Failed to re-open database"));
+        appendToLogOf(location, QStringLiteral("Failed to re-open database"));
+        return false;
+    }
+    const QString connectText = m_databaseInfo->ConnectText();
+    const QString name = m_databaseInfo->DatabaseName();
+    int32_t result = -1;
+    try {
+        result = openDatabase(location, connectText, name, m_applicationType, true);
+    } catch (const EngineError &error) {
+        qlGeneral::WriteTrace(QStringLiteral("Re-open failed - ") + error.Description());
     }
     const QString outcome =
-        healthy ? QStringLiteral("Successfully re-opened database") : QStringLiteral("Failed to re-open database");
+        result == 0 ? QStringLiteral("Successfully re-opened database") : QStringLiteral("Failed to re-open database");
     qlGeneral::WriteTrace(outcome);
+    // A failed re-open leaves no database open: its log still gets the line.
     appendToLogOf(location, outcome);
-    return healthy;
+    return result == 0;
 }
 
 } // namespace newscore

@@ -90,6 +90,8 @@ public:
     bool reopen();
     // How often a lost connection was opened again.
     int reopenCount() const { return m_reopenCount; }
+    // Lost, and not opened again yet (the server cannot be reached).
+    bool isLost() const { return m_lost; }
 
     const Dialect &dialect() const { return *m_dialect; }
     Dialect &dialect() { return *m_dialect; }
