@@ -5,6 +5,7 @@
 #include "frmStory.h"
 
 #include "dispatch/ColleagueSaves.h"
+#include "newscore/controls/HandlerError.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "frmMain/frmMain.h"
@@ -205,7 +206,15 @@ bool frmStory::SaveDetails()
         if (mclsStory->Reference() > 0 &&
             (settings->WarnBodyNotWebBodyChanged() || settings->WarnTitleNotWebTitleChanged())) {
             trace(QStringLiteral("Checking Original Version"));
-            if (const auto stored = db->GetStory(mclsStory->Reference())) {
+            std::shared_ptr<newscore::cNewsStory> stored;
+            // A stored version that cannot be read keeps the window, and the
+            // person's text, as they are.
+            if (!newscore::runReporting(QStringLiteral("reading the stored version of the story"),
+                                        [&] { stored = db->GetStory(mclsStory->Reference()); })) {
+                scope.exit(QStringLiteral("Stored version not read"));
+                return false;
+            }
+            if (stored) {
                 QString unchanged;
                 if (settings->WarnBodyNotWebBodyChanged()) {
                     trace(QStringLiteral("MD5 body Check"));

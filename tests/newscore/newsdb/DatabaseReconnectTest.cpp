@@ -127,10 +127,11 @@ TEST_F(DatabaseReconnect, AReadingAfterARestartComesBackAfterOneRetry)
     EXPECT_EQ(m_connection->reopenCount(), 1);
     EXPECT_TRUE(messages().isEmpty());
     // The change poll reads the stamps again rather than answering nothing.
-    restart();
     m_newsDB.SetLastItemFiled(newscore::nitStory, 45000.5);
-    EXPECT_FALSE(m_connection->connectionLost());
+    restart();
     EXPECT_GT(m_newsDB.GetLastItemFiled(newscore::nitStory), 0);
+    EXPECT_FALSE(m_connection->connectionLost());
+    EXPECT_EQ(m_connection->reopenCount(), 2);
 }
 
 TEST_F(DatabaseReconnect, AServerThatIsDownLeavesTheDatabaseOpenUntilItIsBack)

@@ -20,7 +20,7 @@
 #include "services/Interaction.h"
 #include "services/ScriptedInteraction.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -87,7 +87,8 @@ int attachFiles(newscore::cNewsDB &db, int32_t reference, int count, const QStri
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The engine draws its icons: a (headless) graphical application.
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 9) {
         std::fprintf(stderr, "usage: %s lock|attach location connect name reference count id folder\n", argv[0]);

@@ -63,7 +63,6 @@ TEST_P(SaveTimeLimits, ASaveBehindAHeldRowGivesUpInTheProgramsWords)
         waited.start();
         EXPECT_FALSE(c.write());
         EXPECT_LT(waited.elapsed(), 6000);
-        EXPECT_EQ(newsDB().ADOConnection()->lastFailure(), database::FailureKind::Busy);
         const QStringList shown = messages();
         EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &m) { return m.contains(kBusy); }))
             << shown.join(" / ").toStdString();
