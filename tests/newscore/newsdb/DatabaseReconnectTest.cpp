@@ -128,6 +128,8 @@ TEST_F(DatabaseReconnect, AReadingAfterARestartComesBackAfterOneRetry)
     EXPECT_TRUE(messages().isEmpty());
     // The change poll reads the stamps again rather than answering nothing.
     m_newsDB.SetLastItemFiled(newscore::nitStory, 45000.5);
+    // A connection opens itself again at most once every few seconds.
+    QThread::msleep(database::kReopenIntervalMs + 200);
     restart();
     EXPECT_GT(m_newsDB.GetLastItemFiled(newscore::nitStory), 0);
     EXPECT_FALSE(m_connection->connectionLost());

@@ -20,10 +20,15 @@ class AttachmentRace : public NewsDBSettingsFixture {};
 
 TEST_P(BulletinLockRace, NeverTwoWorkstationsHoldTheLock)
 {
-    database::Query added =
-        db().query(R"(INSERT INTO "Bulletins" ("Title", "Locked") VALUES ('Six o''clock', 0) RETURNING "Reference")");
-    ASSERT_TRUE(added.isOk() && added.next()) << added.error().toStdString();
-    const int32_t bulletin = added.value(0).toInt();
+    int32_t bulletin = 0;
+    {
+        // Let go before the workstations start: on SQLite a statement still
+        // open keeps its write.
+        database::Query added = db().query(
+            R"(INSERT INTO "Bulletins" ("Title", "Locked") VALUES ('Six o''clock', 0) RETURNING "Reference")");
+        ASSERT_TRUE(added.isOk() && added.next()) << added.error().toStdString();
+        bulletin = added.value(0).toInt();
+    }
 
     const auto runs = racetest::runWorkers(2, "lock", address(), bulletin, 500, folder());
     int takes = 0, doubles = 0, errors = 0;
