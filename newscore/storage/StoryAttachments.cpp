@@ -160,8 +160,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
         throw failed(&stored);
     if (stored.value(0).toInt() > 0) {
         transaction.rollback();
-        // Another workstation attached it: the story lists it from now on.
-        story->AddAttachmentName(name);
         return finish(QStringLiteral("already exists"));
     }
     database::Query highest = connection->query(
