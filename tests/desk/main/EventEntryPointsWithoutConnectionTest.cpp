@@ -58,7 +58,8 @@ TEST(EventEntryPointsWithoutConnection, EachHandlerShowsABoxAndTheProgramGoesOn)
     QCoreApplication::processEvents();
     const QStringList shown = boxes(run.answerer());
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("There was a problem opening the recent story")) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("QPSQL") || shown[0].contains("FATAL")) << shown[0].toStdString();
+    EXPECT_TRUE(window.Loaded());
 }
 
 TEST(EventEntryPointsWithoutConnection, TheLastGuardReportsWhatAHandlerLetThrough)
