@@ -36,7 +36,7 @@ protected:
     }
     QString location() const { return folder() + "/News"; }
     // Where the test's databases are made: "" for SQLite files.
-    QString connect() const { return m_server ? m_server->superuserConnectText() : QString(); }
+    QString connect() const { return m_server ? m_server->connectText() : QString(); }
     // A database name of this test.
     QString fresh(const QString &name) { return uniqueName(name); }
 
@@ -82,7 +82,7 @@ TEST_P(DatabaseServerTest, OnAServerAWorkstationFindsTheDatabasesAnotherOneMade)
     const QString elsewhere = folder() + "/OtherWorkstation/News";
     ASSERT_EQ(DatabaseServer(elsewhere, connect()).CreateDatabase("Kelvane"), 0);
     QString error;
-    ASSERT_TRUE(m_server->createDatabaseFor("Accounts", "station_admin", &error)) << error.toStdString();
+    ASSERT_TRUE(m_server->createDatabase("Accounts", &error)) << error.toStdString();
 
     DatabaseServer here(location(), connect());
     EXPECT_EQ(here.ListDatabases(), QStringList{"Kelvane"});

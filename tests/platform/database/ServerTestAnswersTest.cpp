@@ -64,18 +64,18 @@ TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
     } cases[] = {
         {"nothing listens", QStringLiteral("host=127.0.0.1 port=1 user=pgws_news"), line(kPassword),
          ServerAnswer::Unreachable, {QStringLiteral("The PostgreSQL server 127.0.0.1:1 could not be reached: ")}},
-        {"no password in the file", s_server->connectText(kRole), QString(), ServerAnswer::PasswordRefused,
+        {"no password in the file", s_server->tcpConnectText(kRole), QString(), ServerAnswer::PasswordRefused,
          {place + QStringLiteral(" was reached, but it asks for the password of user 'pgws_news' and none was found"),
           QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
-        {"a wrong password", s_server->connectText(kRole), line(QStringLiteral("not-it")),
+        {"a wrong password", s_server->tcpConnectText(kRole), line(QStringLiteral("not-it")),
          ServerAnswer::PasswordRefused,
          {place + QStringLiteral(" was reached, but it did not accept the password of user 'pgws_news'"),
           QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
-        {"no such database", s_server->connectText(kRole) + QStringLiteral(" dbname=Kelvane"), line(kPassword),
+        {"no such database", s_server->tcpConnectText(kRole) + QStringLiteral(" dbname=Kelvane"), line(kPassword),
          ServerAnswer::DatabaseMissing,
          {place + QStringLiteral(" was reached, but it has no database 'Kelvane'"),
           QStringLiteral("not the news database")}},
-        {"connected", s_server->connectText(kRole), line(kPassword), ServerAnswer::Connected, {}},
+        {"connected", s_server->tcpConnectText(kRole), line(kPassword), ServerAnswer::Connected, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +104,7 @@ TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
 TEST_F(ServerTestAnswers, TheCreateCommandMakesTheDatabaseCreateMakes)
 {
     const testdb::WorkstationHome home(line(kPassword));
-    const auto server = database::ServerParameters::parse(s_server->connectText(kRole));
+    const auto server = database::ServerParameters::parse(s_server->tcpConnectText(kRole));
     ASSERT_TRUE(server);
     EXPECT_EQ(database::ServerDatabases::CreateCommand(*server, QStringLiteral("Directory")),
               QStringLiteral("createdb -h 127.0.0.1 -p %1 -U pgws_news -E UTF8 -l C.UTF-8 -T template0 Directory")

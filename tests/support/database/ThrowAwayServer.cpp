@@ -1,7 +1,9 @@
 #include "ThrowAwayServer.h"
 
+#include "database/Connection.h"
 #include "database/Dialect.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +20,7 @@ namespace testdb {
 
 namespace {
 
-const QString kBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
-const QString kSuperuser = QStringLiteral("station_admin");
-// The unprivileged account the server runs as when the tests run as root.
-constexpr char kServerAccount[] = "postgres";
-constexpr int kProcessWaitMs = 60000;
+constexpr const char *kUser = "newsroom";
 
 bool fail(QString *error, const QString &text)
 {
@@ -31,9 +29,10 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
-bool asRoot()
+// The account that runs the server when we are root.
+const passwd *serverAccount()
 {
-    return ::geteuid() == 0;
+    return geteuid() == 0 ? getpwnam("postgres") : nullptr;
 }
 
 // A port nothing listens on now: the system's choice for a bound socket.
@@ -55,124 +54,144 @@ int freePort()
     return port;
 }
 
-// Gives the folder to the server's account (root only).
-bool handOver(const QString &folder)
-{
-    const passwd *account = ::getpwnam(kServerAccount);
-    return account && ::chown(QFile::encodeName(folder).constData(), account->pw_uid, account->pw_gid) == 0;
-}
-
 } // namespace
+
+ThrowAwayServer::ThrowAwayServer()
+{
+    for (const char *candidate : {"/usr/lib/postgresql/15/bin", "/usr/lib/postgresql/16/bin"})
+        if (QFileInfo::exists(QDir(QString::fromLatin1(candidate)).filePath(QStringLiteral("pg_ctl"))))
+            m_binaries = QString::fromLatin1(candidate);
+    m_port = freePort();
+}
 
 ThrowAwayServer::~ThrowAwayServer()
 {
-    if (m_running)
-        run(kBin + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"),
-                                              QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop")},
-            nullptr);
+    QString ignored;
+    if (m_started)
+        run(QStringLiteral("pg_ctl"),
+            {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("immediate"),
+             QStringLiteral("-w"), QStringLiteral("stop")},
+            &ignored);
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
 }
 
-bool ThrowAwayServer::run(const QString &program, const QStringList &arguments, QString *error) const
+bool ThrowAwayServer::run(const QString &program, const QStringList &arguments, QString *error, int timeoutMs)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    if (asRoot()) {
-        process.setProgram(QStringLiteral("runuser"));
-        process.setArguments(QStringList{QStringLiteral("-u"), QString::fromLatin1(kServerAccount), QStringLiteral("--"),
-                                         program} +
-                             arguments);
-    } else {
-        process.setProgram(program);
-        process.setArguments(arguments);
-    }
-    // The server's folder, so a relative path of the account's never matters.
-    process.setWorkingDirectory(m_folder.path());
-    process.start();
-    if (!process.waitForFinished(kProcessWaitMs) || process.exitStatus() != QProcess::NormalExit ||
+    // The server's folder, so a folder the account may not enter never matters.
+    if (!m_folder.isEmpty())
+        process.setWorkingDirectory(m_folder);
+    const QString path = QDir(m_binaries).filePath(program);
+    if (const passwd *account = serverAccount())
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QString::fromLocal8Bit(account->pw_name), QStringLiteral("--"),
+                                  path} +
+                          arguments);
+    else
+        process.start(path, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        return fail(error, QStringLiteral("%1 failed: %2").arg(QFileInfo(program).fileName(),
-                                                               QString::fromLocal8Bit(process.readAll())));
+        return fail(error, program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAll()) +
+                               process.errorString());
     return true;
 }
 
 bool ThrowAwayServer::start(QString *error)
 {
-    if (!m_folder.isValid())
-        return fail(error, QStringLiteral("no folder for the server"));
-    if (!QFileInfo(kBin + QStringLiteral("initdb")).isExecutable())
-        return fail(error, QStringLiteral("PostgreSQL 15's server programs are not installed"));
-    const QString root = m_folder.path();
-    m_data = root + QStringLiteral("/data");
-    m_socket = root + QStringLiteral("/socket");
-    if (!QDir().mkpath(m_socket))
-        return fail(error, QStringLiteral("the socket folder could not be made"));
-    if (asRoot()) {
-        // The account must reach its folders; nobody else may write them.
-        ::chmod(QFile::encodeName(root).constData(), 0755);
-        if (!handOver(root) || !handOver(m_socket))
-            return fail(error, QStringLiteral("the folder could not be given to the account 'postgres'"));
-    }
-    if (!run(kBin + QStringLiteral("initdb"),
-             {QStringLiteral("-D"), m_data, QStringLiteral("-U"), kSuperuser, QStringLiteral("--auth-local=trust"),
-              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-              QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")},
-             error))
-        return false;
-    m_port = freePort();
+    if (m_binaries.isEmpty())
+        return fail(error, QStringLiteral("the PostgreSQL server programs are not installed"));
+    if (geteuid() == 0 && !serverAccount())
+        return fail(error, QStringLiteral("there is no account \"postgres\" to run the server as"));
     if (m_port == 0)
-        return fail(error, QStringLiteral("no free port"));
-    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                           "-c full_page_writes=off -c synchronous_commit=off")
-                                .arg(m_port)
-                                .arg(m_socket);
-    if (!run(kBin + QStringLiteral("pg_ctl"),
-             {QStringLiteral("-D"), m_data, QStringLiteral("-l"), root + QStringLiteral("/server.log"),
-              QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
-              QStringLiteral("start")},
+        return fail(error, QStringLiteral("no free port for the server"));
+    // Short, so that the socket's path stays within its limit.
+    m_folder = QStringLiteral("/tmp/nrpg-%1-%2").arg(getpid()).arg(m_port);
+    if (!QDir().mkpath(m_folder))
+        return fail(error, QStringLiteral("cannot make ") + m_folder);
+    if (const passwd *account = serverAccount())
+        if (chown(m_folder.toLocal8Bit().constData(), account->pw_uid, account->pw_gid) != 0)
+            return fail(error, QStringLiteral("cannot hand ") + m_folder + QStringLiteral(" to the server's account"));
+    chmod(m_folder.toLocal8Bit().constData(), 0755);
+    if (!run(QStringLiteral("initdb"),
+             {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("--auth-local=trust"),
+              QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("-U"), QString::fromLatin1(kUser),
+              QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+              QStringLiteral("--no-sync")},
              error))
         return false;
-    m_running = true;
+    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                           "-c full_page_writes=off -c synchronous_commit=off")
+                                .arg(m_folder)
+                                .arg(m_port);
+    if (!run(QStringLiteral("pg_ctl"),
+             {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-o"), options,
+              QStringLiteral("-l"), m_folder + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("start")},
+             error))
+        return false;
+    m_started = true;
     return true;
 }
 
-QString ThrowAwayServer::connectText(const QString &user) const
+bool ThrowAwayServer::restart(QString *error)
+{
+    if (!run(QStringLiteral("pg_ctl"),
+             {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+              QStringLiteral("-l"), m_folder + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("restart")},
+             error))
+        return false;
+    m_started = true;
+    return true;
+}
+
+bool ThrowAwayServer::stop(QString *error)
+{
+    if (!run(QStringLiteral("pg_ctl"),
+             {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-m"), QStringLiteral("fast"),
+              QStringLiteral("-w"), QStringLiteral("stop")},
+             error))
+        return false;
+    m_started = false;
+    return true;
+}
+
+QString ThrowAwayServer::connectText() const
+{
+    return QStringLiteral("host=%1 port=%2 user=%3").arg(m_folder).arg(m_port).arg(QString::fromLatin1(kUser));
+}
+
+QString ThrowAwayServer::tcpConnectText(const QString &user) const
 {
     return QStringLiteral("host=%1 port=%2 user=%3").arg(host()).arg(m_port).arg(user);
 }
 
-QString ThrowAwayServer::superuserConnectText() const
-{
-    return QStringLiteral("host=%1 port=%2 user=%3").arg(m_socket).arg(m_port).arg(kSuperuser);
-}
-
-ThrowAwayServer *ProgramServer(QString *error)
-{
-    static std::unique_ptr<ThrowAwayServer> server;
-    static QString failure;
-    if (!server) {
-        server = std::make_unique<ThrowAwayServer>();
-        if (!server->start(&failure))
-            failure = QStringLiteral("The test program's PostgreSQL server did not start: ") + failure;
-    }
-    if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
-        return nullptr;
-    }
-    return server.get();
-}
-
 std::shared_ptr<database::Connection> ThrowAwayServer::superuser(const QString &database, QString *error) const
 {
-    database::ServerParameters server;
-    server.host = m_socket;
-    server.port = m_port;
-    server.user = kSuperuser;
-    return database::Connection::openServer(server, database, error);
+    const auto server = database::ServerParameters::parse(connectText(), error);
+    if (!server)
+        return nullptr;
+    return database::Connection::openServer(*server, database, error);
 }
 
-bool ThrowAwayServer::addRole(const QString &name, const QString &password, bool mayCreateDatabases,
-                              QString *error) const
+bool ThrowAwayServer::createDatabase(const QString &name, QString *error)
+{
+    const auto admin = superuser(QStringLiteral("postgres"), error);
+    if (!admin)
+        return false;
+    if (!admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' "
+                                    "TEMPLATE template0")
+                         .arg(database::Dialect::quoteName(name))))
+        return fail(error, admin->lastError());
+    return true;
+}
+
+database::DatabaseAddress ThrowAwayServer::address(const QString &location, const QString &name) const
+{
+    return {location, connectText(), name};
+}
+
+bool ThrowAwayServer::addRole(const QString &name, const QString &password, bool mayCreateDatabases, QString *error)
 {
     const auto admin = superuser(QStringLiteral("postgres"), error);
     if (!admin)
@@ -183,18 +202,6 @@ bool ThrowAwayServer::addRole(const QString &name, const QString &password, bool
     if (!admin->exec(QStringLiteral("CREATE ROLE %1 LOGIN %2 PASSWORD '%3'")
                          .arg(database::Dialect::quoteName(name),
                               mayCreateDatabases ? QStringLiteral("CREATEDB") : QStringLiteral("NOCREATEDB"), literal)))
-        return fail(error, admin->lastError());
-    return true;
-}
-
-bool ThrowAwayServer::createDatabaseFor(const QString &name, const QString &owner, QString *error) const
-{
-    const auto admin = superuser(QStringLiteral("postgres"), error);
-    if (!admin)
-        return false;
-    if (!admin->exec(QStringLiteral("CREATE DATABASE %1 OWNER %2 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
-                                    "LC_CTYPE 'C.UTF-8' TEMPLATE template0")
-                         .arg(database::Dialect::quoteName(name), database::Dialect::quoteName(owner))))
         return fail(error, admin->lastError());
     return true;
 }
@@ -233,6 +240,22 @@ bool ThrowAwayServer::dropEveryDatabase(QString *error) const
         if (!dropDatabase(name, error))
             return false;
     return true;
+}
+
+ThrowAwayServer *ProgramServer(QString *error)
+{
+    static std::unique_ptr<ThrowAwayServer> server;
+    static QString failure;
+    if (!server) {
+        server = std::make_unique<ThrowAwayServer>();
+        if (!server->start(&failure))
+            failure = QStringLiteral("The test program's PostgreSQL server did not start: ") + failure;
+    }
+    if (!failure.isEmpty()) {
+        fail(error, failure);
+        return nullptr;
+    }
+    return server.get();
 }
 
 WorkstationHome::WorkstationHome(const QString &passwordFileLine) : m_saved(qgetenv("HOME"))

@@ -1,16 +1,18 @@
 #pragma once
-// A PostgreSQL 15 server of one test's own, made the way a station's
-// engineer makes one: initdb in a folder of the test, the server listening
-// on 127.0.0.1 at a free port with password (SCRAM) logins over TCP, and a
-// superuser reachable only through the server's own socket in that folder.
-// As root the server runs as the unprivileged "postgres" account, as
-// PostgreSQL requires. It is stopped, and its folder removed, with the
-// object. Nothing here touches the shared test server.
+// A PostgreSQL server of one test's own, to restart at will and to set up as
+// a station's engineer does: a new cluster (initdb) in a folder of its own,
+// its superuser trusted on the socket in that folder only, and password
+// (SCRAM) logins over TCP on 127.0.0.1 at a free port, for the workstations'
+// roles (addRole). Started, restarted and stopped with pg_ctl, and removed
+// afterwards. As root the server runs as the unprivileged account
+// "postgres", as PostgreSQL requires. The shared server of the other tests
+// is never touched.
 //
 // A workstation is given a login role with a password and a HOME of its own
 // whose ~/.pgpass holds the password (WorkstationHome), as a person would.
 
 #include "database/Connection.h"
+#include "database/DatabaseAddress.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -20,29 +22,36 @@ namespace testdb {
 
 class ThrowAwayServer {
 public:
-    ThrowAwayServer() = default;
+    ThrowAwayServer();
     ~ThrowAwayServer();
     ThrowAwayServer(const ThrowAwayServer &) = delete;
     ThrowAwayServer &operator=(const ThrowAwayServer &) = delete;
 
-    // Makes and starts the server; false with `error` saying why.
+    // Makes and starts the cluster; false with `error` set when it cannot
+    // (no PostgreSQL programs, no account to run it).
     bool start(QString *error);
-    bool running() const { return m_running; }
+    // pg_ctl restart -m fast, waiting until the server takes connections.
+    bool restart(QString *error);
+    bool stop(QString *error);
+    bool running() const { return m_started; }
 
+    // The superuser's settings, through the socket ("host=<folder> port=...").
+    QString connectText() const;
+    // A new empty UTF-8 database on it; its address with `location` as the
+    // database folder.
+    bool createDatabase(const QString &name, QString *error);
+    database::DatabaseAddress address(const QString &location, const QString &name) const;
+
+    // Where the workstations reach it, with a password.
     QString host() const { return QStringLiteral("127.0.0.1"); }
     int port() const { return m_port; }
-    // The connection settings a workstation keeps: host, port and user.
-    QString connectText(const QString &user) const;
-    // The settings of the superuser, through the server's socket.
-    QString superuserConnectText() const;
-
-    // A connection to one of its databases as the superuser, through its
-    // socket (never through the workstations' TCP logins).
-    std::shared_ptr<database::Connection> superuser(const QString &database, QString *error) const;
+    // The settings a workstation keeps: host, port and its role.
+    QString tcpConnectText(const QString &user) const;
     // A login role with a password, allowed to create databases or not.
-    bool addRole(const QString &name, const QString &password, bool mayCreateDatabases, QString *error) const;
-    // Makes a database owned by the role, as an administrator does by hand.
-    bool createDatabaseFor(const QString &name, const QString &owner, QString *error) const;
+    bool addRole(const QString &name, const QString &password, bool mayCreateDatabases, QString *error);
+
+    // A connection to one of its databases as the superuser.
+    std::shared_ptr<database::Connection> superuser(const QString &database, QString *error) const;
     bool hasDatabase(const QString &name) const;
     // Drops the database if it is there, closing its sessions.
     bool dropDatabase(const QString &name, QString *error) const;
@@ -51,13 +60,12 @@ public:
     bool dropEveryDatabase(QString *error) const;
 
 private:
-    bool run(const QString &program, const QStringList &arguments, QString *error) const;
+    bool run(const QString &program, const QStringList &arguments, QString *error, int timeoutMs = 60000);
 
-    QTemporaryDir m_folder;
-    QString m_data;
-    QString m_socket;
+    QString m_folder;
+    QString m_binaries;
     int m_port = 0;
-    bool m_running = false;
+    bool m_started = false;
 };
 
 // The server of this test program, started at its first use and stopped

@@ -30,7 +30,7 @@ protected:
             testdb::ThrowAwayServer *server = testdb::ProgramServer(&error);
             ASSERT_TRUE(server) << error.toStdString();
             ASSERT_TRUE(server->dropEveryDatabase(&error)) << error.toStdString();
-            connectText = server->superuserConnectText();
+            connectText = server->connectText();
         }
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, connectText);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
