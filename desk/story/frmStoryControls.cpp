@@ -176,6 +176,8 @@ void frmStory::createHeader()
     lblItemTitle = label(picHeader, "lblItemTitle", QStringLiteral("Story Title:"), 120, 180);
     txtItemTitle = named(new QLineEdit(picHeader), "txtItemTitle");
     txtItemTitle->setMaxLength(256);
+    // The caption names the box, for the keyboard and for screen readers.
+    lblItemTitle->setBuddy(txtItemTitle);
     ql::placeInTwips(txtItemTitle, 1320, 120, 6795, 405);
     QFont titleFont = txtItemTitle->font();
     titleFont.setBold(true);

@@ -6,7 +6,8 @@ mode, Configure, Test, the station's shared data folder) offers to make the
 directory's database, then the first start makes the administrator and
 "Kelvane"; the second, on a screen of its own, finds both without a
 question and opens "Kelvane" after the login. A story saved on the first
-shows in the second's story list."""
+shows in the second's story list once refreshed; saved again on both, the second is asked
+before its save goes over the first's."""
 
 import getpass
 import os
@@ -27,9 +28,10 @@ def password_file(profile, server):
     os.chmod(path, 0o600)
 
 
-def wizard_on_postgres(journey, program, server, data_folder):
+def wizard_on_postgres(journey, program, server, data_folder, audio_store, test=True):
     """The wizard's PostgreSQL road: the names, the mode, Configure and Test,
-    the shared data folder; the summary's Next applies the set-up."""
+    the shared data folder and audio store; the summary's Next applies the
+    set-up."""
     wizard = program.window("Orvella News Setup Wizard", 90)
     wizard.find("label", re.compile("^This Wizard helps you"))
     wizard.button("Next >").click()
@@ -48,14 +50,21 @@ def wizard_on_postgres(journey, program, server, data_folder):
     connection.field("User:").enter(ROLE)
     connection.button("OK").click()
     wizard.field("Data Location:").enter(data_folder)
-    wizard.button("Test").click()
-    program.answer("OK", text="The connection to the PostgreSQL server was successful.")
+    wizard.field("Vedovidav Location:").enter(audio_store)
+    if test:
+        wizard.button("Test").click()
+        program.answer("OK", text="The connection to the PostgreSQL server was successful.")
     wizard.button("Next >").click()
     wizard.find("label", re.compile("^Orvella will be configured to Play"))
     wizard.button("Next >").click()
-    summary = wizard.find("text", None)
     journey.step("the summary of workstation %s" % program.profile.name)
     return wizard
+
+
+def story_body(window):
+    """The story window's body, the largest text box of the window."""
+    boxes = window.find_all("text")
+    return max(boxes, key=lambda box: box.extents[2] * box.extents[3])
 
 
 def main_window(journey, program):
@@ -73,13 +82,14 @@ with Journey("TwoWorkstationsPostgres") as journey:
     server = journey.postgres(password_logins=True)
     server.add_role(ROLE, ROLE_PASSWORD)
     shared = os.path.join(journey.work, "station-share", "Data")
+    carts = os.path.join(journey.work, "station-share", "AudioStore")
 
     # The first workstation: the directory's database offered and made,
     # then the administrator and the news database.
     first_profile = journey.profile("first")
     password_file(first_profile, server)
     first = journey.start(profile=first_profile)
-    wizard = wizard_on_postgres(journey, first, server, shared)
+    wizard = wizard_on_postgres(journey, first, server, shared, carts)
     wizard.button("Next >").click()
     first.answer("Yes", text=re.compile("has no database \"Directory\" for it yet"))
     finish(wizard)
@@ -104,7 +114,7 @@ with Journey("TwoWorkstationsPostgres") as journey:
     second_profile = journey.profile("second")
     password_file(second_profile, server)
     second = journey.start(profile=second_profile, display=journey.display())
-    wizard = wizard_on_postgres(journey, second, server, shared)
+    wizard = wizard_on_postgres(journey, second, server, shared, carts, test=False)
     wizard.button("Next >").click()
     finish(wizard)
     login = second.window("Orvella News Login", 90)
@@ -120,12 +130,37 @@ with Journey("TwoWorkstationsPostgres") as journey:
     # A story saved on the first shows in the second's story list.
     first.menu("File", "New", "New Story")
     first_main.find("text", "Story Title:").enter("Harbour closed by storm")
+    story_body(first_main).click()
+    first.type("The harbour closed at six as the storm reached the coast.")
     first.key("ctrl+s")
     journey.wait_for(lambda: server.sql("SELECT count(*) FROM \"Stories\" WHERE \"Title\" = 'Harbour closed by storm'",
                                          "Kelvane") == [["1"]], "the story saved on the server", timeout=30,
                      program=first)
-    second_main.find("table cell", "Harbour closed by storm", timeout=60)
+    # The second's journalist refreshes the list rather than wait for its
+    # poll; the list fits a title to its column.
+    second.menu("View", "Refresh")
+    second_main.find("table cell", re.compile("^Harbour"), timeout=20)
     journey.step("the story from the first workstation in the second's list")
+
+    # Opened on the second, saved again on the first, then on the second:
+    # the second is asked, naming who saved it and when.
+    second_main.find("table cell", re.compile("^Harbour")).double_click()
+    second_title = second_main.find("text", "Story Title:")
+    second_title.wait_until(lambda field: field.text == "Harbour closed by storm", "the story open on the second")
+    first_main.find("text", "Story Title:").enter("Harbour closed: ferries cancelled")
+    first.key("ctrl+s")
+    first.answer("Yes", text=re.compile("The main Story Title has changed, but not the Internet Title"))
+    journey.wait_for(lambda: server.sql("SELECT \"Title\" FROM \"Stories\" WHERE \"Title\" LIKE 'Harbour%'",
+                                         "Kelvane") == [["Harbour closed: ferries cancelled"]],
+                     "the first workstation's second save", timeout=30, program=first)
+    second_title.enter("Harbour reopens at noon")
+    second.key("ctrl+s")
+    second.answer("Yes", text=re.compile("The main Story Title has changed, but not the Internet Title"))
+    second.answer("Yes", text=re.compile(r"^%s saved this story at \d\d:\d\d:\d\d after you opened it\. "
+                                         r"Save your version over it\?$" % re.escape(getpass.getuser())))
+    journey.wait_for(lambda: server.sql("SELECT \"Title\" FROM \"Stories\" WHERE \"Title\" LIKE 'Harbour%'",
+                                         "Kelvane") == [["Harbour reopens at noon"]],
+                     "the second workstation's save after its question", timeout=30, program=second)
 
     roads.exit_by_menu(second)
     roads.exit_by_menu(first)
