@@ -140,10 +140,30 @@ class Control:
                 found.append(Control(self.program, child))
         return found
 
+    @property
+    def labels(self):
+        """The texts of the labels that name this control (its buddies)."""
+        pyatspi = atspi()
+        found = []
+        try:
+            relations = self.accessible.getRelationSet()
+        except Exception:
+            return found
+        for relation in relations:
+            if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+                continue
+            for index in range(relation.getNTargets()):
+                target = relation.getTarget(index)
+                if target is not None:
+                    found.append(target.name or "")
+        return found
+
     # Finding.
-    def find_all(self, role=None, name=None, showing=True, limit=None):
-        """Every descendant of that role and name, in tree order; with
-        showing, only those on the screen (hidden pages are not searched)."""
+    def find_all(self, role=None, name=None, showing=True, limit=None, label=None):
+        """Every descendant of that role and name (and, when given, named by a
+        label of that text: a combo box's name is its choice), in tree order;
+        with showing, only those on the screen (hidden pages are not
+        searched)."""
         found = []
         wants_cells = role in CELL_ROLES
 
@@ -152,7 +172,8 @@ class Control:
                 if showing and not child.showing:
                     continue
                 child_role = child.role
-                if (role is None or child_role == role) and matches(name, child.name):
+                if ((role is None or child_role == role) and matches(name, child.name)
+                        and (label is None or any(matches(label, text) for text in child.labels))):
                     found.append(child)
                     if limit and len(found) >= limit:
                         return True
@@ -169,18 +190,23 @@ class Control:
         walk(self)
         return found
 
-    def find(self, role=None, name=None, timeout=10, showing=True):
+    def find(self, role=None, name=None, timeout=10, showing=True, label=None):
         """The first such descendant, waiting for it up to timeout seconds
         while the program runs; fails when it does not come."""
         deadline = time.monotonic() + timeout
         while True:
             self.program.check()
-            found = self.find_all(role, name, showing, limit=1)
+            found = self.find_all(role, name, showing, limit=1, label=label)
             if found:
                 return found[0]
             if time.monotonic() > deadline:
-                raise JourneyFailure("no %s in %s within %d s" % (describe(role, name), self, timeout))
+                wanted = describe(role, name) + (" labelled %r" % label if label is not None else "")
+                raise JourneyFailure("no %s in %s within %d s" % (wanted, self, timeout))
             time.sleep(0.1)
+
+    def labelled(self, label, role=None, timeout=10):
+        """The control a label of that text names (a text or a pattern)."""
+        return self.find(role, None, timeout, label=label)
 
     def has(self, role=None, name=None):
         return bool(self.find_all(role, name, limit=1))
@@ -215,6 +241,19 @@ class Control:
     def right_click(self):
         return self.click(3)
 
+    def close_box(self):
+        """Clicks the close box at the right end of the title bar of a window
+        inside the main window (whose title bar the program draws, above its
+        first control)."""
+        self.program.journey.before_action()
+        x, y, width, _ = self.extents
+        tops = [child.extents[1] for child in self.children() if child.showing]
+        bar = max((min(tops) - y) if tops else 24, 16)
+        label = self._label()
+        self.program.display.click(x + width - bar // 2 - 4, y + bar // 2)
+        self.program.journey.did("click the close box of %s" % label)
+        return self
+
     def enter(self, text):
         """Clicks into a text field, replaces what it holds and types text:
         one step."""
@@ -226,6 +265,23 @@ class Control:
         display.type(text)
         self.program.journey.did("enter %r into %s" % (text, label))
         return self
+
+    def choose(self, item, timeout=10):
+        """Opens a combo box's list with a click and clicks one of its items
+        (a text or a pattern)."""
+        self.click()
+        deadline = time.monotonic() + timeout
+        while True:
+            self.program.check()
+            items = self.find_all("list item")
+            for candidate in items:
+                if matches(item, candidate.name):
+                    candidate.click()
+                    return candidate
+            if time.monotonic() > deadline:
+                raise JourneyFailure("%s offers no %s (it offers %s)" % (
+                    self, describe("item", item), ", ".join(repr(found.name) for found in items[:40]) or "nothing"))
+            time.sleep(0.1)
 
     def _label(self):
         return "%s %r" % (self.role, self.name[:40])
