@@ -241,6 +241,29 @@ class Control:
     def right_click(self):
         return self.click(3)
 
+    def drag_to(self, target, offset=(0, 0)):
+        """Drags this control with the left button held and drops it on the
+        middle of another (moved by offset), as a person drags, in steps."""
+        self.program.journey.before_action()
+        if not (self.showing and target.showing):
+            raise JourneyFailure("%s or %s is not on the screen" % (self, target))
+        x, y = self.centre
+        to_x, to_y = target.centre
+        to_x, to_y = to_x + offset[0], to_y + offset[1]
+        label = "%s onto %s" % (self._label(), target._label())
+        display = self.program.display
+        display.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+        steps = 12
+        for step in range(1, steps + 1):
+            time.sleep(0.04)
+            display.xdotool("mousemove", str(x + (to_x - x) * step // steps), str(y + (to_y - y) * step // steps))
+        time.sleep(0.3)
+        display.xdotool("mousemove", str(to_x), str(to_y + 1))
+        time.sleep(0.2)
+        display.xdotool("mouseup", "1")
+        self.program.journey.did("drag %s" % label)
+        return self
+
     def close_box(self):
         """Clicks the close box at the right end of the title bar of a window
         inside the main window (whose title bar the program draws, above its
