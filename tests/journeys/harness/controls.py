@@ -167,28 +167,78 @@ class Control:
         found = []
         wants_cells = role in CELL_ROLES
 
+        def wanted(control):
+            return ((role is None or control.role == role) and matches(name, control.name)
+                    and (label is None or any(matches(label, text) for text in control.labels)))
+
         def walk(control):
+            try:
+                many = control.accessible.childCount > MANY_CHILDREN
+            except Exception:
+                many = False
+            if many:
+                # A long list: only the cells on the screen, as a person sees them.
+                for cell in control.visible_cells() if wants_cells else []:
+                    if wanted(cell):
+                        found.append(cell)
+                        if limit and len(found) >= limit:
+                            return True
+                return False
             for child in control.children():
                 if showing and not child.showing:
                     continue
-                child_role = child.role
-                if ((role is None or child_role == role) and matches(name, child.name)
-                        and (label is None or any(matches(label, text) for text in child.labels))):
+                if wanted(child):
                     found.append(child)
                     if limit and len(found) >= limit:
                         return True
-                try:
-                    many = child.accessible.childCount > MANY_CHILDREN
-                except Exception:
-                    many = False
-                if many and not wants_cells:
-                    continue
                 if walk(child):
                     return True
             return False
 
         walk(self)
         return found
+
+    def visible_cells(self):
+        """The cells of a table or tree that are on the screen, row by row,
+        read through its table interface (a table of a hundred thousand
+        rows is never walked whole)."""
+        try:
+            table = self.accessible.queryTable()
+            component = self.accessible.queryComponent()
+            rows, columns = table.nRows, table.nColumns
+        except Exception:
+            return []
+        x, y, width, height = self.extents
+        first = None
+        for top in range(y + 2, y + height, 4):
+            try:
+                under = component.getAccessibleAtPoint(x + 4, top, atspi().DESKTOP_COORDS)
+            except Exception:
+                under = None
+            if under is not None and under.getRoleName() in ("table cell", "tree item", "list item"):
+                first = under
+                break
+        if first is None:
+            return []
+        try:
+            row = table.getRowAtIndex(first.getIndexInParent())
+        except Exception:
+            return []
+        cells = []
+        while 0 <= row < rows:
+            line = []
+            for column in range(columns):
+                try:
+                    cell = table.getAccessibleAt(row, column)
+                except Exception:
+                    cell = None
+                if cell is not None:
+                    line.append(Control(self.program, cell))
+            if not line or line[0].extents[1] >= y + height:
+                break
+            cells.extend(line)
+            row += 1
+        return cells
 
     def find(self, role=None, name=None, timeout=10, showing=True, label=None):
         """The first such descendant, waiting for it up to timeout seconds
