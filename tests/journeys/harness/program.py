@@ -82,10 +82,22 @@ class Program:
     def wait_exit(self, timeout=60, status=0):
         """Waits for the program to end by itself; fails on a crash, a
         sanitizer report or another exit status than the one given."""
-        try:
-            code = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise JourneyFailure("%s did not end within %d s" % (self.label, timeout))
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None:
+            # A question on the way out keeps the program: say which.
+            if self.expected_boxes == 0:
+                try:
+                    boxes = open_boxes(self)
+                except Exception:
+                    boxes = []
+                if boxes:
+                    self.journey.log_box(boxes[0])
+                    raise JourneyFailure("%s shows the message box %r instead of ending: %s" % (
+                        self.label, boxes[0].title, boxes[0].text))
+            if time.monotonic() > deadline:
+                raise JourneyFailure("%s did not end within %d s" % (self.label, timeout))
+            time.sleep(0.2)
+        code = self.process.returncode
         self.journey.settled()
         self.journey.check_reports()
         if code < 0:
@@ -185,6 +197,36 @@ class Program:
             item.click()
 
     # Message boxes.
+    def answer_any(self, answers, timeout=5):
+        """Answers the boxes that come one after another while each is one
+        of those expected: answers maps a text pattern to the button that
+        answers it. Returns the boxes answered; stops at the first pause of
+        timeout seconds without a box."""
+        answered = []
+        while True:
+            self.expected_boxes += 1
+            try:
+                deadline = time.monotonic() + timeout
+                box = None
+                while box is None and time.monotonic() < deadline:
+                    self.check()
+                    boxes = open_boxes(self)
+                    box = boxes[0] if boxes else None
+                    if box is None:
+                        time.sleep(0.1)
+                if box is None:
+                    return answered
+                self.journey.log_box(box)
+                button = next((button for pattern, button in answers.items() if matches(pattern, box.text)), None)
+                if button is None:
+                    raise JourneyFailure("unexpected message box %r: %s" % (box.title, box.text))
+                self.journey.did_show(box.window)
+                box.press(button)
+                self.window_gone(box.window)
+                answered.append(box)
+            finally:
+                self.expected_boxes -= 1
+
     def answer(self, button, title=None, text=None, timeout=30):
         """Waits for a message box, checks its title and text (a text or a
         pattern), logs it and clicks one of its buttons."""
