@@ -10,6 +10,7 @@ import time
 
 from .boxes import open_boxes
 from .controls import Control, atspi, describe, matches
+from . import processes
 from .failure import JourneyFailure
 
 # Test-run settings no user has.
@@ -42,7 +43,7 @@ class Program:
         output = open(os.path.join(self.journey.output, self.label + ".log"), "ab")
         self.journey.log("start %s %s (profile %s, display %s)" % (
             os.path.basename(self.executable), " ".join(self.arguments), self.profile.name, self.display.address))
-        self.process = subprocess.Popen([self.executable, *self.arguments], env=env, cwd=self.profile.home,
+        self.process = processes.start([self.executable, *self.arguments], env=env, cwd=self.profile.home,
                                         stdout=output, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self._application = None
         self._exited = None
