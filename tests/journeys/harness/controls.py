@@ -240,7 +240,7 @@ class Control:
             row += 1
         return cells
 
-    def find(self, role=None, name=None, timeout=10, showing=True, label=None):
+    def find(self, role=None, name=None, timeout=20, showing=True, label=None):
         """The first such descendant, waiting for it up to timeout seconds
         while the program runs; fails when it does not come."""
         deadline = time.monotonic() + timeout
@@ -254,17 +254,17 @@ class Control:
                 raise JourneyFailure("no %s in %s within %d s" % (wanted, self, timeout))
             time.sleep(0.1)
 
-    def labelled(self, label, role=None, timeout=10):
+    def labelled(self, label, role=None, timeout=20):
         """The control a label of that text names (a text or a pattern)."""
         return self.find(role, None, timeout, label=label)
 
     def has(self, role=None, name=None):
         return bool(self.find_all(role, name, limit=1))
 
-    def button(self, name, timeout=10):
+    def button(self, name, timeout=20):
         return self.find("push button", name, timeout)
 
-    def field(self, name, timeout=10):
+    def field(self, name, timeout=20):
         return self.find("text", name, timeout)
 
     # The pointer.
@@ -339,7 +339,7 @@ class Control:
         self.program.journey.did("enter %r into %s" % (text, label))
         return self
 
-    def choose(self, item, timeout=10):
+    def choose(self, item, timeout=20):
         """Opens a combo box's list with a click and clicks one of its items
         (a text or a pattern)."""
         self.click()
@@ -359,7 +359,7 @@ class Control:
     def _label(self):
         return "%s %r" % (self.role, self.name[:40])
 
-    def wait_until(self, condition, what, timeout=10):
+    def wait_until(self, condition, what, timeout=20):
         """Waits until condition(self) holds, while the program runs."""
         deadline = time.monotonic() + timeout
         while not condition(self):

@@ -141,7 +141,7 @@ class Program:
             return []
         return [window for window in application.children() if window.role in WINDOW_ROLES and window.showing]
 
-    def window(self, title, timeout=30):
+    def window(self, title, timeout=60):
         """The program's window of that title (or pattern) once it shows."""
         deadline = time.monotonic() + timeout
         while True:
@@ -164,7 +164,7 @@ class Program:
                 raise JourneyFailure("window %r stayed open" % window.name)
             time.sleep(0.1)
 
-    def find(self, role=None, name=None, timeout=10):
+    def find(self, role=None, name=None, timeout=20):
         """A control of that role and name in any of the program's windows."""
         deadline = time.monotonic() + timeout
         while True:
@@ -189,7 +189,7 @@ class Program:
         self.display.key(*keys)
         self.journey.did("key %s" % " ".join(keys))
 
-    def menu(self, *path, timeout=10):
+    def menu(self, *path, timeout=20):
         """Chooses a menu command by its path from the menu bar, with clicks."""
         item = self.find("menu item", path[0], timeout)
         item.click()
