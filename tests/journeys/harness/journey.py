@@ -73,6 +73,9 @@ class Journey:
         if not failed:
             try:
                 self.settled()
+                for program in self.programs:
+                    if program.running:
+                        program.check()
                 self.check_reports()
             except JourneyFailure as failure:
                 failed, error, trace = True, failure, None
@@ -158,7 +161,11 @@ class Journey:
         self.log("%02d %s" % (self.step_number, step))
 
     def step(self, text):
-        """A step of the journey's own (a check, a wait), with its picture."""
+        """A step of the journey's own (a check, a wait), with its picture;
+        the running programs must show no message box then."""
+        for program in self.programs:
+            if program.running:
+                program.check()
         self.did(text)
         self.settled()
 

@@ -198,39 +198,8 @@ class Program:
             item.click()
 
     # Message boxes.
-    def answer_any(self, answers, timeout=5):
-        """Answers the boxes that come one after another while each is one
-        of those expected: answers maps a text pattern to the button that
-        answers it. Returns the boxes answered; stops at the first pause of
-        timeout seconds without a box."""
-        answered = []
-        while True:
-            self.expected_boxes += 1
-            try:
-                deadline = time.monotonic() + timeout
-                box = None
-                while box is None and time.monotonic() < deadline:
-                    self.check()
-                    boxes = open_boxes(self)
-                    box = boxes[0] if boxes else None
-                    if box is None:
-                        time.sleep(0.1)
-                if box is None:
-                    return answered
-                self.journey.log_box(box)
-                button = next((button for pattern, button in answers.items() if matches(pattern, box.text)), None)
-                if button is None:
-                    raise JourneyFailure("unexpected message box %r: %s" % (box.title, box.text))
-                self.journey.did_show(box.window)
-                box.press(button)
-                self.window_gone(box.window)
-                answered.append(box)
-            finally:
-                self.expected_boxes -= 1
-
-    def answer(self, button, title=None, text=None, timeout=30):
-        """Waits for a message box, checks its title and text (a text or a
-        pattern), logs it and clicks one of its buttons."""
+    def next_box(self, timeout):
+        """The next message box within timeout seconds (logged), or None."""
         self.expected_boxes += 1
         try:
             deadline = time.monotonic() + timeout
@@ -238,21 +207,45 @@ class Program:
                 self.check()
                 boxes = open_boxes(self)
                 if boxes:
-                    box = boxes[0]
-                    break
+                    self.journey.log_box(boxes[0])
+                    return boxes[0]
                 if time.monotonic() > deadline:
-                    raise JourneyFailure("no message box %s within %d s" % (
-                        describe(None, title if title is not None else text).replace("control ", ""), timeout))
+                    return None
                 time.sleep(0.1)
-            self.journey.log_box(box)
-            if not matches(title, box.title):
-                raise JourneyFailure("the message box %r is not the one expected (%r): %s" % (
-                    box.title, title, box.text))
-            if not matches(text, box.text):
-                raise JourneyFailure("the message box %r says %r" % (box.title, box.text))
-            self.journey.did_show(box.window)
-            box.press(button)
-            self.window_gone(box.window)
-            return box
         finally:
             self.expected_boxes -= 1
+
+    def _press(self, box, button):
+        self.journey.did_show(box.window)
+        box.press(button)
+        self.window_gone(box.window)
+
+    def answer(self, button, title=None, text=None, timeout=30):
+        """Waits for a message box, checks its title and text (a text or a
+        pattern), logs it and clicks one of its buttons."""
+        box = self.next_box(timeout)
+        if box is None:
+            raise JourneyFailure("no message box %s within %d s" % (
+                describe(None, title if title is not None else text).replace("control ", ""), timeout))
+        if not matches(title, box.title):
+            raise JourneyFailure("the message box %r is not the one expected (%r): %s" % (box.title, title, box.text))
+        if not matches(text, box.text):
+            raise JourneyFailure("the message box %r says %r" % (box.title, box.text))
+        self._press(box, button)
+        return box
+
+    def answer_any(self, answers, timeout=5):
+        """Answers the boxes that come one after another while each is one
+        of those expected: answers maps a text pattern to the button that
+        answers it. Returns the boxes answered; stops at the first pause of
+        timeout seconds without a box."""
+        answered = []
+        while True:
+            box = self.next_box(timeout)
+            if box is None:
+                return answered
+            button = next((button for pattern, button in answers.items() if matches(pattern, box.text)), None)
+            if button is None:
+                raise JourneyFailure("unexpected message box %r: %s" % (box.title, box.text))
+            self._press(box, button)
+            answered.append(box)
