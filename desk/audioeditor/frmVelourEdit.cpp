@@ -337,9 +337,6 @@ void frmVelourEdit::createGeneralPage()
     QFont titleFont = txtDescription[1]->font();
     titleFont.setBold(true);
     txtDescription[1]->setFont(titleFont);
-    cmdImageSearch = smallButton(fraTitles, QStringLiteral("cmdImageSearch"), QStringLiteral("Pictures"),
-                                 QStringLiteral("Search the web for pictures"), 0, 1440, 900, 300);
-    cmdImageSearch->setVisible(false);
 
     pnlCustomColours = panel(picGeneral, "pnlCustomColours", 6960, 0, 975, 1395, true);
     cmdChangeBackgroundColour = smallButton(pnlCustomColours, QStringLiteral("cmdChangeBackgroundColour"),
@@ -390,10 +387,16 @@ void frmVelourEdit::createAudioToolbars()
     rms->setObjectName(QStringLiteral("rmsnormalise"));
     rms->setToolTip(rms->text());
     // The hover buttons lie at their own places on the bar; the normalise
-    // button follows them.
+    // button follows them, past a room that holds nothing and lets every
+    // click through to the buttons it lies under.
     auto *besideHovers = new QWidget(toolAudioPreview);
+    besideHovers->setObjectName(QStringLiteral("besideHovers"));
     besideHovers->setFixedWidth(ql::twips(toolAudioPreview, 9780));
+    besideHovers->setAttribute(Qt::WA_TransparentForMouseEvents);
     toolAudioPreview->addWidget(besideHovers);
+    for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
+                            static_cast<QWidget *>(hovWaveExportClip), static_cast<QWidget *>(hoxWaveAddClipToPad)})
+        button->raise();
     toolAudioPreview->addAction(rms);
     m_previewButtons.insert(QStringLiteral("rmsnormalise"), rms);
     for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
@@ -609,7 +612,12 @@ void frmVelourEdit::createNotesTab(QWidget *page)
     for (int i = 0; i < 6; ++i)
         *buttons[i].button = smallButton(pnlPictures, QString::fromLatin1(buttons[i].name),
                                          QString::fromLatin1(buttons[i].text), QString::fromLatin1(buttons[i].tip),
-                                         60 + (i % 3) * 840, 1560 + (i / 3) * 345, 825, 330);
+                                         60 + (i % 4) * 630, 1560 + (i / 4) * 345, 615, 330);
+    // The web search for pictures of the title or the artist belongs with
+    // the pictures, in the last two places of their rows.
+    cmdImageSearch = smallButton(pnlPictures, QStringLiteral("cmdImageSearch"), QStringLiteral("Search the Web"),
+                                 QStringLiteral("Search the web for pictures"), 60 + 2 * 630, 1560 + 345, 1245, 330);
+    cmdImageSearch->setVisible(false);
 }
 
 void frmVelourEdit::createCopyrightTab(QWidget *page)

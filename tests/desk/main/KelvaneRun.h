@@ -36,6 +36,15 @@
 
 namespace kelvanetest {
 
+// A main window that closed ended the application's event loop, and every
+// later local loop (a modal window's, a popup menu's) would return at once:
+// start and end the application's loop once, which clears that.
+inline void clearApplicationExit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 inline const QString kAdmin = QStringLiteral("anna");
 inline const QString kPassword = QStringLiteral("Gr33n-Studio");
 
@@ -81,10 +90,15 @@ public:
     // Ends the run the way E&xit does.
     void stop()
     {
-        if (window && window->Loaded())
+        if (!window)
+            return;
+        if (window->Loaded())
             window->Unload(desk::vbFormCode);
         ql::installMainWindowServices(nullptr);
         window.reset();
+        // Its unload (a failed start's too) ended the application's loop, as
+        // the program's end does; the next test of the program needs it.
+        clearApplicationExit();
     }
 
     // A first start answered as a person would: the setup wizard (see
@@ -180,15 +194,6 @@ private:
     QTemporaryDir m_dir;
     qint64 m_traceFrom = 0;
 };
-
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's, a popup menu's) would return at once:
-// start and end the application's loop once, which clears that.
-inline void clearApplicationExit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
 
 // A test run on a main window after a first start (administrator made, news
 // database open, answerer emptied); every other window it made is unloaded
