@@ -326,6 +326,7 @@ void frmVelourEdit::createGeneralPage()
                   top + 45, 1275, 255);
         txtDescription[size_t(i)] = named(new QLineEdit(fraTitles), QStringLiteral("txtDescription%1").arg(i));
         ql::placeInTwips(txtDescription[size_t(i)], 1380, top, 4800, 345);
+        lblDescriptionDesc[size_t(i)]->setBuddy(txtDescription[size_t(i)]);
         cmdGoogleDesc[size_t(i)] = smallButton(fraTitles, QStringLiteral("cmdGoogleDesc%1").arg(i), QStringLiteral("?"),
                                                QStringLiteral("Search the web for this text"), 6200, top, 405, 345);
         cmdGoogleDesc[size_t(i)]->setVisible(false);
@@ -412,9 +413,11 @@ void frmVelourEdit::createAudioDisplay()
 {
     createAudioToolbars();
     ctlEditor = named(new controls::AudioEditor2(picAudioDisplay), QStringLiteral("ctlEditor"));
+    ctlEditor->setAccessibleName(QStringLiteral("Audio editor"));
     ql::placeInTwips(ctlEditor, 0, 420, 8175, 2595);
     pnlAudioEditorCover = panel(picAudioDisplay, "pnlAudioEditorCover", 0, 360, 7635, 2775);
     ctlWaveForm = named(new controls::uWaveform(pnlAudioEditorCover), QStringLiteral("ctlWaveForm"));
+    ctlWaveForm->setAccessibleName(QStringLiteral("Waveform"));
     ql::placeInTwips(ctlWaveForm, 60, 60, 7395, 1935);
     hovScanAudio = hover(pnlAudioEditorCover, QStringLiteral("hovScanAudio"),
                          QStringLiteral("Click here to create a preview waveform "), 1830, 780, 4275, 795);
@@ -509,6 +512,8 @@ void frmVelourEdit::createTimingPanel()
                                        QStringLiteral("›"), left + 1330, 0, 200, 375);
         mtxtTiming[i] = named(new QLineEdit(picTimingButtons), QString::fromLatin1(fieldNames[i]));
         mtxtTiming[i]->setInputMask(QStringLiteral("99:99:99.99;_"));
+        // The field sits inside its set button and has no label of its own.
+        mtxtTiming[i]->setAccessibleName(QString::fromLatin1(setCaptions[i]).remove(QLatin1Char('&')));
         mtxtTiming[i]->setAlignment(Qt::AlignCenter);
         ql::placeInTwips(mtxtTiming[i], left + 217, 780, 1095, 315);
     }
@@ -828,8 +833,11 @@ void frmVelourEdit::createControls()
     tbsDetails->setExpanding(false);
     tbsDetails->setDrawBase(true);
     ql::placeInTwips(tbsDetails, 60, 420, 11295, 7155);
-    picGeneral = panel(tbsDetails, "picGeneral", 60, 360, 11115, 5775);
-    picOther = panel(tbsDetails, "picOther", 60, 360, 11115, 6375);
+    // The pages lie on the window below the tab row, not inside the tab bar,
+    // whose accessible side shows its tabs alone: a screen reader (and the
+    // journeys) reach every control of a page.
+    picGeneral = panel(this, "picGeneral", 60 + 60, 420 + 360, 11115, 5775);
+    picOther = panel(this, "picOther", 60 + 60, 420 + 360, 11115, 6375);
     connect(tbsDetails, &QTabBar::currentChanged, this, [this] { tbsDetails_Click(); });
     createGeneralPage();
     createOtherPage();

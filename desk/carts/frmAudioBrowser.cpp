@@ -223,8 +223,16 @@ void frmAudioBrowser::ctlBrowser_DisplayModeChanged(int mode)
 void frmAudioBrowser::ctlBrowser_EditCart(const QString &cart)
 {
     const std::shared_ptr<audiostore::DuzoRazAudio> store = programObjects().DuzoRazAudio;
-    if (store && audiostore::GetStoredCart(store.get(), cart))
-        AudioEditor_FN::EditHDItem(nullptr, cart);
+    if (!store || !audiostore::GetStoredCart(store.get(), cart))
+        return;
+    Form *editor = AudioEditor_FN::EditHDItem(nullptr, cart);
+    // The editor lies in the main window: it comes in front of this window,
+    // which stays open behind it.
+    if (editor && isVisible() && !isModal()) {
+        QWidget *main = editor->window().window();
+        main->raise();
+        main->activateWindow();
+    }
 }
 
 void frmAudioBrowser::ctlBrowser_ImportCD(const QString &cart)

@@ -13,16 +13,19 @@ namespace {
 // Registrations may come from any thread; events are delivered on the
 // thread that caused them, without the lock held, so a callback may call
 // the store (and register or unregister) again.
+// Both live as long as the process: an object that lets go of its
+// registration from a static destructor (a program ended by exit()) must
+// still find them.
 QMutex &registryLock()
 {
-    static QMutex lock;
-    return lock;
+    static auto *lock = new QMutex;
+    return *lock;
 }
 
 QHash<QString, QList<IAudioCallback *>> &registry()
 {
-    static QHash<QString, QList<IAudioCallback *>> objects;
-    return objects;
+    static auto *objects = new QHash<QString, QList<IAudioCallback *>>;
+    return *objects;
 }
 
 QList<IAudioCallback *> snapshot(const QString &store)

@@ -132,6 +132,8 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     m_table->setAlternatingRowColors(true);
     m_table->setWordWrap(false);
     m_table->setTabKeyNavigation(false);
+    // A cart gone to stands in the very middle of the list.
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->verticalHeader()->hide();
     // Every row one line high, so the view asks only for the rows it shows.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

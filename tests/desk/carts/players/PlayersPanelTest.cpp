@@ -477,3 +477,30 @@ TEST_F(ListPlayerWindow, OnlyEntriesNotYetPlayedCanBeRemoved)
     EXPECT_EQ(list().Count(), 4);
     EXPECT_EQ(shownEntries(), (QStringList{"4", "3"}));
 }
+
+TEST_F(ListPlayerWindow, WaitsHiddenWhileItsMiniPlayerIsAwayAndComesBackWithIt)
+{
+    // The players bar hidden (as the on-air display hides it): the list's
+    // window covers nothing in the mini player's place.
+    panel->show();
+    loadEntries(3, 1);
+    ASSERT_TRUE(window().isVisible());
+    panel->hide();
+    EXPECT_FALSE(window().isVisible());
+    panel->show();
+    EXPECT_TRUE(window().isVisible()) << "back with its mini player";
+    EXPECT_EQ(window().TopTwips(), panel->ctlPlayer[0]->ScreenTop() - window().HeightTwips() + 30);
+
+    // A list that gets entries while the bar is away shows once it is back;
+    // one emptied meanwhile does not.
+    list().Clear();
+    panel->hide();
+    loadEntries(2, 1);
+    EXPECT_FALSE(window().isVisible());
+    panel->show();
+    EXPECT_TRUE(window().isVisible());
+    panel->hide();
+    list().Clear();
+    panel->show();
+    EXPECT_FALSE(window().isVisible());
+}
