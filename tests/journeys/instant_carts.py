@@ -89,6 +89,10 @@ with Journey("InstantCarts") as journey:
 
     # No player is set up: the press says so.
     open_display(journey, kelvane, first=True)
+    named = [control for window in kelvane.windows()
+             for control in window.find_all(None, re.compile("^Bulletin Display"))]
+    journey.check(len([control for control in named if control.role == "push button"]) == 1,
+                  "the display has its button on the open-items bar")
     press_instant_cart(journey, kelvane)
     kelvane.answer("OK", text=re.compile("^No player is set up on this workstation"))
     journey.check(not play_log(kelvane.profile), "nothing was played")
@@ -107,6 +111,10 @@ with Journey("InstantCarts") as journey:
     open_display(journey, kelvane)
     press_instant_cart(journey, kelvane)
     journey.step("the instant cart plays")
+    # The players bar gives way to the display, and the player's list waits
+    # with it instead of covering the main window's panes.
+    journey.check(not [window for window in kelvane.windows() if window.name == "Player List"],
+                  "no player's list window over the main window's panes")
     journey.wait_for(lambda: len(play_log(kelvane.profile)) > 0, "the play logged", timeout=20, program=kelvane)
     journey.step("the instant cart played")
     rows = play_log(kelvane.profile)
