@@ -13,18 +13,19 @@ namespace {
 // Registrations may come from any thread; events are delivered on the
 // thread that caused them, without the lock held, so a callback may call
 // the store (and register or unregister) again.
-// Both live as long as the process: an object that lets go of its
-// registration from a static destructor (a program ended by exit()) must
-// still find them.
+//
+// The registry and its lock are never destroyed: objects that unregister in
+// their own destructors may be destroyed during the program's exit, after
+// every function-local static would have gone.
 QMutex &registryLock()
 {
-    static auto *lock = new QMutex;
+    static QMutex *const lock = new QMutex;
     return *lock;
 }
 
 QHash<QString, QList<IAudioCallback *>> &registry()
 {
-    static auto *objects = new QHash<QString, QList<IAudioCallback *>>;
+    static auto *const objects = new QHash<QString, QList<IAudioCallback *>>;
     return *objects;
 }
 

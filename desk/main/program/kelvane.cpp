@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <cstdio>
-#include <unistd.h>
 
 QL_DEFINE_DELIVERABLE("Kelvane")
 
@@ -36,10 +35,6 @@ int main(int argc, char **argv)
     // The web engine of the web-site windows shares the windows' OpenGL
     // contexts; it must be told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Run by root, the web engine's sandbox cannot start and the engine
-    // would end the program the first time a web page is made.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // No error a handler lets through ends the program: the person is told.
     desk::GuardedApplication app(argc, argv);
     // Every story text the program saves goes through the story HTML
