@@ -439,13 +439,13 @@ TEST_F(frmBulletinDisplayPlayingTest, RecordingTurnsTheArcIntoAGaugeAndTheButton
     recorderReports(18, 59);
     EXPECT_FLOAT_EQ(display->RecordingArcPosition(), 0);
 
-    // The record button by the recorder's state.
-    for (int32_t state : {5, 9, 11, 18}) {
+    // The record button by the recorder's state: armed stops, at rest
+    // starts the bulletin's recording.
+    for (int32_t state : {5, 18}) {
         recorder().state = state;
         display->ctlRecorder->cmdRecord->click();
     }
     EXPECT_EQ(recorder().stops, QList<int32_t>{2});
-    EXPECT_EQ(recorder().pauses, 2);
     EXPECT_EQ(quickRecords, QStringList{"00250|Nine o'clock news|60"});
 
     // Without a maximum the arc stays blue.
@@ -453,6 +453,32 @@ TEST_F(frmBulletinDisplayPlayingTest, RecordingTurnsTheArcIntoAGaugeAndTheButton
     ASSERT_EQ(unlimited, display);
     recorderReports(111, 59);
     EXPECT_EQ(display->RecordingArcColour(), blue);
+}
+
+TEST_F(frmBulletinDisplayPlayingTest, OnAirTheRecordButtonRecordsAndNeverPauses)
+{
+    frmBulletinDisplay *display = showThreeItems(60);
+    ASSERT_TRUE(display);
+    const struct {
+        int32_t state, stateAfter;
+        int resumes;
+    } cases[] = {
+        {9, 11, 1},  // paused: records again
+        {10, 10, 0}, // no state the button acts on
+        {11, 11, 1}, // recording: carries on, a second press changes nothing
+        {12, 12, 0},
+    };
+    for (const auto &c : cases) {
+        recorder().state = c.state;
+        recorder().resumes = 0;
+        display->ctlRecorder->cmdRecord->click();
+        display->ctlRecorder->cmdRecord->click();
+        EXPECT_EQ(recorder().state, c.stateAfter) << c.state;
+        EXPECT_EQ(recorder().resumes, 2 * c.resumes) << c.state;
+    }
+    EXPECT_EQ(recorder().pauses, 0);
+    EXPECT_TRUE(recorder().stops.isEmpty());
+    EXPECT_TRUE(quickRecords.isEmpty());
 }
 
 TEST_F(frmBulletinDisplayPlayingTest, TheTaskListRunsOnceWhenTheRecordingEndsEvenAfterClosing)
