@@ -127,7 +127,10 @@ Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bullet
     if (settings && settings->BulletinsHidePlayers && main && main->picAudioBar)
         main->picAudioBar->hide();
     if (settings && settings->BulletinsHideInfoTabs) {
-        // Hiding the panes for the display comes with the panes' issue.
+        // The display takes the whole main window: the panes, the toolbar
+        // and the open-items bar go until it closes, which gives them back.
+        if (main)
+            main->SetSuperMaxmised(true, 1);
         QWidget *frame = ItemWindows::SubWindow(*display);
         (frame ? frame : &display->window())->showMaximized();
     } else {

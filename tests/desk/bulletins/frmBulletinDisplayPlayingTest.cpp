@@ -33,6 +33,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using desk::frmBulletinDisplay;
@@ -508,18 +509,33 @@ TEST_F(frmBulletinDisplayPlayingTest, TheTaskListRunsOnceWhenTheRecordingEndsEve
     EXPECT_EQ(taskPrompts(), 2);
 }
 
-TEST_F(frmBulletinDisplayPlayingTest, ClosingGivesBackWhatTheDisplayTookAndLeavesTheRecordingRunning)
+TEST_F(frmBulletinDisplayPlayingTest, OpenedAsTheSettingsAskTheDisplayTakesThePanesAndClosingGivesThemBackLeavingTheRecording)
 {
     TestInstantCarts::actions.clear();
     TestInstantCarts::unloads = 0;
     desk::windowCatalogue().Register(desk::WindowKinds::frmInstantCarts,
                                      [](QWidget *owner) -> desk::Form * { return new TestInstantCarts(owner); });
+    // The workstation hides the players bar and the panes for the display.
+    desk::frmMain &main = *run.window;
+    const auto &settings = desk::newsProgram().ProgramSettings;
+    ASSERT_TRUE(settings);
+    settings->BulletinsHidePlayers = true;
+    settings->BulletinsHideInfoTabs = true;
+    QToolBar *toolbar = main.Menus().toolbar;
+    const QList<QWidget *> taken{main.picMainTabs, toolbar, main.picOpenItems, main.picAudioBar};
+    for (QWidget *part : taken)
+        ASSERT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
     frmBulletinDisplay *display = showThreeItems(60);
     desk::windowCatalogue().Register(desk::WindowKinds::frmInstantCarts, [](QWidget *) -> desk::Form * { return nullptr; });
     ASSERT_TRUE(display);
     ASSERT_TRUE(display->InstantCartsWindow());
     EXPECT_EQ(display->InstantCartsWindow()->parentWidget(), display->picInstantCarts);
     EXPECT_EQ(TestInstantCarts::actions, QStringList{"0,-1"});
+    EXPECT_TRUE(main.mbSuperMaximised);
+    for (QWidget *part : taken)
+        EXPECT_FALSE(part->isVisibleTo(&main)) << part->objectName().toStdString();
+    const QWidget *frame = desk::ItemWindows::SubWindow(*display);
+    EXPECT_TRUE((frame ? frame : display)->isMaximized());
 
     press(*display, Qt::Key_Space);
     press(*display, Qt::Key_Space);
@@ -528,19 +544,26 @@ TEST_F(frmBulletinDisplayPlayingTest, ClosingGivesBackWhatTheDisplayTookAndLeave
         players << display->ctlVLPlayer.at(p);
     ASSERT_EQ(players.size(), 2);
     recorder().state = audiostore::kRecorderRecording;
-    desk::frmMain &main = *run.window;
-    main.picAudioBar->hide();
-    main.SetSuperMaxmised(true, 1);
 
     display->Unload(desk::vbFormCode);
     QCoreApplication::processEvents();
     for (const auto &player : players)
         EXPECT_TRUE(player.isNull());
-    EXPECT_TRUE(main.picAudioBar->isVisibleTo(&main));
+    for (QWidget *part : taken)
+        EXPECT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
     EXPECT_FALSE(main.mbSuperMaximised);
     EXPECT_EQ(TestInstantCarts::unloads, 1);
     EXPECT_TRUE(recorder().stops.isEmpty());
     EXPECT_EQ(recorder().state, audiostore::kRecorderRecording);
+
+    // Without the settings the display leaves the main window as it is.
+    settings->BulletinsHidePlayers = false;
+    settings->BulletinsHideInfoTabs = false;
+    display = showThreeItems(60);
+    ASSERT_TRUE(display);
+    EXPECT_FALSE(main.mbSuperMaximised);
+    for (QWidget *part : taken)
+        EXPECT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
 }
 
 } // namespace
