@@ -175,9 +175,15 @@ private:
     // The copy set-up shared with saving: true when the person confirmed.
     bool MakeUnlockedCopy();
     void ParkFocus();
+    // The focus step once the events being handled are done with.
+    void parkFocusLater();
     bool isFrontWindow() const;
+    // Reference 0, no items and no change yet: what "new" and the
+    // dispatcher's new bulletin give.
+    bool IsUntouchedNewBulletin() const;
 
-    // Keys seen from any child (frmBulletinEditorLifeCycle.cpp): true when used.
+    // Keys seen from any child (frmBulletinEditorLifeCycle.cpp): Esc, Alt+F4
+    // and Ctrl+F4 close, Ctrl+S saves; true when used.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void leaveOpenItemsBar();
 

@@ -55,8 +55,12 @@ Form *NewBulletin(int16_t category)
     PositionNewWindow(editor);
     const auto &db = newsProgram().NewsDB;
     const auto bulletin = db ? db->GetNewBulletin() : nullptr;
-    if (bulletin && category > 0)
+    if (bulletin && category > 0) {
         bulletin->setCategory(category);
+        // The category it starts in is no change of the person's: a new
+        // bulletin nobody touched closes without a question.
+        bulletin->setEdited(false);
+    }
     dynamic_cast<IfrmBulletinEditor &>(*editor).setNewsBulletin(bulletin);
     ItemWindows::Show(*editor);
     return editor;

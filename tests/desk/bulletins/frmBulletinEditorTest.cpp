@@ -614,3 +614,78 @@ TEST_F(frmBulletinEditorTest, TheHeaderRenamesAndRecategorisesTheBulletinOnlyOnc
 }
 
 } // namespace
+
+namespace {
+
+class frmBulletinEditorKeysTest : public frmBulletinEditorTest {
+protected:
+    // A new bulletin as the main window's New Bulletin opens it, in a main
+    // window on screen and in front.
+    frmBulletinEditor *newBulletin()
+    {
+        run.window->activateWindow();
+        QApplication::setActiveWindow(run.window.get());
+        auto *editor = dynamic_cast<frmBulletinEditor *>(desk::Desk4_FN::NewBulletin(0));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return editor;
+    }
+};
+
+} // namespace
+
+TEST_F(frmBulletinEditorKeysTest, ANewBulletinTakesTypingInItsTitleAndClosesUntouchedWithoutAQuestion)
+{
+    frmBulletinEditor *editor = newBulletin();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->NewsBulletin()->IsEdited()) << "its starting category is no change";
+    ASSERT_EQ(QApplication::focusWidget(), editor->txtItemTitle)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    // Space types into the title: no reader, no question.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Late news"));
+    EXPECT_EQ(editor->NewsBulletin()->Title(), QStringLiteral("Late news"));
+    EXPECT_TRUE(bulletintest::TestBulletinDisplay::shown.isEmpty());
+    EXPECT_TRUE(prompts().isEmpty());
+
+    // Untouched, a new bulletin closes at once; touched, it asks.
+    editor->ProcessButton(QStringLiteral("new"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtItemTitle) << "the command's focus step";
+    EXPECT_TRUE(editor->Unload(desk::vbFormControlMenu));
+    EXPECT_TRUE(prompts().isEmpty());
+    QCoreApplication::processEvents();
+
+    editor = newBulletin();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Touched"));
+    answerer().answer(int(services::vbCancel));
+    EXPECT_FALSE(editor->Unload(desk::vbFormControlMenu));
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("Do you want to save the changes you made to the Bulletin 'Touched'?")});
+}
+
+TEST_F(frmBulletinEditorKeysTest, CtrlSSavesFromAnyControlAndLeavesTheFocusWhereItWas)
+{
+    frmBulletinEditor *editor = newBulletin();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->txtItemTitle, QStringLiteral("Ctrl S news"));
+    QTest::keyClick(editor->txtItemTitle, Qt::Key_S, Qt::ControlModifier);
+    const auto bulletin = editor->NewsBulletin();
+    ASSERT_GT(bulletin->Reference(), 0);
+    EXPECT_FALSE(bulletin->IsEdited());
+    EXPECT_EQ(db().GetBulletin(bulletin->Reference())->Title(), QStringLiteral("Ctrl S news"));
+    EXPECT_FALSE(editor->toolbarButton(QStringLiteral("save"))->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtItemTitle);
+
+    // From the running order too, and a stored bulletin parks the focus as
+    // every command does.
+    bulletin->AppendItem(advert(45));
+    editor->ctlBulletin->UpdateDisplay();
+    editor->ctlBulletin->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(bulletin->IsEdited());
+    EXPECT_EQ(db().GetBulletin(bulletin->Reference())->NumberItems(), 1);
+    editor->ProcessButton(QStringLiteral("undo"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->HScroll1);
+    EXPECT_TRUE(prompts().isEmpty());
+}
