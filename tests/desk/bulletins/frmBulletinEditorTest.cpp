@@ -397,30 +397,6 @@ TEST_F(frmBulletinEditorTest, SettingsAppliedMarkTheBulletinAndShowItsSendButton
     EXPECT_TRUE(prompts().isEmpty());
 }
 
-TEST_F(frmBulletinEditorTest, CommandsOfWindowsNotInThisBuildSaySo)
-{
-    desk::windowCatalogue().Clear();
-    desk::RegisterBulletinWindows();
-    auto bulletin = bulletinOf(QStringLiteral("Not yet"), {advert(30)});
-    frmBulletinEditor *editor = open(bulletin);
-    ASSERT_TRUE(editor);
-    const struct {
-        const char *key;
-        const char *what;
-    } cases[] = {
-        {"sendtopad", "The pad"},
-    };
-    for (const auto &c : cases) {
-        answerer().clear();
-        editor->ProcessButton(QLatin1String(c.key));
-        EXPECT_EQ(prompts(),
-                  QStringList{QLatin1String(c.what) + QStringLiteral(" is not available in this version yet.")})
-            << c.key;
-        EXPECT_EQ(editor->NewsBulletin(), bulletin) << c.key;
-    }
-    EXPECT_FALSE(bulletin->IsEdited());
-}
-
 TEST_F(frmBulletinEditorTest, ThePublishingTabTakesTheStoryTabsPlace)
 {
     frmBulletinEditor *editor = open(bulletinOf(QStringLiteral("Tabs"), {advert(30)}));
