@@ -33,6 +33,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -291,6 +292,41 @@ TEST_F(frmBulletinDisplayPlayingTest, ClicksOnCellsAndLinksPlayAndStopCartsAndTh
     EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://example.org/story"});
     EXPECT_EQ(display->webReader->widget(), page);
     EXPECT_EQ(display->reader()->ActiveStory(), row);
+}
+
+TEST_F(frmBulletinDisplayPlayingTest, ALinkInAStoryOpensTheWebWindowAndTheReaderStays)
+{
+    auto linked = db().GetNewStory();
+    linked->setTitle(QStringLiteral("Flood warning"));
+    linked->setBody(QStringLiteral("<p>See the <a href=\"https://flood.example/map\">flood map</a> or "
+                                   "<a href=\"mailto:desk@radio.example\">write to us</a>.</p>"));
+    ASSERT_TRUE(db().SaveStory(linked));
+    frmBulletinDisplay *display = show(bulletintest::bulletinOf(QStringLiteral("Floods"), {linked}));
+    ASSERT_TRUE(display);
+    QWidget *row = display->reader()->Element(QStringLiteral("storycontainer_1"));
+    ASSERT_TRUE(row);
+    auto *text = row->findChild<QTextBrowser *>(QStringLiteral("storyText"));
+    ASSERT_TRUE(text);
+    // Where the person sees the words of a link, and clicks.
+    const auto clickOn = [text](const QString &words) {
+        const QTextCursor found = text->document()->find(words);
+        EXPECT_FALSE(found.isNull()) << words.toStdString();
+        QTextCursor middle(text->document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        const QPoint at = text->cursorRect(middle).center();
+        EXPECT_FALSE(text->anchorAt(at).isEmpty()) << words.toStdString() << " is shown as a link";
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const int32_t active = display->reader()->ActiveStory();
+    QWidget *page = display->webReader->widget();
+
+    clickOn(QStringLiteral("flood map"));
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
+    // An address the web window does not show leaves everything as it was.
+    clickOn(QStringLiteral("write to us"));
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
+    EXPECT_EQ(display->webReader->widget(), page);
+    EXPECT_EQ(display->reader()->ActiveStory(), active);
 }
 
 TEST_F(frmBulletinDisplayPlayingTest, TheProgressBarAndTimeFollowTheCartToItsEnd)
