@@ -27,6 +27,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     QAction *fixedButton(const QString &key) const { return m_fixedButtons.value(key); }
     // What the running-order clock drew last; painted by its picture box.
     const QImage &clockImage() const { return m_clockImage; }
+    // Where in that picture its disc is.
+    QRect clockDiscRect() const { return m_clockDisc; }
 
     bool Loading() const { return bLoading; }
     bool Closing() const { return bClosing; }
@@ -206,6 +209,7 @@ private:
     QHash<QString, QAction *> m_mainButtons;
     QHash<QString, QAction *> m_fixedButtons;
     QImage m_clockImage;
+    QRect m_clockDisc;
     bool bLoading = false;
     bool bClosing = false;
     bool m_registered = false;

@@ -257,16 +257,28 @@ TEST_F(frmBulletinEditorTest, TheClockFollowsTheRunningOrderAndTheSetting)
     EXPECT_FALSE(editor->picRunningOrderClock->isHidden());
     EXPECT_GE(editor->picRunningOrderClock->width(), desk::clsClock::kDiscSize);
     EXPECT_EQ(editor->picRunningOrderClock->width(), editor->picRunningOrderClock->height());
+    // The disc in the middle of its box, across.
+    const QRect disc = editor->clockDiscRect();
+    EXPECT_EQ(disc.size(), QSize(desk::clsClock::kDiscSize, desk::clsClock::kDiscSize));
+    EXPECT_NEAR(disc.left(), editor->picRunningOrderClock->width() - 1 - disc.right(), 1);
     // 12 to 3 o'clock light green, the rest light cyan.
-    const QImage &image = editor->clockImage();
-    EXPECT_EQ(image.pixelColor(150, 60), QColor(0, 255, 0));
-    EXPECT_EQ(image.pixelColor(106, 180), QColor(0, 255, 255));
+    const auto at = [&](int x, int y) { return editor->clockImage().pixelColor(disc.topLeft() + QPoint(x, y)); };
+    EXPECT_EQ(at(150, 60), QColor(0, 255, 0));
+    EXPECT_EQ(at(106, 180), QColor(0, 255, 255));
     // The selected row's wedge in the highlight colour.
     editor->ctlBulletin->SelectItem(2);
-    EXPECT_EQ(editor->clockImage().pixelColor(106, 180), desk::clsClock::HighlightColour());
+    EXPECT_EQ(at(106, 180), desk::clsClock::HighlightColour());
     // An edit draws it again: a third item in light red from 6 o'clock on.
     editor->NewsBulletin()->AppendItem(advert(120));
-    EXPECT_EQ(editor->clockImage().pixelColor(26, 106), QColor(255, 0, 0));
+    EXPECT_EQ(at(26, 106), QColor(255, 0, 0));
+    // Below it the key's swatches, in the items' colours and the highlight.
+    QSet<QRgb> below;
+    for (int y = disc.bottom() + 1; y < editor->clockImage().height(); ++y)
+        for (int x = 0; x < editor->clockImage().width(); ++x)
+            below.insert(editor->clockImage().pixel(x, y));
+    for (const QColor &colour : {QColor(0, 255, 0), QColor(0, 255, 255), QColor(255, 0, 0),
+                                 desk::clsClock::HighlightColour()})
+        EXPECT_TRUE(below.contains(colour.rgb())) << colour.name().toStdString();
 
     // Without the setting the clock is hidden and the running order reaches the bottom.
     closeEditors();
