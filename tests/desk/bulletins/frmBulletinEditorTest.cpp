@@ -663,6 +663,7 @@ TEST_F(frmBulletinEditorKeysTest, CtrlSSavesFromAnyControlAndLeavesTheFocusWhere
     EXPECT_FALSE(bulletin->IsEdited());
     EXPECT_EQ(db().GetBulletin(bulletin->Reference())->Title(), QStringLiteral("Ctrl S news"));
     EXPECT_FALSE(editor->toolbarButton(QStringLiteral("save"))->isEnabled());
+    EXPECT_EQ(entryOf(editor), QStringLiteral("Ctrl S news")) << "the open-items bar names what was stored";
     EXPECT_EQ(QApplication::focusWidget(), editor->txtItemTitle);
 
     // From the running order too, and a stored bulletin parks the focus as
