@@ -25,8 +25,9 @@ QString uniqueConnectionName()
 
 QString errorText(const QSqlError &error)
 {
-    const QString database = error.databaseText().trimmed();
-    const QString driver = error.driverText().trimmed();
+    // The driver's texts come with line ends and runs of blanks.
+    const QString database = error.databaseText().simplified();
+    const QString driver = error.driverText().simplified();
     if (database.isEmpty())
         return driver;
     if (driver.isEmpty())

@@ -242,6 +242,7 @@ bool Directory::SaveContact(DirectoryUser &contact)
         return false;
     }
     contact.m_record = record;
+    emit ContactsChanged();
     return true;
 }
 
@@ -261,6 +262,7 @@ bool Directory::DeleteContact(int32_t reference)
         m_lastError = QStringLiteral("The contact is no longer in the Directory.");
         return false;
     }
+    emit ContactsChanged();
     return true;
 }
 

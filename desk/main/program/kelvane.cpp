@@ -16,7 +16,6 @@
 #include "startup/DisplayCheck.h"
 #include "startup/GuardedApplication.h"
 #include "startup/MainProgram.h"
-#include "startup/WebEngineSandbox.h"
 #include "story/StoryWindows.h"
 #include "newscore/admin/AudioFormatChoosing.h"
 #include "newscore/storage/StoryTextFilter.h"
@@ -36,7 +35,6 @@ int main(int argc, char **argv)
     // The web engine of the web-site windows shares the windows' OpenGL
     // contexts; it must be told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    desk::AllowWebEngineForTheAccount();
     // No error a handler lets through ends the program: the person is told.
     desk::GuardedApplication app(argc, argv);
     // Every story text the program saves goes through the story HTML
