@@ -30,6 +30,8 @@
 #include "services/Clock.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -570,8 +572,24 @@ TEST_F(frmBulletinDisplayPlayingTest, OpenedAsTheSettingsAskTheDisplayTakesThePa
     EXPECT_TRUE(main.mbSuperMaximised);
     for (QWidget *part : taken)
         EXPECT_FALSE(part->isVisibleTo(&main)) << part->objectName().toStdString();
-    const QWidget *frame = desk::ItemWindows::SubWindow(*display);
-    EXPECT_TRUE((frame ? frame : display)->isMaximized());
+    QMdiSubWindow *frame = desk::ItemWindows::SubWindow(*display);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
+
+    // A web page opened from the reader takes the maximised place; when it
+    // goes, the display has the whole window again.
+    bool cancel = false;
+    display->webReader_BeforeNavigate2("https://example.org/floods", cancel);
+    QCoreApplication::processEvents();
+    const auto webWindows = desk::ItemWindows::OfKind<desk::IfrmWebBrowser>();
+    ASSERT_EQ(webWindows.size(), 1);
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://example.org/floods"});
+    webWindows.first()->Unload(desk::vbFormCode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.MdiArea()->activeSubWindow(), frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(main.mbSuperMaximised);
 
     press(*display, Qt::Key_Space);
     press(*display, Qt::Key_Space);
