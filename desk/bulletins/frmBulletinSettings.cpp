@@ -274,7 +274,8 @@ bool frmBulletinSettings::DisplayBulletinSettings(const std::shared_ptr<newscore
 void frmBulletinSettings::LoadSettings(const newscore::cNewsBulletin &bulletin)
 {
     m_loading = true;
-    m_cancelled = false;
+    // Only OK confirms: a show that returns without an answer is a cancel.
+    m_cancelled = true;
 
     const double time = bulletin.BulletinTime();
     chkTime->setChecked(time >= 0);
