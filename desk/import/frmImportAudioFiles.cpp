@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace desk {
@@ -199,8 +200,11 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
     const bool damaged = !values.Damage.isEmpty();
     if (damaged) {
         files.setSubItem(row, QStringLiteral("LENGTH"),
-                         importwizard::LengthText(values.PlayingLength) + QStringLiteral(" - damaged"));
+                         importwizard::LengthText(values.PlayingLength) + QStringLiteral(" damaged"));
         importwizard::KeyedList::setDamage(row, values.Damage);
+        row->setIcon(files.ColumnIndex(QStringLiteral("FILENAME")), style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        // The mark is read whole, however narrow the column was.
+        lvwFiles->resizeColumnToContents(files.ColumnIndex(QStringLiteral("LENGTH")));
     }
     importwizard::KeyedList::setTicked(row, !damaged);
     if (!damaged)

@@ -598,7 +598,10 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
         return true;
     if (!existed)
         completeItem(cart, item, false);
-    const bool carried = ReadCartFileDetails(file, item);
+    // An entry that never recorded its file's identity (written before the
+    // store kept it) describes the file it has: it only learns the identity.
+    const bool unknown = existed && identity.isEmpty();
+    const bool carried = !unknown && ReadCartFileDetails(file, item);
     item.setReference(cart);
     item.setFileName(layout.relative(file));
     if (isAudio) {
@@ -613,11 +616,15 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
     CartImporter::FitTiming(item, std::max(0.0f, length));
     if (!m_catalogue->writeLocked(cart, item, cfgAllGroups, services::nowUtc(), existed, now) || !transaction.commit())
         return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
-    trace(QStringLiteral("Cart %1: its audio file '%2' is not the one its catalogue entry described; the entry was "
-                         "read again from the file (%3, %4 s)")
-              .arg(cart, file, carried ? QStringLiteral("with the details the file carries")
-                                       : QStringLiteral("the file carries no details"))
-              .arg(double(length), 0, 'f', 2));
+    if (unknown)
+        trace(QStringLiteral("Cart %1: the identity of its audio file '%2' was recorded").arg(cart, file));
+    else
+        trace(QStringLiteral("Cart %1: its audio file '%2' is not the one its catalogue entry described; the entry "
+                             "was read again from the file (%3, %4 s)")
+                  .arg(cart, file,
+                       carried ? QStringLiteral("with the details the file carries")
+                               : QStringLiteral("the file carries no details"))
+                  .arg(double(length), 0, 'f', 2));
     return true;
 }
 
@@ -639,6 +646,30 @@ bool DuzoRazAudio::resolveNames(HDItem &item) const
                item.ContentTypeNumber() == kContentTypeMusic) {
         item.setValue(CartField::CategoryName, m_settings->GetCategoryName(kMusicCategoryKind, item.CategoryNumber()));
     }
+    return true;
+}
+
+bool DuzoRazAudio::CartFileReplaced(const QString &cart)
+{
+    if (!ready())
+        return false;
+    if (!IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = NormaliseCart(cart);
+    database::Transaction transaction(m_catalogue->connection());
+    bool existed = false;
+    HDItem item;
+    bool found = false;
+    if (!transaction.isOpen() || !m_catalogue->lockRow(normal, &existed) ||
+        (existed && !m_catalogue->read(normal, item, &found)))
+        return failCatalogue(QStringLiteral("Cart %1 could not be brought up to date").arg(normal));
+    const QString file = existed ? cartAudioFile(normal, &item) : QString();
+    if (file.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 holds no audio").arg(normal));
+    item.setAudioFileLength(CartImporter::MeasuredLength(file));
+    if (!m_catalogue->writeLocked(normal, item, cfgAudioFile, services::nowUtc(), true, CartFileIdentity(file)) ||
+        !transaction.commit())
+        return failCatalogue(QStringLiteral("Cart %1 could not be brought up to date").arg(normal));
     return true;
 }
 

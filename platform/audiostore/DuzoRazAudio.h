@@ -308,6 +308,11 @@ public:
     bool RegisterCallback(IAudioCallback *callback, bool *result = nullptr);
     bool UnregisterCallback(IAudioCallback *callback, bool *result = nullptr);
 
+    // Tells the store that the caller has put a processed copy of the cart's
+    // audio in place of its file (normalised, say): the entry keeps its
+    // details and takes the new file's identity and measured length.
+    bool CartFileReplaced(const QString &cart);
+
     // A new temporary in the store folder, named for this workstation and
     // process (StoreTemporaries.h); "" when none can be made.
     QString MakeTemporaryFile(const QString &kind, const QString &suffix = {}) const;

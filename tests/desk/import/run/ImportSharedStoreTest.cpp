@@ -115,7 +115,7 @@ TEST(ImportSharedStore, ADamagedFileIsMarkedInTheListAndBecomesNoCart)
         QTreeWidgetItem *row = wizard.files.Row("f" + cut);
         ASSERT_TRUE(row);
         // Listed with what it holds, marked, and left unticked.
-        EXPECT_EQ(wizard.files.SubItem(row, "LENGTH"), "0:03.7 - damaged");
+        EXPECT_EQ(wizard.files.SubItem(row, "LENGTH"), "0:03.7 damaged");
         EXPECT_EQ(desk::importwizard::KeyedList::Damage(row),
                   "'cut.mp3' ends after 3.7 s of the 3:00 its header promises: it is damaged");
         EXPECT_FALSE(desk::importwizard::KeyedList::Ticked(row));
