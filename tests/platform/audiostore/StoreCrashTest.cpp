@@ -31,6 +31,7 @@ TEST_P(StoreCrash, KilledImportsLeaveEveryCartDescribingItsFile)
     QRandomGenerator random(20240601);
     int describingOther = 0;
     int temporariesLeft = 0;
+    int leftByKills = 0;
     int rounds = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         Workstations run(storeFolder(), catalogue, folder());
@@ -43,6 +44,7 @@ TEST_P(StoreCrash, KilledImportsLeaveEveryCartDescribingItsFile)
         for (const Step &step : run.steps(0))
             rounds += step.kind == QLatin1String("ROUND");
 
+        leftByKills += temporariesIn(storeFolder(), true);
         DuzoRazAudio after;
         open(after);
         ASSERT_TRUE(after.IsOpen());
@@ -66,8 +68,9 @@ TEST_P(StoreCrash, KilledImportsLeaveEveryCartDescribingItsFile)
         }
     }
     std::cout << "crashes on " << (isServer() ? "PostgreSQL" : "SQLite") << ": " << kKills << " kills, " << rounds
-              << " rounds finished, " << describingOther << " carts describing other audio, " << temporariesLeft
-              << " temporaries of dead processes left" << std::endl;
+              << " rounds finished, " << describingOther << " carts describing other audio, " << leftByKills
+              << " temporaries left by the killed processes, " << temporariesLeft << " left after the store opened"
+              << std::endl;
     EXPECT_EQ(describingOther, 0);
     EXPECT_EQ(temporariesLeft, 0);
     EXPECT_GT(rounds, 0) << "the workstation was never killed after a whole round";
