@@ -77,7 +77,8 @@ void frmMain::cmdImportFile_Click()
 
 void frmMain::cmdImportFiles_Click()
 {
-    const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
+    // The wizard's first proposal: its summary takes the carts itself.
+    const QString cart = AudioManipulation_FN::FindNextFreePersonalCart();
     if (cart.isEmpty())
         return;
     ctlCartBrowser->setHDReference(cart);
@@ -87,7 +88,7 @@ void frmMain::cmdImportFiles_Click()
 void frmMain::mnuImportAudio_Click()
 {
     // The wizard opens even when the personal area has no free cart.
-    DisplayImportWizard(this, 2, AudioManipulation_FN::GetNextFreePersonalCart(), QStringList(), QString());
+    DisplayImportWizard(this, 2, AudioManipulation_FN::FindNextFreePersonalCart(), QStringList(), QString());
 }
 
 void frmMain::cmdNewCart_Click()

@@ -262,7 +262,8 @@ void frmMain::mnuCart_Click(const QString &name)
     } else if (name == QLatin1String("mnuCartEditExternal")) {
         Desk4_FN::EditAudioExternally(cart);
     } else if (name == QLatin1String("mnuCartJumpNextEmptyPersonal")) {
-        const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
+        // A jump looks; it takes nothing.
+        const QString next = AudioManipulation_FN::FindNextFreePersonalCart();
         if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found in your personal cart range"),
                              services::vbExclamation);
@@ -272,7 +273,7 @@ void frmMain::mnuCart_Click(const QString &name)
             // The search starts after the current cart; the last cart has none after it.
             const QString from = cart.isEmpty() ? QStringLiteral("1") : audio->GetNextCart(cart);
             if (!from.isEmpty())
-                next = audio->GetNextEmptyCart(from);
+                next = audio->FindNextEmptyCart(from);
         }
         if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found"), services::vbExclamation);

@@ -153,6 +153,11 @@ void frmMain::MDIForm_Load()
     program.NewsDB->setCallback(std::shared_ptr<audiostore::IDuzoRazCallback>(this, [](auto *) {}));
     program.NewsDB->setDebugMode(ql::globalUtility().TraceLevel());
     program.NewsDB->setPlayoutSysAudio(run.DuzoRazAudio);
+    // A free personal cart is none that a news audio item names.
+    AudioManipulation_FN::setNewsCartCheck([](const QString &cart) {
+        const auto &db = newsProgram().NewsDB;
+        return db && db->ADOConnection() && db->GetAudioReferenceByHDRef(cart) != 0;
+    });
 
     if (!LoadSettings()) {
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to LoadSettings"));

@@ -474,7 +474,7 @@ int32_t uBulletin::dropCart(const QString &cart, DropScope &scope)
                                    .value_or(0));
         }
         audio->setTitle(item->Title());
-        audio->setAudioDuration(item->Extro());
+        audio->setAudioDuration(item->TimedLength());
         if (!mclsDatabase->SaveAudio(audio, false)) {
             scope.trace->exit(QStringLiteral("Failed to SaveAudio"));
             return deNone;

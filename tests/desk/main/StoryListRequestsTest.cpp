@@ -179,7 +179,7 @@ TEST_P(RequestTable, EachRequestMakesItsDispatcherCall)
 {
     const RequestCase &c = GetParam();
     auto item = newItem(c.type, QStringLiteral("Harbour fire"));
-    const QString nextFree = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString nextFree = AudioManipulation_FN::FindNextFreePersonalCart();
     ASSERT_FALSE(nextFree.isEmpty());
     const int loaded = desk::Forms::Count();
     markTrace();
@@ -354,7 +354,7 @@ TEST_F(StoryListRequests, ACopiedStoryOpensUnsavedWithNewDatesAndTheDefaultDesti
 TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
 {
     const QString source = cartWithAudio(QStringLiteral("500"), QStringLiteral("Mayor interview"));
-    const QString target = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString target = AudioManipulation_FN::FindNextFreePersonalCart();
     auto audio = db().GetNewAudio();
     audio->setHDReference(source);
     audio->setTitle(QStringLiteral("Mayor interview"));
@@ -378,7 +378,7 @@ TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
     EXPECT_FALSE(windowShowing(item));
 
     // With nobody logged on there is no right to create carts.
-    const QString nextTarget = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString nextTarget = AudioManipulation_FN::FindNextFreePersonalCart();
     desk::programObjects().Directory->LogoutUser();
     run.answerer().clear();
     std::shared_ptr<newscore::iNewsItem> again = db().GetAudio(audio->Reference());
