@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -80,10 +81,17 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
     // An unexpected error leaves the window ready for the next story: the
     // dispatcher refuses every story window while one reports loading.
     m_bLoading = true;
+    // The lock below waits a moment with the events running, in which the
+    // window may be closed: nothing of it is touched after that.
+    const QPointer<frmStory> alive(this);
     struct LoadingDone {
-        frmStory &window;
-        ~LoadingDone() { window.m_bLoading = false; }
-    } loadingDone{*this};
+        const QPointer<frmStory> &window;
+        ~LoadingDone()
+        {
+            if (window)
+                window->m_bLoading = false;
+        }
+    } loadingDone{alive};
 
     m_attachmentShown.clear();
     ctlPad->Clear();
@@ -170,6 +178,10 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
             Button(QStringLiteral("locked"))->setChecked(true);
         toolbarMain_ButtonClick(Button(QStringLiteral("locked")));
     } catch (const std::exception &) {
+    }
+    if (!alive) {
+        scope.exit(QStringLiteral("Window closed while loading"));
+        return;
     }
     wbBody->ScrollToStart();
     trace(QStringLiteral("Displaying Destinations"));

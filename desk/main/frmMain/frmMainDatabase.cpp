@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolBar>
@@ -218,10 +219,16 @@ void frmMain::copyMissingTemplates()
     QDir().mkpath(target);
     for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString copy = target + QLatin1Char('/') + file.fileName();
-        // A template already there, even changed by the station, stays.
-        if (QFileInfo(copy).exists())
+        // A template already there, even changed by the station, stays; a
+        // missing or empty one gets the shipped template, written beside it
+        // and put in its place whole.
+        if (QFileInfo(copy).size() > 0)
             continue;
-        QFile::copy(file.filePath(), copy);
+        QFile shipped(file.filePath());
+        QSaveFile placed(copy);
+        if (shipped.open(QIODevice::ReadOnly) && placed.open(QIODevice::WriteOnly) &&
+            placed.write(shipped.readAll()) == shipped.size())
+            placed.commit();
     }
 }
 

@@ -25,6 +25,7 @@
 #include "errors/NotAvailable.h"
 #include "hoverbutton/uHoverButton.h"
 #include "newscore/controls/storylist/uStoryList.h"
+#include "pad/uPad.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "scroller/uHTMLScroller.h"
@@ -449,6 +450,12 @@ bool frmMain::DisplayDockedPad(bool show)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     return true;
+}
+
+controls::uPad *frmMain::DockedPadControl() const
+{
+    Form *pad = Forms::Find(QString::fromLatin1(WindowKinds::frmPad));
+    return pad ? pad->window().findChild<controls::uPad *>() : nullptr;
 }
 
 } // namespace desk

@@ -33,6 +33,7 @@
 #include "config/RegistryUtility.h"
 #include "directory/Applications.h"
 #include "directory/Directory.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -247,6 +248,10 @@ void frmMain::MDIForm_Load()
         showMaximized();
     }
     WriteTrace(QStringLiteral("Setting Storylist Update Interval"));
+    if (auto *list = qobject_cast<newscore::uStoryList *>(StoryList)) {
+        list->setAutoUpdateInterval(float(program.ProgramSettings->StoryListUpdateInterval));
+        list->setAutoUpdate(true);
+    }
     WriteTrace(QStringLiteral("Setting Cart Browser Update Interval"));
     const bool databaseOpen = program.NewsDB->DatabaseInfo() != nullptr;
     if (databaseOpen) {
