@@ -418,6 +418,9 @@ void frmStory::mclsStory_Edited(bool Edited)
 {
     if (QAction *save = Button(QStringLiteral("save")))
         save->setEnabled(Edited);
+    // The caption's mark follows the story: set by the first change, gone
+    // with a save.
+    UpdateCaption();
 }
 
 } // namespace desk

@@ -20,6 +20,7 @@
 
 #include "Deliverable.h"
 #include "services/Clock.h"
+#include "services/Interaction.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
@@ -42,7 +43,8 @@ DirectoryTree::Ptr emptyTree(const QString &description)
 cNewsDB::cNewsDB(QObject *parent)
     : QObject(parent)
 {
-    ql::globalUtility().RegisterApplication(QString::fromLatin1(ql::deliverableName()));
+    // The engine's boxes carry the title of the program that hosts it.
+    ql::globalUtility().RegisterApplication(services::applicationTitle());
     m_settings = std::make_unique<cNewsDBSettings>();
     m_settings->setNewsDB(this);
     m_icons.Load();

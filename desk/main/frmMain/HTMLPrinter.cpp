@@ -9,10 +9,20 @@ namespace desk {
 
 namespace {
 
+// The installed printers and the printer that writes a PDF file, which Qt
+// offers on every workstation that can print at all: a story can always be
+// printed to a file.
+int systemPrinterCount()
+{
+    QPrinter file;
+    file.setOutputFormat(QPrinter::PdfFormat);
+    return int(QPrinterInfo::availablePrinters().size()) + (file.outputFormat() == QPrinter::PdfFormat ? 1 : 0);
+}
+
 PrinterSeams systemSeams()
 {
     PrinterSeams seams;
-    seams.printerCount = [] { return int(QPrinterInfo::availablePrinters().size()); };
+    seams.printerCount = systemPrinterCount;
     seams.printDialog = [](QPrintDialog &dialog) { return dialog.exec(); };
     seams.pageSetupDialog = [](QPageSetupDialog &dialog) { return dialog.exec(); };
     seams.preparePrinter = [](QPrinter &) {};

@@ -32,8 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QMdiSubWindow>
+#include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
 
@@ -153,7 +153,13 @@ bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
                 return finish(false);
             }
             WriteTrace(QStringLiteral("Call to Validate new DB 'Desk4'"));
-            if (server->CreateDatabase(QStringLiteral("Kelvane"), QStringLiteral("Orvella v4 News Database"), -1) == 0)
+            // The station the set-up named is the new database's, so the
+            // opening does not ask for it a second time.
+            const QString station = ql::registryUtility().ReadString(
+                config::RegistryRoot::LocalMachine, config::ProfileKey(programObjects().CurrentProfile),
+                QStringLiteral("StationName"));
+            if (server->CreateDatabase(QStringLiteral("Kelvane"), QStringLiteral("Orvella v4 News Database"), -1,
+                                       station) == 0)
                 Name = QStringLiteral("Kelvane");
             else
                 services::msgBox(QStringLiteral("The news database could not be created: ") + server->LastError(),

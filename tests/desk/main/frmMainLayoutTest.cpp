@@ -30,9 +30,11 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace kelvanetest;
@@ -198,6 +200,37 @@ TEST_F(MainLayoutWindow, OnTheNarrowestWindowTheSplitterDragsBetweenTheMinimumAn
     window().setWidePanesMode(true);
     EXPECT_EQ(columnTwips(), 5850);
     EXPECT_TRUE(storyList()->WideMode());
+}
+
+TEST_F(MainLayoutWindow, ANewcomersColumnTakesAThirdOfTheWindowAndADraggedWidthStaysAfterARestart)
+{
+    ASSERT_FALSE(user()->Preferences().GetValue(QStringLiteral("MainTabWidth"), QVariant()).isValid());
+    EXPECT_EQ(columnTwips(), 5850) << "on the narrowest window a third is less than the minimum";
+    window().resize(ql::twips(&window(), 27000), ql::twips(&window(), 12000));
+    QApplication::processEvents();
+    EXPECT_NEAR(columnTwips(), 9000, 15);
+    // The category tree and the list share the column's width.
+    auto *list = storyList();
+    EXPECT_GT(list->treeCategories->width(), ql::twips(&window(), 2500));
+    EXPECT_NEAR(list->treeCategories->width() + list->grdItems->width(), window().picPanes->width(), 60);
+
+    dragSplitter(1, 1 + ql::twips(&window(), 1500));
+    EXPECT_NEAR(columnTwips(), 10500, 15);
+    // A width dragged to the minimum is kept as well.
+    dragSplitter(1, 1 - ql::twips(&window(), 9000));
+    EXPECT_EQ(columnTwips(), 5850);
+    EXPECT_EQ(user()->Preferences().GetValue(QStringLiteral("MainTabWidth"), QVariant()).toInt(), 5850);
+    dragSplitter(1, 1 + ql::twips(&window(), 1200));
+    EXPECT_EQ(columnTwips(), 7050);
+
+    run.stop();
+    run.answerer().clear();
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    window().showNormal();
+    window().resize(ql::twips(&window(), 27000), ql::twips(&window(), 12000));
+    QApplication::processEvents();
+    EXPECT_EQ(columnTwips(), 7050);
 }
 
 TEST_F(MainLayoutWindow, TheAreasAreLaidOutFromTheirSizes)

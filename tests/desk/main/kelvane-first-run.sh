@@ -84,7 +84,6 @@ answer "Orvella News Setup Wizard" alt+n pause "type:Test FM" Tab "type:Studio 1
   alt+n pause alt+n pause alt+n pause alt+f
 answer "Create the First Administrator" "type:$password" Tab "type:$password" Return
 answer "Orvella News" Return                                   # Yes: create the news database
-answer "Open Station Database" ctrl+a "type:Test FM" Return    # the station name
 answer "Orvella News" Return                                   # Yes: the personal edit area
 answer "Orvella News" Return                                   # OK
 wait_for_trace "Finish frmMain:MDIForm_Load"

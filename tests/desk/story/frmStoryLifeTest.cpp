@@ -349,6 +349,8 @@ TEST_F(StoryWindowTest, PressingTheLockLocksTheStoryAndReleasingItShowsTheOpenPa
     EXPECT_FALSE(window.picBodyLocked->isHidden());
     EXPECT_FALSE(window.lvwDestinations->isEnabled());
 
+    // The open padlocks stay a moment on a window on screen.
+    window.show();
     QElapsedTimer elapsed;
     elapsed.start();
     lock->trigger(); // released
