@@ -233,6 +233,42 @@ TEST_F(MainLayoutWindow, ANewcomersColumnTakesAThirdOfTheWindowAndADraggedWidthS
     EXPECT_EQ(columnTwips(), 7050);
 }
 
+TEST_F(MainLayoutWindow, TheStoryListsRefreshIntervalAndTheClockFollowTheProgramSettingsAtOnce)
+{
+    auto &settings = *desk::newsProgram().ProgramSettings;
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 10.0f) << "the setting's default, not the list's own";
+    EXPECT_TRUE(storyList()->AutoUpdate());
+
+    // As the settings dialog leaves them: the interval and the clock apply
+    // without a resize of the window.
+    window().resize(ql::twips(&window(), 13500), ql::twips(&window(), 13000));
+    QApplication::processEvents();
+    settings.ShowStoryListClock = false;
+    ASSERT_TRUE(window().LoadSettings());
+    const int listHeight = window().StoryList->height();
+    EXPECT_FALSE(window().pnlClock->isVisibleTo(window().picPanes));
+    settings.StoryListUpdateInterval = 5;
+    settings.ShowStoryListClock = true;
+    ASSERT_TRUE(window().LoadSettings());
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 5.0f);
+    EXPECT_TRUE(window().pnlClock->isVisibleTo(window().picPanes));
+    EXPECT_LE(window().StoryList->geometry().bottom(), window().pnlClock->geometry().top());
+    EXPECT_LT(window().StoryList->height(), listHeight);
+    settings.ShowStoryListClock = false;
+    ASSERT_TRUE(window().LoadSettings());
+    EXPECT_EQ(window().StoryList->height(), listHeight);
+
+    // Stored, the interval is the list's from the next start.
+    QString profile = QStringLiteral("Profile1");
+    ASSERT_TRUE(settings.WriteSettings(profile));
+    run.stop();
+    run.answerer().clear();
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 5.0f);
+    EXPECT_TRUE(storyList()->AutoUpdate());
+}
+
 TEST_F(MainLayoutWindow, TheAreasAreLaidOutFromTheirSizes)
 {
     desk::newsProgram().ProgramSettings->ShowStoryListClock = true;
