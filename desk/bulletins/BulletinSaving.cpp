@@ -1,5 +1,7 @@
 #include "BulletinSaving.h"
 
+#include "dispatch/ColleagueSaves.h"
+
 #include "dispatch/DispatcherState.h"
 #include "run/ProgramObjects.h"
 
@@ -126,8 +128,16 @@ bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNe
             return false;
         target = found;
     }
+    const int32_t read = bulletin->Reference();
     bulletin->setReference(target);
-    return db->SaveBulletin(bulletin);
+    if (target == 0 || target != read)
+        return db->SaveBulletin(bulletin);
+    // Over its own row: a colleague's save since it was read is not
+    // overwritten without the person's word.
+    return SaveAskingAboutColleagues(
+               QStringLiteral("bulletin"),
+               [&](newscore::SaveConflict &conflict) { return db->SaveBulletinChecked(bulletin, conflict); },
+               [&] { return db->SaveBulletin(bulletin); }) == SaveOutcome::Saved;
 }
 
 } // namespace desk

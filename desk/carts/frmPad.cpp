@@ -15,6 +15,7 @@
 #include "graphics/ColourRenderer.h"
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/controls/DragText.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -149,9 +150,15 @@ void frmPad::ctlPad_OLEDragDrop(int Position, const QMimeData *Data, int &Effect
     if (!db)
         return;
     const int32_t reference = item->number(QStringLiteral("Reference"));
-    switch (item->number(QStringLiteral("ItemType"))) {
+    newscore::runReporting(QStringLiteral("adding the dropped item's audio to the pad"),
+                           [&] { dropItem(*db, Position, reference, item->number(QStringLiteral("ItemType")), Effect); });
+}
+
+void frmPad::dropItem(newscore::cNewsDB &db, int Position, int32_t reference, int32_t itemType, int &Effect)
+{
+    switch (itemType) {
     case newscore::nitStory: {
-        const auto story = db->GetStory(reference);
+        const auto story = db.GetStory(reference);
         if (!story)
             return;
         const audiostore::HDItemList *carts = story->HDItems();
@@ -162,7 +169,7 @@ void frmPad::ctlPad_OLEDragDrop(int Position, const QMimeData *Data, int &Effect
         break;
     }
     case newscore::nitAudio: {
-        const auto audio = db->GetAudio(reference);
+        const auto audio = db.GetAudio(reference);
         if (audio && !audio->HDReference().isEmpty() && ctlPad->AddHDReference(Position, audio->HDReference(), true))
             Effect = newscore::deCopy;
         break;

@@ -13,6 +13,9 @@
 #include <QMimeData>
 #include <QWidget>
 
+namespace newscore {
+class cNewsDB;
+}
 namespace controls {
 class uPad;
 }
@@ -37,6 +40,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The dropped item's carts onto the pad at `Position`; throws what the
+    // news database raises while reading the item.
+    void dropItem(newscore::cNewsDB &db, int Position, int32_t reference, int32_t itemType, int &Effect);
 };
 
 } // namespace desk

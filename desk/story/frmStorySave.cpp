@@ -4,6 +4,9 @@
 // database's save with the history and the recent-stories list after it.
 #include "frmStory.h"
 
+#include "dispatch/ColleagueSaves.h"
+#include "newscore/controls/HandlerError.h"
+
 #include "dispatch/Desk4_FN.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
@@ -204,7 +207,15 @@ bool frmStory::SaveDetails()
         if (mclsStory->Reference() > 0 &&
             (settings->WarnBodyNotWebBodyChanged() || settings->WarnTitleNotWebTitleChanged())) {
             trace(QStringLiteral("Checking Original Version"));
-            if (const auto stored = db->GetStory(mclsStory->Reference())) {
+            std::shared_ptr<newscore::cNewsStory> stored;
+            // A stored version that cannot be read keeps the window, and the
+            // person's text, as they are.
+            if (!newscore::runReporting(QStringLiteral("reading the stored version of the story"),
+                                        [&] { stored = db->GetStory(mclsStory->Reference()); })) {
+                scope.exit(QStringLiteral("Stored version not read"));
+                return false;
+            }
+            if (stored) {
                 QString unchanged;
                 if (settings->WarnBodyNotWebBodyChanged()) {
                     trace(QStringLiteral("MD5 body Check"));
@@ -238,11 +249,17 @@ bool frmStory::SaveDetails()
     SavingState saving(bSaving);
     saving.start();
     trace(QStringLiteral("Calling SaveStory"));
-    if (!db->SaveStory(mclsStory)) {
+    // A colleague's save since this story was read is not overwritten
+    // without the person's word; No keeps the window and its text.
+    const SaveOutcome outcome = SaveAskingAboutColleagues(
+        QStringLiteral("story"), [&](newscore::SaveConflict &conflict) { return db->SaveStoryChecked(mclsStory, conflict); },
+        [&] { return db->SaveStory(mclsStory); });
+    if (outcome != SaveOutcome::Saved) {
         trace(QStringLiteral("SaveStory Failed"));
         saving.end();
-        services::msgBox(QStringLiteral("The story could not be saved - it may be saved if you try again."),
-                         services::vbOKOnly | services::vbExclamation);
+        if (outcome == SaveOutcome::Failed)
+            services::msgBox(QStringLiteral("The story could not be saved - it may be saved if you try again."),
+                             services::vbOKOnly | services::vbExclamation);
         return false;
     }
     trace(QStringLiteral("SaveStory Success"));

@@ -4,6 +4,8 @@
 
 #include "newscore/EngineError.h"
 
+#include "errors/ErrorReporting.h"
+
 #include <QString>
 
 #include <exception>
@@ -24,6 +26,18 @@ inline QString runHandler(const std::function<void()> &handler)
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+// Runs a handler a menu, toolbar, drop, timer or key reaches: an error it
+// raised ends it and is reported as the problem `action` ("opening the
+// recent story"). True when it ran through.
+inline bool runReporting(const QString &action, const std::function<void()> &handler)
+{
+    const QString description = runHandler(handler);
+    if (description.isEmpty())
+        return true;
+    qlGeneral::ReportProblem(action, description, false);
+    return false;
 }
 
 } // namespace newscore

@@ -119,6 +119,7 @@ inline constexpr Identifier ImageFilename{"ImageFilename"};
 inline constexpr Identifier MainIndex{"StoryAttachments$Main"};
 inline constexpr Identifier StoryReferenceIndex{"StoryAttachments$StoryReference"};
 inline constexpr Identifier StoryReferencePositionIndex{"StoryAttachments$StoryReferencePosition"};
+inline constexpr Identifier StoryReferenceFilenameIndex{"StoryAttachments$StoryReferenceFilename"};
 } // namespace StoryAttachments
 
 // One row per bulletin.

@@ -271,6 +271,8 @@ TableDefinition StoryAttachmentsTableDefinition(bool isJet)
     AddTableField(table, S::ImageFilename, FieldType::NVarChar, kTextSize, kNull);
     AddTableIndex(table, S::MainIndex, {S::Reference});
     AddTableIndex(table, S::StoryReferenceIndex, {S::StoryReference});
+    // A story has each file name once, however many workstations attach it.
+    AddTableIndexEx(table, S::StoryReferenceFilenameIndex, true, {S::StoryReference, S::ImageFilename});
     if (!isJet)
         AddCoveringIndex(table, S::StoryReferencePositionIndex, {{S::StoryReference}, {S::Position}},
                          {S::ImageFilename});

@@ -77,6 +77,15 @@ public:
     double LastModified() const { return m_lastModified; }
     void setLastModified(double date);
     QString LastModifiedString() const;
+    // The change stamp of the row when it was read or last saved (see
+    // SaveConflicts.h), known only for an object that came from its row.
+    bool HasRowStamp() const { return m_hasRowStamp; }
+    int64_t RowStamp() const { return m_rowStamp; }
+    void setRowStamp(int64_t stamp)
+    {
+        m_rowStamp = stamp;
+        m_hasRowStamp = true;
+    }
     void setLastModifiedString(const QString &text);
 
     enBulletinType BulletinType() const { return m_bulletinType; }
@@ -133,6 +142,8 @@ private:
     QString m_postRecordingTasks;
     double m_created = 0.0;
     double m_lastModified = 0.0;
+    int64_t m_rowStamp = 0;
+    bool m_hasRowStamp = false;
     bool m_importAdverts = false;
     QString m_stationDatabase;
     QString m_padList;

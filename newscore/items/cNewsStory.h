@@ -68,6 +68,15 @@ public:
     double LastModified() const { return m_lastModified; }
     void setLastModified(double date) { store(m_lastModified, date); }
     QString LastModifiedString() const;
+    // The change stamp of the row when it was read or last saved (see
+    // SaveConflicts.h), known only for an object that came from its row.
+    bool HasRowStamp() const { return m_hasRowStamp; }
+    int64_t RowStamp() const { return m_rowStamp; }
+    void setRowStamp(int64_t stamp)
+    {
+        m_rowStamp = stamp;
+        m_hasRowStamp = true;
+    }
     void setLastModifiedString(const QString &text);
     double StartDate() const { return m_startDate; }
     void setStartDate(double date) { store(m_startDate, date); }
@@ -193,6 +202,8 @@ private:
     bool m_hasHighlightWords = false;
     double m_created = 0.0;
     double m_lastModified = 0.0;
+    int64_t m_rowStamp = 0;
+    bool m_hasRowStamp = false;
     double m_startDate = 0.0;
     double m_endDate = 0.0;
     double m_killDate = 0.0;

@@ -1,5 +1,7 @@
 #include "cNewsDB.h"
 
+#include "newscore/settings/SettingsCatalogue.h"
+
 #include "NewsLog.h"
 
 #include "newscore/EngineDebugMode.h"
@@ -47,6 +49,10 @@ cNewsDB::cNewsDB(QObject *parent)
     ql::globalUtility().RegisterApplication(services::applicationTitle());
     m_settings = std::make_unique<cNewsDBSettings>();
     m_settings->setNewsDB(this);
+    // Opens that fail in the engine's words tell the program's to the
+    // person and the engine's to the trace.
+    database::Connection::setDefaultTracer(
+        [](const QString &text) { qlGeneral::WriteTrace(text, qlGeneral::kTraceStepLevel); });
     m_icons.Load();
     m_storyCategories = emptyTree(QStringLiteral("All Categories"));
     m_storyPriorities = emptyTree(QStringLiteral("All Priorities"));
@@ -219,6 +225,8 @@ bool cNewsDB::ReadDatabaseSettings()
     UpdatePriorityTree();
     qlGeneral::WriteTrace(QStringLiteral("Reading Database Settings"), 5);
     m_settings->LoadSettings();
+    if (m_connection)
+        m_connection->setLockWaitSeconds(m_settings->SaveWaitSeconds());
     return true;
 }
 
@@ -231,7 +239,20 @@ void cNewsDB::setSilentMode(bool silent)
 void cNewsDB::setADOConnection(const std::shared_ptr<database::Connection> &connection)
 {
     m_connection = connection;
+    prepareConnection();
     shareWithSettings();
+}
+
+void cNewsDB::prepareConnection()
+{
+    if (!m_connection)
+        return;
+    // Its re-opens and the engine's words behind the program's go to our
+    // trace; no write waits for ever behind a hung workstation.
+    m_connection->setSubject(QStringLiteral("news database"));
+    m_connection->setTracer([](const QString &text) { qlGeneral::WriteTrace(text, qlGeneral::kTraceStepLevel); });
+    if (m_connection->lockWaitSeconds() == 0)
+        m_connection->setLockWaitSeconds(SettingsCatalogue::kDefaultSaveWaitSeconds);
 }
 
 void cNewsDB::shareWithSettings()
@@ -306,6 +327,7 @@ void cNewsDB::BindOpenDatabase(const std::shared_ptr<database::Connection> &conn
     m_databaseInfo = info;
     m_isSqlServer = info && info->IsSQLServer();
     m_applicationType = applicationType;
+    prepareConnection();
     shareWithSettings();
 }
 

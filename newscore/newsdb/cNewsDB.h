@@ -23,8 +23,10 @@
 #include "newscore/newsdb/HostApplication.h"
 #include "audiostore/IDuzoRazCallback.h"
 #include "newscore/storage/ListQuery.h"
+#include "newscore/storage/SaveConflicts.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -257,6 +259,11 @@ public:
     // and nothing written, when it is no full story, no database is open or
     // a write fails (reported, when the editing program opened the database).
     bool SaveStory(const std::shared_ptr<cNewsStory> &clsStory);
+    // The same save for a window, where a person can be asked: when another
+    // save or a deletion came in since the story was read, nothing is
+    // written or shown, the answer is false and `conflict` tells what came
+    // in (Kind::None for any other failure). SaveStory then overwrites.
+    bool SaveStoryChecked(const std::shared_ptr<cNewsStory> &clsStory, SaveConflict &conflict);
 
     // --- Audio items: reading, lists and save ---
     // (see AudioReader.h and AudioSaver.h)
@@ -355,6 +362,8 @@ public:
     // key and dates, is not edited, and BulletinSaved is raised. A failure is
     // rolled back and reported, and leaves the bulletin as it was.
     bool SaveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin);
+    // As SaveStoryChecked, for a bulletin.
+    bool SaveBulletinChecked(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict &conflict);
     // Deletes the bulletin with its running order, logs "Bulletin Deleted"
     // and raises ItemDeleted; true also when no bulletin had the Reference.
     // False for a Reference of 0 or less, no open database, or a failure
@@ -500,8 +509,12 @@ public:
     // --- Item locks ---
     // A bulletin's own lock (see ItemLocks.h): stored at once, with no
     // change notice, edit history or event.
-    // Sets or clears it; true when the bulletin exists (locking a locked one
-    // too). A database error is reported (silenced by SilentMode): false.
+    // Sets or clears it; true when the bulletin exists and, for a lock, when
+    // this object holds it now: a lock it took already is taken again, one
+    // another workstation (or an earlier session) holds is not, and of two
+    // workstations taking a free lock at once only one gets it. Clearing
+    // clears anyone's. A database error is reported (silenced by
+    // SilentMode): false.
     bool SetBulletinLock(int32_t BulletinReference, bool Locked);
     // True only for a bulletin (nitBulletin) whose stored lock is set; false
     // for other types and without a connection. Throws EngineError when the
@@ -545,6 +558,10 @@ private:
     // Hands the settings what they read and write through; called whenever
     // the connection, the open database or silent mode changes.
     void shareWithSettings();
+    // Sets up a connection the object takes: its subject, tracer and lock wait.
+    void prepareConnection();
+    bool saveStory(const std::shared_ptr<cNewsStory> &clsStory, SaveConflict *conflict);
+    bool saveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict *conflict);
     // The open; `quiet` (the health check's re-open) asks, shows and adds
     // nothing.
     int32_t openDatabase(const QString &DBLocation, const QString &DBConnect, QString DBName,
@@ -566,6 +583,8 @@ private:
     TreePtr m_bulletinCategories;
     TreePtr m_destinations;
     std::shared_ptr<database::Connection> m_connection;
+    // The bulletins whose lock this object took and still holds.
+    QSet<int32_t> m_heldBulletinLocks;
     bool m_silentMode = false;
     std::shared_ptr<newscore::DatabaseInfo> m_databaseInfo;
     bool m_isSqlServer = false;

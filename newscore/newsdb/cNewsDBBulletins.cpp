@@ -40,9 +40,22 @@ std::shared_ptr<cNewsBulletin> cNewsDB::GetBulletin(int32_t Reference)
 
 bool cNewsDB::SaveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin)
 {
+    return saveBulletin(Bulletin, nullptr);
+}
+
+bool cNewsDB::SaveBulletinChecked(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict &conflict)
+{
+    conflict = SaveConflict();
+    return saveBulletin(Bulletin, &conflict);
+}
+
+bool cNewsDB::saveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict *conflict)
+{
     qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
     bool wasEdited = false;
-    if (!BulletinSaver(storageContext()).Save(Bulletin, &wasEdited, scope))
+    BulletinSaver saver(storageContext());
+    saver.checkConflicts(conflict);
+    if (!saver.Save(Bulletin, &wasEdited, scope))
         return false;
     qlGeneral::WriteTrace(QStringLiteral("Raising BulletinSaved Event"), -1);
     emit BulletinSaved(Bulletin->Reference(), Bulletin, wasEdited);

@@ -52,19 +52,34 @@ bool cNewsDB::CheckDatabaseHealthy()
         return true;
     if (!m_connection)
         return false;
+    // A connection lost under a session opens itself again at its next use,
+    // and runs the probe once more: that too counts as a lost connection.
+    const int reopensBefore = m_connection->reopenCount();
+    bool lost = false;
     {
         database::Query probe = m_connection->query(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")
                                                         .arg(database::Connection::quote(schema::Stories::Reference),
                                                              database::Connection::quote(schema::Stories::Table)));
-        if (probe.isOk() || !m_connection->connectionLost())
-            return true;
+        lost = (!probe.isOk() && m_connection->connectionLost()) || m_connection->reopenCount() != reopensBefore;
     }
+    if (!lost)
+        return true;
 
-    const QString problem = QStringLiteral("Error checking Database Health - ") + m_connection->lastError();
+    const QString engineText = m_connection->lastEngineError();
+    const QString problem = QStringLiteral("Error checking Database Health - ") +
+                            (engineText.isEmpty() ? m_connection->lastError() : engineText);
     qlGeneral::WriteTrace(problem);
     AppendToLog(problem);
     // The close inside the re-open empties the DatabaseInfo: its values first.
     const QString location = m_databaseInfo->DatabaseLocation();
+    if (m_connection->isLost()) {
+        // The server cannot be reached now: a re-open would only close the
+        // database. It stays open, and its connection tries again at its
+        // next use and at the next check.
+        qlGeneral::WriteTrace(QStringLiteral("Failed to re-open database"));
+        appendToLogOf(location, QStringLiteral("Failed to re-open database"));
+        return false;
+    }
     const QString connectText = m_databaseInfo->ConnectText();
     const QString name = m_databaseInfo->DatabaseName();
     int32_t result = -1;

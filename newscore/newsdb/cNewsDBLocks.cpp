@@ -33,12 +33,23 @@ bool cNewsDB::SetBulletinLock(int32_t BulletinReference, bool Locked)
         scope.exit(QStringLiteral("No NewsADO Object"));
         return false;
     }
-    const std::optional<int> rows = ItemLocks::SetBulletinLocked(*m_connection, BulletinReference, Locked);
+    // A lock this object took is taken again as it stands; any other is taken
+    // only when free, so two workstations never both hold it.
+    const bool mine = m_heldBulletinLocks.contains(BulletinReference);
+    const std::optional<int> rows = Locked && !mine
+                                        ? ItemLocks::TakeBulletinLock(*m_connection, BulletinReference)
+                                        : ItemLocks::SetBulletinLocked(*m_connection, BulletinReference, Locked);
     if (!rows) {
         reportLockFailure(BulletinReference, m_connection->lastError(), m_silentMode);
         scope.exit(QStringLiteral("Error Locking bulletin"));
         return false;
     }
+    if (!Locked || *rows == 0)
+        m_heldBulletinLocks.remove(BulletinReference);
+    else
+        m_heldBulletinLocks.insert(BulletinReference);
+    if (Locked && !mine && *rows == 0)
+        scope.exit(QStringLiteral("Locked already, or no such bulletin"));
     return *rows != 0;
 }
 

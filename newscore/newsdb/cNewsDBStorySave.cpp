@@ -12,13 +12,26 @@ namespace newscore {
 
 bool cNewsDB::SaveStory(const std::shared_ptr<cNewsStory> &clsStory)
 {
+    return saveStory(clsStory, nullptr);
+}
+
+bool cNewsDB::SaveStoryChecked(const std::shared_ptr<cNewsStory> &clsStory, SaveConflict &conflict)
+{
+    conflict = SaveConflict();
+    return saveStory(clsStory, &conflict);
+}
+
+bool cNewsDB::saveStory(const std::shared_ptr<cNewsStory> &clsStory, SaveConflict *conflict)
+{
     qlGeneral::TraceScope scope(
         QStringLiteral("cNewsDB:SaveStory"),
         clsStory
             ? QStringLiteral("Start cNewsDB:SaveStory : %1 Story:%2").arg(clsStory->Reference()).arg(clsStory->Title())
             : QStringLiteral("Start cNewsDB:SaveStory : No Story Object"));
     bool wasEdited = false;
-    if (!StorySaver(storageContext(), m_audioCategories).Save(clsStory, &wasEdited, scope))
+    StorySaver saver(storageContext(), m_audioCategories);
+    saver.checkConflicts(conflict);
+    if (!saver.Save(clsStory, &wasEdited, scope))
         return false;
     qlGeneral::WriteTrace(QStringLiteral("Raising StorySaved Event"), -1);
     emit StorySaved(clsStory->Reference(), clsStory, wasEdited);

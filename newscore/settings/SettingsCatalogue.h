@@ -32,6 +32,11 @@ struct SettingsCatalogue {
     // The row outside the catalogue that stamps each save.
     static inline const QString LastChanged = QStringLiteral("Settings.LastChanged");
     static inline const QString ReloadSettingsPrompt = QStringLiteral("Settings.ReloadSettingsPrompt");
+    // How long a save, deletion or move waits for an item another
+    // workstation is writing before it gives up, in seconds (kept outside
+    // the catalogue: no settings page shows it).
+    static inline const QString SaveWaitSeconds = QStringLiteral("Database.SaveWaitSeconds");
+    static constexpr int kDefaultSaveWaitSeconds = 10;
 
 private:
     static std::vector<SettingKey> makeKeys();

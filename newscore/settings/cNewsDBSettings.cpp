@@ -89,6 +89,16 @@ bool cNewsDBSettings::ReloadSettingsPrompt() const
     return ReadStoredForm(SettingForm::Flag, stored.toString(), 0, 0, &error).toBool();
 }
 
+int cNewsDBSettings::SaveWaitSeconds() const
+{
+    bool whole = false;
+    const int seconds = DatabaseSetting(SettingsCatalogue::SaveWaitSeconds, SettingsCatalogue::kDefaultSaveWaitSeconds)
+                            .toString()
+                            .trimmed()
+                            .toInt(&whole);
+    return whole && seconds >= 1 && seconds <= 600 ? seconds : SettingsCatalogue::kDefaultSaveWaitSeconds;
+}
+
 void cNewsDBSettings::setReloadSettingsPrompt(bool on)
 {
     setDatabaseSetting(SettingsCatalogue::ReloadSettingsPrompt, 1, on ? 1 : 0);

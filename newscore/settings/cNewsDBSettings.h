@@ -160,6 +160,9 @@ public:
     // without a database).
     bool ReloadSettingsPrompt() const;
     void setReloadSettingsPrompt(bool on);
+    // How long a write waits for an item another workstation holds (the
+    // stored value, 1 to 600 seconds; 10 when none or unreadable).
+    int SaveWaitSeconds() const;
 
     // True once for each settings save stamped after the last one seen.
     bool CheckSettingsUpdated();

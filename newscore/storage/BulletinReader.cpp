@@ -1,5 +1,7 @@
 #include "BulletinReader.h"
 
+#include "SaveConflicts.h"
+
 #include "AudioReader.h"
 #include "BulletinLists.h"
 #include "StorageErrors.h"
@@ -128,6 +130,7 @@ void BulletinReader::fill(cNewsBulletin &b, int32_t reference, const database::Q
         b.setCreated(*created);
     if (const auto lastModified = localDateOf(row, B::LastModified))
         b.setLastModified(*lastModified);
+    b.setRowStamp(SaveConflicts::StampOf(row.dateValue(B::LastModified.toString())));
     b.setImportAdverts(isSet(value(B::ImportAdverts)));
     b.setStationDatabase(textOf(value(B::StationDatabase)));
     b.setPadList(textOf(value(B::PadList)));

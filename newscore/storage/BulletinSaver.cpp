@@ -145,14 +145,27 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
             reference = bulletin.Reference();
     }
 
-    enum class Failure { None, Begin, Row, RunningOrder };
+    enum class Failure { None, Begin, Conflict, Row, RunningOrder };
     Failure failure = Failure::None;
     QString failureText;
+    int64_t stamp = 0;
     {
         services::BusyPointer busy;
         trace(QStringLiteral("SaveBulletin BeginTrans"));
         database::Transaction transaction(*connection);
-        if (!transaction.isOpen()) {
+        std::optional<SaveConflict> conflict;
+        if (transaction.isOpen() && m_conflict && bulletin.Reference() > 0 && bulletin.HasRowStamp()) {
+            conflict = SaveConflicts::Check(*connection, B::Table, B::Reference, B::LastModified, nitBulletin,
+                                            bulletin.Reference(), bulletin.RowStamp());
+            if (!conflict)
+                failure = Failure::Row;
+            else if (conflict->kind != SaveConflict::Kind::None)
+                failure = Failure::Conflict;
+        }
+        if (failure != Failure::None) {
+            if (failure == Failure::Conflict)
+                *m_conflict = *conflict;
+        } else if (!transaction.isOpen()) {
             failure = Failure::Begin;
         } else if (const auto written = writeRow(*connection, reference, row); !written) {
             failure = Failure::Row;
@@ -167,8 +180,10 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
             ok = ok && WriteSideRecord(*connection, "bulletin change notice", [&] {
                      return ChangeNotices::WriteNotice(*m_context.settings, nitBulletin, now);
                  });
-            if (ok)
+            if (ok) {
+                stamp = SaveConflicts::ReadStamp(*connection, B::Table, B::Reference, B::LastModified, reference);
                 trace(QStringLiteral("SaveBulletin CommitTrans"));
+            }
             if (!ok || !transaction.commit())
                 failure = Failure::RunningOrder;
         }
@@ -181,6 +196,8 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
     switch (failure) {
     case Failure::None:
         break;
+    case Failure::Conflict:
+        return exitWith(QStringLiteral("another save or a deletion came in after the bulletin was read"));
     case Failure::Begin:
         // Shown whatever SilentMode says: the person must know the bulletin is not saved.
         qlGeneral::ReportProblem(QStringLiteral("opening a Database Transaction to save the Bulletin so the Bulletin "
@@ -201,6 +218,7 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
     bulletin.setRaiseEditedEvents(false);
     bulletin.setReference(reference);
     bulletin.setLastModified(stored.lastModified);
+    bulletin.setRowStamp(stamp);
     bulletin.setCreated(stored.created);
     if (untitled)
         bulletin.setTitle(stored.title);

@@ -22,6 +22,7 @@
 // the row only; the object keeps what it holds. A locked bulletin is saved
 // like any other: the callers decide whether it may be.
 
+#include "SaveConflicts.h"
 #include "StorageContext.h"
 
 #include <memory>
@@ -49,8 +50,13 @@ public:
     // with its reason.
     bool Save(const std::shared_ptr<cNewsBulletin> &bulletin, bool *wasEdited, qlGeneral::TraceScope &scope);
 
+    // As StorySaver::checkConflicts: another save or a deletion since the
+    // bulletin was read stops the save, unshown, and is told in `conflict`.
+    void checkConflicts(SaveConflict *conflict) { m_conflict = conflict; }
+
 private:
     StorageContext m_context;
+    SaveConflict *m_conflict = nullptr;
 };
 
 } // namespace newscore

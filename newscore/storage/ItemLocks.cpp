@@ -20,6 +20,17 @@ std::optional<int> SetBulletinLocked(Connection &connection, int32_t bulletinRef
     return rows;
 }
 
+std::optional<int> TakeBulletinLock(Connection &connection, int32_t bulletinReference)
+{
+    int rows = 0;
+    if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND (%2 IS NULL OR %2 = 0)")
+                             .arg(Connection::quote(B::Table), Connection::quote(B::Locked),
+                                  Connection::quote(B::Reference)),
+                         {bulletinReference}, &rows))
+        return std::nullopt;
+    return rows;
+}
+
 std::optional<LockState> BulletinLockState(Connection &connection, int32_t bulletinReference)
 {
     database::Query row = connection.query(

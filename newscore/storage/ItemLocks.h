@@ -22,6 +22,12 @@ namespace newscore::ItemLocks {
 // nullopt when it failed (the connection's lastError says why).
 std::optional<int> SetBulletinLocked(database::Connection &connection, int32_t bulletinReference, bool locked);
 
+// Takes the bulletin's lock when it is free: one conditional statement, so
+// of two workstations taking it at once only one changes the row. 1 when
+// this call took it; 0 when it is held already (or no such bulletin);
+// nullopt when the statement failed.
+std::optional<int> TakeBulletinLock(database::Connection &connection, int32_t bulletinReference);
+
 enum class LockState { NoSuchItem, Clear, Set };
 // The stored state of the bulletin's lock; nullopt when the query failed.
 std::optional<LockState> BulletinLockState(database::Connection &connection, int32_t bulletinReference);

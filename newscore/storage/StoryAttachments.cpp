@@ -122,14 +122,6 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     if (story->GetAttachedFileIndex(name) != 0)
         return finish(QStringLiteral("already exists"));
     const int32_t reference = story->Reference();
-    // The story's list may be older than the rows: a copy of a stored name
-    // would replace another workstation's file.
-    database::Query stored = connection->query(QStringLiteral("SELECT COUNT(*)") + ofStoryNamed(), {reference, name});
-    if (!stored.isOk() || !stored.next()) {
-        throw QueryFailed(*connection, stored);
-    }
-    if (stored.value(0).toInt() > 0)
-        return finish(QStringLiteral("already exists"));
 
     AttachmentCopy copy(source, folder);
     auto copyFailed = [&] {
@@ -141,8 +133,10 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     if (!copy.isReady())
         return copyFailed();
 
-    // The row and the copy's final name go together: a failure of either
-    // leaves neither.
+    // The look-up of the name, the row and the copy's final name go
+    // together: a failure of any leaves none, and of two workstations adding
+    // one name at once only the first stores it (the story's row is held
+    // for the look-up; SQLite's write transaction holds the whole file).
     database::Transaction transaction(*connection);
     auto failed = [&](const database::Query *query) {
         const EngineError error = query ? QueryFailed(*connection, *query)
@@ -151,6 +145,23 @@ bool Add(Connection *connection, const QString &folder, cNewsStory *story, const
     };
     if (!transaction.isOpen())
         throw failed(nullptr);
+    if (connection->engine() == database::Engine::PostgreSQL) {
+        database::Query hold = connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE")
+                                                     .arg(Connection::quote(schema::Stories::Reference),
+                                                          Connection::quote(schema::Stories::Table)),
+                                                 {reference});
+        if (!hold.isOk())
+            throw failed(&hold);
+    }
+    // The story's list may be older than the rows: a copy of a stored name
+    // would replace another workstation's file.
+    database::Query stored = connection->query(QStringLiteral("SELECT COUNT(*)") + ofStoryNamed(), {reference, name});
+    if (!stored.isOk() || !stored.next())
+        throw failed(&stored);
+    if (stored.value(0).toInt() > 0) {
+        transaction.rollback();
+        return finish(QStringLiteral("already exists"));
+    }
     database::Query highest = connection->query(
         QStringLiteral("SELECT MAX(%1)").arg(Connection::quote(A::Position)) + ofStory(), {reference});
     if (!highest.isOk())

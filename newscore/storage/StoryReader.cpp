@@ -1,5 +1,7 @@
 #include "StoryReader.h"
 
+#include "SaveConflicts.h"
+
 #include "StorageErrors.h"
 
 #include "StoredValues.h"
@@ -236,6 +238,8 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
     }
     date(S::Created, &cNewsStory::setCreated);
     date(S::LastModified, &cNewsStory::setLastModified);
+    if (const int index = columns.index(S::LastModified); index >= 0)
+        s.setRowStamp(SaveConflicts::StampOf(row.dateValue(index)));
 
     // Only a story read whole may be saved.
     s.setFullStory(full && whole);

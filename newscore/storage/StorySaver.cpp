@@ -12,6 +12,7 @@
 
 #include "newscore/EngineError.h"
 #include "newscore/database/CartRanges.h"
+#include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
@@ -152,12 +153,25 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
 
     int32_t reference = 0;
     bool saved = false;
+    bool conflicted = false;
+    int64_t stamp = 0;
     QString failure;
     {
         services::BusyPointer busy;
         trace(QStringLiteral("Saving Story in database"));
         database::Transaction transaction(*connection);
         bool ok = transaction.isOpen();
+        if (ok && m_conflict && story->Reference() > 0 && story->HasRowStamp()) {
+            const auto found = SaveConflicts::Check(*connection, schema::Stories::Table, schema::Stories::Reference,
+                                                    schema::Stories::LastModified, nitStory, story->Reference(),
+                                                    story->RowStamp());
+            ok = found.has_value();
+            if (found && found->kind != SaveConflict::Kind::None) {
+                *m_conflict = *found;
+                conflicted = true;
+                ok = false;
+            }
+        }
         if (ok) {
             const auto written = StoryRowWriter::Write(*connection, story->Reference(), row);
             ok = written.has_value();
@@ -173,11 +187,19 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
                  trace(QStringLiteral("Setting LastStoryFiled"));
                  return ChangeNotices::WriteNotice(settings, nitStory, now);
              });
+        if (ok)
+            stamp = SaveConflicts::ReadStamp(*connection, schema::Stories::Table, schema::Stories::Reference,
+                                             schema::Stories::LastModified, reference);
         saved = ok && transaction.commit();
         if (!saved) {
             failure = connection->lastError();
             transaction.rollback();
         }
+    }
+    if (conflicted) {
+        putBack(*story, entriesBefore);
+        trace(QStringLiteral("Not saved - another save or a deletion came in after the story was read"));
+        return false;
     }
     if (!saved) {
         putBack(*story, entriesBefore);
@@ -206,6 +228,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         }
     }
     story->setLastModified(values.lastModified);
+    story->setRowStamp(stamp);
     story->setCreated(values.created);
     if (untitled)
         story->setTitle(values.title);

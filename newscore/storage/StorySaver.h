@@ -28,6 +28,7 @@
 //
 // No audio store call and no message is made while the transaction is open.
 
+#include "SaveConflicts.h"
 #include "StorageContext.h"
 
 #include "directory/DirectoryTree.h"
@@ -59,6 +60,12 @@ public:
     // save closes the caller's `trace` with its reason.
     bool Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited, qlGeneral::TraceScope &trace);
 
+    // Makes the save first compare the row's change stamp with the one the
+    // story was read with (SaveConflicts.h): when another save or a deletion
+    // came in between, nothing is written, nothing is shown, Save answers
+    // false and `conflict` tells what came in between.
+    void checkConflicts(SaveConflict *conflict) { m_conflict = conflict; }
+
 private:
     // The precondition reports (no database, no story, no full story).
     void refuse(qlGeneral::TraceScope &trace, const QString &action, const QString &traceText) const;
@@ -66,6 +73,7 @@ private:
 
     StorageContext m_context;
     directory::DirectoryTree::Ptr m_audioCategories;
+    SaveConflict *m_conflict = nullptr;
 };
 
 } // namespace newscore

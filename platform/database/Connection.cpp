@@ -41,6 +41,20 @@ bool fail(QString *error, const QString &text)
     return false;
 }
 
+Connection::Tracer &defaultTracer()
+{
+    static Connection::Tracer tracer;
+    return tracer;
+}
+
+// A statement that only reads, so running it once more changes nothing.
+bool isReading(const QString &sql)
+{
+    const QString start = sql.trimmed().left(6).toUpper();
+    return start.startsWith(QLatin1String("SELECT")) || start.startsWith(QLatin1String("WITH")) ||
+           start.startsWith(QLatin1String("PRAGMA"));
+}
+
 } // namespace
 
 Connection::Connection(QString connectionName, std::unique_ptr<Dialect> dialect)
@@ -116,12 +130,25 @@ std::shared_ptr<Connection> Connection::finishOpen(std::shared_ptr<Connection> c
         fail(error, QStringLiteral("The %1 driver of Qt is not installed").arg(engineName(connection->engine())));
         return nullptr;
     }
+    // A file that cannot be written (a full disk) fails here, in the
+    // engine's words: the person gets the program's, the trace the engine's.
+    auto openFailed = [&](const QString &engineText, const QString &code) {
+        const FailureKind kind = classifyFailure(connection->engine(), code, false);
+        const QString sentence = failureSentence(kind, connection->m_subject, false, true);
+        if (sentence.isEmpty())
+            return fail(error, engineText);
+        if (defaultTracer())
+            defaultTracer()(QStringLiteral("Opening %1 failed - %2").arg(connection->m_databaseName, engineText));
+        return fail(error, sentence);
+    };
     if (!connection->m_db.open()) {
-        fail(error, errorText(connection->m_db.lastError()));
+        const QSqlError failure = connection->m_db.lastError();
+        openFailed(errorText(failure), failure.nativeErrorCode());
         return nullptr;
     }
     if (!connection->m_dialect->setUpSession(*connection)) {
-        fail(error, connection->lastError());
+        openFailed(connection->lastEngineError().isEmpty() ? connection->lastError() : connection->lastEngineError(),
+                   connection->lastErrorCode());
         return nullptr;
     }
     connection->m_lastError.clear();
@@ -151,12 +178,120 @@ void Connection::close()
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
+    m_transactionLost = false;
+    // Closed on purpose: it stays closed.
+    m_lost = false;
 }
 
 void Connection::setLastError(const QString &text, const QString &code)
 {
     m_lastError = text;
     m_lastErrorCode = code;
+    m_lastEngineError = text;
+    m_lastFailure = text.isEmpty() && code.isEmpty() ? FailureKind::None : FailureKind::Other;
+}
+
+void Connection::setDefaultTracer(Tracer tracer)
+{
+    defaultTracer() = std::move(tracer);
+}
+
+void Connection::trace(const QString &text) const
+{
+    if (m_tracer)
+        m_tracer(text);
+    else if (defaultTracer())
+        defaultTracer()(text);
+}
+
+void Connection::noteFailure(const QString &engineText, const QString &code)
+{
+    m_lastErrorCode = code;
+    m_lastEngineError = engineText;
+    m_lastFailure = classifyFailure(engine(), code, engine() == Engine::PostgreSQL && sessionBad());
+    const QString sentence = failureSentence(m_lastFailure, m_subject, false, false);
+    m_lastError = sentence.isEmpty() ? engineText : sentence;
+    if (!sentence.isEmpty())
+        trace(QStringLiteral("The %1 answered: %2").arg(m_subject, engineText));
+}
+
+void Connection::noteLoss(bool reopened)
+{
+    m_lastFailure = FailureKind::Lost;
+    m_lastError = failureSentence(FailureKind::Lost, m_subject, reopened, false);
+}
+
+Query Connection::failed(const QString &text)
+{
+    return Query(shared_from_this(), std::make_unique<QSqlQuery>(m_db), false, text);
+}
+
+bool Connection::sessionBad() const
+{
+    const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
+        PGconn *session = *static_cast<PGconn *const *>(handle.constData());
+        return !session || PQstatus(session) == CONNECTION_BAD;
+    }
+    return false;
+}
+
+bool Connection::setLockWaitSeconds(int seconds)
+{
+    m_lockWaitSeconds = qMax(0, seconds);
+    return applyLockWait();
+}
+
+bool Connection::applyLockWait()
+{
+    if (engine() != Engine::PostgreSQL || !m_db.isOpen())
+        return true;
+    if (m_lockWaitSeconds <= 0)
+        return exec(QStringLiteral("SET lock_timeout = 0"));
+    return exec(QStringLiteral("SET lock_timeout = '%1s'").arg(m_lockWaitSeconds));
+}
+
+bool Connection::reopenIfDue()
+{
+    if (m_sinceReopen.isValid() && m_sinceReopen.elapsed() < kReopenIntervalMs)
+        return false;
+    return reopen();
+}
+
+bool Connection::reopen()
+{
+    if (!m_lost)
+        return m_db.isOpen();
+    m_sinceReopen.start();
+    m_reopening = true;
+    freeRetired();
+    m_db.close();
+    bool ok = false;
+    QString why;
+    // A file that has gone is not made anew as an empty database.
+    if (!m_server && !QFileInfo::exists(m_databaseName)) {
+        why = QStringLiteral("the file %1 is missing").arg(m_databaseName);
+    } else if (!m_db.open()) {
+        why = errorText(m_db.lastError());
+    } else if (!m_dialect->setUpSession(*this) || !applyLockWait()) {
+        why = m_lastEngineError;
+        m_db.close();
+    } else {
+        ok = true;
+    }
+    m_reopening = false;
+    if (!ok) {
+        trace(QStringLiteral("The connection to the %1 could not be re-opened yet - %2").arg(m_subject, why));
+        return false;
+    }
+    m_lost = false;
+    ++m_reopenCount;
+    m_lastError.clear();
+    m_lastErrorCode.clear();
+    m_lastEngineError.clear();
+    m_lastFailure = FailureKind::None;
+    trace(QStringLiteral("The connection to the %1 was lost and has been re-opened").arg(m_subject));
+    return true;
 }
 
 int32_t Connection::lastErrorNumber() const
@@ -170,27 +305,12 @@ int32_t Connection::lastErrorNumber() const
 
 bool Connection::connectionLost() const
 {
-    if (!m_db.isOpen())
+    if (!m_db.isOpen() || m_transactionLost)
         return true;
-    if (engine() == Engine::PostgreSQL) {
-        if (m_lastErrorCode.startsWith(QLatin1String("08")) || m_lastErrorCode == QLatin1String("57P01") ||
-            m_lastErrorCode == QLatin1String("57P02") || m_lastErrorCode == QLatin1String("57P03"))
-            return true;
-        // A session ended by the server often reaches the client with no
-        // state at all: libpq then knows the connection is bad.
-        const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
-            PGconn *session = *static_cast<PGconn *const *>(handle.constData());
-            return !session || PQstatus(session) == CONNECTION_BAD;
-        }
-        return false;
-    }
-    bool numeric = false;
-    const int code = m_lastErrorCode.toInt(&numeric);
-    if (!numeric)
-        return false;
-    const int primary = code & 0xFF;
-    return primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    // A session ended by the server often reaches the client with no state
+    // at all: libpq then knows the connection is bad.
+    return classifyFailure(engine(), m_lastErrorCode, engine() == Engine::PostgreSQL && sessionBad()) ==
+           FailureKind::Lost;
 }
 
 Query Connection::query(const QString &sql, const QVariantList &values)
@@ -204,6 +324,39 @@ Query Connection::stream(const QString &sql, const QVariantList &values)
 }
 
 Query Connection::run(const QString &sql, const QVariantList &values, bool forwardOnly)
+{
+    if (m_transactionLost) {
+        noteLoss(!m_lost);
+        return failed(m_lastError);
+    }
+    if (m_lost && !m_reopening)
+        reopenIfDue();
+    const bool wasOpen = m_db.isOpen();
+    Query first = attempt(sql, values, forwardOnly);
+    // A failure on a connection its owner closed, or one that leaves the
+    // connection usable, is the statement's own.
+    if (first.isOk() || m_reopening || (!wasOpen && !m_lost) || !connectionLost())
+        return first;
+    m_lost = true;
+    const bool reading = !m_inTransaction && isReading(sql);
+    // The transaction went with its session: nothing more of it may run on
+    // the new one, not even its rollback.
+    if (m_inTransaction)
+        m_transactionLost = true;
+    const bool reopened = reopenIfDue();
+    if (reopened && reading) {
+        Query again = attempt(sql, values, forwardOnly);
+        if (again.isOk() || !connectionLost())
+            return again;
+        m_lost = true;
+        noteLoss(false);
+        return failed(m_lastError);
+    }
+    noteLoss(reopened);
+    return failed(m_lastError);
+}
+
+Query Connection::attempt(const QString &sql, const QVariantList &values, bool forwardOnly)
 {
     auto statement = std::make_unique<QSqlQuery>(m_db);
     statement->setForwardOnly(forwardOnly);
@@ -223,22 +376,38 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
         setLastError({});
     } else {
         const QSqlError sqlError = statement->lastError();
-        setLastError(errorText(sqlError), sqlError.nativeErrorCode());
+        noteFailure(errorText(sqlError), sqlError.nativeErrorCode());
     }
     return Query(shared_from_this(), std::move(statement), ok, m_lastError);
 }
 
 QString Connection::noteReadingFailure(const QSqlError &error)
 {
-    setLastError(errorText(error), error.nativeErrorCode());
+    noteFailure(errorText(error), error.nativeErrorCode());
+    if (m_lastFailure == FailureKind::Lost) {
+        // Rows cut off half-way are not read again: the reader is told, and
+        // the next statement opens the connection again.
+        m_lost = true;
+        if (m_inTransaction)
+            m_transactionLost = true;
+        noteLoss(false);
+    }
     return m_lastError;
 }
 
 std::shared_ptr<Connection> Connection::openAnother(QString *error) const
 {
-    if (m_server)
-        return openServer(*m_server, m_databaseName, error);
-    return openFile(m_databaseName, OpenMode::ExistingOnly, error);
+    std::shared_ptr<Connection> another =
+        m_server ? openServer(*m_server, m_databaseName, error) : openFile(m_databaseName, OpenMode::ExistingOnly, error);
+    if (!another)
+        return nullptr;
+    another->m_subject = m_subject;
+    another->m_tracer = m_tracer;
+    if (!another->setLockWaitSeconds(m_lockWaitSeconds)) {
+        fail(error, another->lastError());
+        return nullptr;
+    }
+    return another;
 }
 
 bool Connection::exec(const QString &sql, const QVariantList &values, int *rowsAffected)
@@ -261,6 +430,10 @@ bool Connection::beginTransaction()
 
 bool Connection::commit()
 {
+    if (m_transactionLost) {
+        noteLoss(!m_lost);
+        return false;
+    }
     if (!m_inTransaction) {
         setLastError(QStringLiteral("No transaction is open on this connection"));
         return false;
@@ -276,6 +449,13 @@ bool Connection::commit()
 
 bool Connection::rollback()
 {
+    if (m_transactionLost) {
+        // Its session, and the transaction with it, have gone already.
+        m_transactionLost = false;
+        m_inTransaction = false;
+        freeRetired();
+        return true;
+    }
     if (!m_inTransaction) {
         setLastError(QStringLiteral("No transaction is open on this connection"));
         return false;

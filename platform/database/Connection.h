@@ -3,10 +3,18 @@
 // and savepoints, and the dialect of its engine. Values from outside always
 // travel as bound values; schema names come from Identifier constants only.
 //
-// A connection belongs to the thread that opened it. It never traces or shows
-// anything: every call answers success or failure and keeps the last error.
+// A connection belongs to the thread that opened it. It never shows anything:
+// every call answers success or failure and keeps the last error, and what it
+// would trace goes to the tracer its owner gives it.
+//
+// A connection that was lost (the server restarted, the session was ended)
+// opens itself again at its next use, at most once every few seconds: a
+// reading outside a transaction is then run once more, while any other
+// statement fails with the program's words for it, so that the person saves
+// again knowingly. A connection its owner closed stays closed.
 
 #include "DatabaseAddress.h"
+#include "ConnectionFailure.h"
 #include "Dialect.h"
 #include "Identifier.h"
 #include "Query.h"
@@ -15,7 +23,9 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +45,9 @@ inline constexpr int32_t kDatabaseErrorNumber = -2147467259; // 0x80004005
 // How long a SQLite connection waits for another one's write lock.
 inline constexpr int kSqliteBusyTimeoutMs = 15000;
 
+// The least time between two attempts to open a lost connection again.
+inline constexpr int kReopenIntervalMs = 3000;
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     ~Connection();
@@ -48,9 +61,37 @@ public:
     static std::shared_ptr<Connection> openServer(const ServerParameters &server, const QString &databaseName,
                                                   QString *error);
 
-    // A further connection to the same database, with the same settings and
-    // session set-up; null with `error` set when it does not open.
+    // A further connection to the same database, with the same settings,
+    // session set-up, lock wait, subject and tracer; null with `error` set
+    // when it does not open.
     std::shared_ptr<Connection> openAnother(QString *error) const;
+
+    // What the program's sentences call this database ("news database");
+    // "database" unless set.
+    void setSubject(const QString &subject) { m_subject = subject; }
+    QString subject() const { return m_subject; }
+    // Where the connection's own notes go: the engine's text behind a
+    // failure told in the program's words, and every attempt to open a lost
+    // connection again.
+    using Tracer = std::function<void(const QString &)>;
+    void setTracer(Tracer tracer) { m_tracer = std::move(tracer); }
+    // The tracer of connections that have none of their own, and of opens
+    // that fail (set once by the program; none unless set).
+    static void setDefaultTracer(Tracer tracer);
+    // How long a statement waits for a row or table another session holds
+    // before it fails as busy (PostgreSQL's lock_timeout; 0: for ever). Kept
+    // through a re-open. False when the server refused the setting.
+    bool setLockWaitSeconds(int seconds);
+    int lockWaitSeconds() const { return m_lockWaitSeconds; }
+
+    // Opens a lost connection again now, whatever the time since the last
+    // attempt; true when it is open and set up. Does nothing to a connection
+    // that was never lost.
+    bool reopen();
+    // How often a lost connection was opened again.
+    int reopenCount() const { return m_reopenCount; }
+    // Lost, and not opened again yet (the server cannot be reached).
+    bool isLost() const { return m_lost; }
 
     const Dialect &dialect() const { return *m_dialect; }
     Dialect &dialect() { return *m_dialect; }
@@ -84,10 +125,14 @@ public:
     bool releaseSavepoint(Identifier name);
     bool rollbackToSavepoint(Identifier name);
 
-    // The last failure: its text ("" after a success), the engine's own code
-    // (SQLite's extended result code, PostgreSQL's SQLSTATE) and a number
-    // (SQLite's code, or kDatabaseErrorNumber).
+    // The last failure: its text ("" after a success; the program's own
+    // sentence for a lost connection, a busy database and a full disk), the
+    // engine's own code (SQLite's extended result code, PostgreSQL's
+    // SQLSTATE) and a number (SQLite's code, or kDatabaseErrorNumber).
     QString lastError() const { return m_lastError; }
+    // The engine's own text of the last failure.
+    QString lastEngineError() const { return m_lastEngineError; }
+    FailureKind lastFailure() const { return m_lastFailure; }
     QString lastErrorCode() const { return m_lastErrorCode; }
     int32_t lastErrorNumber() const;
     // Sets the last error from outside (the dialect's own checks).
@@ -110,6 +155,19 @@ private:
     void retire(std::unique_ptr<QSqlQuery> statement);
     void freeRetired();
     Query run(const QString &sql, const QVariantList &values, bool forwardOnly);
+    Query attempt(const QString &sql, const QVariantList &values, bool forwardOnly);
+    // Keeps the failure of the last statement: its kind, the engine's text
+    // (traced when the person gets the program's sentence instead) and the
+    // sentence.
+    void noteFailure(const QString &engineText, const QString &code);
+    // The last failure is the loss of the connection; `reopened`: it was
+    // opened again since.
+    void noteLoss(bool reopened);
+    Query failed(const QString &text);
+    bool sessionBad() const;
+    bool reopenIfDue();
+    bool applyLockWait();
+    void trace(const QString &text) const;
     // A reading that ended in a failure: kept as the last error; its text.
     QString noteReadingFailure(const QSqlError &error);
     static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
@@ -124,6 +182,20 @@ private:
     QString m_lastErrorCode;
     bool m_inTransaction = false;
     std::vector<std::unique_ptr<QSqlQuery>> m_retired;
+    QString m_lastEngineError;
+    FailureKind m_lastFailure = FailureKind::None;
+    QString m_subject = QStringLiteral("database");
+    Tracer m_tracer;
+    int m_lockWaitSeconds = 0;
+    // The connection was lost (not closed by its owner) and is to be opened
+    // again at its next use.
+    bool m_lost = false;
+    bool m_reopening = false;
+    // The session of the open transaction has gone: its statements fail
+    // until the owner rolls it back.
+    bool m_transactionLost = false;
+    int m_reopenCount = 0;
+    QElapsedTimer m_sinceReopen;
 
     friend class SqliteDialect;
 };

@@ -228,7 +228,11 @@ bool PostgresDialect::lockSchema(Connection &connection, int timeoutSeconds)
     const bool locked = connection.exec(QStringLiteral("SELECT pg_advisory_lock(?)"), {kSchemaLockKey});
     const QString error = connection.lastError();
     const QString code = connection.lastErrorCode();
-    connection.exec(QStringLiteral("RESET lock_timeout"));
+    // Back to the wait the connection keeps for its other statements.
+    if (connection.lockWaitSeconds() > 0)
+        connection.exec(QStringLiteral("SET lock_timeout = '%1s'").arg(connection.lockWaitSeconds()));
+    else
+        connection.exec(QStringLiteral("RESET lock_timeout"));
     if (!locked)
         connection.setLastError(error, code);
     return locked;

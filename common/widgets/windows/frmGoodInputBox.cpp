@@ -98,6 +98,11 @@ frmGoodInputBox::frmGoodInputBox(QWidget *owner)
     connect(cmdOK, &QPushButton::clicked, this, &frmGoodInputBox::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGoodInputBox::cmdCancel_Click);
     connect(TLength, &ChangeLabel::Change, this, &frmGoodInputBox::TLength_Change);
+    // The prompt names the field it asks for, for a screen reader too.
+    connect(lblCaption, &ChangeLabel::Change, this, [this, inputs] {
+        for (QWidget *input : inputs)
+            input->setAccessibleName(lblCaption->text());
+    });
     connect(Text1, &QLineEdit::textChanged, this, &frmGoodInputBox::Text1_Changed);
     connect(listMultiNonSel, &QListWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
 

@@ -205,6 +205,7 @@ public:
     void StoryList_PlayHDRef(QString HDRef);
     void StoryList_CanAlterStory(int32_t StoryReference, bool &Allowed);
     void StoryList_NewContentAvailable(bool &NewStories, bool &NewAudio, bool &NewBulletins);
+    void StoryList_DatabaseReachable(bool reachable);
     void StoryList_StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &Story, bool BeenRead);
     // The unzip object while a transport file is imported from the list.
     std::shared_ptr<zipfile::ZipReader> duZip;

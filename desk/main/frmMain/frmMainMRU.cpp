@@ -2,6 +2,8 @@
 // lists, and opened again from there.
 #include "frmMain.h"
 
+#include "newscore/controls/HandlerError.h"
+
 #include "dispatch/Desk4_FN.h"
 #include "startup/NewsProgram.h"
 
@@ -150,9 +152,11 @@ void frmMain::mnuMRU_Click(int32_t bit, int index)
     const auto &directory = programObjects().Directory;
     switch (bit) {
     case kMRUStories:
-        if (const auto &db = newsProgram().NewsDB)
-            if (const auto story = db->GetStory(number))
-                Desk4_FN::OpenStory(story);
+        newscore::runReporting(QStringLiteral("opening the recent story"), [&] {
+            if (const auto &db = newsProgram().NewsDB)
+                if (const auto story = db->GetStory(number))
+                    Desk4_FN::OpenStory(story);
+        });
         break;
     case kMRUAudio:
         // The main window takes no cart-saved calls; the editor needs none.

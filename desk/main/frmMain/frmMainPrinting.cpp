@@ -3,6 +3,8 @@
 // set-up. Other windows print through these members.
 #include "frmMain.h"
 
+#include "newscore/controls/HandlerError.h"
+
 #include "frmMain/HTMLPrinter.h"
 #include "frmMain/StoryPrinting.h"
 #include "startup/NewsProgram.h"
@@ -37,9 +39,11 @@ void frmMain::PrintCommand()
 {
     switch (mlActivePane) {
     case 1:
-        PrintStoryListSelection(wbPrinter(), newsProgram().NewsDB.get(),
-                                m_storyList ? m_storyList->SelectedReference() : 0,
-                                m_storyList ? int32_t(m_storyList->SelectedCategoryType()) : 0, this);
+        newscore::runReporting(QStringLiteral("printing the story"), [&] {
+            PrintStoryListSelection(wbPrinter(), newsProgram().NewsDB.get(),
+                                    m_storyList ? m_storyList->SelectedReference() : 0,
+                                    m_storyList ? int32_t(m_storyList->SelectedCategoryType()) : 0, this);
+        });
         break;
     case 4: {
         const auto directory = Directory();

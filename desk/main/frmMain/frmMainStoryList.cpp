@@ -84,6 +84,20 @@ void frmMain::ConnectStoryList(newscore::uStoryList *list)
     connect(list, &uStoryList::CanAlterStory, this, &frmMain::StoryList_CanAlterStory);
     connect(list, &uStoryList::NewContentAvailable, this, &frmMain::StoryList_NewContentAvailable);
     connect(list, &uStoryList::StoryReadStatusChanged, this, &frmMain::StoryList_StoryReadStatusChanged);
+    connect(list, &uStoryList::DatabaseReachable, this, &frmMain::StoryList_DatabaseReachable);
+}
+
+void frmMain::StoryList_DatabaseReachable(bool reachable)
+{
+    qlGeneral::WriteTrace(reachable ? QStringLiteral("The news database can be reached again")
+                                    : QStringLiteral("The news database cannot be reached"));
+    if (reachable)
+        services::msgBox(QStringLiteral("The news database can be reached again. The story list is up to date."),
+                         services::vbInformation);
+    else
+        services::msgBox(QStringLiteral("The news database cannot be reached at the moment. The story list keeps "
+                                        "what it shows and is brought up to date when the database is back."),
+                         services::vbExclamation);
 }
 
 void frmMain::StoryList_AddExistingItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)

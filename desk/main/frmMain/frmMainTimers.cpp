@@ -1,5 +1,6 @@
 // The main window's clock and housekeeping timers: the story-list clock four
 // times a second, and every 30 seconds while a news database is open the
+// database's health check (which opens a lost connection again) and the
 // check whether the database-wide settings were changed on another
 // workstation, with the offer to reload them.
 #include "frmMain.h"
@@ -77,6 +78,10 @@ void frmMain::tmrHousekeeping_Timer()
 {
     const auto &db = newsProgram().NewsDB;
     if (!db || !db->Settings())
+        return;
+    // An idle workstation gets its lost connection back by itself; nothing
+    // else of the tick can work without it.
+    if (!db->CheckDatabaseHealthy())
         return;
     if (BulletinDisplayOnScreen())
         return;

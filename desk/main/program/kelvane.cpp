@@ -14,6 +14,7 @@
 #include "setup/SetupWindows.h"
 #include "setup/frmSupportFile.h"
 #include "startup/DisplayCheck.h"
+#include "startup/GuardedApplication.h"
 #include "startup/MainProgram.h"
 #include "story/StoryWindows.h"
 #include "newscore/admin/AudioFormatChoosing.h"
@@ -34,7 +35,8 @@ int main(int argc, char **argv)
     // The web engine of the web-site windows shares the windows' OpenGL
     // contexts; it must be told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // No error a handler lets through ends the program: the person is told.
+    desk::GuardedApplication app(argc, argv);
     // Every story text the program saves goes through the story HTML
     // cleaner: the editors' HTML, pasted HTML and captured HTML alike.
     newscore::StoryTextFilter::Install(std::make_shared<ql::HTMLCleaner>());

@@ -222,6 +222,9 @@ signals:
     void StoryReadStatusChanged(std::shared_ptr<newscore::cNewsStory> &Story, bool BeenRead);
     // A persisted property changed: the host writes its bag again.
     void PropertyChanged(const QString &name);
+    // The polling found the news database out of reach (false), or back
+    // after that (true); once each way.
+    void DatabaseReachable(bool reachable);
 
 protected:
     // Opens the current row's item (also a double-click or Enter on a row).
@@ -347,6 +350,7 @@ private:
     bool bCancelLoad = false;
     bool bUpdatingList = false;
     bool m_fillRunning = false;  // a fill's loop is on the stack
+    bool m_databaseUnreachable = false; // the polling told the host so
     bool m_updateAfterFill = false;
     int32_t lListSortOrder = 0;
     int32_t lReadMarkAgeSeconds = 1800;

@@ -177,8 +177,10 @@ void uStoryList::mnuBulletinLocked_Click()
     if (services::msgBox(question, services::vbQuestion | services::vbYesNo | services::vbDefaultButton2) !=
         services::vbYes)
         return;
-    if (mclsDatabase)
-        mclsDatabase->SetBulletinLock(m_selectedReference, !wasLocked);
+    if (mclsDatabase && !mclsDatabase->SetBulletinLock(m_selectedReference, !wasLocked) && !wasLocked &&
+        mclsDatabase->IsNewsItemLocked(nitBulletin, m_selectedReference))
+        services::msgBox(QStringLiteral("Another workstation has just locked this Bulletin."),
+                         services::vbOKOnly | services::vbInformation);
 }
 
 void uStoryList::mnuMarkRead_Click(bool read)

@@ -8,6 +8,8 @@
 
 #include "newscore/newsdb/cNewsDB.h"
 
+#include "database/Connection.h"
+
 #include "directory/DirectoryUser.h"
 #include "trace/Trace.h"
 #include "utility/DateUtility.h"
@@ -65,8 +67,21 @@ void uStoryList::timerTick()
     double filed[3];
     for (int i = 0; i < 3; ++i) {
         filed[i] = mclsDatabase->GetLastItemFiled(kKinds[i]);
+        // A stamp that could not be read is no news: the rows stay as they
+        // are, and the host hears once that the database is out of reach.
+        if (mclsDatabase->ADOConnection()->connectionLost()) {
+            if (!m_databaseUnreachable) {
+                m_databaseUnreachable = true;
+                emit DatabaseReachable(false);
+            }
+            return;
+        }
         if (filed[i] <= 0)
             mclsDatabase->SetLastItemFiled(kKinds[i], ql::dateUtility().CurrentDateTime());
+    }
+    if (m_databaseUnreachable) {
+        m_databaseUnreachable = false;
+        emit DatabaseReachable(true);
     }
     const int32_t remembered[3] = {lLastStoryReference, lLastAudioReference, lLastBulletinReference};
     const double recordedFiled[3] = {dLastStoryFiled, dLastAudioFiled, dLastBulletinFiled};

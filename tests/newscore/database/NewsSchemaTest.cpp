@@ -70,6 +70,7 @@ const std::map<QString, std::pair<const char *, const char *>> kDesign = {
     {"StoryAttachments",
      {"Reference:i!+ StoryReference:i! Position:i! ImageFilename:t",
       "StoryAttachments$Main(Reference)p StoryAttachments$StoryReference(StoryReference) "
+      "StoryAttachments$StoryReferenceFilename(StoryReference,ImageFilename)u "
       "*StoryAttachments$StoryReferencePosition(StoryReference,Position)[ImageFilename]"}},
     {"Description",
      {"Reference:i!+ SubType:i Version:r StationName:t DatabaseLocation:t DatabaseFileName:t LastAccessed:d "

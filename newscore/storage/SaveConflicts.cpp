@@ -1,0 +1,95 @@
+#include "SaveConflicts.h"
+
+#include "newscore/database/NewsSchema.h"
+
+#include "database/Connection.h"
+#include "utility/DateUtility.h"
+#include "utility/DayAndTime.h"
+#include "utility/UtilityObjects.h"
+
+namespace newscore::SaveConflicts {
+
+namespace E = schema::EditHistory;
+using database::Connection;
+using database::Identifier;
+
+namespace {
+
+// The last line of the item's history: who and when.
+void describe(Connection &connection, int32_t itemType, int32_t reference, SaveConflict &conflict)
+{
+    database::Query last =
+        connection.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? AND %5 = ? ORDER BY %6 DESC LIMIT 1")
+                             .arg(Connection::quote(E::LoginName), Connection::quote(E::ActionDate),
+                                  Connection::quote(E::Table), Connection::quote(E::ItemType),
+                                  Connection::quote(E::ItemReference), Connection::quote(E::Reference)),
+                         {itemType, reference});
+    if (!last.isOk() || !last.next())
+        return;
+    conflict.savedBy = last.value(0).toString();
+    const QDateTime when = last.dateValue(1);
+    if (when.isValid())
+        conflict.savedAt = ql::dateUtility().UtcToLocal(ql::dateTimeToUtcOle(when));
+}
+
+} // namespace
+
+int64_t StampOf(const QDateTime &stored)
+{
+    return stored.isValid() ? stored.toMSecsSinceEpoch() : 0;
+}
+
+std::optional<SaveConflict> Check(Connection &connection, Identifier table, Identifier key, Identifier stamp,
+                                  int32_t itemType, int32_t reference, int64_t expected)
+{
+    const QString hold =
+        connection.engine() == database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    database::Query row = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                               .arg(Connection::quote(stamp), Connection::quote(table),
+                                                    Connection::quote(key)) +
+                                               hold,
+                                           {reference});
+    if (!row.isOk())
+        return std::nullopt;
+    SaveConflict conflict;
+    if (!row.next()) {
+        if (row.readFailed())
+            return std::nullopt;
+        conflict.kind = SaveConflict::Kind::Deleted;
+    } else if (StampOf(row.dateValue(0)) != expected) {
+        conflict.kind = SaveConflict::Kind::Newer;
+    } else {
+        return conflict;
+    }
+    describe(connection, itemType, reference, conflict);
+    return conflict;
+}
+
+int64_t ReadStamp(Connection &connection, Identifier table, Identifier key, Identifier stamp, int32_t reference)
+{
+    database::Query row = connection.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(Connection::quote(stamp), Connection::quote(table), Connection::quote(key)),
+        {reference});
+    return row.isOk() && row.next() ? StampOf(row.dateValue(0)) : 0;
+}
+
+QString Question(const SaveConflict &conflict, const QString &item)
+{
+    const QString who = conflict.savedBy.trimmed().isEmpty() ? QStringLiteral("Another user") : conflict.savedBy;
+    const QString when = conflict.savedAt > 0
+                             ? ql::oleToDateTime(conflict.savedAt).toString(QStringLiteral("HH:mm:ss"))
+                             : QString();
+    if (conflict.kind == SaveConflict::Kind::Deleted) {
+        const QString deleted = when.isEmpty() ? QStringLiteral("%1 deleted this %2 after you opened it.").arg(who, item)
+                                               : QStringLiteral("%1 deleted this %2 at %3 after you opened it.")
+                                                     .arg(who, item, when);
+        return deleted + QStringLiteral(" Saving makes it again as a new %1. Save your version?").arg(item);
+    }
+    const QString saved = when.isEmpty() ? QStringLiteral("%1 saved this %2 after you opened it.").arg(who, item)
+                                         : QStringLiteral("%1 saved this %2 at %3 after you opened it.")
+                                               .arg(who, item, when);
+    return saved + QStringLiteral(" Save your version over it?");
+}
+
+} // namespace newscore::SaveConflicts

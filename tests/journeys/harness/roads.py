@@ -1,0 +1,70 @@
+"""Roads every journey starts on: the first run of a new station, the login
+of a user, the end through File, Exit."""
+
+import getpass
+import re
+
+PASSWORD = "Gr33n-Studio"
+STATION = "Test FM"
+MAIN_WINDOW_LOADED = "Finish frmMain:MDIForm_Load"
+
+
+def main_window_title(user=None, station=STATION):
+    return "Quenlow Orvella News - %s - %s Logged on" % (station, user or getpass.getuser())
+
+
+def first_run(journey, program, station=STATION, password=PASSWORD):
+    """A new workstation's first start, as a new station does it: the setup
+    wizard's pages with their proposals (the embedded database, the folders,
+    the sound devices), the first administrator (the proposed name, a
+    password), a new news database (named after the station the wizard was
+    told, which nobody is asked again) and the personal edit area; the main
+    window it ends in."""
+    wizard = program.window("Orvella News Setup Wizard", 90)
+    wizard.find("label", re.compile("^This Wizard helps you"))
+    wizard.button("Next >").click()
+    wizard.field("What is your Station Name?").enter(station)
+    wizard.field("What name best describes this Computers location?").enter("Studio 1")
+    wizard.button("Next >").click()
+    wizard.find("radio button", re.compile("^Use the embedded SQLite database")).wait_until(
+        lambda button: button.checked, "the embedded database proposed")
+    wizard.button("Next >").click()
+    wizard.field("Data Location:")
+    wizard.button("Next >").click()
+    wizard.find("label", re.compile("^Orvella will be configured to Play"))
+    wizard.button("Next >").click()
+    wizard.button("Next >").click()
+    wizard.find("label", re.compile("^Finished Setting up"))
+    wizard.button("Finish").click()
+
+    administrator = program.window("Create the First Administrator")
+    journey.check(administrator.field("User name:").text == getpass.getuser(),
+                  "the first administrator's name is proposed from the account")
+    administrator.find("password text", "New password:").enter(password)
+    administrator.find("password text", "Confirm password:").enter(password)
+    administrator.button("OK").click()
+    program.answer("Yes", text=re.compile("News Database to be automatically created"))
+    program.answer("Yes", text=re.compile("Personal Edit Area"))
+    program.answer("OK")
+    return wait_for_main_window(journey, program)
+
+
+def login(journey, program, user=None, password=PASSWORD):
+    """A later start: the login window, the user's name and password."""
+    window = program.window("Orvella News Login", 90)
+    window.find("text", re.compile("name", re.I)).enter(user or getpass.getuser())
+    window.find("password text").enter(password)
+    window.button("OK").click()
+    return wait_for_main_window(journey, program, user)
+
+
+def wait_for_main_window(journey, program, user=None):
+    journey.wait_for(lambda: MAIN_WINDOW_LOADED in program.profile.trace_text(), "the main window's load",
+                     timeout=90, program=program)
+    return program.window(main_window_title(user))
+
+
+def exit_by_menu(program):
+    """File, Exit: the program must end by itself, without a crash."""
+    program.menu("File", "Exit")
+    program.wait_exit(60)

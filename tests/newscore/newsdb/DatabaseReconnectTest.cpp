@@ -1,0 +1,187 @@
+// The news database, the audio store's catalogue and the directory through a
+// restart of their PostgreSQL server (a throw-away cluster of the test's
+// own): a save across the restart fails once in plain words and the next one
+// works; a reading after the restart comes back by itself; a server that is
+// down leaves the database open, and the health check brings it back.
+
+#include "AudioFixtures.h"
+#include "ThrowAwayServer.h"
+
+#include "newscore/EngineError.h"
+#include "newscore/database/NewsDatabaseStructure.h"
+#include "newscore/items/cNewsStory.h"
+#include "newscore/newsdb/cNewsDB.h"
+
+#include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
+#include "audiostore/StoreFlags.h"
+#include "database/Connection.h"
+#include "directory/Directory.h"
+#include "services/Interaction.h"
+#include "services/ScriptedInteraction.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kReopened =
+    QStringLiteral("The connection to the news database was lost; it has been re-opened. Save again.");
+
+} // namespace
+
+class DatabaseReconnect : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        if (!m_server.start(&error))
+            GTEST_SKIP() << "no throw-away PostgreSQL server: " << error.toStdString();
+        ASSERT_TRUE(m_server.createDatabase("news", &error)) << error.toStdString();
+        for (const char *sub : {"Temp", "Logs", "StoryFiles"})
+            ASSERT_TRUE(QDir(m_folder.path()).mkpath(QString::fromLatin1(sub)));
+        m_address = m_server.address(m_folder.path(), "news");
+        m_connection = database::Connection::open(m_address, database::OpenMode::ExistingOnly, &error);
+        ASSERT_TRUE(m_connection) << error.toStdString();
+        ASSERT_EQ(newscore::ValidateDatabaseStructure(m_connection.get(), nullptr, true), 0);
+        auto info = std::make_shared<newscore::DatabaseInfo>();
+        info->setDatabaseLocation(m_address.location);
+        info->setConnectText(m_address.connectText);
+        info->setDatabaseName(m_address.name);
+        info->setDatabaseFileName(m_address.name);
+        info->setVersion(4.023f);
+        info->setIsSQLServer(true);
+        m_previous = services::installInteraction(m_answerer);
+        m_newsDB.BindOpenDatabase(m_connection, info, newscore::natEdit);
+    }
+    void TearDown() override
+    {
+        if (m_previous)
+            services::installInteraction(m_previous);
+    }
+    QStringList messages()
+    {
+        QStringList prompts;
+        for (const auto &shown : m_answerer->shown("msgbox"))
+            prompts << shown.prompt;
+        return prompts;
+    }
+    void restart()
+    {
+        QString error;
+        ASSERT_TRUE(m_server.restart(&error)) << error.toStdString();
+    }
+    std::shared_ptr<newscore::cNewsStory> savedStory(const QString &title)
+    {
+        auto story = std::make_shared<newscore::cNewsStory>();
+        story->setTitle(title);
+        story->setBody("<p>Text</p>");
+        story->setFullStory(true);
+        EXPECT_TRUE(m_newsDB.SaveStory(story));
+        return story;
+    }
+
+    testdb::ThrowAwayServer m_server;
+    QTemporaryDir m_folder;
+    database::DatabaseAddress m_address;
+    std::shared_ptr<database::Connection> m_connection;
+    newscore::cNewsDB m_newsDB;
+    std::shared_ptr<services::ScriptedInteraction> m_answerer = std::make_shared<services::ScriptedInteraction>();
+    std::shared_ptr<services::Interaction> m_previous;
+};
+
+TEST_F(DatabaseReconnect, ASaveAcrossARestartFailsOncePlainlyAndTheNextWorks)
+{
+    const auto story = savedStory("Storm");
+    restart();
+
+    story->setBody("<p>Typed before the restart</p>");
+    EXPECT_FALSE(m_newsDB.SaveStory(story));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+    EXPECT_TRUE(shown[0].contains(kReopened)) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains("FATAL")) << shown[0].toStdString();
+    EXPECT_TRUE(story->IsEdited());
+    EXPECT_EQ(m_connection->reopenCount(), 1);
+
+    EXPECT_TRUE(m_newsDB.SaveStory(story));
+    const auto stored = m_newsDB.GetStory(story->Reference());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Body(), "<p>Typed before the restart</p>");
+    // The wait behind a hung workstation survives the re-open.
+    database::Query wait = m_connection->query("SHOW lock_timeout");
+    ASSERT_TRUE(wait.next());
+    EXPECT_EQ(wait.value(0).toString(), "10s");
+}
+
+TEST_F(DatabaseReconnect, AReadingAfterARestartComesBackAfterOneRetry)
+{
+    const auto story = savedStory("Traffic");
+    restart();
+    std::shared_ptr<newscore::cNewsStory> read;
+    EXPECT_NO_THROW(read = m_newsDB.GetStory(story->Reference()));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Title(), "Traffic");
+    EXPECT_EQ(m_connection->reopenCount(), 1);
+    EXPECT_TRUE(messages().isEmpty());
+    // The change poll reads the stamps again rather than answering nothing.
+    m_newsDB.SetLastItemFiled(newscore::nitStory, 45000.5);
+    // A connection opens itself again at most once every few seconds.
+    QThread::msleep(database::kReopenIntervalMs + 200);
+    restart();
+    EXPECT_GT(m_newsDB.GetLastItemFiled(newscore::nitStory), 0);
+    EXPECT_FALSE(m_connection->connectionLost());
+    EXPECT_EQ(m_connection->reopenCount(), 2);
+}
+
+TEST_F(DatabaseReconnect, AServerThatIsDownLeavesTheDatabaseOpenUntilItIsBack)
+{
+    const auto story = savedStory("Election");
+    QString error;
+    ASSERT_TRUE(m_server.stop(&error)) << error.toStdString();
+    EXPECT_FALSE(m_newsDB.CheckDatabaseHealthy());
+    EXPECT_TRUE(m_newsDB.DatabaseInfo());
+    EXPECT_EQ(m_newsDB.ADOConnection(), m_connection);
+    EXPECT_THROW(m_newsDB.GetStory(story->Reference()), newscore::EngineError);
+    EXPECT_TRUE(m_connection->connectionLost());
+
+    ASSERT_TRUE(m_server.start(&error) || m_server.restart(&error)) << error.toStdString();
+    // The connection tries again at most once every few seconds.
+    QThread::msleep(database::kReopenIntervalMs + 200);
+    EXPECT_TRUE(m_newsDB.CheckDatabaseHealthy());
+    EXPECT_TRUE(m_newsDB.DatabaseInfo());
+    const auto read = m_newsDB.GetStory(story->Reference());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Title(), "Election");
+}
+
+TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
+{
+    QString error;
+    const database::DatabaseAddress catalogue = m_server.address(m_folder.path(), "store");
+    ASSERT_TRUE(m_server.createDatabase("store", &error)) << error.toStdString();
+    ASSERT_TRUE(m_server.createDatabase("directory", &error)) << error.toStdString();
+    auto store = std::make_shared<audiostore::DuzoRazAudio>();
+    ASSERT_TRUE(store->Open(QDir(m_folder.path()).filePath("carts"), catalogue)) << store->LastError().toStdString();
+    const QString wav = QDir(m_folder.path()).filePath("tone.wav");
+    ASSERT_TRUE(audiotest::writeWav(wav, audiotest::Tone{8000, 1, 8000}));
+    ASSERT_TRUE(store->ImportAudioFile("00123", wav, audiostore::kImportNewAudio)) << store->LastError().toStdString();
+    auto item = store->GetHDItem("00123");
+    ASSERT_TRUE(item);
+    item->setTitle("Jingle");
+    ASSERT_EQ(store->SaveHDItem("00123", *item, audiostore::kSaveEverything), audiostore::srOK)
+        << store->LastError().toStdString();
+    const auto directory = directory::Directory::Open(m_server.address(m_folder.path(), "directory"), &error);
+    ASSERT_TRUE(directory) << error.toStdString();
+    const int usersBefore = int(directory->Users().size());
+
+    restart();
+    const auto again = store->GetHDItem("00123");
+    ASSERT_TRUE(again) << store->LastError().toStdString();
+    EXPECT_EQ(again->Title(), "Jingle");
+    EXPECT_EQ(int(directory->Users().size()), usersBefore);
+    EXPECT_TRUE(messages().isEmpty());
+    store->Close();
+}
