@@ -175,6 +175,7 @@ void frmStory::createHeader()
 
     lblItemTitle = label(picHeader, "lblItemTitle", QStringLiteral("Story Title:"), 120, 180);
     txtItemTitle = named(new QLineEdit(picHeader), "txtItemTitle");
+    lblItemTitle->setBuddy(txtItemTitle);
     txtItemTitle->setMaxLength(256);
     ql::placeInTwips(txtItemTitle, 1320, 120, 6795, 405);
     QFont titleFont = txtItemTitle->font();
@@ -402,6 +403,11 @@ void frmStory::createTabs()
     connect(wbBody, &controls::uWebBrowser::SelectionStateChanged, this, &frmStory::UpdateFormatButtons);
     connect(wbBody, &controls::uWebBrowser::BeforeNavigate, this, &frmStory::wbBody_BeforeNavigate);
     connect(wbBody, &controls::uWebBrowser::ContextMenu, this, &frmStory::wbBody_ContextMenu);
+    // Each editor is named for those who cannot see the tab it stands on.
+    wbBody->editor()->setAccessibleName(QStringLiteral("Story body"));
+    wbWebBody->editor()->setAccessibleName(QStringLiteral("Internet body"));
+    wbWebBodyShort->editor()->setAccessibleName(QStringLiteral("Internet short body"));
+    wbNotes->editor()->setAccessibleName(QStringLiteral("Notes"));
     for (controls::uWebBrowser *editor : {wbBody, wbWebBody, wbWebBodyShort, wbNotes}) {
         connect(editor, &controls::uWebBrowser::GotFocus, this, [this, editor] { EditorFocusChanged(editor, true); });
         connect(editor, &controls::uWebBrowser::LostFocus, this, [this, editor] { EditorFocusChanged(editor, false); });

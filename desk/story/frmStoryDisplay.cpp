@@ -282,6 +282,9 @@ void frmStory::ResetBrowser(controls::uWebBrowser *Browser, bool Reset)
           (Reset ? QStringLiteral("True") : QStringLiteral("False")));
     if (Reset) {
         Browser->NewBlankDocument();
+    } else if (Browser->DocumentText().isEmpty()) {
+        // Nothing to clean: an empty document written back through the
+        // cleaner would hold a line break, and typing would start after it.
     } else {
         // The story HTML cleaner, as the save stores it.
         bool ok = false;

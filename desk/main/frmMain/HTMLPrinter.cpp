@@ -1,5 +1,6 @@
 #include "HTMLPrinter.h"
 
+#include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -64,7 +65,11 @@ bool HTMLPrinter::Print(bool displayDialog, QWidget *owner, QString *error)
     printerSeams().preparePrinter(printer);
     if (displayDialog) {
         QPrintDialog dialog(&printer, owner);
-        if (printerSeams().printDialog(dialog) != QDialog::Accepted)
+        // The busy pointer of the print must not hide the dialog.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int answer = printerSeams().printDialog(dialog);
+        QApplication::restoreOverrideCursor();
+        if (answer != QDialog::Accepted)
             return true;
     }
     m_document.print(&printer);

@@ -139,15 +139,8 @@ void frmMain::CartBrowser_ItemsToPad(std::shared_ptr<audiostore::HDItemList> ite
 {
     if (!items || !DisplayDockedPad(true))
         return;
-    controls::uPad *pad = DockedPadControl();
-    if (!pad)
-        return;
-    for (int i = 1; i <= items->Count(); ++i)
-        if (const std::shared_ptr<audiostore::HDItem> item = items->Item(i))
-            pad->AddEntry(item->HDReference(), false);
-    // The pad is drawn and read afresh once, after the whole batch.
-    pad->EndUpdate();
-    pad->Refresh();
+    if (controls::uPad *pad = DockedPadControl())
+        pad->AddHDItems(*items);
 }
 
 void frmMain::CartBrowser_Command(const QString &key, bool &Handled)

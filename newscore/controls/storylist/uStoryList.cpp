@@ -151,6 +151,7 @@ void uStoryList::buildChildren()
 
     treeCategories = new QTreeWidget(this);
     treeCategories->setObjectName(QStringLiteral("treeCategories"));
+    treeCategories->setAccessibleName(QStringLiteral("Categories"));
     treeCategories->setHeaderHidden(true);
     treeCategories->setIconSize(QSize(16, 16));
     treeCategories->setSelectionMode(QAbstractItemView::SingleSelection);

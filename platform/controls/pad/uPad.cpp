@@ -2,6 +2,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
 #include "audiostore/Players.h"
 
 #include "copy/cCopyAudioFileNCT.h"
@@ -243,6 +244,15 @@ bool uPad::AddHDReference(int &position, const QString &cart, bool refresh)
     position = at + 1;
     changed(refresh);
     return true;
+}
+
+void uPad::AddHDItems(const audiostore::HDItemList &items)
+{
+    for (int i = 1; i <= items.Count(); ++i)
+        if (const std::shared_ptr<audiostore::HDItem> item = items.Item(i))
+            AddEntry(item->HDReference(), false);
+    EndUpdate();
+    Refresh();
 }
 
 bool uPad::AddEntry(const QString &entry, bool refresh)

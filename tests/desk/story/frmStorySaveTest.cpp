@@ -347,7 +347,9 @@ TEST_F(StorySave, EverySaveClearsTheCaptionsMarkAndShowsItsTimeAndTheBodyStartsW
     };
     window->txtItemTitle->setText(QStringLiteral("Harbour fire"));
     QTextEdit *body = window->wbBody->editor();
-    body->setFocus();
+    // Clicked into, as a person starts typing: the caret goes to the end of
+    // what the empty editor holds.
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, body->viewport()->rect().center());
     QTest::keyClicks(body, QStringLiteral("Crews were called"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("*Harbour fire"));
     run.answerer().clear();
