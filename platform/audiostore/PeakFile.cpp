@@ -252,7 +252,8 @@ bool PeakFile::read(const QString &peakFile)
     stream >> version >> channels >> sampleRate >> frames >> blockFrames >> descriptionBytes >> audioBytes >>
         audioModified;
     if (stream.status() != QDataStream::Ok || version != kVersion || channels == 0 || channels > kMostChannels ||
-        sampleRate == 0 || blockFrames != quint32(kBlockFrames) || descriptionBytes > quint64(size - kHeaderBytes))
+        sampleRate == 0 || sampleRate > quint32(std::numeric_limits<int32_t>::max()) ||
+        blockFrames != quint32(kBlockFrames) || descriptionBytes > quint64(size - kHeaderBytes))
         return damaged();
     // The pairs must fill the rest of the file exactly; checked before any
     // memory is taken for them.
