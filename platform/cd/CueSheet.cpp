@@ -140,7 +140,9 @@ bool CueSheet::Open(const QString &sheetPath)
         return fail(QStringLiteral("the sheet cannot be opened"));
     if (sheet.size() > kLargestSheet)
         return fail(QStringLiteral("the sheet is too long"));
-    const QString text = QString::fromUtf8(sheet.readAll());
+    QString text = QString::fromUtf8(sheet.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
     const QDir folder = QFileInfo(sheetPath).absoluteDir();
 
     struct Pending {

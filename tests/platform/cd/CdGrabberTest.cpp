@@ -110,7 +110,7 @@ TEST_F(CdGrabberTest, ASheetWithAFilePerTrackLaysTheTracksEndToEnd)
     // Each file's INDEX counts from that file's start; a BINARY and a WAVE file.
     ASSERT_TRUE(writeFile(m_dir.filePath("one.bin"), m_bin.left(150 * kFrame)));
     ASSERT_TRUE(writeFile(m_dir.filePath("two.wav"), waveFile(m_bin.mid(150 * kFrame, 225 * kFrame))));
-    ASSERT_TRUE(writeFile(cue(), "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+    ASSERT_TRUE(writeFile(cue(), "\xEF\xBB\xBF" "FILE \"one.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
                                  "FILE \"two.wav\" WAVE\n  TRACK 02 AUDIO\n    INDEX 00 00:00:00\n"
                                  "    INDEX 01 00:00:00\n"));
     ASSERT_TRUE(grabber.OpenDrive());
@@ -175,6 +175,7 @@ TEST_F(CdGrabberTest, SheetsThatCannotBeADiscAreRefusedSayingWhy)
         {"FILE \"disc.bin\" WAVE\n TRACK 01 AUDIO\n INDEX 01 00:00:00\n", "no WAVE file"},
         {"FILE \"disc.bin\" BINARY\n TRACK 01 AUDIO\n INDEX 01 00:61:00\n", "is no time"},
         {"", "no tracks"},
+        {"\xEF\xBB\xBFTRACK 01 AUDIO\n", "before any file"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sheet);
