@@ -129,6 +129,8 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
     }
     if (!connection)
         return fail(srDatabase, QStringLiteral("The audio store's database could not be opened: ") + error);
+    // A lost connection's sentences and re-opens name the catalogue.
+    connection->setSubject(QStringLiteral("audio store's catalogue"));
     if (!schema::PrepareStoreDatabase(*connection, &error))
         return fail(srDatabase, error);
 

@@ -229,10 +229,13 @@ public:
     // Sets the cart menu's entries for the browser's current cart and pops
     // it up at the point; false, and no menu, when the cart has no item.
     bool PopupCartMenu(const QPoint &globalPos);
-    // A cart menu command by its entry's name, on the browser's current cart.
+    // A cart menu command by its entry's name, on the browser's current cart;
+    // an error of the news database or the store is reported.
     void mnuCart_Click(const QString &name);
     // Send-To entry `index` (from 0).
     void mnuCartSendTo_Click(int index);
+    // The cart menu command itself.
+    void CartCommand(const QString &name);
     // Asks, and empties the browser's current cart; true when it was emptied.
     bool DeleteBrowserCart();
     // Progress of a new-audio task's copy (into frmCopyProgress, which the

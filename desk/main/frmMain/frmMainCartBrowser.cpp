@@ -34,6 +34,7 @@
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoredCart.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cSendTo.h"
@@ -226,6 +227,11 @@ bool frmMain::PopupCartMenu(const QPoint &globalPos)
 }
 
 void frmMain::mnuCart_Click(const QString &name)
+{
+    newscore::runReporting(QStringLiteral("carrying out the cart command"), [&] { CartCommand(name); });
+}
+
+void frmMain::CartCommand(const QString &name)
 {
     qlGeneral::TraceScope trace("frmMain", "mnuCart_Click");
     qlGeneral::WriteTrace(name, qlGeneral::kTraceEntryLevel);

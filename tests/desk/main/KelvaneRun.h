@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,20 @@
 #include <memory>
 
 namespace kelvanetest {
+
+// A main window that closed ended the application's event loop (its unload
+// calls QCoreApplication::exit, as the program's end needs), and with no
+// loop running that leaves a flag that makes every later local loop (a
+// modal window's, a popup menu's) return at once: start and end the
+// application's loop once, which clears that. Inside a running loop there
+// is nothing to clear (and that loop is not to be ended).
+inline void clearApplicationExit()
+{
+    if (QThread::currentThread()->loopLevel() > 0)
+        return;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 inline const QString kAdmin = QStringLiteral("anna");
 inline const QString kPassword = QStringLiteral("Gr33n-Studio");
@@ -70,6 +85,10 @@ public:
     bool start(QStringList switches = {}, const std::function<QPointer<QTimer>()> &wizardAnswerer = {})
     {
         stop();
+        // The main window of an earlier run in this process (or the one just
+        // stopped) ended the application's loop: the setup wizard and the
+        // login of this start would otherwise return at once.
+        clearApplicationExit();
         switches.prepend(QStringLiteral("/DEBUG=MAX"));
         desk::setCommandLine(desk::CommandLine(switches));
         m_traceFrom = traceSize();
@@ -182,15 +201,6 @@ private:
     QTemporaryDir m_dir;
     qint64 m_traceFrom = 0;
 };
-
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's, a popup menu's) would return at once:
-// start and end the application's loop once, which clears that.
-inline void clearApplicationExit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
 
 // A test run on a main window after a first start (administrator made, news
 // database open, answerer emptied); every other window it made is unloaded

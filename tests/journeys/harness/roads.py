@@ -60,10 +60,10 @@ def login(journey, program, user=None, password=PASSWORD):
     return wait_for_main_window(journey, program, user)
 
 
-def wait_for_main_window(journey, program, user=None):
+def wait_for_main_window(journey, program, user=None, station=STATION):
     journey.wait_for(lambda: MAIN_WINDOW_LOADED in program.profile.trace_text(), "the main window's load",
                      timeout=90, program=program)
-    return program.window(main_window_title(user))
+    return program.window(main_window_title(user, station))
 
 
 def exit_by_menu(program):
