@@ -243,6 +243,7 @@ private:
     bool m_instantCarts = false;
     bool m_wasActive = false;
     bool m_activationHooked = false;
+    bool m_onOpenItemsBar = false;
 };
 
 } // namespace desk

@@ -151,6 +151,11 @@ bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLeve
         warn(QStringLiteral("You cannot start a new recording until you finish the current one!"));
         return false;
     }
+    // Silence with dark meters helps nobody: say so before anything changes.
+    if (!recorder->HasInputDevice()) {
+        ReportNoInputDevice();
+        return false;
+    }
 
     const std::shared_ptr<audiostore::DuzoRazAudio> store = run.DuzoRazAudio;
     if (isValidCart(store, Cart)) {
@@ -273,8 +278,14 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
     if (seams().recorderEvent)
         return seams().recorderEvent(EventReference, HDReference, sValue1, sValue2, strValue1, strValue2, PeakFile);
     audiostore::Recorder *recorder = theRecorder();
-    if (EventReference == audiostore::kRecorderEventStopRequested)
-        return recorder && recorder->Stop(audiostore::kRecorderStopKeep);
+    if (EventReference == audiostore::kRecorderEventStopRequested) {
+        const bool stopped = recorder && recorder->Stop(audiostore::kRecorderStopKeep);
+        // A stop the recorder asked for with a reason (an input device that
+        // does not keep time) is told once it has stopped.
+        if (!strValue1.trimmed().isEmpty())
+            services::msgBox(strValue1.trimmed(), services::vbExclamation);
+        return stopped;
+    }
     if (EventReference != audiostore::kRecorderEventFinished)
         return true;
 

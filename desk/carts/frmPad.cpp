@@ -112,9 +112,12 @@ void frmPad::ctlPad_BrowseForCart(QString &Cart)
     const QPointer<frmPad> self(this);
     const QPointer<QWidget> window(&form->window());
     setEnabled(false);
+    browser.setChoosing(true);
     browser.Show();
     while (window && browser.Visible())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (window && Forms::All().contains(form))
+        browser.setChoosing(false);
     if (!self)
         return;
     setEnabled(true);

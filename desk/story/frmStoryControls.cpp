@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -213,6 +214,12 @@ void frmStory::createHeader()
     lblPriorityDesc = label(picHeader, "lblPriorityDesc", QStringLiteral("Priority:"), 5100, 1110, 795);
     comboPriority = named(new ql::uComboImageBox(picHeader), "comboPriority");
     ql::placeInTwips(comboPriority, 5940, 1080, 2100, 345);
+    // Each label names its field, for a screen reader as for the eye.
+    lblItemTitle->setBuddy(txtItemTitle);
+    lblHDRef->setBuddy(txtHDRef);
+    lblCategory->setBuddy(comboCategory);
+    lblOutDesc->setBuddy(txtAudioOut);
+    lblPriorityDesc->setBuddy(comboPriority);
     for (ql::uComboImageBox *combo : {comboCategory, comboPriority}) {
         combo->setKeysearching(true);
         QPalette palette = combo->palette();
@@ -252,6 +259,7 @@ void frmStory::createTabs()
     // Story.
     QWidget *page = picTab[0];
     wbBody = editor(page, "wbBody", false);
+    wbBody->editor()->setAccessibleName(QStringLiteral("Story"));
     picBodyLocked = padlockOverlay(page, "picBodyLocked");
     picHyperlink = named(new QWidget(page), "picHyperlink");
     ql::placeInTwips(picHyperlink, 60, 60, 6000, 315);

@@ -77,6 +77,22 @@ void clampTiming(HDItem &item, float length)
     item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
 }
 
+// The carried details over the item: all but the audio file's own fields and
+// the length, which come from the audio now in the cart.
+void applyCarried(const HDItem &carried, HDItem &item)
+{
+    for (const CartFieldInfo &info : CartFields())
+        if (info.group != cfgAudioFile && info.field != CartField::Length)
+            item.setValue(info.field, carried.value(info.field));
+    for (int set = 1; set <= 3; ++set)
+        for (int point = 0; point < kTimingPointCount; ++point) {
+            const auto from = carried.Action(static_cast<ActionPoint>(point), set);
+            const auto to = item.Action(static_cast<ActionPoint>(point), set);
+            if (from && to)
+                *to = *from;
+        }
+}
+
 } // namespace
 
 CartImporter::CartImporter(DuzoRazAudio &store, std::shared_ptr<CartFileCopier> copier)
@@ -202,7 +218,11 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     };
 
     // Details the file carries are read before the file moves.
-    const bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
+    bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
+    if (m_carried) {
+        applyCarried(*m_carried, *item);
+        carried = true;
+    }
 
     const auto settings = m_store.CurrentAudioSettings();
     const auto storeFormat = settings ? settings->DarirarerFormat() : std::make_shared<audiofile::AudioFormat>();

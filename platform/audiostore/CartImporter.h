@@ -23,6 +23,11 @@ public:
 
     bool Import(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
                 const QString &metadata);
+    // Details that came with the file from elsewhere (a transport file's
+    // description): every field but the audio file's own, and the timing
+    // points' actions, go onto the cart after the details the file carries,
+    // the timing held within the new audio. Null: none.
+    void setCarriedDetails(std::shared_ptr<const HDItem> details) { m_carried = std::move(details); }
     QString error() const { return m_error; }
     int32_t errorNumber() const { return m_errorNumber; }
 
@@ -38,6 +43,7 @@ private:
 
     DuzoRazAudio &m_store;
     std::shared_ptr<CartFileCopier> m_copier;
+    std::shared_ptr<const HDItem> m_carried;
     QString m_error;
     int32_t m_errorNumber = 0;
 };

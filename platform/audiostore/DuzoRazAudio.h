@@ -233,8 +233,9 @@ public:
     // Brings a transport file into the cart: the package is unpacked through
     // `unzipper` (whose progress the caller follows and whose cancel stops
     // it) into a temporary folder that always goes, and the audio its
-    // description names is imported with the details it carries and the
-    // description's content type and category. `flags`: CartImportFlag bits
+    // description names is imported with the description's details (every
+    // field but the audio file's own, and the timing points' actions) over
+    // those the audio file carries. `flags`: CartImportFlag bits
     // added to reading the details and applying the description
     // (cifReplaceAudio for a cart that holds audio).
     bool ImportTransportFile(const QString &cart, const QString &package, zipfile::ZipReader &unzipper,

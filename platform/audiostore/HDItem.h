@@ -105,7 +105,11 @@ public:
     // exactly -1 a new cart. (units) is accepted and not used.
     float Length(int units = 1) const { return real(CartField::Length); }
     void setLength(float seconds, int units = 1) { set(CartField::Length, seconds); }
-    bool WaveformRedraw() const { return false; }
+    // True once a timing point has changed since a waveform view last drew
+    // the item (uWaveform::Redraw clears it), so a view showing the points
+    // knows to draw them again.
+    bool WaveformRedraw() const { return m_waveformRedraw; }
+    void setWaveformRedraw(bool redraw) { m_waveformRedraw = redraw; }
 
     // --- Texts ----------------------------------------------------------------
     QString Title() const { return text(CartField::Title); }
@@ -330,6 +334,7 @@ private:
     QDateTime m_modifiedUtc;
     bool m_contentTypeFromName = false;
     bool m_categoryFromName = false;
+    bool m_waveformRedraw = false;
 };
 
 // TimingPoint numbers.

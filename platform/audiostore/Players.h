@@ -138,6 +138,9 @@ public:
     // True while a recording (armed, running or paused) goes into the cart
     // (any form of its number).
     virtual bool HoldsCart(const QString &cart) const { return false; }
+    // False when no input device was found (the recorder stands in with
+    // one that hears nothing): a recording would only be silence.
+    virtual bool HasInputDevice() const { return true; }
 };
 
 class Players : public QObject {

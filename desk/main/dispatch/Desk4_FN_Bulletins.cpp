@@ -135,6 +135,8 @@ Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bullet
         PositionNewWindow(display);
     }
     ItemWindows::Show(*display);
+    // In front of the editor that asked for it, the first time too.
+    ItemWindows::BringForward(*display);
     return display;
 }
 

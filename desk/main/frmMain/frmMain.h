@@ -226,18 +226,22 @@ public:
     void CartBrowser_CartChosen(const QString &cart);
     void CartBrowser_PlayCart(const QString &cart);
     void CartBrowser_MouseUp(int Button, int Shift, int X, int Y);
-    // Sets the cart menu's entries for the browser's current cart and pops
-    // it up at the point; false, and no menu, when the cart has no item.
-    bool PopupCartMenu(const QPoint &globalPos);
-    // A cart menu command by its entry's name, on the browser's current cart;
-    // an error of the news database or the store is reported.
+    // Sets the cart menu's entries for a browser's current cart and pops it
+    // up at the point; false, and no menu, when the cart has no item. The
+    // browser is the carts pane's unless another (the cart browser window's)
+    // is given; the menu's commands then act on that one's cart.
+    bool PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser = nullptr);
+    // A cart menu command by its entry's name, on the current cart of the
+    // browser the menu last popped up for; an error of the news database or
+    // the store is reported.
     void mnuCart_Click(const QString &name);
-    // Send-To entry `index` (from 0).
-    void mnuCartSendTo_Click(int index);
     // The cart menu command itself.
     void CartCommand(const QString &name);
-    // Asks, and empties the browser's current cart; true when it was emptied.
-    bool DeleteBrowserCart();
+    // Send-To entry `index` (from 0).
+    void mnuCartSendTo_Click(int index);
+    // Asks, and empties a browser's current cart (the carts pane's unless
+    // another is given); true when it was emptied.
+    bool DeleteBrowserCart(controls::uAudioBrowser *browser = nullptr);
     // Progress of a new-audio task's copy (into frmCopyProgress, which the
     // task opens) and of a recording's peak scan (a window of its own).
     void mclsCopyAudio_AddAudioProgress(int16_t Percent, bool &Cancel);
@@ -479,6 +483,10 @@ public:
     controls::uWebSitesList *ctlWebSitesList = nullptr;
     // The cart browser filling the carts pane's CartBrowser holder.
     controls::uAudioBrowser *ctlCartBrowser = nullptr;
+    // The browser whose cart the cart menu acts on: the pane's, or the cart
+    // browser window's while its menu is up.
+    QPointer<controls::uAudioBrowser> m_cartMenuBrowser;
+    controls::uAudioBrowser *cartMenuBrowser() const;
     // The recorder panel.
     controls::uHoverButton *hovRecord = nullptr;
     controls::uHoverButton *hovStopRecord = nullptr;

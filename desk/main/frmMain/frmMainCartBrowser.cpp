@@ -114,6 +114,19 @@ void frmMain::buildCartBrowser()
     for (const char *name : kCartCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, name = QString::fromLatin1(name)] { mnuCart_Click(name); });
+    // The keys the browsers answer with the same commands, shown beside
+    // their entries; they act in the menu only while it is open, so they
+    // never take the keys from another window.
+    const std::pair<const char *, QKeySequence> keys[] = {
+        {"mnuCartPlay", QKeySequence(Qt::Key_Space)},
+        {"mnuCartEdit", QKeySequence(Qt::Key_F2)},
+        {"mnuCartDelete", QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto &[name, key] : keys) {
+        QAction *entry = mnu(QString::fromLatin1(name));
+        entry->setShortcut(key);
+        entry->setShortcutContext(Qt::WidgetShortcut);
+    }
     // The send-to entries are made as the locations are read; each reports
     // its own position.
     connect(m_menus.menu(QStringLiteral("mnuCartSendToMenu")), &QMenu::triggered, this, [this](QAction *action) {
@@ -206,9 +219,15 @@ void frmMain::CartBrowser_MouseUp(int Button, int, int, int)
 
 // --- The cart menu ------------------------------------------------------------------
 
-bool frmMain::PopupCartMenu(const QPoint &globalPos)
+controls::uAudioBrowser *frmMain::cartMenuBrowser() const
 {
-    const QString cart = ctlCartBrowser->HDReference();
+    return m_cartMenuBrowser ? m_cartMenuBrowser.data() : ctlCartBrowser;
+}
+
+bool frmMain::PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser)
+{
+    m_cartMenuBrowser = browser ? browser : ctlCartBrowser;
+    const QString cart = cartMenuBrowser()->HDReference();
     const auto audio = store();
     const auto item = audio && !cart.isEmpty() ? audio->GetHDItem(cart, audiostore::kLoadForReading) : nullptr;
     if (!item)
@@ -235,7 +254,8 @@ void frmMain::CartCommand(const QString &name)
 {
     qlGeneral::TraceScope trace("frmMain", "mnuCart_Click");
     qlGeneral::WriteTrace(name, qlGeneral::kTraceEntryLevel);
-    const QString cart = ctlCartBrowser->HDReference();
+    controls::uAudioBrowser *browser = cartMenuBrowser();
+    const QString cart = browser->HDReference();
     const auto audio = store();
     const auto &db = newsProgram().NewsDB;
 
@@ -249,7 +269,7 @@ void frmMain::CartCommand(const QString &name)
         Desk4_FN::EditAudioExternally(cart);
     } else if (name == QLatin1String("mnuCartJumpNextEmptyPersonal")) {
         const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
-        if (next.isEmpty() || !ctlCartBrowser->setHDReference(next))
+        if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found in your personal cart range"),
                              services::vbExclamation);
     } else if (name == QLatin1String("mnuCartJumpNextEmpty")) {
@@ -260,10 +280,10 @@ void frmMain::CartCommand(const QString &name)
             if (!from.isEmpty())
                 next = audio->GetNextEmptyCart(from);
         }
-        if (next.isEmpty() || !ctlCartBrowser->setHDReference(next))
+        if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found"), services::vbExclamation);
     } else if (name == QLatin1String("mnuCartDelete")) {
-        DeleteBrowserCart();
+        DeleteBrowserCart(browser);
     } else if (cart.isEmpty()) {
         // The commands below act on a cart only.
         return;
@@ -309,12 +329,12 @@ void frmMain::mnuCartSendTo_Click(int index)
     const int32_t reference = mnuCartSendTo[index]->data().toString().toInt(&ok);
     const auto location = ok ? db->GetSendToLocation(reference) : nullptr;
     if (location)
-        PromptToSendCart(ctlCartBrowser->HDReference(), location);
+        PromptToSendCart(cartMenuBrowser()->HDReference(), location);
 }
 
-bool frmMain::DeleteBrowserCart()
+bool frmMain::DeleteBrowserCart(controls::uAudioBrowser *browser)
 {
-    const QString cart = ctlCartBrowser->HDReference();
+    const QString cart = (browser ? browser : ctlCartBrowser)->HDReference();
     if (!AudioManipulation_FN::CanEditCart(cart, true))
         return false;
     if (services::msgBox(QStringLiteral("Are you sure you want to delete cart ") + cart + QStringLiteral("?"),

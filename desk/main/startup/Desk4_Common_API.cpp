@@ -15,6 +15,7 @@
 #include "localisation/Localisation.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
+#include "utility/WebEngineSandbox.h"
 #include "vb/VbMath.h"
 
 #include "audiostore/DuzoRazGeneral.h"
@@ -133,6 +134,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         return exitWith(QStringLiteral("Exit as No MDAC Installed"));
     }
     // The web-browser components are part of this build, so that check passes.
+    if (ql::PrepareWebEngineSandbox())
+        WriteTrace(QStringLiteral("Running as root: the web engine runs without its sandbox"));
     run.SilentStart = commandLine().Has(QStringLiteral("/SILENT"));
     WriteTrace(QStringLiteral("Read StartupOptions :") + commandLine().Stored());
     WriteTrace(QStringLiteral("Initalising Localisation"));

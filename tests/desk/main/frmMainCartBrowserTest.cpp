@@ -294,6 +294,44 @@ TEST_F(CartBrowserPane, JumpsGoToTheNextEmptyCartOrWarnAndStay)
     EXPECT_EQ(shown[1], QStringLiteral("No more empty carts could be found in your personal cart range"));
 }
 
+TEST_F(CartBrowserPane, TheCartMenuActsOnTheBrowserItPoppedUpForAndShowsTheKeys)
+{
+    // The keys the browsers answer stand beside their entries.
+    EXPECT_EQ(entry("mnuCartPlay")->shortcut(), QKeySequence(Qt::Key_Space));
+    EXPECT_EQ(entry("mnuCartEdit")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(entry("mnuCartDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    for (const char *name : {"mnuCartPlay", "mnuCartEdit", "mnuCartDelete"})
+        EXPECT_EQ(entry(name)->shortcutContext(), Qt::WidgetShortcut) << name;
+
+    // Another browser (the cart browser window's) on cart 9002.
+    controls::uAudioBrowser other;
+    other.setDuzoRazAudio(desk::programObjects().DuzoRazAudio);
+    other.Initialise();
+    ASSERT_TRUE(other.setHDReference(QStringLiteral("9002")));
+    browser().setHDReference(QStringLiteral("100"));
+    ASSERT_TRUE(run.window->PopupCartMenu(QPoint(100, 100), &other));
+    cartMenu()->hide();
+    EXPECT_FALSE(entry("mnuCartPlay")->isEnabled()) << "9002 holds details only";
+    entry("mnuCartJumpNextEmpty")->trigger();
+    EXPECT_EQ(other.HDReference(), QStringLiteral("09003"));
+    EXPECT_EQ(browser().HDReference(), QStringLiteral("00100")) << "the pane stays where it was";
+
+    // The pane's own menu acts on the pane again.
+    ASSERT_TRUE(popUpOver(QStringLiteral("9001")));
+    entry("mnuCartJumpNextEmpty")->trigger();
+    EXPECT_EQ(browser().HDReference(), QStringLiteral("09003"));
+    EXPECT_EQ(other.HDReference(), QStringLiteral("09003"));
+
+    // Deleting from the other browser empties its cart.
+    ASSERT_TRUE(other.setHDReference(QStringLiteral("9002")));
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+    EXPECT_TRUE(run.window->DeleteBrowserCart(&other));
+    EXPECT_EQ(messages(), QStringList{"Are you sure you want to delete cart 09002?"});
+    EXPECT_TRUE(titleOf(QStringLiteral("9002")).isEmpty());
+    EXPECT_EQ(titleOf(QStringLiteral("9001")), QStringLiteral("Flood warning for the river valley"));
+}
+
 TEST_F(CartBrowserPane, ExportWritesTheCartsAudioUnderItsOwnKindOfName)
 {
     browser().setHDReference(QStringLiteral("9001"));

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         for (const char *cart : {"9001", "9002"}) {
             auto item = store().GetHDItem(QString::fromLatin1(cart));

@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         DatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         run = std::make_unique<kelvanetest::KelvaneRun>();
         if (isServer()) {
             QString error;
