@@ -12,7 +12,6 @@ import re
 import time
 
 from harness import Journey, roads, server_roads
-from harness.boxes import open_boxes
 from harness.server_roads import story_body, stored_titles
 
 TITLE = "Harbour closed by storm"
@@ -32,14 +31,8 @@ def stored_body(server):
 
 def boxes_answered(program, first_within=20, next_within=3):
     """Answers OK to the boxes a command shows one after another; their texts."""
-    texts = [program.answer("OK", timeout=first_within).text]
-    while True:
-        deadline = time.monotonic() + next_within
-        while not open_boxes(program):
-            if not program.running or time.monotonic() > deadline:
-                return texts
-            time.sleep(0.1)
-        texts.append(program.answer("OK").text)
+    first = program.answer("OK", timeout=first_within)
+    return [first.text] + [box.text for box in program.answer_any({re.compile(""): "OK"}, timeout=next_within)]
 
 
 def quiet(journey, program, seconds):

@@ -49,7 +49,10 @@ QStringList boxes(services::ScriptedInteraction &answerer)
 // What a drag from the story list carries for the story.
 void storyDragged(QMimeData &data, int32_t reference)
 {
-    newscore::setDragText(data, newscore::NewsItemDragText{reference, newscore::nitStory}.text());
+    newscore::NewsItemDragText item;
+    item.Reference = reference;
+    item.ItemType = newscore::nitStory;
+    newscore::setDragText(data, item.text());
 }
 
 class EventEntryPointsWithoutConnection : public KelvaneDatabaseFixture {
