@@ -22,6 +22,9 @@ BACK = "The news database can be reached again. The story list is up to date."
 # What a person may be told of a save while the server is away; no engine text.
 SAVE_REFUSED = re.compile(r"The connection to the news database was lost|could not be saved")
 ENGINE_WORDS = re.compile(r"QPSQL|FATAL|terminating connection|server closed|could not connect|Unable to")
+# The journey waits through quiet minutes on a shared machine whose mounts
+# come and go; the offer to import from a new drive is not this road's.
+ARGUMENTS = ("/DEBUG=MAX", "/NoDeviceDetection")
 
 
 def stored_body(server):
@@ -53,7 +56,7 @@ with Journey("ServerRestart") as journey:
     server.add_role(server_roads.ROLE, server_roads.ROLE_PASSWORD)
     profile = journey.profile("studio")
     server_roads.password_file(profile, server)
-    kelvane = journey.start(profile=profile)
+    kelvane = journey.start(profile=profile, arguments=ARGUMENTS)
     main = server_roads.first_workstation(journey, kelvane, server, os.path.join(journey.work, "share", "Data"),
                                           os.path.join(journey.work, "share", "AudioStore"))
 
