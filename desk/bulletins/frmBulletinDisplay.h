@@ -44,6 +44,7 @@
 #include <memory>
 
 class QLabel;
+class QMdiSubWindow;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -244,6 +245,9 @@ private:
     bool m_wasActive = false;
     bool m_activationHooked = false;
     bool m_onOpenItemsBar = false;
+    // Maximised again when activated while the main window is given over to
+    // the display.
+    void keepWholeWindow(QMdiSubWindow *frame);
 };
 
 } // namespace desk

@@ -132,6 +132,9 @@ public:
     virtual bool Stop(int32_t mode) = 0;
     // Pauses a running recording (or resumes a paused one); false when refused.
     virtual bool Pause() { return false; }
+    // Records again: a paused recording resumes, a running one carries on;
+    // false when nothing is being recorded.
+    virtual bool Resume() { return false; }
     // How the last recording ended: 0 or more when what was recorded was
     // written out, below 0 when it failed.
     virtual int32_t Result() const { return 0; }

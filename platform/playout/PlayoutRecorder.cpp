@@ -209,6 +209,13 @@ bool PlayoutRecorder::Pause()
     return false;
 }
 
+bool PlayoutRecorder::Resume()
+{
+    if (m_state == kRecorderPaused)
+        return Pause();
+    return m_state == kRecorderRecording;
+}
+
 void PlayoutRecorder::poll()
 {
     if (m_state == kRecorderAtRest)

@@ -62,6 +62,8 @@ public:
     bool Stop(int32_t mode) override;
     // Pauses a recording, or resumes a paused one.
     bool Pause() override;
+    // A paused recording records again; a running one carries on.
+    bool Resume() override;
     // 0 when the last recording was written out, below 0 when it failed.
     int32_t Result() const override { return m_result; }
     bool HoldsCart(const QString &cart) const override;

@@ -199,10 +199,11 @@ TEST_F(PlayoutRecorderTest, LessThanAMinuteOfFreeSpaceAsksOnceForAStop)
     }
 }
 
-TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingAndStopGivesTheSeconds)
+TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingResumeRecordsOnAndStopGivesTheSeconds)
 {
     PlayoutRecorder &recorder = *players->Recorder();
     EXPECT_FALSE(recorder.Pause());
+    EXPECT_FALSE(recorder.Resume());
     EXPECT_FALSE(recorder.Stop(audiostore::kRecorderStopKeep));
     ASSERT_TRUE(recorder.Record(item(QStringLiteral("p.wav")), format(audiofile::aftWAV), 0, 0, QString()));
     EXPECT_FALSE(recorder.Record(item(QStringLiteral("q.wav")), format(audiofile::aftWAV), 0, 0, QString()));
@@ -212,10 +213,21 @@ TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingAndStopGivesTheSeconds)
     record(1.0);
     ASSERT_TRUE(recorder.Pause());
     EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
+    // Resume never pauses: a running recording carries on, a paused one
+    // records again.
+    ASSERT_TRUE(recorder.Resume());
+    EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
+    ASSERT_TRUE(recorder.Pause());
     record(0.5);
+    ASSERT_TRUE(recorder.Resume());
+    EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
     ASSERT_TRUE(recorder.Stop(audiostore::kRecorderStopKeep));
-    EXPECT_NEAR(recorderEvents.back().value1, 1.0, 1e-4);
-    EXPECT_NEAR(double(decodedFrames(dir.filePath(QStringLiteral("p.wav")))), double(kEngineRate), 1);
+    EXPECT_FALSE(recorder.Resume());
+    EXPECT_NEAR(recorderEvents.back().value1, 1.25, 1e-4);
+    EXPECT_NEAR(double(decodedFrames(dir.filePath(QStringLiteral("p.wav")))), double(kEngineRate) * 1.25, 1);
 }
 
 TEST_F(PlayoutRecorderTest, StoppingAnArmedRecorderReportsNothingRecorded)
