@@ -60,8 +60,8 @@ def finish_wizard(wizard):
 def first_workstation(journey, program, server, data_folder, audio_store, computer="Studio 1"):
     """The station's first workstation on the server: the wizard (which
     offers to make the directory's database), the first administrator, the
-    news database "Kelvane" made, the station name, the personal edit area;
-    the main window it ends in."""
+    news database "Kelvane" made (for the station the wizard was told), the
+    personal edit area; the main window it ends in."""
     wizard = wizard_on_postgres(journey, program, server, data_folder, audio_store, computer)
     wizard.button("Next >").click()
     program.answer("Yes", text=re.compile("has no database \"Directory\" for it yet"))
@@ -71,9 +71,6 @@ def first_workstation(journey, program, server, data_folder, audio_store, comput
     administrator.find("password text", "Confirm password:").enter(roads.PASSWORD)
     administrator.button("OK").click()
     program.answer("Yes", text=re.compile("News Database to be automatically created"))
-    station_name = program.window("Open Station Database")
-    station_name.field(re.compile("^What is the name of your Station")).enter(STATION)
-    station_name.button("OK").click()
     program.answer("Yes", text=re.compile("Personal Edit Area"))
     program.answer("OK")
     return roads.wait_for_main_window(journey, program, station=STATION)
