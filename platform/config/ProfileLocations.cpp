@@ -4,6 +4,7 @@
 #include "RegistryUtility.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace config {
 
@@ -15,6 +16,22 @@ QString valueName(int32_t kind)
 }
 
 } // namespace
+
+QString ProposedProfileLocation(int32_t kind)
+{
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/quenlow/");
+    switch (kind) {
+    case plDataFolder:
+        return root + QStringLiteral("Data");
+    case plAudioStoreFolder:
+        return root + QStringLiteral("AudioStore");
+    case plDirectoryFolder:
+        return root + QStringLiteral("Directory");
+    default:
+        return {};
+    }
+}
 
 QString ProfilesKey()
 {

@@ -38,6 +38,11 @@ bool HasProfileLocation(const QString &profile, int32_t kind);
 // through the interaction service by the registry) or the name is invalid.
 bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value);
 
+// The folder a new profile is offered for a kind, by the setup wizard and
+// the recovery utility alike: "Data", "AudioStore" or "Directory" under
+// $XDG_DATA_HOME/quenlow; "" for the other kinds.
+QString ProposedProfileLocation(int32_t kind);
+
 // The station databases' folder: the stored one, else "Stations" in the data
 // folder ("" when neither is known), so they live beside the profile's data.
 QString StationDatabaseFolder(const QString &stored, const QString &dataFolder);
