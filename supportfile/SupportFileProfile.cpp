@@ -58,20 +58,28 @@ bool SupportFileProfile::Open(const QString &profile)
     m_sources.General = general;
     m_sources.AudioStore = general->DuzoRazAudio();
     // The news database the main program opened last, else the only one of
-    // the folder, when the news databases are files.
+    // the folder, when the news databases are files: each lives in a folder
+    // of its name, as <name>/<name>.sqlite.
     if (general->GetLocation(config::plNewsDatabaseConnection).trimmed().isEmpty()) {
-        const QString folder = general->GetLocation(config::plNewsDatabaseLocation);
+        const QString location = general->GetLocation(config::plNewsDatabaseLocation);
+        const auto fileOf = [&location](const QString &name) {
+            return database::DatabaseAddress{QDir(location).filePath(name), QString(), name}.filePath();
+        };
         QString name = userValue(kNewsKey, QStringLiteral("LastV4Database"));
+        if (name.endsWith(database::kSqliteFileExtension, Qt::CaseInsensitive))
+            name.chop(database::kSqliteFileExtension.size());
         if (name.isEmpty()) {
-            const QStringList files =
-                QDir(folder).entryList({QStringLiteral("*") + database::kSqliteFileExtension}, QDir::Files);
-            if (files.size() == 1)
-                name = QFileInfo(files.first()).completeBaseName();
+            QStringList found;
+            for (const QString &folder : QDir(location).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (QFileInfo(fileOf(folder)).isFile())
+                    found << folder;
+            if (found.size() == 1)
+                name = found.first();
         }
-        const database::DatabaseAddress address{folder, QString(), name};
-        if (!folder.isEmpty() && !name.isEmpty() && QFileInfo(address.filePath()).isFile()) {
-            m_sources.NewsDatabaseFile = address.filePath();
-            m_sources.NewsDatabaseName = QFileInfo(address.filePath()).completeBaseName();
+        const bool plainName = !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
+        if (!location.isEmpty() && plainName && QFileInfo(fileOf(name)).isFile()) {
+            m_sources.NewsDatabaseFile = fileOf(name);
+            m_sources.NewsDatabaseName = name;
         }
     }
     return true;
