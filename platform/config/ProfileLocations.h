@@ -30,7 +30,9 @@ QString ProfilesKey();
 // profile name (ProfileLibrary::IsValidProfileName).
 QString ProfileKey(const QString &profile);
 
-// The location of a kind for the profile; "" when none is stored.
+// The location of a kind for the profile; "" when none is stored. Values
+// lose the blanks around them, except the directory's folder, which is kept
+// as typed.
 QString ProfileLocation(const QString &profile, int32_t kind);
 // Whether the profile holds a value of that kind, even an empty one.
 bool HasProfileLocation(const QString &profile, int32_t kind);
