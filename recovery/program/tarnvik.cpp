@@ -3,6 +3,8 @@
 #include "frmMain.h"
 #include "services/GuiInteraction.h"
 #include "services/Interaction.h"
+#include "widgets/help/HelpKey.h"
+#include "widgets/help/HelpManual.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -25,6 +27,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     services::setApplicationTitle(QStringLiteral("Orvella News Emergency Recovery Utility"));
     services::installInteraction(std::make_shared<services::GuiInteraction>());
+    // The manual opens at this utility's page, in the person's web browser.
+    ql::setDefaultHelpPage(QStringLiteral("recovery.html"));
+    ql::InstallHelpKey(app);
     tarnvik::frmMain window;
     if (!window.Form_Load())
         return 0;
