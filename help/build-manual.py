@@ -70,7 +70,7 @@ class Page(html.parser.HTMLParser):
         tag = self._in[-1][0]
         if tag == "title":
             self.title += data
-        if tag in ("h2", "h3") and self.section:
+        if self.section and any(t in ("h2", "h3") for t, _ in self._in):
             self.headings[self.section] += data
         if tag in ("h1", "h2", "h3", "dt", "b", "kbd", "code", "em"):
             self.terms.append((data, self.section))

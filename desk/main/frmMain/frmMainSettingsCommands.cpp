@@ -171,7 +171,11 @@ void frmMain::HelpButton_Click()
 {
     // The toolbar takes no focus: the focus is still in the window the
     // person was working in, a story window or a pane of this one.
-    ql::ShowHelp(ql::HelpPageOf(QApplication::focusWidget() ? QApplication::focusWidget() : this));
+    const QWidget *at = QApplication::focusWidget();
+    if (!at)
+        if (Form *child = ActiveChild())
+            at = &child->window();
+    ql::ShowHelp(ql::HelpPageOf(at ? at : this));
 }
 
 void frmMain::mnuUpdateInfo_Click()
