@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <memory>
@@ -223,8 +224,10 @@ void frmContact::showHistory()
         }
     history->dtStart->setDate(services::nowLocal().date().addDays(-30));
     history->show();
+    const QPointer<frmDirectoryHistory> alive(history);
     QApplication::processEvents();
-    history->SearchHistory();
+    if (alive)
+        history->SearchHistory();
 }
 
 void frmContact::PrintContact()
