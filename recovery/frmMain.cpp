@@ -22,6 +22,7 @@
 #include "utility/DateUtility.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/windows/frmAbout.h"
 #include "zip/SettingsExport.h"
 
@@ -153,6 +154,11 @@ void frmMain::buildWindow()
     QMenu *mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction *mnuCompactRepair = mnuTools->addAction(QStringLiteral("&Compact/Repair a Database"));
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The manual's page of this utility (F1 too), when the manual is there.
+    QAction *mnuHelpContents = mnuHelp->addAction(QStringLiteral("&Contents"));
+    QAction *mnuHelpContentsSep = mnuHelp->addSeparator();
+    mnuHelpContents->setVisible(ql::HelpInstalled());
+    mnuHelpContentsSep->setVisible(ql::HelpInstalled());
     QAction *mnuCreateSupportFile = mnuHelp->addAction(QStringLiteral("Create &Quenlow Support File"));
     mnuHelp->addSeparator();
     QAction *mnuUpdateInfo = mnuHelp->addAction(QStringLiteral("&Update Information"));
@@ -176,6 +182,7 @@ void frmMain::buildWindow()
     connect(cmdCompactRepairDB, &QPushButton::clicked, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuCompactRepair, &QAction::triggered, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuHelpContents, &QAction::triggered, this, [this] { ql::ShowHelp(ql::HelpPageOf(this)); });
     connect(cmdAudioSettings, &QPushButton::clicked, this, &frmMain::cmdAudioSettings_Click);
     connect(cmdCommonDatabaseSettings, &QPushButton::clicked, this, &frmMain::cmdCommonDatabaseSettings_Click);
     connect(cmdBrowseDirectory, &QPushButton::clicked, this, &frmMain::cmdBrowseDirectory_Click);

@@ -8,6 +8,8 @@
 #include "database/CompactDatabase.h"
 #include "services/GuiInteraction.h"
 #include "services/Interaction.h"
+#include "widgets/help/HelpKey.h"
+#include "widgets/help/HelpManual.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -53,6 +55,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     services::setApplicationTitle(QStringLiteral("Orvella News Emergency Recovery Utility"));
     services::installInteraction(std::make_shared<services::GuiInteraction>());
+    // The manual opens at this utility's page, in the person's web browser.
+    ql::setDefaultHelpPage(QStringLiteral("recovery.html"));
+    ql::InstallHelpKey(app);
     tarnvik::frmMain window;
     if (!window.Form_Load())
         return 0;

@@ -1,7 +1,7 @@
 // The recovery utility's window, driven as a person would through the
 // scripted answerer: the start (also on a computer without a profile), the
 // data box, saving, closing, the database command's file choice, and the
-// settings backup.
+// settings backup and the page of the manual.
 #include "RecoveryFixture.h"
 #include "WindowDriver.h"
 
@@ -12,15 +12,19 @@
 #include "widgets/settings/frmDarirarerSettings.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/windows/frmPrintPreview.h"
 #include "files/ShippedFiles.h"
 #include "files/UpdateInformation.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -309,3 +313,27 @@ TEST_F(RecoveryWindow, UpdateInformationIsShownAndMarkedRead)
 }
 
 } // namespace
+
+TEST_F(RecoveryWindow, HelpContentsOpensTheUtilitysPageOfTheManual)
+{
+    // The manual is built beside the programs; the utility shows its page.
+    ASSERT_TRUE(ql::HelpInstalled());
+    QList<QUrl> opened;
+    const auto was = ql::helpShower();
+    ql::helpShower() = [&](const QUrl &url) { opened << url; };
+    auto window = loaded();
+    QAction *contents = nullptr;
+    for (QAction *menu : window->menuBar()->actions())
+        if (menu->text() == "&Help")
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == "&Contents")
+                    contents = item;
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->isVisible());
+    contents->trigger();
+    ql::helpShower() = was;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), ql::HelpAddress("recovery.html"));
+    EXPECT_TRUE(QFileInfo::exists(opened.first().toLocalFile()));
+    EXPECT_TRUE(boxes().isEmpty());
+}
