@@ -2,6 +2,7 @@
 
 #include "services/ConfigRoot.h"
 #include "services/Interaction.h"
+#include "services/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ bool FileSystemUtility::CreateFolder(const QString &path, int) const
 {
     if (path.isEmpty())
         return false;
-    QDir().mkpath(path);
+    services::MakeFolder(path);
     return QFileInfo(path).isDir();
 }
 

@@ -24,6 +24,7 @@
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 #include "services/Interaction.h"
+#include "services/FileModes.h"
 #include "speech/SpeechRenderer.h"
 
 #include <QDesktopServices>
@@ -182,7 +183,7 @@ void cNewsSpeech::EditCustomSpeechFile()
     const QString file = m_customSpeechFile;
     if (!file.isEmpty()) {
         if (!QFileInfo::exists(file)) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
+            services::MakeFolder(QFileInfo(file).absolutePath());
             QFile empty(file);
             if (!empty.open(QIODevice::WriteOnly))
                 qlGeneral::ErrorMessage(QStringLiteral("creating the file '") + file + QLatin1Char('\''),

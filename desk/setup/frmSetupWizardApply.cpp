@@ -11,6 +11,7 @@
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
 #include "services/Interaction.h"
+#include "services/FileModes.h"
 #include "trace/Trace.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
@@ -64,7 +65,7 @@ bool frmSetupWizard::ApplyWizardSettings()
         // The mark goes last: a profile is set up only when all of the
         // above is in place.
         const QString settingsFile = SettingsFile(m_profile);
-        applied = applied && !settingsFile.isEmpty() && QDir().mkpath(QFileInfo(settingsFile).path()) &&
+        applied = applied && !settingsFile.isEmpty() && services::MakeFolder(QFileInfo(settingsFile).path()) &&
                   config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
     }
     if (applied)

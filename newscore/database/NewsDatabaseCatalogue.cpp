@@ -6,6 +6,7 @@
 
 #include "database/Connection.h"
 #include "database/ServerParameters.h"
+#include "services/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,7 +152,7 @@ bool CreateNewsDatabase(const DatabaseAddress &address, const QString &stationNa
         return fail(error, QStringLiteral("'%1' cannot name a database file").arg(address.name));
     }
 
-    if (!QDir().mkpath(address.location))
+    if (!services::MakeFolder(address.location))
         return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
     const DatabaseFolder::Owner owner = ownerOf(address, server ? &*server : nullptr);
     const QString other =

@@ -3,6 +3,7 @@
 #include "Directory.h"
 
 #include "config/ProfileLocations.h"
+#include "services/FileModes.h"
 
 #include <QDir>
 
@@ -28,7 +29,7 @@ std::shared_ptr<Directory> DirectoryConfiguration::OpenDefault(QString *error) c
             *error = QStringLiteral("Profile '%1' has no Directory location").arg(m_profile);
         return nullptr;
     }
-    if (!m_address.isServer() && !QDir().mkpath(m_address.location)) {
+    if (!m_address.isServer() && !services::MakeFolder(m_address.location)) {
         if (error)
             *error = QStringLiteral("The Directory folder '%1' could not be made").arg(m_address.location);
         return nullptr;

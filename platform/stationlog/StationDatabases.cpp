@@ -4,6 +4,7 @@
 
 #include "database/Connection.h"
 #include "database/SchemaBuilder.h"
+#include "services/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,7 @@ bool StationDatabases::CreateDatabase(const QString &name, const QString &statio
         if (!server)
             return fail(why);
     }
-    if (!QDir().mkpath(folder))
+    if (!services::MakeFolder(folder))
         return fail(QStringLiteral("The folder '%1' could not be made").arg(folder));
 
     if (server) {

@@ -27,6 +27,7 @@
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "services/Interaction.h"
+#include "services/FileModes.h"
 
 #include <QAction>
 #include <QDir>
@@ -215,7 +216,7 @@ void frmMain::copyMissingTemplates()
     if (!QFileInfo(source).isDir() || !wkx || wkx->TemplatePath().isEmpty())
         return;
     const QString target = wkx->TemplatePath();
-    QDir().mkpath(target);
+    services::MakeFolder(target);
     for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString copy = target + QLatin1Char('/') + file.fileName();
         // A template already there, even changed by the station, stays.

@@ -26,6 +26,7 @@
 #include "audiostore/StoreFlags.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
@@ -238,13 +239,8 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
         break;
     case newscore::nitAudio: {
         // Nobody logged on has no right to create carts either.
-        const auto user = loggedOnUser();
-        if (!user || !user->Rights().CreateAudio()) {
-            services::msgBox(
-                QStringLiteral("You have not been given the correct security permissions to create new carts"),
-                services::vbExclamation);
+        if (!MayWriteNews(newscore::GuardedWrite::NewAudio))
             return;
-        }
         const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
         const auto &store = programObjects().DuzoRazAudio;
         if (cart.isEmpty() || !store)

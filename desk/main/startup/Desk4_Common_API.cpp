@@ -25,6 +25,7 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
+#include "services/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -166,8 +167,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
                          services::vbExclamation);
         return exitWith(QStringLiteral("Exit as the profile name is not valid"));
     }
-    QDir().mkpath(playoutFolder);
-    QDir().mkpath(run.NewsProfileFolder);
+    services::MakeFolder(playoutFolder);
+    services::MakeFolder(run.NewsProfileFolder);
 
     if (setupWizardNeeded(run.CurrentProfile)) {
         splashAction(QStringLiteral("Starting Setup Wizard..."));
@@ -226,7 +227,7 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         return false;
     }
     const QString newsLocation = run.DuzoRazGeneral->GetLocation(config::plNewsDatabaseLocation);
-    if (newsLocation.isEmpty() || !QDir().mkpath(newsLocation))
+    if (newsLocation.isEmpty() || !services::MakeFolder(newsLocation))
         return false;
 
     splashAction(QStringLiteral("Creating Playout Interface (Audio)"));

@@ -7,6 +7,7 @@
 
 namespace newscore {
 class cNewsDB;
+enum class GuardedWrite;
 }
 namespace setup {
 class cSettings;
@@ -20,6 +21,13 @@ struct NewsProgram {
 };
 
 NewsProgram &newsProgram();
+
+// Whether the news database's caller (the person logged on) may make the
+// write, by the engine's own rule (newscore/rights/WriteGuard.h); a refusal
+// shows the engine's warning. No news database: refused, silently.
+bool MayWriteNews(newscore::GuardedWrite write);
+// The same without showing anything, for a menu to grey.
+bool NewsWritePermitted(newscore::GuardedWrite write);
 
 // "Orvella News", the product name of messages and logins.
 inline constexpr const char *kProductName = "Orvella News";

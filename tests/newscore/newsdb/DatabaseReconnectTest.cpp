@@ -5,6 +5,7 @@
 // down leaves the database open, and the health check brings it back.
 
 #include "AudioFixtures.h"
+#include "SystemDirectory.h"
 #include "ThrowAwayServer.h"
 
 #include "newscore/EngineError.h"
@@ -173,7 +174,7 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     item->setTitle("Jingle");
     ASSERT_EQ(store->SaveHDItem("00123", *item, audiostore::kSaveEverything), audiostore::srOK)
         << store->LastError().toStdString();
-    const auto directory = directory::Directory::Open(m_server.address(m_folder.path(), "directory"), &error);
+    const auto directory = testsupport::openDirectoryAsSystem(m_server.address(m_folder.path(), "directory"), &error);
     ASSERT_TRUE(directory) << error.toStdString();
     const int usersBefore = int(directory->Users().size());
 
