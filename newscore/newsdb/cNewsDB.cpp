@@ -269,7 +269,7 @@ void cNewsDB::setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &us
 void cNewsDB::setCaller(const directory::Caller &caller)
 {
     m_caller = caller;
-    if (!caller.isSystem())
+    if (!caller.isSystem() && caller.user())
         m_currentUser = caller.user();
     shareWithSettings();
 }
@@ -286,6 +286,9 @@ directory::Caller cNewsDB::writeCaller() const
 
 bool cNewsDB::mayWrite(GuardedWrite write) const
 {
+    // Without an open database the write fails for that, in its own words.
+    if (!m_connection || !m_databaseInfo || m_databaseInfo->DatabaseName().isEmpty())
+        return true;
     return WriteGuard::Check(writeCaller(), write, m_silentMode);
 }
 

@@ -107,7 +107,8 @@ public:
     // Who the writes are made for (see newscore/rights/WriteGuard.h): a
     // person (the logged-on user, nobody until a login, so nothing guarded
     // may be written) unless the host names the system, as a program
-    // without a person does. A person given here becomes the current user.
+    // without a person does. A person given here becomes the current user;
+    // nobody (after a logout) leaves the current user as it was.
     const directory::Caller &Caller() const { return m_caller; }
     void setCaller(const directory::Caller &caller);
     // Whether the caller may make the write: the rule every guarded write
@@ -581,7 +582,8 @@ private:
     // (housekeeping, the audio store's notices, the sample story), else the
     // caller.
     directory::Caller writeCaller() const;
-    // The guard of a write, shown unless SilentMode.
+    // The guard of a write, shown unless SilentMode; true while no database
+    // is open, for the write to fail for that.
     bool mayWrite(GuardedWrite write) const;
     // Marks the object's own work for as long as it lives.
     class SystemWork {

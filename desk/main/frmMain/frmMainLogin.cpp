@@ -176,6 +176,10 @@ void frmMain::ContactLogout()
 {
     disconnect(m_preferencesLink);
     mclsCurrentUser.reset();
+    // The news database keeps its current user until the next login, but
+    // writes for nobody meanwhile.
+    if (const auto &db = newsProgram().NewsDB)
+        db->setCaller(directory::Caller::Person(nullptr));
     HideDatabaseControls();
 }
 

@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 using directory::Caller;
 using newscore::GuardedWrite;
@@ -78,9 +79,12 @@ protected:
         return m_directory->User(made->UserNumber());
     }
 
-    // Fresh stored items for one write, made as the system.
+    // Fresh stored items for one write, made as the system in tables
+    // emptied first, so what is compared stays small.
     Items items()
     {
+        for (const char *table : kTables)
+            EXPECT_TRUE(db().exec(QStringLiteral(R"(DELETE FROM "%1")").arg(table)));
         newsDB().setCaller(Caller::System());
         Items made;
         made.story = newsDB().GetNewStory();
@@ -114,12 +118,16 @@ protected:
         return number;
     }
 
-    // Everything the writes could change.
+    // The tables the writes could change.
+    static constexpr const char *kTables[] = {"Stories",  "StoriesAudio",    "StoryAttachments", "Audio",
+                                              "Bulletins", "BulletinItems",  "SendTo",           "TwitterRSSFeeds",
+                                              "EditHistory", "Settings"};
+
+    // Everything in them.
     QStringList everything()
     {
         QStringList all;
-        for (const char *table : {"Stories", "StoriesAudio", "StoryAttachments", "Audio", "Bulletins", "BulletinItems",
-                                  "SendTo", "TwitterRSSFeeds", "EditHistory", "Settings"}) {
+        for (const char *table : kTables) {
             database::Query q = db().query(QStringLiteral(R"(SELECT * FROM "%1" ORDER BY 1)").arg(table));
             EXPECT_TRUE(q.isOk()) << q.error().toStdString();
             while (q.next()) {
@@ -247,20 +255,25 @@ TEST_P(EngineRights, EachGuardedWriteIsMadeOnlyForWhoMayMakeIt)
         std::function<Caller()> caller;
         bool allowed;
     } callers[] = {
-        {"a person with the right", [this] { return Caller::Person(m_editor); }, true},
         {"a person without it", [this] { return Caller::Person(m_nobody); }, false},
         {"nobody logged on", [] { return Caller::Person(nullptr); }, false},
+        {"a person with the right", [this] { return Caller::Person(m_editor); }, true},
         {"the system", [] { return Caller::System(); }, true},
     };
     for (const GuardedCase &c : cases) {
+        // The refusals change nothing, so they share one set of items; each
+        // write that is made gets fresh ones.
+        std::optional<Items> made;
         for (const auto &caller : callers) {
             SCOPED_TRACE(std::string(c.name) + ", " + caller.who);
-            Items made = items();
+            if (!made)
+                made = items();
             const QStringList before = everything();
             m_answerer->clear();
             newsDB().setCaller(caller.caller());
-            EXPECT_EQ(c.write(newsDB(), made), caller.allowed);
+            EXPECT_EQ(c.write(newsDB(), *made), caller.allowed);
             if (caller.allowed) {
+                made.reset();
                 EXPECT_NE(everything(), before);
                 EXPECT_TRUE(messages().isEmpty()) << messages().join(" / ").toStdString();
             } else {

@@ -465,6 +465,7 @@ TEST_P(AudioItemStorageTest, MissingPreconditionsAreReportedToTheEditingProgramO
     for (const auto &c : cases) {
         m_answerer->clear();
         newscore::cNewsDB other;
+        other.setCaller(directory::Caller::System());
         other.setSilentMode(c.silent);
         if (c.bindInfo)
             other.BindOpenDatabase(nullptr, c.info, c.program);

@@ -207,10 +207,10 @@ TEST_P(DirectoryRights, LoginsAndRightsChangeOnlyForAnAdministrator)
         const int entriesBefore = int(log().size());
         as(c.who, QString::fromLatin1(c.who) + "-pw");
         EXPECT_EQ(c.change(dir(), *whose), c.allowed) << dir().LastError().toStdString();
+        const QString why = dir().LastError();
         const auto after = dir().User(whose->UserNumber());
         if (!c.allowed) {
-            EXPECT_EQ(dir().LastError(), "You do not have the necessary Security Permissions to save Users into the "
-                                         "Directory.");
+            EXPECT_EQ(why, "You do not have the necessary Security Permissions to save Users into the Directory.");
             EXPECT_EQ(after->LoginName(), loginBefore);
             EXPECT_EQ(after->Rights(), rightsBefore);
             EXPECT_TRUE(after->SystemAccount().isEmpty());

@@ -102,8 +102,13 @@ TEST_P(FileModes, AFirstRunKeepsItsFilesFromOtherAccounts)
     // to read; SQLite's journals as their database.
     QStringList expected, databases;
     const QStringList files = modesBelow(folder(), {"*.sqlite", "*.sqlite-wal", "*.sqlite-shm"}, QDir::Files);
+    const QString fixturesOwn = QDir(folder()).relativeFilePath(address().filePath());
     for (const QString &line : files) {
         const QString path = line.section(QLatin1Char(' '), 0, 0);
+        if (path.startsWith(fixturesOwn)) {
+            expected << line; // the test's own database, made before the run
+            continue;
+        }
         const bool directory = folder() + QLatin1Char('/') + path.section(QStringLiteral(".sqlite"), 0, 0) +
                                    QStringLiteral(".sqlite") ==
                                directoryFile;
@@ -138,7 +143,7 @@ TEST_P(FileModes, ASharedMachineScopeGivesItsGroupTheFilesAndHandSetModesStay)
     const gid_t group = statOf(machine).group;
     ASSERT_EQ(services::SharedGroup(), std::optional<uint32_t>(group));
 
-    const QString registry = machine + QStringLiteral("/registry.ini");
+    const QString registry = machine + QStringLiteral("/station.ini");
     ASSERT_TRUE(config::IniFile(registry).write("Software\\Quenlow\\Newsroom", "SiteKey", "c2VjcmV0"));
     EXPECT_EQ(octal(statOf(registry).mode), "0660");
     EXPECT_EQ(statOf(registry).group, group);
