@@ -6,7 +6,7 @@
 
 #include "services/Clock.h"
 #include "services/ConfigRoot.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 #include "services/Interaction.h"
 
 #include <QCoreApplication>
@@ -89,7 +89,7 @@ void WriteTrace(const QString &text, int32_t level, int32_t indent)
             s.indentation = 0;
 
         const QString folder = traceFolder(s);
-        if (!services::MakeFolder(folder)) {
+        if (!config::MakeFolder(folder)) {
             // Warn once per run; keep trying silently so tracing resumes once
             // the folder can be made.
             if (!s.folderWarningShown) {
@@ -110,7 +110,7 @@ void WriteTrace(const QString &text, int32_t level, int32_t indent)
             // A day's file is made with its mode before the first line.
             const QString path = traceFileIn(folder, now);
             if (!QFile::exists(path))
-                services::CreateFileIfMissing(path, services::FileKind::Data);
+                config::CreateFileIfMissing(path, config::SecretReaders::Group);
             QFile file(path);
             if (file.open(QIODevice::Append | QIODevice::WriteOnly))
                 file.write(line.toUtf8()); // a failure loses the line, never the caller's work

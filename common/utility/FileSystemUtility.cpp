@@ -2,7 +2,7 @@
 
 #include "services/ConfigRoot.h"
 #include "services/Interaction.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ bool FileSystemUtility::CreateFolder(const QString &path, int) const
 {
     if (path.isEmpty())
         return false;
-    services::MakeFolder(path);
+    config::MakeFolder(path);
     return QFileInfo(path).isDir();
 }
 

@@ -4,6 +4,7 @@
 #include "GlobalKeyForwarder.h"
 
 #include "errors/ErrorReporting.h"
+#include "utility/WebEngineSandbox.h"
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QAction>
@@ -79,6 +80,7 @@ frmQuickWebBrowser::frmQuickWebBrowser(QWidget *owner) : QWidget(owner, Qt::Wind
     connect(cmdEdit, &QAction::triggered, this, [this] { toolButtons_ButtonClick(QStringLiteral("edit")); });
     layout->addWidget(CoolBar1);
 
+    ql::PrepareWebEngineSandbox();
     wbBrowser = new QWebEngineView(this);
     wbBrowser->setObjectName(QStringLiteral("wbBrowser"));
     m_page = new EditWatchPage(wbBrowser);

@@ -72,10 +72,6 @@ void frmWebBrowser::Form_Unload(bool &)
     // The close box's close is still running when this comes, so the close
     // the unload asks for is not delivered again: leave the bar here.
     leaveOpenItemsBar();
-    // In the main window's client area the sub-window holds this window and
-    // goes with it, taking it along.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->deleteLater();
 }
 
 bool frmWebBrowser::deleteOnUnload() const

@@ -9,7 +9,7 @@
 
 #include "config/IniFile.h"
 #include "config/RegistryUtility.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +72,7 @@ bool cSettings::ReadSettings(QString &ProfileName)
         return false;
     mstrProfileName = ProfileName;
     IniFile = file;
-    services::MakeFolder(QFileInfo(IniFile).path());
+    config::MakeFolder(QFileInfo(IniFile).path());
     // A first start takes the older generation's values, once: the file it
     // writes is found the next time.
     if (!QFileInfo::exists(IniFile) && ImportRegistrySettings()) {
@@ -105,7 +105,7 @@ bool cSettings::WriteSettings(QString &ProfileName)
     if (ProfileName.isEmpty() || file.isEmpty())
         return false;
     IniFile = file;
-    if (!services::MakeFolder(QFileInfo(IniFile).path()))
+    if (!config::MakeFolder(QFileInfo(IniFile).path()))
         return false;
     for (const Key &key : kKeys) {
         QString text;

@@ -193,7 +193,11 @@ QWidget *frmSetupWizard::buildLocationsPage()
     addCaption(grid, data);
     addBoxRow(grid, txtDataLocation, {&cmdDataLocation}, {"Browse"});
     data->setBuddy(txtDataLocation);
-
+    lblSharedDataNote = noteLabel(
+        tr("With a PostgreSQL server this must be the one folder that every workstation of the station shares (a "
+           "network share mounted at the same place on each): the news databases' attachments, web templates and logs "
+           "and the station's site key are kept there."));
+    addCaption(grid, lblSharedDataNote);
     chkUseServer = new QCheckBox(tr("Connect to a PostgreSQL server:"));
     addCaption(grid, chkUseServer);
     addBoxRow(grid, txtServerConnection, {&cmdServerConnection, &cmdTestServerConnection}, {"Configure", "Test"});

@@ -13,6 +13,7 @@
 #include <QString>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -54,6 +55,8 @@ public:
     // Page 3.
     QLineEdit *txtDataLocation = nullptr;
     QPushButton *cmdDataLocation = nullptr;
+    // Shown with a server: the data folder is the station's shared one.
+    QLabel *lblSharedDataNote = nullptr;
     QCheckBox *chkUseServer = nullptr;
     QLineEdit *txtServerConnection = nullptr; // the connection's display text
     QPushButton *cmdServerConnection = nullptr;
@@ -115,6 +118,9 @@ private:
     void ctlWizard_PageShown(controls::WizardPage *page, int direction);
     bool refuse(const QString &warning, QWidget *focus);
     bool makeFolder(const QString &folder);
+    // A server station: its directory's database and the station's site key.
+    bool prepareServerStation();
+    void shareStationKey();
 
     QString m_profile;
     std::unique_ptr<WizardPlayout> m_playout;

@@ -18,13 +18,19 @@
 #include "widgets/settings/SettingsRows.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace setup {
 
@@ -37,6 +43,23 @@ const QString kAdvancedDetails = QStringLiteral("(Click 'Advanced' for Details)"
 // Spaces around a folder would name another folder here, and so would a
 // final "/": one is removed, as a person typing it meant the folder itself.
 QString correctedFolder(const QString &typed) { return settings::tidyFolder(typed); }
+
+// Why this account cannot write to the folder, or in the folder it would be
+// made in; "" when it can (or when only making it will tell).
+QString unwritableReason(const QString &folder)
+{
+    QString existing = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo::exists(existing) && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    // A file in the way is left to the making of the folder, which names it.
+    if (!QFileInfo(existing).isDir())
+        return {};
+    if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0)
+        return existing == QDir::cleanPath(folder)
+                   ? QObject::tr("This account may not write to the folder '%1'.").arg(existing)
+                   : QObject::tr("This account may not make folders in '%1'.").arg(existing);
+    return {};
+}
 
 // Characters a station name may not hold: it names folders and files.
 bool refusedInStationName(QChar c) { return QStringLiteral("/\\:*?\"<>|").contains(c); }
@@ -66,6 +89,7 @@ void frmSetupWizard::chkUseServer_Click()
     for (QWidget *control : {static_cast<QWidget *>(txtServerConnection), static_cast<QWidget *>(cmdServerConnection),
                              static_cast<QWidget *>(cmdTestServerConnection)})
         control->setEnabled(on);
+    lblSharedDataNote->setVisible(on);
     m_playout->Connection.setUseServer(on);
 }
 
@@ -242,6 +266,8 @@ void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, cont
             cancel = refuse(
                 tr("You must select a folder for the 'Data location' that will contain the main Orvella files"),
                 txtDataLocation);
+        else if (const QString why = unwritableReason(txtDataLocation->text()); !why.isEmpty())
+            cancel = refuse(tr("The 'Data location' cannot be used: ") + why, txtDataLocation);
         else if (chkUseServer->isChecked() && !m_playout->Connection.IsValid())
             cancel = refuse(tr("You must enter a valid connection string for the PostgreSQL server"),
                             txtServerConnection);

@@ -40,4 +40,12 @@ QString DuplicateWarning(const QString &name)
            QStringLiteral("' so this file cannot be imported.");
 }
 
+QString UnreachableFileWarning(const QString &path)
+{
+    return QStringLiteral("The file of this attachment cannot be reached from this workstation. It was looked for "
+                          "as:\n\n%1\n\nEvery workstation of a station with a PostgreSQL server must use the "
+                          "station's shared data folder (run the setup wizard again with /SETUPWIZARD to choose it).")
+        .arg(path);
+}
+
 } // namespace desk::attachments

@@ -15,5 +15,8 @@ QString SaveFirstQuestion();
 QString PictureLimitWarning(qsizetype pictures, int maxImages);
 // The file name is attached already.
 QString DuplicateWarning(const QString &name);
+// The attachment's file, at `path`, cannot be reached from this
+// workstation (a data folder that is not the station's shared one).
+QString UnreachableFileWarning(const QString &path);
 
 } // namespace desk::attachments

@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -292,10 +291,6 @@ void frmAudio::Form_Unload(bool &)
         if (ql::MainWindowServices *services = ql::mainWindowServices())
             services->WindowClosed(this);
     }
-    // In the main window's client area the sub-window holds this window and
-    // goes with it.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->deleteLater();
 }
 
 } // namespace desk

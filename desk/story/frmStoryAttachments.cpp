@@ -299,6 +299,11 @@ void frmStory::cmdExportAttachment_Click()
                          services::vbOKOnly | services::vbExclamation);
         return;
     }
+    const QString source = item->data(0, Qt::UserRole).toString();
+    if (!QFileInfo(source).isFile()) {
+        services::msgBox(attachments::UnreachableFileWarning(source), services::vbOKOnly | services::vbExclamation);
+        return;
+    }
     const QString folder = preference(kLastExportPath).toString();
     const QString target = services::interaction().chooseSaveFile(
         QStringLiteral("Export Story Attachment to a file..."),
@@ -309,7 +314,7 @@ void frmStory::cmdExportAttachment_Click()
     // Written beside the target and renamed over it: a failed export leaves
     // a file already there as it was.
     const int32_t result = ql::fileSystemUtility().CopyFileWithProgress(
-        item->data(0, Qt::UserRole).toString(), target, QStringLiteral("Exporting Attachment..."), false);
+        source, target, QStringLiteral("Exporting Attachment..."), false);
     if (result != 0)
         qlGeneral::ReportProblem(QStringLiteral("exporting the attachment to '") + target + QStringLiteral("'"),
                                  QString::fromLocal8Bit(std::strerror(result)), false);

@@ -3,6 +3,7 @@
 // (which runs no script and fetches nothing), pictures fitted into the
 // preview area, and the open link for anything else.
 #include "frmStory.h"
+#include "StoryAttachmentTexts.h"
 
 #include "config/TextDecoding.h"
 #include "services/Interaction.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTextDocument>
+#include <QFileInfo>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -45,6 +47,16 @@ void frmStory::lvwAttachments_ItemClick(QTreeWidgetItem *Item)
         return;
     }
     m_attachmentShown = key;
+    if (!QFileInfo(key).isFile()) {
+        // Listed by the database, but its file is not where this
+        // workstation looks: say so instead of an empty preview.
+        rtfAttachment->setPlainText(attachments::UnreachableFileWarning(key));
+        rtfAttachment->show();
+        rtfAttachment->raise();
+        picAttachmentViewerOther->hide();
+        picAttachment->hide();
+        return;
+    }
     const QString extension = ql::fileSystemUtility().FileExtension(key).toUpper();
     if (extension == QLatin1String("TXT") || extension == QLatin1String("LOG") || extension == QLatin1String("RTF")) {
         PreviewText(key);

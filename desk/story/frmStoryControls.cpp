@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -176,6 +177,8 @@ void frmStory::createHeader()
     lblItemTitle = label(picHeader, "lblItemTitle", QStringLiteral("Story Title:"), 120, 180);
     txtItemTitle = named(new QLineEdit(picHeader), "txtItemTitle");
     txtItemTitle->setMaxLength(256);
+    // The caption names the box, for the keyboard and for screen readers.
+    lblItemTitle->setBuddy(txtItemTitle);
     ql::placeInTwips(txtItemTitle, 1320, 120, 6795, 405);
     QFont titleFont = txtItemTitle->font();
     titleFont.setBold(true);
@@ -211,6 +214,12 @@ void frmStory::createHeader()
     lblPriorityDesc = label(picHeader, "lblPriorityDesc", QStringLiteral("Priority:"), 5100, 1110, 795);
     comboPriority = named(new ql::uComboImageBox(picHeader), "comboPriority");
     ql::placeInTwips(comboPriority, 5940, 1080, 2100, 345);
+    // Each label names its field, for a screen reader as for the eye.
+    lblItemTitle->setBuddy(txtItemTitle);
+    lblHDRef->setBuddy(txtHDRef);
+    lblCategory->setBuddy(comboCategory);
+    lblOutDesc->setBuddy(txtAudioOut);
+    lblPriorityDesc->setBuddy(comboPriority);
     for (ql::uComboImageBox *combo : {comboCategory, comboPriority}) {
         combo->setKeysearching(true);
         QPalette palette = combo->palette();
@@ -250,6 +259,7 @@ void frmStory::createTabs()
     // Story.
     QWidget *page = picTab[0];
     wbBody = editor(page, "wbBody", false);
+    wbBody->editor()->setAccessibleName(QStringLiteral("Story"));
     picBodyLocked = padlockOverlay(page, "picBodyLocked");
     picHyperlink = named(new QWidget(page), "picHyperlink");
     ql::placeInTwips(picHyperlink, 60, 60, 6000, 315);

@@ -80,10 +80,6 @@ void frmStory::Form_Unload(bool &)
         disconnect(m_storyEdited);
     mclsStory.reset();
     m_bLoading = false;
-    // In the main window's client area the sub-window holds this window and
-    // goes with it.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->deleteLater();
 }
 
 bool frmStory::deleteOnUnload() const

@@ -1,5 +1,5 @@
 #include "DatabaseFolder.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ bool MakeWorkingFolders(const QString &location)
     bool made = true;
     const QDir folder(location);
     for (const char *name : {"Temp", "Logs", "StoryFiles"})
-        made = services::MakeFolder(folder.filePath(QString::fromLatin1(name))) && made;
+        made = config::MakeFolder(folder.filePath(QString::fromLatin1(name))) && made;
     return made;
 }
 

@@ -2,7 +2,10 @@
 
 #include "NewsDatabaseCatalogue.h"
 
+#include "database/ServerDatabases.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace newscore {
 
@@ -35,11 +38,44 @@ QString DatabaseServer::DatabaseFolder(const QString &name) const
     return m_location + QLatin1Char('/') + name;
 }
 
+QStringList DatabaseServer::listServerDatabases() const
+{
+    QStringList names;
+    QString why;
+    const std::optional<database::ServerParameters> server = database::ServerParameters::parse(m_connectText, &why);
+    const std::optional<QStringList> found = server ? database::ServerDatabases::List(*server, &why) : std::nullopt;
+    if (!found) {
+        m_lastError = QStringLiteral("The news databases on the PostgreSQL server could not be listed: ") + why;
+        return names;
+    }
+    for (const QString &name : *found) {
+        if (!IsValidDatabaseName(name))
+            continue;
+        const database::DatabaseAddress address = addressOf(*this, name);
+        if (!NewsDatabaseCatalogue::IsServerNewsDatabase(address))
+            continue;
+        // A database made from another workstation: its folder here.
+        if (!QFileInfo(address.location).isDir() &&
+            !NewsDatabaseCatalogue::MakeServerDatabaseFolder(address, &why)) {
+            m_lastError = why;
+            continue;
+        }
+        names << name;
+    }
+    return names;
+}
+
 QStringList DatabaseServer::ListDatabases() const
 {
+    m_lastError.clear();
     QStringList names;
     if (m_location.isEmpty())
         return names;
+    if (!m_connectText.isEmpty()) {
+        names = listServerDatabases();
+        names.sort(Qt::CaseInsensitive);
+        return names;
+    }
     const QStringList folders = QDir(m_location).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &folder : folders)
         if (IsValidDatabaseName(folder) && GetDatabaseInfo(folder))
@@ -60,7 +96,13 @@ std::shared_ptr<DatabaseInfo> DatabaseServer::GetDatabaseInfo(const QString &nam
 {
     if (DatabaseFolder(name).isEmpty())
         return nullptr;
-    return NewsDatabaseCatalogue::ReadDatabaseInfo(addressOf(*this, name));
+    const database::DatabaseAddress address = addressOf(*this, name);
+    // A server database this workstation has not met yet gets its folder.
+    if (address.isServer() && !QFileInfo(address.location).isDir() &&
+        NewsDatabaseCatalogue::IsServerNewsDatabase(address) &&
+        !NewsDatabaseCatalogue::MakeServerDatabaseFolder(address, &m_lastError))
+        return nullptr;
+    return NewsDatabaseCatalogue::ReadDatabaseInfo(address);
 }
 
 int32_t DatabaseServer::CreateDatabase(const QString &name, const QString &, int32_t)

@@ -1,10 +1,15 @@
 #pragma once
 // The news databases at one location: the folder that holds one folder per
 // news database, and the server settings they share (empty: SQLite files).
-// The database named N lives in the folder <location>/N. Counting and
-// listing walk the sub-folders of the location and read each one's
-// DatabaseInfo through the catalogue, so other databases on the same server
-// never count; look-up and creation are the catalogue's.
+// The database named N lives in the folder <location>/N.
+//
+// With SQLite files, counting and listing walk the sub-folders of the
+// location and read each one's description through the catalogue. On a
+// server they ask the server: its databases that carry a news database's
+// description count (so the directory, the station databases and anything
+// else on the server never do), and one that has no folder here yet gets
+// its folder, so a second workstation finds the station's databases. Look-up
+// and creation are the catalogue's.
 
 #include "DatabaseInfo.h"
 
@@ -32,7 +37,8 @@ public:
     QString DatabaseFolder(const QString &name) const;
     static bool IsValidDatabaseName(const QString &name);
 
-    // The names of the news databases found at the location, sorted.
+    // The names of the news databases found at the location, sorted. On a
+    // server that cannot be asked: none, with LastError saying why.
     QStringList ListDatabases() const;
     // How many there are; `onlyName` becomes the name when there is exactly one.
     int32_t CountDatabases(QString *onlyName = nullptr) const;
@@ -46,9 +52,11 @@ public:
     QString LastError() const { return m_lastError; }
 
 private:
+    QStringList listServerDatabases() const;
+
     QString m_location;
     QString m_connectText;
-    QString m_lastError;
+    mutable QString m_lastError;
 };
 
 } // namespace newscore

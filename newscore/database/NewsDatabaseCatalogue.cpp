@@ -5,8 +5,9 @@
 #include "NewsDatabaseStructure.h"
 
 #include "database/Connection.h"
+#include "database/ServerDatabases.h"
 #include "database/ServerParameters.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,38 +42,6 @@ DatabaseFolder::Owner ownerOf(const DatabaseAddress &address, const database::Se
     if (server->port > 0)
         where += QLatin1Char(':') + QString::number(server->port);
     return {database::engineName(database::Engine::PostgreSQL), where, address.name};
-}
-
-// The server's administration database: the connection text's "dbname",
-// else "postgres". Databases are made and dropped through it.
-std::shared_ptr<Connection> administration(const database::ServerParameters &server, QString *why)
-{
-    return Connection::openServer(server, server.databaseName.isEmpty() ? QStringLiteral("postgres")
-                                                                         : server.databaseName,
-                                  why);
-}
-
-// Creates the empty database on the server.
-bool createServerDatabase(const database::ServerParameters &server, const QString &name, QString *error)
-{
-    QString why;
-    std::shared_ptr<Connection> admin = administration(server, &why);
-    if (!admin)
-        return fail(error, why);
-    // Text folds alike for every letter only in a UTF-8 database.
-    if (!admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' "
-                                    "TEMPLATE template0")
-                         .arg(database::Dialect::quoteName(name))))
-        return fail(error, admin->lastError());
-    return true;
-}
-
-void dropServerDatabase(const database::ServerParameters &server, const QString &name)
-{
-    QString why;
-    std::shared_ptr<Connection> admin = administration(server, &why);
-    if (admin)
-        admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database::Dialect::quoteName(name)));
 }
 
 void removeSqliteFile(const QString &path)
@@ -130,6 +99,35 @@ std::shared_ptr<newscore::DatabaseInfo> ReadDatabaseInfo(const DatabaseAddress &
     return Find(address).info;
 }
 
+bool IsServerNewsDatabase(const DatabaseAddress &address)
+{
+    if (!address.isServer() || address.name.trimmed().isEmpty())
+        return false;
+    QString error;
+    std::shared_ptr<Connection> connection = Connection::open(address, database::OpenMode::ExistingOnly, &error);
+    return connection && DescriptionRecord::ReadMain(*connection).has_value();
+}
+
+bool MakeServerDatabaseFolder(const DatabaseAddress &address, QString *error)
+{
+    QString why;
+    const std::optional<database::ServerParameters> server = database::ServerParameters::parse(address.connectText, &why);
+    if (!server)
+        return fail(error, why);
+    if (!QDir::isAbsolutePath(address.location) || !QDir().mkpath(address.location))
+        return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
+    const DatabaseFolder::Owner owner = ownerOf(address, &*server);
+    const QString other = DatabaseFolder::OtherOwner(address.location, owner, QString());
+    if (!other.isEmpty())
+        return fail(error, QStringLiteral("The folder '%1' already belongs to the news database %2")
+                               .arg(address.location, other));
+    if (!DatabaseFolder::MakeWorkingFolders(address.location))
+        return fail(error, QStringLiteral("The working folders of '%1' could not be made").arg(address.location));
+    if (DatabaseFolder::ReadOwner(address.location) != owner && !DatabaseFolder::WriteOwner(address.location, owner))
+        return fail(error, QStringLiteral("The folder '%1' could not be marked as the database's").arg(address.location));
+    return true;
+}
+
 bool StoreStationName(const DatabaseAddress &address, const QString &stationName)
 {
     const Entry entry = Find(address);
@@ -152,7 +150,7 @@ bool CreateNewsDatabase(const DatabaseAddress &address, const QString &stationNa
         return fail(error, QStringLiteral("'%1' cannot name a database file").arg(address.name));
     }
 
-    if (!services::MakeFolder(address.location))
+    if (!config::MakeFolder(address.location))
         return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
     const DatabaseFolder::Owner owner = ownerOf(address, server ? &*server : nullptr);
     const QString other =
@@ -165,13 +163,13 @@ bool CreateNewsDatabase(const DatabaseAddress &address, const QString &stationNa
         return fail(error, QStringLiteral("The database file '%1' already exists").arg(address.filePath()));
 
     QString why;
-    if (server && !createServerDatabase(*server, address.name, &why))
+    if (server && !database::ServerDatabases::Create(*server, address.name, &why))
         return fail(error, QStringLiteral("The database '%1' could not be created: %2").arg(address.name, why));
     std::shared_ptr<Connection> connection = Connection::open(address, database::OpenMode::CreateIfMissing, &why);
     auto undo = [&](const QString &text) {
         connection.reset();
         if (server)
-            dropServerDatabase(*server, address.name);
+            database::ServerDatabases::Drop(*server, address.name);
         else
             removeSqliteFile(address.filePath());
         return fail(error, text);

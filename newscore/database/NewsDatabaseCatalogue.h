@@ -40,6 +40,16 @@ Entry Find(const database::DatabaseAddress &address);
 // What is known of the database; null when it does not exist or cannot be read.
 std::shared_ptr<newscore::DatabaseInfo> ReadDatabaseInfo(const database::DatabaseAddress &address);
 
+// Whether the database the server holds at the address is a news database:
+// its main description record can be read (one connection, one query, with
+// the settings' own role). The folder is not looked at.
+bool IsServerNewsDatabase(const database::DatabaseAddress &address);
+// Gives a news database the server holds its folder on this workstation:
+// the folder, its working folders and its mark, when the folder has none.
+// False, with `error` set, when it cannot be made or belongs to another
+// database.
+bool MakeServerDatabaseFolder(const database::DatabaseAddress &address, QString *error);
+
 // Stores the station name in the main description record. False when the
 // database cannot be reached or the write fails.
 bool StoreStationName(const database::DatabaseAddress &address, const QString &stationName);

@@ -190,6 +190,10 @@ public:
     // failure after the database was validated is thrown as EngineError.
     int32_t OpenNewsDatabase(const QString &DBLocation, const QString &DBConnect, const QString &DBName,
                              enNewsAppType ApplicationType);
+    // Why the last open found no database to open, for a person: the
+    // connection's reason, or that the catalogue does not find it; "" after
+    // a success and for the failures that show their own box.
+    QString OpenFailure() const { return m_openFailure; }
     // Stamps the last access, tells the host, empties the DatabaseInfo every
     // holder shares and closes the connection: 0 (also with nothing open);
     // -1, doing nothing, while housekeeping runs.
@@ -633,6 +637,7 @@ private:
     // The bulletins whose lock this object took and still holds.
     QSet<int32_t> m_heldBulletinLocks;
     bool m_silentMode = false;
+    QString m_openFailure;
     std::shared_ptr<newscore::DatabaseInfo> m_databaseInfo;
     bool m_isSqlServer = false;
     std::unique_ptr<cNewsDBSettings> m_settings;

@@ -105,6 +105,7 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
                                 qlGeneral::kTraceStepLevel);
     if (DBName.endsWith(database::kSqliteFileExtension, Qt::CaseInsensitive))
         DBName.chop(database::kSqliteFileExtension.size());
+    m_openFailure.clear();
 
     WriteTrace(QStringLiteral("Closing any previous Database"));
     if (CloseNewsDatabase() != 0) {
@@ -122,10 +123,14 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
     const database::DatabaseAddress address{DBLocation, DBConnect, DBName};
     NewsDatabaseCatalogue::Entry entry = NewsDatabaseCatalogue::Find(address);
     if (entry.errorNumber != 0) {
+        m_openFailure = entry.error;
         scope.closeWith(QStringLiteral("Exit: Couldn't open the connection ") + entry.error);
         return entry.errorNumber;
     }
     if (!entry.info) {
+        m_openFailure = QStringLiteral("No news database '%1' was found in the folder '%2'%3.")
+                            .arg(DBName, DBLocation,
+                                 address.isServer() ? QStringLiteral(" and on its PostgreSQL server") : QString());
         scope.closeWith(QStringLiteral("Exit: No such database"));
         return -1;
     }

@@ -1,6 +1,6 @@
 #include "SiteSecret.h"
 
-#include "config/RegistryUtility.h"
+#include "config/SiteKey.h"
 
 #include <QByteArray>
 #include <sodium.h>
@@ -9,16 +9,13 @@ namespace newscore {
 
 namespace {
 
-const QString kKeyPath = config::kMakerKey + QStringLiteral("\\Newsroom");
-const QString kKeyName = QStringLiteral("SiteKey");
+static_assert(config::kSiteKeyBytes == crypto_secretbox_KEYBYTES);
+
 const QString kPrefix = QStringLiteral("sb1:");
 
 QByteArray readKey()
 {
-    const config::RegistryUtility registry;
-    const QByteArray key = QByteArray::fromBase64(
-        registry.ReadString(config::RegistryRoot::LocalMachine, kKeyPath, kKeyName).toLatin1());
-    return key.size() == crypto_secretbox_KEYBYTES ? key : QByteArray();
+    return config::ReadSiteKey();
 }
 
 bool ready(QString *error)
@@ -38,16 +35,11 @@ bool SiteSecret::Encrypt(const QString &clear, QString *stored, QString *error)
         return false;
     QByteArray key = readKey();
     if (key.isEmpty()) {
-        key.resize(crypto_secretbox_KEYBYTES);
-        randombytes_buf(key.data(), size_t(key.size()));
-        config::RegistryUtility registry;
-        if (!registry.WriteString(config::RegistryRoot::LocalMachine, kKeyPath, kKeyName,
-                                  QString::fromLatin1(key.toBase64())) ||
-            readKey() != key) {
+        key = config::NewSiteKey();
+        QString why;
+        if (!config::WriteSiteKey(key, &why)) {
             sodium_memzero(key.data(), size_t(key.size()));
-            *error = QStringLiteral("The site key for passwords could not be stored in the machine configuration "
-                                    "(%1); the password was not saved")
-                         .arg(registry.lastError());
+            *error = why + QStringLiteral("; the password was not saved");
             return false;
         }
     }
@@ -79,7 +71,11 @@ bool SiteSecret::Decrypt(const QString &stored, QString *clear, QString *error)
     }
     QByteArray key = readKey();
     if (key.isEmpty()) {
-        *error = QStringLiteral("This workstation has no site key, so the stored password cannot be read");
+        *error = QStringLiteral("This workstation has no site key, so the stored password cannot be read. A "
+                                "station with several workstations keeps its key in the file \"SiteKey\" of its "
+                                "shared data folder: run the setup wizard again (/SETUPWIZARD) with that folder as "
+                                "the data folder, or copy the value SiteKey under [SOFTWARE\\Quenlow\\Newsroom] "
+                                "from the machine configuration of the workstation that saved the password");
         return false;
     }
     QByteArray plain(sealed.size() - overhead, '\0');
@@ -90,7 +86,9 @@ bool SiteSecret::Decrypt(const QString &stored, QString *clear, QString *error)
                                    reinterpret_cast<const unsigned char *>(key.constData())) == 0;
     sodium_memzero(key.data(), size_t(key.size()));
     if (!ok) {
-        *error = QStringLiteral("The stored password was sealed with another site key or is damaged");
+        *error = QStringLiteral("The stored password was sealed with another site key or is damaged: every "
+                                "workstation of the station needs the key of the file \"SiteKey\" in its shared "
+                                "data folder");
         return false;
     }
     *clear = QString::fromUtf8(plain);

@@ -13,16 +13,20 @@ namespace {
 // Registrations may come from any thread; events are delivered on the
 // thread that caused them, without the lock held, so a callback may call
 // the store (and register or unregister) again.
+//
+// The registry and its lock are never destroyed: objects that unregister in
+// their own destructors may be destroyed during the program's exit, after
+// every function-local static would have gone.
 QMutex &registryLock()
 {
-    static QMutex lock;
-    return lock;
+    static QMutex *const lock = new QMutex;
+    return *lock;
 }
 
 QHash<QString, QList<IAudioCallback *>> &registry()
 {
-    static QHash<QString, QList<IAudioCallback *>> objects;
-    return objects;
+    static auto *const objects = new QHash<QString, QList<IAudioCallback *>>;
+    return *objects;
 }
 
 QList<IAudioCallback *> snapshot(const QString &store)

@@ -14,7 +14,7 @@
 
 #include "database/Connection.h"
 #include "services/Clock.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 #include "zip/ZipWriter.h"
 
 #include <QDir>
@@ -114,7 +114,7 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
         return fail(srFile, QStringLiteral("No audio store folder was given"));
     if (where.exists() && !where.isDir())
         return fail(srFile, QStringLiteral("The audio store folder '%1' is a file").arg(folder));
-    if (!services::MakeFolder(folder))
+    if (!config::MakeFolder(folder))
         return fail(srFile, QStringLiteral("The audio store folder '%1' could not be made").arg(folder));
     const QString canonical = QFileInfo(folder).canonicalFilePath();
 

@@ -3,7 +3,7 @@
 #include "audiostore/StoreLayout.h"
 
 #include "audiofile/AudioFile.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -213,7 +213,7 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
 
 bool PeakFile::write(const QString &peakFile)
 {
-    if (!services::MakeFolder(QFileInfo(peakFile).path()))
+    if (!config::MakeFolder(QFileInfo(peakFile).path()))
         return fail(QStringLiteral("The folder of the peak file '%1' could not be made").arg(peakFile));
     QSaveFile out(peakFile);
     if (!out.open(QIODevice::WriteOnly))

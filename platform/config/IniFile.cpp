@@ -2,7 +2,7 @@
 
 #include "TextDecoding.h"
 
-#include "services/FileModes.h"
+#include "FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,7 +167,7 @@ bool IniFile::change(Change &&apply)
 {
     m_lastError.clear();
     const QFileInfo info(m_path);
-    if (!services::MakeFolder(info.absolutePath())) {
+    if (!config::MakeFolder(info.absolutePath())) {
         m_lastError = QStringLiteral("the folder '%1' could not be made").arg(info.absolutePath());
         return false;
     }
@@ -188,8 +188,8 @@ bool IniFile::change(Change &&apply)
         m_lastError = out.errorString();
         return false;
     }
-    if (!(existed ? services::KeepFileMode(out.handle(), m_path)
-                  : services::ApplyNewFileMode(out.handle(), services::FileKind::Secret))) {
+    if (!(existed ? config::KeepFileMode(out.handle(), m_path)
+                  : config::ApplyNewFileMode(out.handle(), info.absolutePath(), config::SecretReaders::OwnerOnly))) {
         m_lastError = QStringLiteral("the file '%1' could not be given its permissions").arg(m_path);
         out.cancelWriting();
         return false;

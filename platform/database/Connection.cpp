@@ -3,7 +3,7 @@
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
 
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -27,8 +27,9 @@ QString uniqueConnectionName()
 
 QString errorText(const QSqlError &error)
 {
-    const QString database = error.databaseText().trimmed();
-    const QString driver = error.driverText().trimmed();
+    // The driver's texts come with line ends and runs of blanks.
+    const QString database = error.databaseText().simplified();
+    const QString driver = error.driverText().simplified();
     if (database.isEmpty())
         return driver;
     if (driver.isEmpty())
@@ -104,8 +105,8 @@ std::shared_ptr<Connection> Connection::openFile(const QString &filePath, OpenMo
     // Made with its mode before SQLite opens it (SQLite takes an empty file
     // for a new database), so it is never readable by others, even at first.
     if (mode != OpenMode::ExistingOnly &&
-        !services::CreateFileIfMissing(filePath, mode == OpenMode::CreatePrivateIfMissing ? services::FileKind::Secret
-                                                                                           : services::FileKind::Data)) {
+        !config::CreateFileIfMissing(filePath, mode == OpenMode::CreatePrivateIfMissing ? config::SecretReaders::OwnerOnly
+                                                                                         : config::SecretReaders::Group)) {
         fail(error, QStringLiteral("The database file '%1' could not be made").arg(filePath));
         return nullptr;
     }

@@ -1,9 +1,6 @@
 #include "DatabaseConnection.h"
 
-#include "Connection.h"
-
 #include <QStringList>
-#include <algorithm>
 
 namespace database {
 
@@ -12,9 +9,6 @@ namespace {
 // libpq's own defaults, for showing where a connection goes.
 constexpr int kDefaultPort = 5432;
 const QString kDefaultHost = QStringLiteral("localhost");
-// libpq takes a connection time-out below 2 seconds as 2.
-constexpr int kLeastTimeoutSeconds = 2;
-const QString kConnectTimeout = QStringLiteral("connect_timeout");
 
 } // namespace
 
@@ -85,29 +79,56 @@ QString DatabaseConnection::DisplayText() const
     return details.isEmpty() ? place : place + QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString ServerCheckText(const ServerParameters &server, const QString &databaseName, const ServerCheck &check)
+{
+    const QString place = ServerPlace(server);
+    switch (check.answer) {
+    case ServerAnswer::Connected:
+        return {};
+    case ServerAnswer::Unreachable:
+        return QStringLiteral("The PostgreSQL server %1 could not be reached: %2").arg(place, check.reason);
+    case ServerAnswer::PasswordRefused:
+        return (check.noPassword
+                    ? QStringLiteral("The PostgreSQL server %1 was reached, but it asks for the password of user "
+                                     "'%2' and none was found.")
+                    : QStringLiteral("The PostgreSQL server %1 was reached, but it did not accept the password of "
+                                     "user '%2'."))
+                   .arg(place, EffectiveUser(server)) +
+               QStringLiteral("\n\nPut the password in the password file ~/.pgpass of this computer's account "
+                              "(readable by you only: chmod 600 ~/.pgpass), as this line followed by the "
+                              "password:\n\n") +
+               PasswordFileLine(server);
+    case ServerAnswer::DatabaseMissing:
+        return QStringLiteral("The PostgreSQL server %1 was reached, but it has no database '%2'.")
+            .arg(place, databaseName);
+    case ServerAnswer::Refused:
+        break;
+    }
+    return QStringLiteral("The PostgreSQL server %1 was reached, but it refused the connection: %2")
+        .arg(place, check.reason);
+}
+
 bool DatabaseConnection::TestConnection(int timeoutSeconds)
 {
     m_lastError.clear();
+    m_lastAnswer = ServerAnswer::Connected;
     QString why;
-    auto server = Parameters(&why);
+    const auto server = Parameters(&why);
     if (!server) {
+        m_lastAnswer = ServerAnswer::Refused;
         m_lastError = QStringLiteral("The server settings cannot be used: ") + why;
         return false;
     }
-    // The test's own time-out replaces any of the settings'.
-    server->options.erase(std::remove_if(server->options.begin(), server->options.end(),
-                                         [](const auto &option) { return option.first == kConnectTimeout; }),
-                          server->options.end());
-    server->options.append({kConnectTimeout, QString::number(std::max(timeoutSeconds, kLeastTimeoutSeconds))});
-    const std::shared_ptr<Connection> connection =
-        Connection::openServer(*server, server->administrationDatabase(), &why);
-    if (!connection) {
-        m_lastError = QStringLiteral("The PostgreSQL server %1 could not be reached: %2")
-                          .arg(ServerPlace(*server), why.trimmed());
-        return false;
-    }
-    connection->close();
-    return true;
+    const QString database = server->administrationDatabase();
+    const ServerCheck check = CheckServer(*server, database, timeoutSeconds);
+    m_lastAnswer = check.answer;
+    if (check.answer == ServerAnswer::Connected)
+        return true;
+    m_lastError = ServerCheckText(*server, database, check);
+    if (check.answer == ServerAnswer::DatabaseMissing)
+        m_lastError += QStringLiteral(" The Database box names the database used to reach the server (\"postgres\" "
+                                      "when it is empty), not the news database.");
+    return false;
 }
 
 } // namespace database

@@ -10,6 +10,7 @@
 // them by connecting through the engine's dialect. Like the rest of this
 // layer it shows nothing: a failed test answers False and keeps the reason.
 
+#include "ServerCheck.h"
 #include "ServerParameters.h"
 
 #include <QString>
@@ -54,20 +55,27 @@ public:
     // What the profile keeps: the settings when a server is used, else "".
     QString LocationText() const { return m_useServer ? m_text : QString(); }
 
-    // Connects to the server's administration database through its dialect,
-    // waiting at most `timeoutSeconds` (at least 2, libpq's least) for the
-    // server, and closes again. False, with LastError naming the server and
-    // the driver's reason, when the settings cannot be used or the server
-    // cannot be reached.
+    // Connects to the server's administration database, waiting at most
+    // `timeoutSeconds` (at least 2, libpq's least) for the server, and
+    // closes again. False when the settings cannot be used or the server
+    // cannot be used with them: LastAnswer tells which, and LastError says
+    // it for a person, naming the server, what to do (for a password, the
+    // line of the password file to add) and the driver's reason.
     bool TestConnection(int timeoutSeconds = kTestTimeoutSeconds);
     QString LastError() const { return m_lastError; }
+    ServerAnswer LastAnswer() const { return m_lastAnswer; }
 
 private:
     QString m_defaultText;
     QString m_text;
     bool m_useServer = false;
     QString m_lastError;
+    ServerAnswer m_lastAnswer = ServerAnswer::Connected;
 };
+
+// What a check of the server means for a person, naming the server, the
+// database asked for and what to do; "" when it connected.
+QString ServerCheckText(const ServerParameters &server, const QString &databaseName, const ServerCheck &check);
 
 // "host:port" of the settings, with the default host and port filled in.
 QString ServerPlace(const ServerParameters &server);

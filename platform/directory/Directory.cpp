@@ -291,6 +291,7 @@ bool Directory::SaveContact(DirectoryUser &contact)
     if (!storeEntry(contact, true, &written))
         return false;
     contact.m_record = written;
+    emit ContactsChanged();
     return true;
 }
 
@@ -493,6 +494,7 @@ bool Directory::DeleteContact(int32_t reference)
     }
     if (isUser)
         logChange(kUserDeletedAction, QStringLiteral("User Deleted"), QStringLiteral("User ") + name);
+    emit ContactsChanged();
     return true;
 }
 

@@ -9,7 +9,8 @@
 // directly, without a password, only when the user is mapped to the
 // operating-system account running the program; for any other name the
 // answer is PasswordRequired and the caller asks for the password. A login
-// raises ContactLogin, and a logout ContactLogout, before the call returns.
+// raises ContactLogin, and a logout ContactLogout, before the call returns;
+// a saved or deleted contact raises ContactsChanged.
 // Every wrong password is written to the event log (the name tried, never
 // the password) and counted for that name on every workstation alike; after
 // five in a row each check first waits (LoginThrottle.h) until a good one.
@@ -185,6 +186,9 @@ public:
 
 signals:
     void ContactLogin();
+    // A contact was saved or deleted through this directory, so the lists
+    // that show contacts read them again.
+    void ContactsChanged();
     void ContactLogout();
 
 private:

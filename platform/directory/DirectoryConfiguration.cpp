@@ -3,7 +3,10 @@
 #include "Directory.h"
 
 #include "config/ProfileLocations.h"
-#include "services/FileModes.h"
+#include "database/DatabaseConnection.h"
+#include "database/ServerCheck.h"
+#include "database/ServerDatabases.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 
@@ -22,19 +25,67 @@ DirectoryConfiguration DirectoryConfiguration::ForProfile(const QString &profile
     return configuration;
 }
 
-std::shared_ptr<Directory> DirectoryConfiguration::OpenDefault(QString *error) const
+std::shared_ptr<Directory> DirectoryConfiguration::OpenDefault(QString *error, bool *databaseMissing) const
 {
+    if (databaseMissing)
+        *databaseMissing = false;
     if (!IsConfigured()) {
         if (error)
             *error = QStringLiteral("Profile '%1' has no Directory location").arg(m_profile);
         return nullptr;
     }
-    if (!m_address.isServer() && !services::MakeFolder(m_address.location)) {
+    if (!m_address.isServer() && !config::MakeFolder(m_address.location)) {
         if (error)
             *error = QStringLiteral("The Directory folder '%1' could not be made").arg(m_address.location);
         return nullptr;
     }
-    return Directory::Open(m_address, error);
+    std::shared_ptr<Directory> directory = Directory::Open(m_address, error);
+    if (!directory && m_address.isServer()) {
+        // The server's own answer says more than the driver's text.
+        QString why;
+        const bool exists = ServerDatabaseExists(m_address, &why);
+        if (!why.isEmpty() && error)
+            *error = why;
+        if (databaseMissing)
+            *databaseMissing = !exists && why.isEmpty();
+    }
+    return directory;
+}
+
+bool DirectoryConfiguration::ServerDatabaseExists(const database::DatabaseAddress &address, QString *error)
+{
+    QString why;
+    const auto server = database::ServerParameters::parse(address.connectText, &why);
+    if (!server) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    const database::ServerCheck check =
+        database::CheckServer(*server, address.name, database::DatabaseConnection::kTestTimeoutSeconds);
+    if (error)
+        *error = check.answer == database::ServerAnswer::DatabaseMissing || check.answer == database::ServerAnswer::Connected
+                     ? QString()
+                     : database::ServerCheckText(*server, address.name, check);
+    return check.answer == database::ServerAnswer::Connected;
+}
+
+bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddress &address, QString *error)
+{
+    QString why;
+    const auto server = database::ServerParameters::parse(address.connectText, &why);
+    if (!server || !database::ServerDatabases::Create(*server, address.name, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+QString DirectoryConfiguration::CreateCommand(const database::DatabaseAddress &address)
+{
+    const auto server = database::ServerParameters::parse(address.connectText);
+    return server ? database::ServerDatabases::CreateCommand(*server, address.name) : QString();
 }
 
 } // namespace directory

@@ -2,7 +2,9 @@
 // Where a playout profile's directory is: the folder and server settings
 // kept among the profile's locations (config/ProfileLocations.h). An empty
 // server is the embedded default, the SQLite file "Directory.sqlite" in the
-// folder.
+// folder; on a server the directory is the database "Directory", which the
+// server's administrator makes, or the engineer lets the program make
+// (CreateServerDatabase) when the settings' role may create databases.
 
 #include "database/DatabaseAddress.h"
 
@@ -28,8 +30,17 @@ public:
 
     // The default directory of the profile: Directory::Open on its address
     // (the folder made when missing). Null, with `error` set, when the
-    // profile has none or it does not open.
-    std::shared_ptr<Directory> OpenDefault(QString *error) const;
+    // profile has none or it does not open; `databaseMissing` then tells
+    // whether the server was reached and has no directory database.
+    std::shared_ptr<Directory> OpenDefault(QString *error, bool *databaseMissing = nullptr) const;
+
+    // The directory's database on a server: whether the server has it (a
+    // reachable server that answers that it is missing: false, `error`
+    // empty; a server that cannot be asked: false with `error` set), making
+    // it, and the `createdb` command that makes it by hand.
+    static bool ServerDatabaseExists(const database::DatabaseAddress &address, QString *error);
+    static bool CreateServerDatabase(const database::DatabaseAddress &address, QString *error);
+    static QString CreateCommand(const database::DatabaseAddress &address);
 
 private:
     QString m_profile;

@@ -4,7 +4,8 @@
 
 #include "database/Connection.h"
 #include "database/SchemaBuilder.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
+#include "database/ServerDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,15 +18,6 @@ namespace {
 
 using database::Connection;
 namespace st = schema::Station;
-
-// The server's administration database: the connection text's "dbname",
-// else "postgres". Databases are made and dropped through it.
-std::shared_ptr<Connection> administration(const database::ServerParameters &server, QString *why)
-{
-    return Connection::openServer(server, server.databaseName.isEmpty() ? QStringLiteral("postgres")
-                                                                         : server.databaseName,
-                                  why);
-}
 
 void removeSqliteFile(const QString &path)
 {
@@ -121,27 +113,20 @@ bool StationDatabases::CreateDatabase(const QString &name, const QString &statio
         if (!server)
             return fail(why);
     }
-    if (!services::MakeFolder(folder))
+    if (!config::MakeFolder(folder))
         return fail(QStringLiteral("The folder '%1' could not be made").arg(folder));
 
     if (server) {
-        std::shared_ptr<Connection> admin = administration(*server, &why);
-        if (!admin || !admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' "
-                                                  "LC_CTYPE 'C.UTF-8' TEMPLATE template0")
-                                       .arg(database::Dialect::quoteName(name)))) {
-            const QString text = admin ? admin->lastError() : why;
+        if (!database::ServerDatabases::Create(*server, name, &why)) {
             QDir(folder).removeRecursively();
-            return fail(QStringLiteral("The station database '%1' could not be created: %2").arg(name, text));
+            return fail(QStringLiteral("The station database '%1' could not be created: %2").arg(name, why));
         }
     }
     std::shared_ptr<Connection> connection = Connection::open(address, database::OpenMode::CreateIfMissing, &why);
     auto undo = [&](const QString &text) {
         connection.reset();
         if (server) {
-            QString ignored;
-            if (std::shared_ptr<Connection> admin = administration(*server, &ignored))
-                admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
-                                .arg(database::Dialect::quoteName(name)));
+            database::ServerDatabases::Drop(*server, name);
         } else {
             removeSqliteFile(address.filePath());
         }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -72,7 +73,12 @@ bool Form::Unload(int unloadMode)
     m_window.close();
     m_window.hide();
     m_unloading = false;
-    if (deleteOnUnload())
+    // In the main window's client area the sub-window holds the window and
+    // goes with it, taking the window along: its frame is never left behind
+    // empty.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(m_window.parentWidget()))
+        sub->deleteLater();
+    else if (deleteOnUnload())
         m_window.deleteLater();
     return true;
 }

@@ -50,8 +50,9 @@ protected:
     virtual void Form_QueryUnload(bool &Cancel, int UnloadMode);
     // The last chance to refuse; then the window goes.
     virtual void Form_Unload(bool &Cancel);
-    // Whether Unload deletes the window; the main window and windows owned
-    // by value say no.
+    // Whether Unload deletes a window outside the main window's client area
+    // (one inside goes with its sub-window); the main window and windows
+    // owned by value say no.
     virtual bool deleteOnUnload() const { return true; }
 
 private:

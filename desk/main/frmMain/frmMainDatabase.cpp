@@ -22,12 +22,13 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/database/DatabaseManager.h"
+#include "newscore/EngineError.h"
 #include "newscore/database/DatabaseServer.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "services/Interaction.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QAction>
 #include <QDir>
@@ -145,6 +146,15 @@ bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
         WriteTrace(QStringLiteral("Get Number Databases in '") + location + QStringLiteral("'"));
         QString OnlyName;
         Count = server->CountDatabases(&OnlyName);
+        if (Count == 0 && !server->LastError().isEmpty()) {
+            // A server that cannot be asked is no empty server.
+            WriteTrace(QStringLiteral("Databases not listed: ") + server->LastError());
+            services::msgBox(server->LastError() + QStringLiteral("\n\nNo news database is open. Once the server "
+                                                                  "can be reached, choose 'Change News Database' on "
+                                                                  "the File menu."),
+                             services::vbCritical);
+            return finish(false);
+        }
         if (Count == 0) {
             WriteTrace(QStringLiteral("No Databases, prompt for auto-create"));
             if (services::msgBox(QStringLiteral("Do you want a new News Database to be automatically created for you?"),
@@ -196,9 +206,21 @@ bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
     WriteTrace(QStringLiteral("Prevalidate database"));
     splash.SetCurrentAction(QStringLiteral("Validating the Database"));
     splash.SetCurrentAction(QStringLiteral("Opening the Database"));
-    const int32_t opened = db->OpenNewsDatabase(server->DatabaseFolder(Name), connection, Name, newscore::natEdit);
-    if (opened != 0)
+    int32_t opened = -1;
+    QString failure;
+    try {
+        opened = db->OpenNewsDatabase(server->DatabaseFolder(Name), connection, Name, newscore::natEdit);
+        failure = db->OpenFailure();
+    } catch (const newscore::EngineError &error) {
+        failure = error.Description();
+    }
+    if (opened != 0) {
+        // A failed validation has shown its own box.
+        if (!failure.isEmpty())
+            services::msgBox(QStringLiteral("The news database '%1' could not be opened:\n\n%2").arg(Name, failure),
+                             services::vbCritical);
         return finishWithSplash(false);
+    }
     if (SplashLoaded())
         Splash().SetIconInfo(int16_t(Base + 1), QStringLiteral("opendatabaseon"), QStringLiteral("Open Database"));
     ql::registryUtility().WriteString(config::RegistryRoot::CurrentUser, QString::fromLatin1(kNewsKey), kLastDatabase,
@@ -216,7 +238,7 @@ void frmMain::copyMissingTemplates()
     if (!QFileInfo(source).isDir() || !wkx || wkx->TemplatePath().isEmpty())
         return;
     const QString target = wkx->TemplatePath();
-    services::MakeFolder(target);
+    config::MakeFolder(target);
     for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString copy = target + QLatin1Char('/') + file.fileName();
         // A template already there, even changed by the station, stays.

@@ -7,6 +7,7 @@
 #include "splash/frmSplash.h"
 
 #include "run/ProgramObjects.h"
+#include "setup/DirectoryDatabase.h"
 #include "setup/NewsProfileFolder.h"
 #include "setup/frmSetupWizard.h"
 
@@ -14,6 +15,7 @@
 #include "localisation/Localisation.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
+#include "utility/WebEngineSandbox.h"
 #include "vb/VbMath.h"
 
 #include "audiostore/DuzoRazGeneral.h"
@@ -23,9 +25,8 @@
 #include "config/RegistryUtility.h"
 #include "directory/Applications.h"
 #include "directory/Directory.h"
-#include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
-#include "services/FileModes.h"
+#include "config/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,6 +135,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         return exitWith(QStringLiteral("Exit as No MDAC Installed"));
     }
     // The web-browser components are part of this build, so that check passes.
+    if (ql::PrepareWebEngineSandbox())
+        WriteTrace(QStringLiteral("Running as root: the web engine runs without its sandbox"));
     run.SilentStart = commandLine().Has(QStringLiteral("/SILENT"));
     WriteTrace(QStringLiteral("Read StartupOptions :") + commandLine().Stored());
     WriteTrace(QStringLiteral("Initalising Localisation"));
@@ -167,8 +170,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
                          services::vbExclamation);
         return exitWith(QStringLiteral("Exit as the profile name is not valid"));
     }
-    services::MakeFolder(playoutFolder);
-    services::MakeFolder(run.NewsProfileFolder);
+    config::MakeFolder(playoutFolder);
+    config::MakeFolder(run.NewsProfileFolder);
 
     if (setupWizardNeeded(run.CurrentProfile)) {
         splashAction(QStringLiteral("Starting Setup Wizard..."));
@@ -188,12 +191,11 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     WriteTrace(QStringLiteral("Setting Ostery DebugMode=%1").arg(ql::globalUtility().TraceLevel()));
     splashAction(QStringLiteral("Opening Quenlow Directory"));
     WriteTrace(QStringLiteral("Opening Default Directory"));
-    QString error;
-    run.Directory = directory::DirectoryConfiguration::ForProfile(run.CurrentProfile).OpenDefault(&error);
-    if (!run.Directory) {
-        WriteTrace(QStringLiteral("Directory not opened: ") + error);
+    // Its server database is offered when missing; every failure is said
+    // in a box before the start ends.
+    run.Directory = setup::OpenProfileDirectory(run.CurrentProfile);
+    if (!run.Directory)
         return exitWith(QStringLiteral("Failed so finished"));
-    }
     run.Directory->EventLog().LogProgramStart(directory::kNewsApplication, QString::fromLatin1(kProductName));
     if (g_splash)
         g_splash->SetIconInfo(icon++, QStringLiteral("securityon"), QStringLiteral("User Security"));
@@ -224,11 +226,26 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     if (!run.DuzoRazGeneral->OpenProfile(run.CurrentProfile, true, true, true) ||
         !run.DuzoRazGeneral->SetApplication(QString::fromLatin1(kProductName), true)) {
         WriteTrace(QStringLiteral("Playout profile not opened: ") + run.DuzoRazGeneral->LastError());
+        services::msgBox(QStringLiteral("The audio store and locations of profile '%1' could not be opened, so the "
+                                        "program cannot start.\n\n%2")
+                             .arg(run.CurrentProfile, run.DuzoRazGeneral->LastError()),
+                         services::vbCritical);
         return false;
     }
     const QString newsLocation = run.DuzoRazGeneral->GetLocation(config::plNewsDatabaseLocation);
-    if (newsLocation.isEmpty() || !services::MakeFolder(newsLocation))
+    if (newsLocation.isEmpty() || !config::MakeFolder(newsLocation)) {
+        WriteTrace(QStringLiteral("News database folder not made: '") + newsLocation + QStringLiteral("'"));
+        services::msgBox(newsLocation.isEmpty()
+                             ? QStringLiteral("Profile '%1' has no folder for its news databases, so the program "
+                                              "cannot start. Run the setup wizard again (/SETUPWIZARD).")
+                                   .arg(run.CurrentProfile)
+                             : QStringLiteral("The folder of the news databases '%1' cannot be made, so the program "
+                                              "cannot start. Check that it lies in a folder this account may write "
+                                              "to.")
+                                   .arg(newsLocation),
+                         services::vbCritical);
         return false;
+    }
 
     splashAction(QStringLiteral("Creating Playout Interface (Audio)"));
     WriteTrace(QStringLiteral("Creating Playout Interface (Audio)"));

@@ -85,9 +85,14 @@ DirectoryList::~DirectoryList() = default;
 
 void DirectoryList::setDirectory(std::shared_ptr<directory::Directory> directory)
 {
+    const std::shared_ptr<directory::Directory> previous = std::move(m_directory);
     m_directory = std::move(directory);
+    if (previous != m_directory)
+        followDirectory(previous.get(), m_directory.get());
     Refresh();
 }
+
+void DirectoryList::followDirectory(directory::Directory *, directory::Directory *) {}
 
 bool DirectoryList::AutoUpdate() const
 {

@@ -73,6 +73,9 @@ protected:
     // Qt::UserRole; false (with the error) when the directory could not be
     // read.
     virtual bool readEntries(int16_t category, QString *error) = 0;
+    // The list now shows `current` instead of `previous` (either may be
+    // null): a list follows the directory's notices of its kind of entries.
+    virtual void followDirectory(directory::Directory *previous, directory::Directory *current);
     // A row was double-clicked.
     virtual void entryDoubleClicked(int32_t reference) = 0;
     // Enter was pressed on the selected row.

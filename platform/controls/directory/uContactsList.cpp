@@ -52,6 +52,18 @@ std::shared_ptr<directory::DirectoryUser> uContactsList::Contact(int32_t referen
     return nullptr;
 }
 
+void uContactsList::followDirectory(directory::Directory *previous, directory::Directory *current)
+{
+    if (previous)
+        disconnect(previous, &directory::Directory::ContactsChanged, this, nullptr);
+    if (current)
+        connect(current, &directory::Directory::ContactsChanged, this, [this] {
+            // A hidden list reads the directory again when it is shown.
+            if (isVisible())
+                Refresh();
+        });
+}
+
 std::shared_ptr<directory::DirectoryTree> uContactsList::readCategories(QString *error)
 {
     auto categories = Directory()->ContactCategories();

@@ -36,6 +36,9 @@ signals:
 protected:
     std::shared_ptr<directory::DirectoryTree> readCategories(QString *error) override;
     bool readEntries(int16_t category, QString *error) override;
+    // A contact saved or deleted through the directory (the contact window's
+    // save) is read again at once while the list is on screen.
+    void followDirectory(directory::Directory *previous, directory::Directory *current) override;
     void entryDoubleClicked(int32_t reference) override;
     void entryReturnPressed(int32_t reference) override;
     void entryMenu(int32_t reference, const QPoint &globalPos) override;

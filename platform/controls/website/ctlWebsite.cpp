@@ -1,6 +1,7 @@
 #include "ctlWebsite.h"
 
 #include "directory/Website.h"
+#include "utility/WebEngineSandbox.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -12,8 +13,19 @@
 
 namespace controls {
 
+namespace {
+
+// The engine's sandbox is decided before its first view.
+QWebEngineView *newView(QWidget *parent)
+{
+    ql::PrepareWebEngineSandbox();
+    return new QWebEngineView(parent);
+}
+
+} // namespace
+
 ctlWebsite::ctlWebsite(QWidget *parent)
-    : QWidget(parent), m_view(new QWebEngineView(this)), m_bar(new QToolBar(this)), m_address(new QLineEdit(this))
+    : QWidget(parent), m_view(newView(this)), m_bar(new QToolBar(this)), m_address(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("ctlWebsite"));
     auto *layout = new QVBoxLayout(this);

@@ -30,6 +30,12 @@ frmDatabaseConnection::frmDatabaseConnection(database::DatabaseConnection &conne
     txtDatabase->setToolTip(QStringLiteral("The database used to reach the server and to make the station's "
                                            "databases on it"));
     txtUser->setPlaceholderText(QStringLiteral("the name you log in to this computer with"));
+    auto *database = new QLabel(QStringLiteral("Database: the server's administration database, used to reach the "
+                                               "server and to make the station's databases on it; not the news "
+                                               "database, which the program finds and makes by itself."),
+                                this);
+    database->setWordWrap(true);
+    grid->addWidget(database, grid->rowCount(), 0, 1, 2);
     auto *note = new QLabel(QStringLiteral("The password is never kept here: PostgreSQL reads it from your password "
                                            "file (~/.pgpass) or service file."),
                             this);

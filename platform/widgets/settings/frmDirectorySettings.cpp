@@ -2,7 +2,10 @@
 
 #include "SettingsRows.h"
 
+#include "frmDatabaseConnection.h"
+
 #include "config/ProfileLocations.h"
+#include "database/DatabaseConnection.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -27,16 +30,43 @@ frmDirectorySettings::frmDirectorySettings(const QString &profile, QWidget *pare
     txtDirectoryConnection =
         addTextRow(grid, QStringLiteral("&Server:"), QStringLiteral("txtDirectoryConnection"), Browse::None, QString())
             .edit;
-    addConfigureButton(grid, txtDirectoryConnection);
-    txtDirectoryConnection->setPlaceholderText(QStringLiteral("empty: the directory is a file in the folder"));
-    txtDirectoryConnection->setToolTip(QStringLiteral("PostgreSQL settings such as \"host=directory user=desk\".\n"
-                                                      "Never a password: keep it in PostgreSQL's password file."));
-    const DialogButtons buttons = addDialogButtons(this, grid, 3);
+    txtDirectoryConnection->setReadOnly(true);
+    txtDirectoryConnection->setPlaceholderText(QStringLiteral("none: the directory is a file in the folder"));
+    const int serverRow = grid->rowCount() - 1;
+    cmdConfigureConnection = new QPushButton(QStringLiteral("Configure..."), this);
+    cmdConfigureConnection->setObjectName(QStringLiteral("txtDirectoryConnectionConfigure"));
+    cmdConfigureConnection->setAutoDefault(false);
+    grid->addWidget(cmdConfigureConnection, serverRow, 2);
+    cmdNoConnection = new QPushButton(QStringLiteral("None"), this);
+    cmdNoConnection->setObjectName(QStringLiteral("txtDirectoryConnectionNone"));
+    cmdNoConnection->setAutoDefault(false);
+    cmdNoConnection->setToolTip(QStringLiteral("Keep the directory in a file of the folder"));
+    grid->addWidget(cmdNoConnection, serverRow, 3);
+    auto *note = new QLabel(QStringLiteral("The password is never kept here: PostgreSQL reads it from your password "
+                                           "file (~/.pgpass) or service file."),
+                            this);
+    note->setWordWrap(true);
+    grid->addWidget(note, grid->rowCount(), 0, 1, 4);
+    connect(cmdConfigureConnection, &QPushButton::clicked, this, [this] {
+        database::DatabaseConnection connection = database::DatabaseConnection::FromLocation(m_serverText);
+        if (frmDatabaseConnection::Configure(connection, this))
+            setConnectionText(connection.CurrentText());
+    });
+    connect(cmdNoConnection, &QPushButton::clicked, this, [this] { setConnectionText(QString()); });
+    const DialogButtons buttons = addDialogButtons(this, grid, 4);
     cmdOK = buttons.ok;
     cmdCancel = buttons.cancel;
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     txtDirectoryFolder->setText(config::ProfileLocation(profile, config::plDirectoryFolder));
-    txtDirectoryConnection->setText(config::ProfileLocation(profile, config::plDirectoryConnection));
+    setConnectionText(config::ProfileLocation(profile, config::plDirectoryConnection));
+}
+
+void frmDirectorySettings::setConnectionText(const QString &text)
+{
+    m_serverText = text.trimmed();
+    txtDirectoryConnection->setText(
+        m_serverText.isEmpty() ? QString() : database::DatabaseConnection::FromLocation(m_serverText).DisplayText());
+    txtDirectoryConnection->setCursorPosition(0);
 }
 
 frmDirectorySettings::frmDirectorySettings(const QString &profile, QString &folder, QString &connection,
@@ -46,7 +76,7 @@ frmDirectorySettings::frmDirectorySettings(const QString &profile, QString &fold
     m_folder = &folder;
     m_connection = &connection;
     txtDirectoryFolder->setText(folder);
-    txtDirectoryConnection->setText(connection);
+    setConnectionText(connection);
 }
 
 bool frmDirectorySettings::DisplaySettings(const QString &profile, QWidget *owner)
@@ -66,14 +96,14 @@ bool frmDirectorySettings::EditLocation(const QString &profile, QString &folder,
 
 bool frmDirectorySettings::cmdOK_Click()
 {
-    if (const QString why = connectionTextProblem(txtDirectoryConnection->text()); !why.isEmpty()) {
+    if (const QString why = connectionTextProblem(m_serverText); !why.isEmpty()) {
         refuse(QStringLiteral("The directory's server settings"), why);
-        txtDirectoryConnection->setFocus();
+        cmdConfigureConnection->setFocus();
         return false;
     }
     const QList<QPair<int32_t, QString>> values = {
         {config::plDirectoryFolder, tidyFolder(txtDirectoryFolder->text())},
-        {config::plDirectoryConnection, txtDirectoryConnection->text().trimmed()},
+        {config::plDirectoryConnection, m_serverText},
     };
     if (m_folder) {
         m_changed = *m_folder != values[0].second || *m_connection != values[1].second;

@@ -1,9 +1,11 @@
 #pragma once
 // The directory's settings: where the profile's directory of users and
-// contacts is, its folder and its server. OK stores what changed among the
-// profile's locations, where the directory reads them when it next opens;
-// a server text holding a password, or one the driver could not use, is
-// refused and the dialog stays open.
+// contacts is, its folder and its server. The server is shown as its fields
+// (host, port, database, user), never as the settings text, and changed
+// through Configure (None puts the directory back in a file of the folder).
+// OK stores what changed among the profile's locations, where the directory
+// reads them when it next opens; server settings holding a password, or
+// ones the driver could not use, are refused and the dialog stays open.
 
 #include <QDialog>
 #include <QString>
@@ -31,8 +33,14 @@ public:
     bool cmdOK_Click();
     bool Changed() const { return m_changed; }
 
+    // The server's settings the dialog holds ("" for a file in the folder).
+    QString ConnectionText() const { return m_serverText; }
+    void setConnectionText(const QString &text);
+
     QLineEdit *txtDirectoryFolder = nullptr;
-    QLineEdit *txtDirectoryConnection = nullptr;
+    QLineEdit *txtDirectoryConnection = nullptr; // read-only: the server's fields
+    QPushButton *cmdConfigureConnection = nullptr;
+    QPushButton *cmdNoConnection = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
 
@@ -40,6 +48,7 @@ private:
     QString m_profile;
     QString *m_folder = nullptr;     // the caller's values, when given
     QString *m_connection = nullptr;
+    QString m_serverText;
     bool m_changed = false;
 };
 

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,9 +64,10 @@ public:
     services::ScriptedInteraction &answerer() { return testsupport::TestEnvironment::instance().answerer(); }
 
     // Starts a main window with these switches (tracing at its most),
-    // answering the setup wizard if the profile needs it; true when the
+    // answering the setup wizard if the profile needs it (as
+    // answerSetupWizard does, or through the answerer given); true when the
     // start-up went through.
-    bool start(QStringList switches = {})
+    bool start(QStringList switches = {}, const std::function<QPointer<QTimer>()> &wizardAnswerer = {})
     {
         stop();
         switches.prepend(QStringLiteral("/DEBUG=MAX"));
@@ -73,7 +75,7 @@ public:
         m_traceFrom = traceSize();
         window = std::make_unique<desk::frmMain>();
         ql::installMainWindowServices(std::shared_ptr<ql::MainWindowServices>(window.get(), [](auto *) {}));
-        const QPointer<QTimer> poll = answerSetupWizard();
+        const QPointer<QTimer> poll = wizardAnswerer ? wizardAnswerer() : answerSetupWizard();
         const bool loaded = window->Load();
         delete poll; // a profile already set up shows no wizard
         return loaded;

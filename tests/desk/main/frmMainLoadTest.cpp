@@ -236,3 +236,26 @@ TEST(frmMainLoad, UserSwitchLogsInOnlyTheMappedUserWithoutPassword)
     EXPECT_EQ(asked.first().offered.toString(), QStringLiteral("Ann Smith"));
     EXPECT_EQ(desk::programObjects().Directory->CurrentUser()->Name(), QStringLiteral("Ann Smith"));
 }
+
+TEST(frmMainLoad, ANewsDatabaseServerThatCannotBeAskedIsSaidInABoxNotOfferedAsEmpty)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
+    run.stop();
+    clearApplicationExit();
+    // The news databases now on a server nothing answers for.
+    ASSERT_TRUE(config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection,
+                                           QStringLiteral("host=127.0.0.1 port=1 user=news")));
+    run.answerer().clear();
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    run.answerer().answer(int(services::vbOK));
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    const auto boxes = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().prompt.startsWith(
+        QStringLiteral("The news databases on the PostgreSQL server could not be listed: ")))
+        << boxes.first().prompt.toStdString();
+    EXPECT_TRUE(boxes.first().prompt.contains(QStringLiteral("Change News Database")));
+    EXPECT_FALSE(desk::newsProgram().NewsDB->DatabaseInfo());
+    EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuView"))->isEnabled());
+}

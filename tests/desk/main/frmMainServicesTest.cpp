@@ -335,12 +335,20 @@ TEST_F(frmMainServices, RefreshRereadsTheActivePanesList)
     controls::uContactsList *contacts = run.window->ctlContactsList;
     ASSERT_TRUE(contacts);
     const int before = contacts->entryList()->topLevelItemCount();
+    // A contact this workstation saves shows at once; one another
+    // workstation saves waits for the refresh (or the automatic update).
     savedContact(QStringLiteral("Cara Lowe"), {});
+    EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before + 1);
+    const auto elsewhere = run.openDirectory();
+    ASSERT_TRUE(elsewhere);
+    auto other = elsewhere->NewEntry(0);
+    other->setFullName(QStringLiteral("Dan Ferry"));
+    ASSERT_TRUE(elsewhere->SaveContact(*other)) << elsewhere->LastError().toStdString();
     directory::Website site(QStringLiteral("https://harbour.example/"), QStringLiteral("Harbour Office"));
     ASSERT_TRUE(desk::programObjects().Directory->SaveWebsite(site));
-    EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before);
-    refresh->trigger();
     EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before + 1);
+    refresh->trigger();
+    EXPECT_EQ(contacts->entryList()->topLevelItemCount(), before + 2);
 
     run.window->SetActivePane(8);
     controls::uWebSitesList *sites = run.window->ctlWebSitesList;

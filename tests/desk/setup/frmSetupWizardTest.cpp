@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,6 +36,8 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using setup::frmSetupWizard;
 
@@ -113,6 +116,7 @@ TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
     EXPECT_EQ(wizard.txtAudioStoreLocation->text(), root() + "/AudioStore");
     EXPECT_TRUE(wizard.optUseEmbeddedDatabase->isChecked());
     EXPECT_FALSE(wizard.chkUseServer->isChecked());
+    EXPECT_TRUE(wizard.lblSharedDataNote->isHidden());
     // A new profile has no players yet: the editor's devices, the hook and the preview.
     EXPECT_EQ(wizard.lvwSoundDevices->topLevelItemCount(), 4);
     EXPECT_EQ(wizard.lvwSoundDevices->topLevelItem(3)->text(1), "Last Player");
@@ -209,6 +213,35 @@ TEST_F(frmSetupWizardTest, MovingForwardIsRefusedUntilThePageIsComplete)
     EXPECT_FALSE(QFileInfo::exists(setup::SettingsFile("Checks")));
 }
 
+TEST_F(frmSetupWizardTest, ADataFolderThisAccountCannotWriteToIsRefusedOnItsPage)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write to every folder";
+    const struct {
+        const char *what;
+        QString folder;
+        const char *reason;
+    } cases[] = {
+        {"the folder itself", m_folders.path() + "/readonly", "This account may not write to the folder"},
+        {"the folder it would be made in", m_folders.path() + "/readonly/Data", "This account may not make folders in"},
+    };
+    ASSERT_TRUE(QDir().mkpath(m_folders.path() + "/readonly"));
+    ::chmod(QFile::encodeName(m_folders.path() + "/readonly").constData(), 0555);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto &answerer = testsupport::freshAnswerer();
+        frmSetupWizard wizard("Unwritable");
+        forwardTo(wizard, 3);
+        wizard.txtDataLocation->setText(c.folder);
+        wizard.ctlWizard->Next();
+        EXPECT_EQ(page(wizard), 3);
+        ASSERT_EQ(answerer.shown("msgbox").size(), 1);
+        EXPECT_TRUE(answerer.shown("msgbox").first().prompt.startsWith("The 'Data location' cannot be used: " +
+                                                                        QString::fromLatin1(c.reason)));
+    }
+    ::chmod(QFile::encodeName(m_folders.path() + "/readonly").constData(), 0755);
+}
+
 TEST_F(frmSetupWizardTest, FolderBoxesAreCorrectedAndBrowseReachesTheLocations)
 {
     const struct {
@@ -301,6 +334,9 @@ TEST_F(frmSetupWizardTest, TheServerIsConfiguredTestedAndSharedWithTheDirectory)
     EXPECT_TRUE(wizard.chkUseServer->isChecked());
     EXPECT_TRUE(wizard.cmdServerConnection->isEnabled());
     EXPECT_EQ(wizard.txtServerConnection->text(), "localhost:5432");
+    // The data folder is the station's shared one, and the page says so.
+    EXPECT_FALSE(wizard.lblSharedDataNote->isHidden());
+    EXPECT_TRUE(wizard.lblSharedDataNote->text().contains("every workstation of the station shares"));
     EXPECT_EQ(wizard.txtDirectoryLocation->text(), "(Click 'Advanced' for Details)");
     EXPECT_TRUE(wizard.txtDirectoryLocation->isReadOnly());
     EXPECT_FALSE(wizard.cmdDirectoryLocation->isEnabled());
@@ -371,7 +407,7 @@ TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
 
     // The directory put on a server of its own: the box is locked.
     testwindows::whenShown<settings::frmDirectorySettings>([](settings::frmDirectorySettings *dialog) {
-        dialog->txtDirectoryConnection->setText("host=directory user=desk");
+        dialog->setConnectionText("host=directory user=desk");
         dialog->cmdOK->click();
     });
     wizard.cmdAdvancedDirectoryLocation->click();
@@ -386,7 +422,8 @@ TEST_F(frmSetupWizardTest, TheAdvancedButtonsPlaceTheDirectoryAndTheStore)
     // And back into a folder.
     testwindows::whenShown<settings::frmDirectorySettings>([this](settings::frmDirectorySettings *dialog) {
         dialog->txtDirectoryFolder->setText(m_folders.path() + "/Own/");
-        dialog->txtDirectoryConnection->clear();
+        dialog->cmdNoConnection->click();
+        EXPECT_EQ(dialog->txtDirectoryConnection->text(), "");
         dialog->cmdOK->click();
     });
     wizard.cmdAdvancedDirectoryLocation->click();

@@ -1,6 +1,7 @@
 // The Attach tab: the add command's refusals and its duplicates, pictures
 // brought to the fixed size (and to JPEG where named so), the preview by
-// kind of file and its fitting rule, remove, export and opening.
+// kind of file and its fitting rule, remove, export and opening, and an
+// attachment whose file cannot be reached from this workstation.
 #include "AttachmentFixture.h"
 #include "ScopedTempFolder.h"
 
@@ -325,6 +326,39 @@ TEST_F(frmStoryAttachments, RemoveKeepsTheSelectionInRangeAndALockedStoryStillPr
     EXPECT_FALSE(window->cmdExportAttachment->isEnabled());
     EXPECT_FALSE(window->picAttachmentViewerOther->isHidden());
     EXPECT_TRUE(window->lblOpenAttachment->isHidden());
+    closeUnsaved(*window);
+}
+
+TEST_F(frmStoryAttachments, AnAttachmentWhoseFileThisWorkstationCannotReachSaysWhichFileItLookedFor)
+{
+    // Listed by the database, its file not where this workstation looks (a
+    // data folder that is not the station's shared one).
+    settings().setMaxImages(0);
+    const auto s = story(QStringLiteral("Ferry delayed"));
+    attached(s, {file(QStringLiteral("timetable.txt"), "Sailings"), picture(QStringLiteral("quay.jpg"))});
+    auto *window = open(s);
+    ASSERT_TRUE(window);
+    for (const QString &name : {QStringLiteral("timetable.txt"), QStringLiteral("quay.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString stored = storedPath(*window, name);
+        ASSERT_TRUE(QFile::remove(stored));
+        QTreeWidgetItem *item = window->lvwAttachments->findItems(name, Qt::MatchExactly).value(0);
+        ASSERT_TRUE(item);
+        window->lvwAttachments->setCurrentItem(item);
+        EXPECT_FALSE(window->rtfAttachment->isHidden());
+        EXPECT_TRUE(window->rtfAttachment->toPlainText().contains(
+            QStringLiteral("cannot be reached from this workstation")));
+        EXPECT_TRUE(window->rtfAttachment->toPlainText().contains(stored));
+
+        // Export names the missing source, not the destination, and asks
+        // for no destination.
+        run.answerer().clear();
+        window->cmdExportAttachment_Click();
+        EXPECT_TRUE(run.answerer().shown(QStringLiteral("save")).isEmpty());
+        ASSERT_EQ(prompts().size(), 1);
+        EXPECT_TRUE(prompts().first().contains(QStringLiteral("It was looked for as:\n\n") + stored))
+            << prompts().first().toStdString();
+    }
     closeUnsaved(*window);
 }
 

@@ -8,10 +8,17 @@ import subprocess
 from .failure import JourneyFailure
 
 
+def _unicode_nocase(left, right):
+    left, right = left.casefold(), right.casefold()
+    return (left > right) - (left < right)
+
+
 def sql(path, statement, parameters=()):
-    """The rows of one query on a SQLite file opened read-only."""
+    """The rows of one query on a SQLite file opened read-only (with the
+    program's own case-blind collation for the columns that use it)."""
     try:
         with sqlite3.connect("file:%s?mode=ro" % path, uri=True, timeout=10) as database:
+            database.create_collation("UNICODE_NOCASE", _unicode_nocase)
             return database.execute(statement, parameters).fetchall()
     except sqlite3.Error as error:
         raise JourneyFailure("reading %s: %s" % (path, error))

@@ -140,28 +140,57 @@ class Control:
                 found.append(Control(self.program, child))
         return found
 
+    @property
+    def labels(self):
+        """The texts of the labels that name this control (its buddies)."""
+        pyatspi = atspi()
+        found = []
+        try:
+            relations = self.accessible.getRelationSet()
+        except Exception:
+            return found
+        for relation in relations:
+            if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+                continue
+            for index in range(relation.getNTargets()):
+                target = relation.getTarget(index)
+                if target is not None:
+                    found.append(target.name or "")
+        return found
+
     # Finding.
-    def find_all(self, role=None, name=None, showing=True, limit=None):
-        """Every descendant of that role and name, in tree order; with
-        showing, only those on the screen (hidden pages are not searched)."""
+    def find_all(self, role=None, name=None, showing=True, limit=None, label=None):
+        """Every descendant of that role and name (and, when given, named by a
+        label of that text: a combo box's name is its choice), in tree order;
+        with showing, only those on the screen (hidden pages are not
+        searched)."""
         found = []
         wants_cells = role in CELL_ROLES
 
+        def wanted(control):
+            return ((role is None or control.role == role) and matches(name, control.name)
+                    and (label is None or any(matches(label, text) for text in control.labels)))
+
         def walk(control):
+            try:
+                many = control.accessible.childCount > MANY_CHILDREN
+            except Exception:
+                many = False
+            if many:
+                # A long list: only the cells on the screen, as a person sees them.
+                for cell in control.visible_cells() if wants_cells else []:
+                    if wanted(cell):
+                        found.append(cell)
+                        if limit and len(found) >= limit:
+                            return True
+                return False
             for child in control.children():
                 if showing and not child.showing:
                     continue
-                child_role = child.role
-                if (role is None or child_role == role) and matches(name, child.name):
+                if wanted(child):
                     found.append(child)
                     if limit and len(found) >= limit:
                         return True
-                try:
-                    many = child.accessible.childCount > MANY_CHILDREN
-                except Exception:
-                    many = False
-                if many and not wants_cells:
-                    continue
                 if walk(child):
                     return True
             return False
@@ -169,26 +198,73 @@ class Control:
         walk(self)
         return found
 
-    def find(self, role=None, name=None, timeout=10, showing=True):
+    def visible_cells(self):
+        """The cells of a table or tree that are on the screen, row by row,
+        read through its table interface (a table of a hundred thousand
+        rows is never walked whole)."""
+        try:
+            table = self.accessible.queryTable()
+            component = self.accessible.queryComponent()
+            rows, columns = table.nRows, table.nColumns
+        except Exception:
+            return []
+        x, y, width, height = self.extents
+        first = None
+        for top in range(y + 2, y + height, 4):
+            try:
+                under = component.getAccessibleAtPoint(x + 4, top, atspi().DESKTOP_COORDS)
+            except Exception:
+                under = None
+            if under is not None and under.getRoleName() in ("table cell", "tree item", "list item"):
+                first = under
+                break
+        if first is None:
+            return []
+        try:
+            row = table.getRowAtIndex(first.getIndexInParent())
+        except Exception:
+            return []
+        cells = []
+        while 0 <= row < rows:
+            line = []
+            for column in range(columns):
+                try:
+                    cell = table.getAccessibleAt(row, column)
+                except Exception:
+                    cell = None
+                if cell is not None:
+                    line.append(Control(self.program, cell))
+            if not line or line[0].extents[1] >= y + height:
+                break
+            cells.extend(line)
+            row += 1
+        return cells
+
+    def find(self, role=None, name=None, timeout=20, showing=True, label=None):
         """The first such descendant, waiting for it up to timeout seconds
         while the program runs; fails when it does not come."""
         deadline = time.monotonic() + timeout
         while True:
             self.program.check()
-            found = self.find_all(role, name, showing, limit=1)
+            found = self.find_all(role, name, showing, limit=1, label=label)
             if found:
                 return found[0]
             if time.monotonic() > deadline:
-                raise JourneyFailure("no %s in %s within %d s" % (describe(role, name), self, timeout))
+                wanted = describe(role, name) + (" labelled %r" % label if label is not None else "")
+                raise JourneyFailure("no %s in %s within %d s" % (wanted, self, timeout))
             time.sleep(0.1)
+
+    def labelled(self, label, role=None, timeout=20):
+        """The control a label of that text names (a text or a pattern)."""
+        return self.find(role, None, timeout, label=label)
 
     def has(self, role=None, name=None):
         return bool(self.find_all(role, name, limit=1))
 
-    def button(self, name, timeout=10):
+    def button(self, name, timeout=20):
         return self.find("push button", name, timeout)
 
-    def field(self, name, timeout=10):
+    def field(self, name, timeout=20):
         return self.find("text", name, timeout)
 
     # The pointer.
@@ -215,6 +291,42 @@ class Control:
     def right_click(self):
         return self.click(3)
 
+    def drag_to(self, target, offset=(0, 0)):
+        """Drags this control with the left button held and drops it on the
+        middle of another (moved by offset), as a person drags, in steps."""
+        self.program.journey.before_action()
+        if not (self.showing and target.showing):
+            raise JourneyFailure("%s or %s is not on the screen" % (self, target))
+        x, y = self.centre
+        to_x, to_y = target.centre
+        to_x, to_y = to_x + offset[0], to_y + offset[1]
+        label = "%s onto %s" % (self._label(), target._label())
+        display = self.program.display
+        display.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+        steps = 12
+        for step in range(1, steps + 1):
+            time.sleep(0.04)
+            display.xdotool("mousemove", str(x + (to_x - x) * step // steps), str(y + (to_y - y) * step // steps))
+        time.sleep(0.3)
+        display.xdotool("mousemove", str(to_x), str(to_y + 1))
+        time.sleep(0.2)
+        display.xdotool("mouseup", "1")
+        self.program.journey.did("drag %s" % label)
+        return self
+
+    def close_box(self):
+        """Clicks the close box at the right end of the title bar of a window
+        inside the main window (whose title bar the program draws, above its
+        first control)."""
+        self.program.journey.before_action()
+        x, y, width, _ = self.extents
+        tops = [child.extents[1] for child in self.children() if child.showing]
+        bar = max((min(tops) - y) if tops else 24, 16)
+        label = self._label()
+        self.program.display.click(x + width - bar // 2 - 4, y + bar // 2)
+        self.program.journey.did("click the close box of %s" % label)
+        return self
+
     def enter(self, text):
         """Clicks into a text field, replaces what it holds and types text:
         one step."""
@@ -227,10 +339,27 @@ class Control:
         self.program.journey.did("enter %r into %s" % (text, label))
         return self
 
+    def choose(self, item, timeout=20):
+        """Opens a combo box's list with a click and clicks one of its items
+        (a text or a pattern)."""
+        self.click()
+        deadline = time.monotonic() + timeout
+        while True:
+            self.program.check()
+            items = self.find_all("list item")
+            for candidate in items:
+                if matches(item, candidate.name):
+                    candidate.click()
+                    return candidate
+            if time.monotonic() > deadline:
+                raise JourneyFailure("%s offers no %s (it offers %s)" % (
+                    self, describe("item", item), ", ".join(repr(found.name) for found in items[:40]) or "nothing"))
+            time.sleep(0.1)
+
     def _label(self):
         return "%s %r" % (self.role, self.name[:40])
 
-    def wait_until(self, condition, what, timeout=10):
+    def wait_until(self, condition, what, timeout=20):
         """Waits until condition(self) holds, while the program runs."""
         deadline = time.monotonic() + timeout
         while not condition(self):

@@ -7,6 +7,7 @@ import secrets
 import subprocess
 import time
 
+from . import processes
 from .failure import JourneyFailure
 
 WIDTH, HEIGHT = 1280, 1024
@@ -34,7 +35,7 @@ class Display:
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         read_end, write_end = os.pipe()
         log = open(os.path.join(self.folder, self.name + "-xvfb.log"), "wb")
-        self._server = subprocess.Popen(
+        self._server = processes.start(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
              "-nolisten", "tcp", "-auth", self.auth, "-noreset"],
             pass_fds=(write_end,), stdout=log, stderr=log)
@@ -47,8 +48,14 @@ class Display:
         subprocess.run(["xauth", "-q", "-f", self.auth, "add", ":%d" % self.number, ".", cookie],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         manager_log = open(os.path.join(self.folder, self.name + "-openbox.log"), "wb")
-        self._manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.environment(os.environ),
-                                         stdout=manager_log, stderr=manager_log)
+        # The window manager as it comes, not the account's own settings.
+        manager_home = os.path.join(self.folder, self.name + "-openbox")
+        os.makedirs(manager_home, exist_ok=True)
+        manager_env = {key: value for key, value in self.environment(os.environ).items()
+                       if not key.startswith("XDG_")}
+        manager_env["HOME"] = manager_home
+        self._manager = processes.start(["openbox", "--sm-disable"], env=manager_env,
+                                        stdout=manager_log, stderr=manager_log)
         # Windows mapped before openbox is up are managed when it starts.
         return self
 
@@ -114,13 +121,18 @@ class Session:
 
     def start(self):
         log = open(os.path.join(self.folder, "dbus.log"), "wb")
-        self._bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                                     stdout=subprocess.PIPE, stderr=log, text=True)
+        # The session's sockets (the accessibility bus's among them) in the
+        # journey's own folder, never the account's.
+        runtime = os.path.join(self.folder, "session-runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        own = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+        self._bus = processes.start(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                    env=own, stdout=subprocess.PIPE, stderr=log, text=True)
         self.address = self._bus.stdout.readline().strip()
         if not self.address:
             raise JourneyFailure("the session bus did not start (see dbus.log)")
-        env = self.environment(self.display.environment(os.environ))
-        self._launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+        env = self.environment(self.display.environment(own))
+        self._launcher = processes.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                           env=env, stdout=log, stderr=log)
         for _ in range(100):
             if self._bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",

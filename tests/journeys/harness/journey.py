@@ -6,6 +6,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -37,7 +38,7 @@ class Journey:
         parser.add_argument("--bin", required=True, help="the build's programs folder")
         parser.add_argument("--out", required=True, help="the folder of every journey's pictures")
         options = parser.parse_args()
-        self.bin = options.bin
+        self.bin = os.path.abspath(options.bin)
         root = os.environ.get("NEWSROOM_JOURNEY_SCREENSHOTS") or options.out
         self.output = os.path.join(root, road)
         self.programs = []
@@ -52,6 +53,8 @@ class Journey:
 
     # The journey's life.
     def __enter__(self):
+        # A runner's time-out ends the journey as a failure, cleaned up.
+        signal.signal(signal.SIGTERM, _ended_from_outside)
         shutil.rmtree(self.output, ignore_errors=True)
         os.makedirs(self.output)
         self._log_file = open(os.path.join(self.output, "journey.log"), "w", encoding="utf-8")
@@ -70,6 +73,9 @@ class Journey:
         if not failed:
             try:
                 self.settled()
+                for program in self.programs:
+                    if program.running:
+                        program.check()
                 self.check_reports()
             except JourneyFailure as failure:
                 failed, error, trace = True, failure, None
@@ -139,9 +145,10 @@ class Journey:
         self.displays.append(display)
         return display
 
-    def postgres(self):
-        """A throw-away PostgreSQL server of the journey's own, started."""
-        server = PostgresServer(self.work, self.log).start()
+    def postgres(self, password_logins=False):
+        """A throw-away PostgreSQL server of the journey's own, started; with
+        password logins over TCP too when asked."""
+        server = PostgresServer(self.work, self.log, password_logins).start()
         self.servers.append(server)
         return server
 
@@ -155,7 +162,11 @@ class Journey:
         self.log("%02d %s" % (self.step_number, step))
 
     def step(self, text):
-        """A step of the journey's own (a check, a wait), with its picture."""
+        """A step of the journey's own (a check, a wait), with its picture;
+        the running programs must show no message box then."""
+        for program in self.programs:
+            if program.running:
+                program.check()
         self.did(text)
         self.settled()
 
@@ -214,6 +225,10 @@ class Journey:
             return
         self._logged_boxes.add(key)
         self.log("message box %r: %s [%s]" % (box.title, box.text.replace("\n", " / "), ", ".join(box.buttons)))
+
+
+def _ended_from_outside(number, frame):
+    raise JourneyFailure("the journey was ended from outside (signal %d)" % number)
 
 
 def profile_cores(program):

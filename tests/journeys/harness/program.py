@@ -10,6 +10,7 @@ import time
 
 from .boxes import open_boxes
 from .controls import Control, atspi, describe, matches
+from . import processes
 from .failure import JourneyFailure
 
 # Test-run settings no user has.
@@ -42,7 +43,7 @@ class Program:
         output = open(os.path.join(self.journey.output, self.label + ".log"), "ab")
         self.journey.log("start %s %s (profile %s, display %s)" % (
             os.path.basename(self.executable), " ".join(self.arguments), self.profile.name, self.display.address))
-        self.process = subprocess.Popen([self.executable, *self.arguments], env=env, cwd=self.profile.home,
+        self.process = processes.start([self.executable, *self.arguments], env=env, cwd=self.profile.home,
                                         stdout=output, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self._application = None
         self._exited = None
@@ -82,10 +83,22 @@ class Program:
     def wait_exit(self, timeout=60, status=0):
         """Waits for the program to end by itself; fails on a crash, a
         sanitizer report or another exit status than the one given."""
-        try:
-            code = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise JourneyFailure("%s did not end within %d s" % (self.label, timeout))
+        deadline = time.monotonic() + timeout
+        while self.process.poll() is None:
+            # A question on the way out keeps the program: say which.
+            if self.expected_boxes == 0:
+                try:
+                    boxes = open_boxes(self)
+                except Exception:
+                    boxes = []
+                if boxes:
+                    self.journey.log_box(boxes[0])
+                    raise JourneyFailure("%s shows the message box %r instead of ending: %s" % (
+                        self.label, boxes[0].title, boxes[0].text))
+            if time.monotonic() > deadline:
+                raise JourneyFailure("%s did not end within %d s" % (self.label, timeout))
+            time.sleep(0.2)
+        code = self.process.returncode
         self.journey.settled()
         self.journey.check_reports()
         if code < 0:
@@ -128,7 +141,7 @@ class Program:
             return []
         return [window for window in application.children() if window.role in WINDOW_ROLES and window.showing]
 
-    def window(self, title, timeout=30):
+    def window(self, title, timeout=60):
         """The program's window of that title (or pattern) once it shows."""
         deadline = time.monotonic() + timeout
         while True:
@@ -151,7 +164,7 @@ class Program:
                 raise JourneyFailure("window %r stayed open" % window.name)
             time.sleep(0.1)
 
-    def find(self, role=None, name=None, timeout=10):
+    def find(self, role=None, name=None, timeout=20):
         """A control of that role and name in any of the program's windows."""
         deadline = time.monotonic() + timeout
         while True:
@@ -176,7 +189,7 @@ class Program:
         self.display.key(*keys)
         self.journey.did("key %s" % " ".join(keys))
 
-    def menu(self, *path, timeout=10):
+    def menu(self, *path, timeout=20):
         """Chooses a menu command by its path from the menu bar, with clicks."""
         item = self.find("menu item", path[0], timeout)
         item.click()
@@ -185,9 +198,8 @@ class Program:
             item.click()
 
     # Message boxes.
-    def answer(self, button, title=None, text=None, timeout=30):
-        """Waits for a message box, checks its title and text (a text or a
-        pattern), logs it and clicks one of its buttons."""
+    def next_box(self, timeout):
+        """The next message box within timeout seconds (logged), or None."""
         self.expected_boxes += 1
         try:
             deadline = time.monotonic() + timeout
@@ -195,21 +207,45 @@ class Program:
                 self.check()
                 boxes = open_boxes(self)
                 if boxes:
-                    box = boxes[0]
-                    break
+                    self.journey.log_box(boxes[0])
+                    return boxes[0]
                 if time.monotonic() > deadline:
-                    raise JourneyFailure("no message box %s within %d s" % (
-                        describe(None, title if title is not None else text).replace("control ", ""), timeout))
+                    return None
                 time.sleep(0.1)
-            self.journey.log_box(box)
-            if not matches(title, box.title):
-                raise JourneyFailure("the message box %r is not the one expected (%r): %s" % (
-                    box.title, title, box.text))
-            if not matches(text, box.text):
-                raise JourneyFailure("the message box %r says %r" % (box.title, box.text))
-            self.journey.did_show(box.window)
-            box.press(button)
-            self.window_gone(box.window)
-            return box
         finally:
             self.expected_boxes -= 1
+
+    def _press(self, box, button):
+        self.journey.did_show(box.window)
+        box.press(button)
+        self.window_gone(box.window)
+
+    def answer(self, button, title=None, text=None, timeout=30):
+        """Waits for a message box, checks its title and text (a text or a
+        pattern), logs it and clicks one of its buttons."""
+        box = self.next_box(timeout)
+        if box is None:
+            raise JourneyFailure("no message box %s within %d s" % (
+                describe(None, title if title is not None else text).replace("control ", ""), timeout))
+        if not matches(title, box.title):
+            raise JourneyFailure("the message box %r is not the one expected (%r): %s" % (box.title, title, box.text))
+        if not matches(text, box.text):
+            raise JourneyFailure("the message box %r says %r" % (box.title, box.text))
+        self._press(box, button)
+        return box
+
+    def answer_any(self, answers, timeout=5):
+        """Answers the boxes that come one after another while each is one
+        of those expected: answers maps a text pattern to the button that
+        answers it. Returns the boxes answered; stops at the first pause of
+        timeout seconds without a box."""
+        answered = []
+        while True:
+            box = self.next_box(timeout)
+            if box is None:
+                return answered
+            button = next((button for pattern, button in answers.items() if matches(pattern, box.text)), None)
+            if button is None:
+                raise JourneyFailure("unexpected message box %r: %s" % (box.title, box.text))
+            self._press(box, button)
+            answered.append(box)

@@ -51,12 +51,16 @@ def first_run(journey, program, station=STATION, password=PASSWORD):
     return wait_for_main_window(journey, program)
 
 
-def login(journey, program, user=None, password=PASSWORD):
-    """A later start: the login window, the user's name and password."""
+def login(journey, program, user=None, password=PASSWORD, first_time=False):
+    """A later start: the login window, the user's name and password. A
+    user's first login is asked about the personal edit area: yes."""
     window = program.window("Orvella News Login", 90)
     window.find("text", re.compile("name", re.I)).enter(user or getpass.getuser())
     window.find("password text").enter(password)
     window.button("OK").click()
+    if first_time:
+        program.answer_any({re.compile("would you like your Personal Edit Area"): "Yes",
+                            re.compile("Personal Edit Area"): "OK"})
     return wait_for_main_window(journey, program, user)
 
 

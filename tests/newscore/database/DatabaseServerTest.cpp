@@ -1,9 +1,17 @@
 // News databases by location on each engine: the database named N lives in
-// the folder <location>/N; counting and listing see only the folders that
-// hold a news database, so other databases of the same server never count;
-// and the choice among them goes through the list choice.
+// the folder <location>/N; with SQLite files counting and listing see only
+// the folders that hold a news database; on a server they ask the server,
+// so only its news databases count, and one made from another workstation
+// gets its folder here; and the choice among them goes through the list
+// choice. On PostgreSQL the databases are made on a server of the test
+// program's own: a listing of the shared test server would meet every other
+// program's databases.
 
 #include "OpenedNewsDBFixture.h"
+#include "ThrowAwayServer.h"
+
+#include "database/Connection.h"
+#include "newscore/database/DatabaseFolder.h"
 
 #include "newscore/database/DatabaseManager.h"
 #include "newscore/database/DatabaseServer.h"
@@ -16,19 +24,28 @@ using newscore::DatabaseServer;
 
 class DatabaseServerTest : public OpenedNewsDBFixture {
 protected:
-    QString location() const { return folder() + "/News"; }
-    // A database name of this test, dropped from the server afterwards.
-    QString fresh(const QString &name)
+    void SetUp() override
     {
-        const QString unique = uniqueName(name);
-        extraDatabase(unique, false);
-        return unique;
+        OpenedNewsDBFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure() || !isServer())
+            return;
+        QString error;
+        m_server = testdb::ProgramServer(&error);
+        ASSERT_TRUE(m_server) << error.toStdString();
+        ASSERT_TRUE(m_server->dropEveryDatabase(&error)) << error.toStdString();
     }
+    QString location() const { return folder() + "/News"; }
+    // Where the test's databases are made: "" for SQLite files.
+    QString connect() const { return m_server ? m_server->connectText() : QString(); }
+    // A database name of this test.
+    QString fresh(const QString &name) { return uniqueName(name); }
+
+    testdb::ThrowAwayServer *m_server = nullptr;
 };
 
 TEST_P(DatabaseServerTest, CountsAndListsOnlyTheNewsDatabasesInItsFolders)
 {
-    DatabaseServer server(location(), address().connectText);
+    DatabaseServer server(location(), connect());
     QString only = "unchanged";
     EXPECT_EQ(server.CountDatabases(&only), 0); // the location does not even exist yet
     EXPECT_EQ(only, "");
@@ -56,9 +73,39 @@ TEST_P(DatabaseServerTest, CountsAndListsOnlyTheNewsDatabasesInItsFolders)
     EXPECT_FALSE(server.GetDatabaseInfo(address().name));
 }
 
+TEST_P(DatabaseServerTest, OnAServerAWorkstationFindsTheDatabasesAnotherOneMade)
+{
+    if (!isServer())
+        GTEST_SKIP() << "SQLite files are found in the folder only";
+    // Another workstation, with a data folder of its own, made "Kelvane";
+    // the server also holds a database that is no news database.
+    const QString elsewhere = folder() + "/OtherWorkstation/News";
+    ASSERT_EQ(DatabaseServer(elsewhere, connect()).CreateDatabase("Kelvane"), 0);
+    QString error;
+    ASSERT_TRUE(m_server->createDatabase("Accounts", &error)) << error.toStdString();
+
+    DatabaseServer here(location(), connect());
+    EXPECT_EQ(here.ListDatabases(), QStringList{"Kelvane"});
+    EXPECT_EQ(here.LastError(), "");
+    // Its folder here, with its working folders, marked as its own.
+    EXPECT_TRUE(QFileInfo(location() + "/Kelvane/StoryFiles").isDir());
+    EXPECT_EQ(newscore::DatabaseFolder::ReadOwner(location() + "/Kelvane").name, "Kelvane");
+    EXPECT_FALSE(QFileInfo::exists(location() + "/Accounts"));
+    // Asked for by name, the same (a third folder, never met before).
+    const auto info = DatabaseServer(folder() + "/Third", connect()).GetDatabaseInfo("Kelvane");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->DatabaseLocation(), folder() + "/Third/Kelvane");
+
+    // A server that cannot be asked is no empty server: it says why.
+    DatabaseServer unreachable(location(), "host=127.0.0.1 port=1 user=news");
+    EXPECT_EQ(unreachable.CountDatabases(), 0);
+    EXPECT_TRUE(unreachable.LastError().startsWith("The news databases on the PostgreSQL server could not be listed: "))
+        << unreachable.LastError().toStdString();
+}
+
 TEST_P(DatabaseServerTest, RefusesNamesThatAreNoFolderOfItsOwnAndKeepsWhatExists)
 {
-    DatabaseServer server(location(), address().connectText);
+    DatabaseServer server(location(), connect());
     const QString a = fresh("Kept");
     ASSERT_EQ(server.CreateDatabase(a), 0) << server.LastError().toStdString();
     ASSERT_TRUE(server.GetDatabaseInfo(a));
@@ -72,14 +119,14 @@ TEST_P(DatabaseServerTest, RefusesNamesThatAreNoFolderOfItsOwnAndKeepsWhatExists
         EXPECT_EQ(server.DatabaseFolder(bad), "") << bad;
     }
     EXPECT_FALSE(QFileInfo::exists(folder() + "/Escaped"));
-    EXPECT_NE(DatabaseServer("", address().connectText).CreateDatabase(fresh("Nowhere")), 0);
+    EXPECT_NE(DatabaseServer("", connect()).CreateDatabase(fresh("Nowhere")), 0);
 }
 
 TEST_P(DatabaseServerTest, TheChoiceAsksUnlessOneDatabaseNeedsNoChoosing)
 {
     DatabaseManager manager;
     auto &answerer = testsupport::freshAnswerer();
-    const QString connect = address().connectText;
+    const QString connect = this->connect();
     EXPECT_EQ(manager.ChooseDatabase(newscore::kNewsDatabaseKind, location(), connect, true, "x"), "");
     EXPECT_TRUE(answerer.shown().isEmpty());
 

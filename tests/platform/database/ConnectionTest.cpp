@@ -4,6 +4,8 @@
 #include "DatabaseFixture.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <thread>
 
 using database::Connection;
 using database::DatabaseAddress;
@@ -87,15 +89,23 @@ TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)
     }
 
     if (isServer()) {
-        // The server ends the session: the next statement fails, and the
-        // failure says the connection is gone.
-        database::Query pid = other->query(QStringLiteral("SELECT pg_backend_pid()"));
-        ASSERT_TRUE(pid.next()) << pid.error().toStdString();
-        ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}))
-            << db().lastError().toStdString();
-        EXPECT_FALSE(other->exec(QStringLiteral("SELECT 1")));
-        EXPECT_TRUE(other->connectionLost()) << other->lastErrorCode().toStdString() << " "
-                                             << other->lastError().toStdString();
+        // The server ends the session: a write fails as a lost connection
+        // (the connection is opened again behind it), while a reading is
+        // repeated on the new session and succeeds.
+        auto endSession = [&] {
+            database::Query pid = other->query(QStringLiteral("SELECT pg_backend_pid()"));
+            ASSERT_TRUE(pid.next()) << pid.error().toStdString();
+            ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}))
+                << db().lastError().toStdString();
+        };
+        endSession();
+        EXPECT_FALSE(other->exec(QStringLiteral("CREATE TEMPORARY TABLE \"Scratch\" (\"Id\" integer)")));
+        EXPECT_EQ(other->lastFailure(), database::FailureKind::Lost) << other->lastError().toStdString();
+        EXPECT_EQ(other->reopenCount(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(database::kReopenIntervalMs + 100));
+        endSession();
+        EXPECT_TRUE(other->exec(QStringLiteral("SELECT 1"))) << other->lastError().toStdString();
+        EXPECT_EQ(other->reopenCount(), 2);
     }
 
     std::shared_ptr<Connection> closed = openAnother();

@@ -67,7 +67,8 @@ TEST(DatabaseConnectionTest, TheTestConnectsOrSaysWhyNot)
         {"", 10, "The server settings cannot be used: No PostgreSQL server has been configured"},
         // Nothing listens on port 1: refused at once, well inside the time-out.
         {"host=127.0.0.1 port=1 user=news", 10,
-         "The PostgreSQL server 127.0.0.1:1 could not be reached: QPSQL: Unable to connect: "},
+         "The PostgreSQL server 127.0.0.1:1 could not be reached: connection to server at \"127.0.0.1\", port 1 "
+         "failed: Connection refused"},
         // An address no one answers (or no route to it): given up after the time-out.
         {"host=192.0.2.1 user=news", 2, "The PostgreSQL server 192.0.2.1:5432 could not be reached: "},
     };

@@ -89,7 +89,8 @@ TEST(DatabaseConnectionDialog, ASettingsDialogsServerBoxIsConfiguredInIt)
         connection->cmdOK->click();
     });
     dialog.findChild<QPushButton *>("txtDirectoryConnectionConfigure")->click();
-    EXPECT_EQ(dialog.txtDirectoryConnection->text(), "host='directory' user='desk' sslmode='require'");
+    EXPECT_EQ(dialog.txtDirectoryConnection->text(), "directory:5432 (user desk, sslmode=require)");
+    EXPECT_EQ(dialog.ConnectionText(), "host='directory' user='desk' sslmode='require'");
     ASSERT_TRUE(dialog.cmdOK_Click());
     EXPECT_TRUE(dialog.Changed());
     EXPECT_EQ(server, "host='directory' user='desk' sslmode='require'");

@@ -98,7 +98,9 @@ TEST_F(SettingsDialogs, ServerTextsHoldingAPasswordAreRefused)
     }
     {
         settings::frmDirectorySettings dialog(kProfile);
-        dialog.txtDirectoryConnection->setText("host=directory password='x y'");
+        dialog.setConnectionText("host=directory password='x y'");
+        // The settings are never shown as their text, so no password either.
+        EXPECT_FALSE(dialog.txtDirectoryConnection->text().contains("x y"));
         EXPECT_FALSE(dialog.cmdOK_Click());
         EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryConnection), "");
     }
@@ -120,7 +122,10 @@ TEST_F(SettingsDialogs, TheDirectoryDialogStoresItsPlaceAmongTheProfilesLocation
     }
     settings::frmDirectorySettings dialog(kProfile);
     dialog.txtDirectoryFolder->setText(folders.path() + "/Users/");
-    dialog.txtDirectoryConnection->setText("host=directory user=desk");
+    dialog.setConnectionText("host=directory user=desk");
+    // Shown as the server's fields, never as the settings text.
+    EXPECT_EQ(dialog.txtDirectoryConnection->text(), "directory:5432 (user desk)");
+    EXPECT_TRUE(dialog.txtDirectoryConnection->isReadOnly());
     ASSERT_TRUE(dialog.cmdOK_Click());
     EXPECT_TRUE(dialog.Changed());
     EXPECT_EQ(config::ProfileLocation(kProfile, config::plDirectoryFolder), folders.path() + "/Users");

@@ -2,8 +2,8 @@
 // engines: the site key's registry and the directory database are the
 // account's alone, the databases, the store's catalogue and the traces the
 // account's and its group's to read, the folders it made closed to others;
-// on a workstation whose machine scope is shared by a group, that group's;
-// and a mode set by hand stays when a file is written again.
+// in folders a group shares, that group's; and a mode set by hand stays when
+// a file is written again.
 
 #include "KelvaneDatabaseFixture.h"
 
@@ -14,8 +14,8 @@
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "run/ProgramObjects.h"
+#include "config/FileModes.h"
 #include "services/ConfigRoot.h"
-#include "services/FileModes.h"
 #include "trace/Trace.h"
 
 #include <QDirIterator>
@@ -133,26 +133,28 @@ TEST_P(FileModes, AFirstRunKeepsItsFilesFromOtherAccounts)
     EXPECT_EQ(octal(statOf(folder() + QStringLiteral("/state")).mode), "0750");
 }
 
-TEST_P(FileModes, ASharedMachineScopeGivesItsGroupTheFilesAndHandSetModesStay)
+TEST_P(FileModes, FoldersSharedByAGroupGiveItTheFilesAndHandSetModesStay)
 {
-    // The machine scope shared by this account's own group, as a station
-    // shares it by the group its users have in common.
+    // The machine scope and a data folder shared by this account's own
+    // group, as a station shares them by the group its users have in common.
     const QString machine = services::machineConfigFolder();
-    ASSERT_TRUE(services::MakeFolder(machine));
-    ASSERT_EQ(::chmod(QFile::encodeName(machine).constData(), 02770), 0);
+    ASSERT_TRUE(config::MakeFolder(machine));
+    const QString shared = folder() + QStringLiteral("/shared");
+    ASSERT_TRUE(config::MakeFolder(shared));
+    for (const QString &made : {machine, shared})
+        ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 02770), 0);
     const gid_t group = statOf(machine).group;
-    ASSERT_EQ(services::SharedGroup(), std::optional<uint32_t>(group));
 
     const QString registry = machine + QStringLiteral("/station.ini");
     ASSERT_TRUE(config::IniFile(registry).write("Software\\Quenlow\\Newsroom", "SiteKey", "c2VjcmV0"));
     EXPECT_EQ(octal(statOf(registry).mode), "0660");
     EXPECT_EQ(statOf(registry).group, group);
-    const QString data = folder() + QStringLiteral("/shared/news/Logs");
-    ASSERT_TRUE(services::MakeFolder(data));
+    const QString data = shared + QStringLiteral("/news/Logs");
+    ASSERT_TRUE(config::MakeFolder(data));
     EXPECT_EQ(octal(statOf(data).mode), "02770");
-    EXPECT_EQ(octal(statOf(folder() + QStringLiteral("/shared")).mode), "02770");
+    EXPECT_EQ(octal(statOf(shared + QStringLiteral("/news")).mode), "02770");
     QString error;
-    const QString file = folder() + QStringLiteral("/shared/news/Kelvane.sqlite");
+    const QString file = shared + QStringLiteral("/news/Kelvane.sqlite");
     auto connection = database::Connection::openFile(file, database::OpenMode::CreateIfMissing, &error);
     ASSERT_TRUE(connection) << error.toStdString();
     ASSERT_TRUE(connection->exec(QStringLiteral("CREATE TABLE t (x INTEGER)")));
@@ -165,7 +167,6 @@ TEST_P(FileModes, ASharedMachineScopeGivesItsGroupTheFilesAndHandSetModesStay)
 
     // Once no group shares it, new files are the account's alone.
     ASSERT_EQ(::chmod(QFile::encodeName(machine).constData(), 0750), 0);
-    EXPECT_FALSE(services::SharedGroup());
     const QString personal = machine + QStringLiteral("/other.ini");
     ASSERT_TRUE(config::IniFile(personal).write("Section", "Key", "value"));
     EXPECT_EQ(octal(statOf(personal).mode), "0600");

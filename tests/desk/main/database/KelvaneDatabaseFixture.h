@@ -1,11 +1,13 @@
 #pragma once
 // The main program's database tests, on both engines: the profile's news
-// database location is the test's folder, and its connection the test
-// server's settings on PostgreSQL (empty: SQLite files). The server database
-// the window creates as "Kelvane" is dropped after the test.
+// database location is the test's folder, and its connection on PostgreSQL
+// the test program's own server (empty: SQLite files), since the program
+// lists every news database its server holds. Its databases (the
+// window's "Kelvane" and any other) are dropped before each test.
 #include "../KelvaneRun.h"
 
 #include "DatabaseFixture.h"
+#include "ThrowAwayServer.h"
 
 #include "setup/NewsProfileFolder.h"
 
@@ -23,7 +25,13 @@ protected:
     {
         DatabaseFixture::SetUp();
         run = std::make_unique<kelvanetest::KelvaneRun>();
-        connectText = extraDatabase(QStringLiteral("Kelvane"), false).connectText;
+        if (isServer()) {
+            QString error;
+            testdb::ThrowAwayServer *server = testdb::ProgramServer(&error);
+            ASSERT_TRUE(server) << error.toStdString();
+            ASSERT_TRUE(server->dropEveryDatabase(&error)) << error.toStdString();
+            connectText = server->connectText();
+        }
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseConnection, connectText);
         config::SetProfileLocation(QStringLiteral("Profile1"), config::plNewsDatabaseLocation,
                                    folder() + QStringLiteral("/news"));

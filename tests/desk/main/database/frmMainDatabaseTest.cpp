@@ -190,7 +190,6 @@ NEWSROOM_ON_BOTH_ENGINES(frmMainDatabase);
 TEST_P(frmMainDatabase, ChangingTheDatabaseResetsTheStoryList)
 {
     ASSERT_TRUE(run->firstRun());
-    extraDatabase(QStringLiteral("Second"), false);
     ASSERT_EQ(newscore::DatabaseServer(folder() + QStringLiteral("/news"), connectText).CreateDatabase(QStringLiteral("Second")), 0);
     newscore::uStoryList list;
     list.InitProperties();

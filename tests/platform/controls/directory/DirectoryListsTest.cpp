@@ -197,6 +197,36 @@ TEST_P(DirectoryListsTest, RefreshKeepsTheSelectionAndTheAutomaticUpdateShowsNew
     EXPECT_EQ(list.SelectedContact(), m_coach);
 }
 
+TEST_P(DirectoryListsTest, AContactSavedOrDeletedThroughTheDirectoryShowsAtOnceWhileTheListIsOnScreen)
+{
+    controls::uContactsList list;
+    list.setDirectory(directoryPtr());
+    list.setSelectedCategory(2);
+    list.show();
+    // The contact window saves through the same directory: no timer, no
+    // refresh by hand.
+    const int32_t added = contact(QStringLiteral("Alan Striker"), 2, {});
+    EXPECT_EQ(column(list.entryList()), (QStringList{QStringLiteral("Alan Striker"), QStringLiteral("bob Coach")}));
+    EXPECT_FALSE(list.AutoUpdate());
+    auto renamed = dir().Entry(m_coach, true, true);
+    ASSERT_TRUE(renamed);
+    renamed->setFullName(QStringLiteral("Bob Manager"));
+    ASSERT_TRUE(dir().SaveContact(*renamed)) << dir().LastError().toStdString();
+    EXPECT_EQ(column(list.entryList()), (QStringList{QStringLiteral("Alan Striker"), QStringLiteral("Bob Manager")}));
+    ASSERT_TRUE(dir().DeleteContact(added));
+    EXPECT_EQ(column(list.entryList()), QStringList{QStringLiteral("Bob Manager")});
+
+    // A hidden list reads nothing until it is shown again; a list given
+    // another directory no longer follows the first.
+    list.hide();
+    contact(QStringLiteral("Dee Keeper"), 2, {});
+    EXPECT_EQ(column(list.entryList()), QStringList{QStringLiteral("Bob Manager")});
+    list.show();
+    list.setDirectory(nullptr);
+    contact(QStringLiteral("Eve Winger"), 2, {});
+    EXPECT_EQ(list.entryList()->topLevelItemCount(), 0);
+}
+
 TEST_P(DirectoryListsTest, ContactsListReportsItsRequestsInOrder)
 {
     controls::uContactsList list;

@@ -1,0 +1,126 @@
+// The connection test's answers on a server of the test's own, reached over
+// TCP with the password in the workstation's ~/.pgpass: a server that cannot
+// be reached, one that wants the password (none in the file, or a wrong
+// one), a missing database and success, each said in its own words, the
+// driver's text on one line.
+
+#include "database/DatabaseConnection.h"
+#include "database/ServerDatabases.h"
+
+#include "ThrowAwayServer.h"
+
+#include <gtest/gtest.h>
+
+using database::DatabaseConnection;
+using database::ServerAnswer;
+
+namespace {
+
+const QString kRole = QStringLiteral("pgws_news");
+const QString kPassword = QStringLiteral("Kelvane-Tower-7");
+
+class ServerTestAnswers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new testdb::ThrowAwayServer;
+        QString error;
+        if (!s_server->start(&error) || !s_server->addRole(kRole, kPassword, true, &error))
+            s_failure = new QString(error);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_server;
+        s_server = nullptr;
+        delete s_failure;
+        s_failure = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_EQ(s_failure, nullptr) << s_failure->toStdString();
+    }
+    static QString line(const QString &password)
+    {
+        return QStringLiteral("127.0.0.1:%1:*:%2:%3").arg(s_server->port()).arg(kRole, password);
+    }
+
+    static testdb::ThrowAwayServer *s_server;
+    static QString *s_failure;
+};
+
+testdb::ThrowAwayServer *ServerTestAnswers::s_server = nullptr;
+QString *ServerTestAnswers::s_failure = nullptr;
+
+TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
+{
+    const QString place = QStringLiteral("127.0.0.1:%1").arg(s_server->port());
+    const QString passwordLine = QStringLiteral("127.0.0.1:%1:*:pgws_news:").arg(s_server->port());
+    const struct Case {
+        const char *name;
+        QString settings;
+        QString passwordFile; // the line of ~/.pgpass; "" for none
+        ServerAnswer answer;
+        QStringList said; // each in the text, in this order
+    } cases[] = {
+        {"nothing listens", QStringLiteral("host=127.0.0.1 port=1 user=pgws_news"), line(kPassword),
+         ServerAnswer::Unreachable, {QStringLiteral("The PostgreSQL server 127.0.0.1:1 could not be reached: ")}},
+        {"no password in the file", s_server->tcpConnectText(kRole), QString(), ServerAnswer::PasswordRefused,
+         {place + QStringLiteral(" was reached, but it asks for the password of user 'pgws_news' and none was found"),
+          QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
+        {"a wrong password", s_server->tcpConnectText(kRole), line(QStringLiteral("not-it")),
+         ServerAnswer::PasswordRefused,
+         {place + QStringLiteral(" was reached, but it did not accept the password of user 'pgws_news'"),
+          QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
+        {"no such database", s_server->tcpConnectText(kRole) + QStringLiteral(" dbname=Kelvane"), line(kPassword),
+         ServerAnswer::DatabaseMissing,
+         {place + QStringLiteral(" was reached, but it has no database 'Kelvane'"),
+          QStringLiteral("not the news database")}},
+        {"connected", s_server->tcpConnectText(kRole), line(kPassword), ServerAnswer::Connected, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const testdb::WorkstationHome home(c.passwordFile);
+        DatabaseConnection connection = DatabaseConnection::FromLocation(c.settings);
+        EXPECT_EQ(connection.TestConnection(), c.answer == ServerAnswer::Connected);
+        EXPECT_EQ(connection.LastAnswer(), c.answer);
+        const QString text = connection.LastError();
+        qsizetype at = 0;
+        for (const QString &part : c.said) {
+            const qsizetype found = text.indexOf(part, at);
+            EXPECT_GE(found, at) << "missing: " << part.toStdString() << "\nin: " << text.toStdString();
+            at = found < 0 ? at : found + part.size();
+        }
+        if (c.said.isEmpty())
+            EXPECT_EQ(text, "");
+        // The password is never named, and the driver's text has no runs of
+        // blanks or line ends of its own.
+        EXPECT_FALSE(text.contains(kPassword));
+        const QString driverText = text.section(QStringLiteral("\n\n"), 0, 0);
+        EXPECT_FALSE(driverText.contains(QStringLiteral("  "))) << text.toStdString();
+        EXPECT_FALSE(driverText.contains(QLatin1Char('\n'))) << text.toStdString();
+    }
+}
+
+TEST_F(ServerTestAnswers, TheCreateCommandMakesTheDatabaseCreateMakes)
+{
+    const testdb::WorkstationHome home(line(kPassword));
+    const auto server = database::ServerParameters::parse(s_server->tcpConnectText(kRole));
+    ASSERT_TRUE(server);
+    EXPECT_EQ(database::ServerDatabases::CreateCommand(*server, QStringLiteral("Directory")),
+              QStringLiteral("createdb -h 127.0.0.1 -p %1 -U pgws_news -E UTF8 -l C.UTF-8 -T template0 Directory")
+                  .arg(s_server->port()));
+    // A name or value a shell would split or expand is quoted.
+    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*server, QStringLiteral("News $HOME's"))
+                    .endsWith(QStringLiteral(" 'News $HOME'\\''s'")));
+
+    QString error;
+    ASSERT_TRUE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error)) << error.toStdString();
+    const auto names = database::ServerDatabases::List(*server, &error);
+    ASSERT_TRUE(names) << error.toStdString();
+    EXPECT_TRUE(names->contains(QStringLiteral("Made Here")));
+    EXPECT_FALSE(names->contains(QStringLiteral("template0")));
+    EXPECT_FALSE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
+}
+
+} // namespace
