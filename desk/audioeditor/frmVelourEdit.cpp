@@ -326,6 +326,7 @@ void frmVelourEdit::createGeneralPage()
                   top + 45, 1275, 255);
         txtDescription[size_t(i)] = named(new QLineEdit(fraTitles), QStringLiteral("txtDescription%1").arg(i));
         ql::placeInTwips(txtDescription[size_t(i)], 1380, top, 4800, 345);
+        lblDescriptionDesc[size_t(i)]->setBuddy(txtDescription[size_t(i)]);
         cmdGoogleDesc[size_t(i)] = smallButton(fraTitles, QStringLiteral("cmdGoogleDesc%1").arg(i), QStringLiteral("?"),
                                                QStringLiteral("Search the web for this text"), 6200, top, 405, 345);
         cmdGoogleDesc[size_t(i)]->setVisible(false);
@@ -337,9 +338,6 @@ void frmVelourEdit::createGeneralPage()
     QFont titleFont = txtDescription[1]->font();
     titleFont.setBold(true);
     txtDescription[1]->setFont(titleFont);
-    cmdImageSearch = smallButton(fraTitles, QStringLiteral("cmdImageSearch"), QStringLiteral("Pictures"),
-                                 QStringLiteral("Search the web for pictures"), 0, 1440, 900, 300);
-    cmdImageSearch->setVisible(false);
 
     pnlCustomColours = panel(picGeneral, "pnlCustomColours", 6960, 0, 975, 1395, true);
     cmdChangeBackgroundColour = smallButton(pnlCustomColours, QStringLiteral("cmdChangeBackgroundColour"),
@@ -390,10 +388,16 @@ void frmVelourEdit::createAudioToolbars()
     rms->setObjectName(QStringLiteral("rmsnormalise"));
     rms->setToolTip(rms->text());
     // The hover buttons lie at their own places on the bar; the normalise
-    // button follows them.
+    // button follows them, past a room that holds nothing and lets every
+    // click through to the buttons it lies under.
     auto *besideHovers = new QWidget(toolAudioPreview);
+    besideHovers->setObjectName(QStringLiteral("besideHovers"));
     besideHovers->setFixedWidth(ql::twips(toolAudioPreview, 9780));
+    besideHovers->setAttribute(Qt::WA_TransparentForMouseEvents);
     toolAudioPreview->addWidget(besideHovers);
+    for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
+                            static_cast<QWidget *>(hovWaveExportClip), static_cast<QWidget *>(hoxWaveAddClipToPad)})
+        button->raise();
     toolAudioPreview->addAction(rms);
     m_previewButtons.insert(QStringLiteral("rmsnormalise"), rms);
     for (QWidget *button : {static_cast<QWidget *>(hovOpenFullEditor), static_cast<QWidget *>(hovRefreshWaveform),
@@ -409,9 +413,11 @@ void frmVelourEdit::createAudioDisplay()
 {
     createAudioToolbars();
     ctlEditor = named(new controls::AudioEditor2(picAudioDisplay), QStringLiteral("ctlEditor"));
+    ctlEditor->setAccessibleName(QStringLiteral("Audio editor"));
     ql::placeInTwips(ctlEditor, 0, 420, 8175, 2595);
     pnlAudioEditorCover = panel(picAudioDisplay, "pnlAudioEditorCover", 0, 360, 7635, 2775);
     ctlWaveForm = named(new controls::uWaveform(pnlAudioEditorCover), QStringLiteral("ctlWaveForm"));
+    ctlWaveForm->setAccessibleName(QStringLiteral("Waveform"));
     ql::placeInTwips(ctlWaveForm, 60, 60, 7395, 1935);
     hovScanAudio = hover(pnlAudioEditorCover, QStringLiteral("hovScanAudio"),
                          QStringLiteral("Click here to create a preview waveform "), 1830, 780, 4275, 795);
@@ -506,6 +512,8 @@ void frmVelourEdit::createTimingPanel()
                                        QStringLiteral("›"), left + 1330, 0, 200, 375);
         mtxtTiming[i] = named(new QLineEdit(picTimingButtons), QString::fromLatin1(fieldNames[i]));
         mtxtTiming[i]->setInputMask(QStringLiteral("99:99:99.99;_"));
+        // The field sits inside its set button and has no label of its own.
+        mtxtTiming[i]->setAccessibleName(QString::fromLatin1(setCaptions[i]).remove(QLatin1Char('&')));
         mtxtTiming[i]->setAlignment(Qt::AlignCenter);
         ql::placeInTwips(mtxtTiming[i], left + 217, 780, 1095, 315);
     }
@@ -609,7 +617,12 @@ void frmVelourEdit::createNotesTab(QWidget *page)
     for (int i = 0; i < 6; ++i)
         *buttons[i].button = smallButton(pnlPictures, QString::fromLatin1(buttons[i].name),
                                          QString::fromLatin1(buttons[i].text), QString::fromLatin1(buttons[i].tip),
-                                         60 + (i % 3) * 840, 1560 + (i / 3) * 345, 825, 330);
+                                         60 + (i % 4) * 630, 1560 + (i / 4) * 345, 615, 330);
+    // The web search for pictures of the title or the artist belongs with
+    // the pictures, in the last two places of their rows.
+    cmdImageSearch = smallButton(pnlPictures, QStringLiteral("cmdImageSearch"), QStringLiteral("Search the Web"),
+                                 QStringLiteral("Search the web for pictures"), 60 + 2 * 630, 1560 + 345, 1245, 330);
+    cmdImageSearch->setVisible(false);
 }
 
 void frmVelourEdit::createCopyrightTab(QWidget *page)
@@ -820,8 +833,11 @@ void frmVelourEdit::createControls()
     tbsDetails->setExpanding(false);
     tbsDetails->setDrawBase(true);
     ql::placeInTwips(tbsDetails, 60, 420, 11295, 7155);
-    picGeneral = panel(tbsDetails, "picGeneral", 60, 360, 11115, 5775);
-    picOther = panel(tbsDetails, "picOther", 60, 360, 11115, 6375);
+    // The pages lie on the window below the tab row, not inside the tab bar,
+    // whose accessible side shows its tabs alone: a screen reader (and the
+    // journeys) reach every control of a page.
+    picGeneral = panel(this, "picGeneral", 60 + 60, 420 + 360, 11115, 5775);
+    picOther = panel(this, "picOther", 60 + 60, 420 + 360, 11115, 6375);
     connect(tbsDetails, &QTabBar::currentChanged, this, [this] { tbsDetails_Click(); });
     createGeneralPage();
     createOtherPage();

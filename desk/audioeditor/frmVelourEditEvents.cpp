@@ -165,44 +165,36 @@ void frmVelourEdit::ctlEditor_MarkerMoved(int32_t Index)
         return;
     auto &markers = ctlEditor->Markers();
     const auto &cursor = ctlEditor->Cursor();
-    markers.Select(Index);
+    if (!markers.Select(Index))
+        return;
     const int64_t audioLength = std::max<int64_t>(0, cursor.AudioLength());
     const float position = samplesToSeconds(cursor, std::clamp<int64_t>(markers.Position(), 0, audioLength));
     const float length = samplesToSeconds(cursor, std::clamp<int64_t>(markers.Length(), 0, audioLength));
-    auto &item = *mclsAudioInformation;
     std::vector<std::pair<QLineEdit *, float>> fields;
     switch (markers.Key().toInt()) {
     case 1:
-        item.setIntroStart(position);
-        item.setIntroEnd(item.IntroStart() + length);
-        fields = {{mtxtTiming[2], item.IntroStart()}, {mtxtTiming[4], item.IntroEnd()}};
+        fields = {{mtxtTiming[2], position}, {mtxtTiming[4], position + length}};
         break;
     case 2:
-        item.setIntroMid(position);
-        fields = {{mtxtTiming[3], item.IntroMid()}};
+        fields = {{mtxtTiming[3], position}};
         break;
     case 3:
-        item.setExtro(position);
-        fields = {{mtxtTiming[7], item.Extro()}};
+        fields = {{mtxtTiming[7], position}};
         break;
     case 4:
-        item.setHookStart(position);
-        item.setHookEnd(item.HookStart() + length);
-        fields = {{mtxtTiming[5], item.HookStart()}, {mtxtTiming[6], item.HookEnd()}};
+        fields = {{mtxtTiming[5], position}, {mtxtTiming[6], position + length}};
         break;
     case 5:
-        item.setLoopStart(position);
-        item.setLoopEnd(item.LoopStart() + length);
-        fields = {{mtxtLoopStart, item.LoopStart()}, {mtxtLoopEnd, item.LoopEnd()}};
+        fields = {{mtxtLoopStart, position}, {mtxtLoopEnd, position + length}};
         break;
     default:
         break;
     }
-    // The fields' own change handlers ignore what the window writes itself.
-    bLoadingInfo = true;
+    // A dragged point reaches the item as a typed one does, through its
+    // field: held within the audio, the other points kept in order, the
+    // markers then placed from what was stored.
     for (const auto &[field, value] : fields)
         field->setText(ql::formatSeconds(value, ql::tsHundredths));
-    bLoadingInfo = false;
     SetTextEdited();
 }
 

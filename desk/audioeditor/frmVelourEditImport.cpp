@@ -11,6 +11,7 @@
 #include "utility/UtilityObjects.h"
 
 #include "audiostore/AudioSettings.h"
+#include "audiostore/CartField.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/RunAudioSettings.h"
@@ -42,6 +43,34 @@ QString importFilter()
     return entries.join(QStringLiteral(";;"));
 }
 
+// The details a person types into the window, as opposed to the audio's
+// timing, its file and the cart's log.
+bool isTypedDetail(const audiostore::CartFieldInfo &info)
+{
+    using audiostore::CartField;
+    if (info.field == CartField::Length || info.field == CartField::BackColour || info.field == CartField::ForeColour)
+        return false;
+    return info.group == audiostore::cfgDescription || info.group == audiostore::cfgNotes ||
+           info.group == audiostore::cfgRights;
+}
+
+// Puts what the window held before an import (every detail it had filled
+// in) over the cart as the import left it; the import's own details stay
+// where the window held nothing.
+void keepTypedDetails(const audiostore::HDItem &typed, audiostore::HDItem &imported)
+{
+    for (const audiostore::CartFieldInfo &info : audiostore::CartFields()) {
+        if (!isTypedDetail(info))
+            continue;
+        const QVariant value = typed.value(info.field);
+        // Numbers of 0 and below (no category, no kill date) hold nothing.
+        const bool holds = info.kind == audiostore::CartValueKind::Text ? !value.toString().trimmed().isEmpty()
+                                                                        : value.toDouble() > 0;
+        if (holds)
+            imported.setValue(info.field, value);
+    }
+}
+
 } // namespace
 
 void frmVelourEdit::duzip_UnZipMinorStatus(const QString &, int32_t Percent, bool &)
@@ -69,6 +98,9 @@ void frmVelourEdit::ImportIntoCart()
         ctlVelourPlayer->CloseFile();
     const int16_t contentType = mclsAudioInformation->ContentType();
     const int16_t category = int16_t(mclsAudioInformation->CategoryNumber());
+    // Nothing was asked for a cart without audio, so nothing typed into the
+    // window may go: it outlives the cart being read again.
+    const std::shared_ptr<audiostore::HDItem> typed = holdsAudio ? nullptr : mclsAudioInformation->Clone();
 
     const QString cart = EditHDRef;
     bool imported = false;
@@ -99,8 +131,14 @@ void frmVelourEdit::ImportIntoCart()
                          services::vbExclamation);
 
     OpenHDItem(cart, 0, false);
-    if (mclsAudioInformation && mclsAudioInformation->ContentType() == 0)
+    if (typed && imported && mclsAudioInformation) {
+        keepTypedDetails(*typed, *mclsAudioInformation);
+        DisplayDetails(0);
+        // Kept in the window only: the save stores them.
+        SetTextEdited();
+    } else if (mclsAudioInformation && mclsAudioInformation->ContentType() == 0) {
         SetContentType(contentType, category);
+    }
 }
 
 } // namespace desk

@@ -137,7 +137,8 @@ void frmVelourEdit::Form_Resize()
     in.transportHeight = tw(this, picTransport->height());
     in.runningDescWidth = tw(this, pnlAudioEditorRunningDesc->width());
     in.runningDescHeight = tw(this, pnlAudioEditorRunningDesc->height());
-    in.generalTop = tw(this, picGeneral->y());
+    // The pages lie on the window, placed as if inside the tab bar.
+    in.generalTop = tw(this, picGeneral->y() - tbsDetails->y());
     const WindowOut out = LayOutWindow(in);
     toolMain->setGeometry(0, 0, width(), toolMain->height());
     moveTo(picNavigation, out.navigationLeft, tw(this, picNavigation->y()));
@@ -146,8 +147,10 @@ void frmVelourEdit::Form_Resize()
     moveTo(pnlAudioEditorRunningDesc, out.runningDesc.left, out.runningDesc.top);
     place(picTransport, out.transport);
     place(tbsDetails, out.details);
-    place(picGeneral, out.general);
-    place(picOther, out.general);
+    const Rect page{out.details.left + out.general.left, out.details.top + out.general.top, out.general.width,
+                    out.general.height};
+    place(picGeneral, page);
+    place(picOther, page);
 }
 
 void frmVelourEdit::picTransport_Resize()

@@ -47,6 +47,20 @@ void setBackground(QWidget *field, int32_t oleColour)
 // Day numbers count from 30 December 1899, as the store keeps them.
 const QDate kDayZero(1899, 12, 30);
 
+// A date read with a format, a two-digit year taken as people mean it: in
+// 2000 to 2099 (Qt reads "yy" as 19yy, and "yyyy" takes "26" as year 26).
+QDate readDate(const QLocale &locale, const QString &text, const QString &format)
+{
+    const QDate date = locale.toDate(text, format);
+    if (!date.isValid())
+        return date;
+    if (format.contains(QLatin1String("yyyy")))
+        return date.year() >= 0 && date.year() < 100 ? date.addYears(2000) : date;
+    if (format.contains(QLatin1String("yy")) && date.year() >= 1900 && date.year() < 2000)
+        return date.addYears(100);
+    return date;
+}
+
 // A date typed in the locale's short or long form, or as the field shows
 // it once left (in this locale or in English, as a new cart fills it in).
 QDate typedDate(const QString &typed)
@@ -64,12 +78,20 @@ QDate typedDate(const QString &typed)
     formats << shortForm;
     if (!shortForm.contains(QLatin1String("yyyy")))
         formats << QString(shortForm).replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    // Every form also with the two-digit year people type where it has four.
+    for (const QString &format : QStringList(formats))
+        if (format.contains(QLatin1String("yyyy")))
+            formats << QString(format).replace(QLatin1String("yyyy"), QLatin1String("yy"));
     for (const QString &format : formats) {
-        const QDate date = locale.toDate(text, format);
+        const QDate date = readDate(locale, text, format);
         if (date.isValid())
             return date;
     }
-    return QLocale(QLocale::English).toDate(text, kKillDateFormat);
+    for (const QString &format : {kKillDateFormat, QString(kKillDateFormat).replace(QLatin1String("yyyy"),
+                                                                                   QLatin1String("yy"))})
+        if (const QDate date = readDate(QLocale(QLocale::English), text, format); date.isValid())
+            return date;
+    return {};
 }
 
 } // namespace

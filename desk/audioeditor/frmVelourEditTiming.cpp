@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 
 namespace desk {
 
@@ -37,9 +38,24 @@ void frmVelourEdit::HighlightTimingButtons(int32_t TimingPoint)
     mlngHighlightedTiming = TimingPoint;
 }
 
+namespace {
+
+// Every timing point of the item, to tell whether a pass moved any.
+std::array<float, 8> timingPoints(const audiostore::HDItem &item)
+{
+    return {item.IntroStart(), item.IntroMid(), item.IntroEnd(), item.Extro(),
+            item.HookStart(),  item.HookEnd(),  item.LoopStart(), item.LoopEnd()};
+}
+
+} // namespace
+
 void frmVelourEdit::DisplayTimes(bool UpdateMarkers)
 {
     auto &item = *mclsAudioInformation;
+    // Clamping to a new length, and the fields' own ordering as they are
+    // written, can move points: the markers then follow whatever the caller
+    // asked, so the boxes, the markers and what is saved never disagree.
+    const std::array<float, 8> before = timingPoints(item);
     bUpdatingTimes = true;
     if (!bLoadingInfo) {
         float length = 0;
@@ -90,7 +106,7 @@ void frmVelourEdit::DisplayTimes(bool UpdateMarkers)
     // A cart without audio (length -1) reads as no length at all.
     lblLength->setText(ql::formatSeconds(std::max(0.0, length), ql::tsHundredths));
     bUpdatingTimes = false;
-    if (UpdateMarkers)
+    if (UpdateMarkers || timingPoints(item) != before)
         UpdateEditorMarkers();
 }
 

@@ -259,16 +259,22 @@ void frmVelourEdit::markRecordingPlaceholder()
     cart->setAudioEnd(0);
     cart->setBackColour(255);
     cart->setForeColour(0xFFFFFF);
+    // The store's entry says who records where; the window shows the same
+    // only in lines nobody has typed into yet.
+    const auto showUnlessTyped = [this](int line, const QString &text) {
+        if (txtDescription[line]->text().trimmed().isEmpty())
+            txtDescription[line]->setText(text);
+    };
     cart->setTitle(QStringLiteral("Editing"));
-    txtDescription[1]->setText(cart->Title());
+    showUnlessTyped(1, cart->Title());
     const auto &directory = programObjects().Directory;
     const auto user = directory ? directory->CurrentUser() : nullptr;
     if (user && !user->Name().isEmpty()) {
         cart->setArtist(QStringLiteral("By ") + user->Name());
-        txtDescription[2]->setText(cart->Artist());
+        showUnlessTyped(2, cart->Artist());
     }
     cart->setDescription(QStringLiteral("On ") + workstationName());
-    txtDescription[3]->setText(cart->Description());
+    showUnlessTyped(3, cart->Description());
     bool mayCreate = true;
     store->StoreHDItem(item.Reference().isEmpty() ? EditHDRef : item.Reference(), *cart, -1, 0, false, &mayCreate);
 }
@@ -279,11 +285,6 @@ void frmVelourEdit::RecordClicked()
         return;
     if (mlngEditorMode != emFullEditor && !SetupEditor(2))
         return;
-    // Only a cart without audio becomes a placeholder: one that holds audio
-    // keeps its stored length, so closing the window cannot take it for an
-    // unrecorded placeholder and delete it.
-    if (!(mclsAudioInformation->Length() > 0) && !EditHDRef.isEmpty())
-        markRecordingPlaceholder();
     switch (ctlEditor->State()) {
     case Surface::esRecording:
         ctlEditor->Stop();
@@ -291,6 +292,12 @@ void frmVelourEdit::RecordClicked()
         UpdateButtons();
         break;
     case Surface::esStopped:
+        // Only a recording that starts in a cart without audio makes it a
+        // placeholder (never the click that stops it): a cart that holds
+        // audio keeps its stored length, so closing the window cannot take
+        // it for an unrecorded placeholder and delete it.
+        if (!(mclsAudioInformation->Length() > 0) && !EditHDRef.isEmpty())
+            markRecordingPlaceholder();
         ctlEditor->Recorder().setStartOnLevel(false);
         if (ctlEditor->Record(2) != 0) {
             services::msgBox(QStringLiteral("Could not start recording because of a problem with your soundcard\n"

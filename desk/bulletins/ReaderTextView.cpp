@@ -7,16 +7,18 @@
 
 namespace desk {
 
-ReaderTextView::ReaderTextView(const QString &html, QWidget *parent) : QTextEdit(parent)
+ReaderTextView::ReaderTextView(const QString &html, QWidget *parent) : QTextBrowser(parent)
 {
     setDocument(new controls::InertDocument(this));
     document()->setDocumentMargin(0);
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
     setReadOnly(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setContextMenuPolicy(Qt::NoContextMenu);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
@@ -49,7 +51,7 @@ QSize ReaderTextView::minimumSizeHint() const
 
 void ReaderTextView::resizeEvent(QResizeEvent *event)
 {
-    QTextEdit::resizeEvent(event);
+    QTextBrowser::resizeEvent(event);
     const int wanted = heightForWidth(width());
     if (wanted != height())
         updateGeometry();

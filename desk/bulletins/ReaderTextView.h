@@ -1,13 +1,14 @@
 #pragma once
 // A piece of a story's text on the bulletin reader: read-only rich text as
 // tall as its text at the width it is given, with no scroll bars of its own
-// (the reader scrolls), loading nothing its HTML names.
+// (the reader scrolls), loading nothing its HTML names. A click on a link
+// follows nothing here: it raises anchorClicked for the reader to decide.
 
-#include <QTextEdit>
+#include <QTextBrowser>
 
 namespace desk {
 
-class ReaderTextView : public QTextEdit {
+class ReaderTextView : public QTextBrowser {
     Q_OBJECT
 public:
     explicit ReaderTextView(const QString &html, QWidget *parent = nullptr);

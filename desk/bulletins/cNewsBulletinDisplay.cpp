@@ -16,6 +16,7 @@
 #include "utility/TimeText.h"
 
 #include <QEvent>
+#include <QUrl>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -316,6 +317,10 @@ void cNewsBulletinDisplay::writeBodyText(const QString &html, QVBoxLayout *conte
     auto *view = new ReaderTextView(html);
     view->setObjectName(QStringLiteral("storyText"));
     view->setFont(pageFont(m_zoom));
+    // A link in the story goes where the page's own links go: the display
+    // decides, and the reader never leaves the bulletin.
+    connect(view, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl &address) { emit NavigationRequested(address.toString()); });
     content->addWidget(view);
 }
 

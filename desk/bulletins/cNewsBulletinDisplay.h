@@ -16,7 +16,8 @@
 //   "lblTime" n "_" L     its time text
 //   "lblLength" n "_" L   the hidden length text of the cart
 // Pressing a player cell raises NavigationRequested with
-// "audioclick:ItemReference=" n "&AudioIndex=" L; the display plays it.
+// "audioclick:ItemReference=" n "&AudioIndex=" L; the display plays it. A
+// click on a link in a story's text raises it with the link's address.
 //
 // Nothing on the page runs or loads anything: titles are plain text and a
 // story's body is shown through the story HTML cleaner in views that load no

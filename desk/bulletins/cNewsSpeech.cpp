@@ -12,6 +12,7 @@
 
 #include "audiofile/AudioFile.h"
 #include "audiofile/AudioFormat.h"
+#include "audiostore/CartField.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "audiostore/HDItemList.h"
@@ -347,7 +348,11 @@ bool cNewsSpeech::RenderBulletinToFile(const std::shared_ptr<newscore::cNewsBull
         cart->setTitle(QStringLiteral("Auto-Bulletin"));
         cart->setArtist(currentUserName(), 1);
         cart->setDescription(QStringLiteral("Created by Orvella News"), 1);
-        store->SaveHDItem(DestHDReference, *cart, audiostore::kSaveAudioItem, audiostore::kSaveAudioItem);
+        // The import named the working file, which goes with its folder when
+        // this render ends: the spoken cart has no source file to go back to.
+        cart->setValue(audiostore::CartField::SourceFile, QString());
+        const int32_t fields = audiostore::kSaveAudioItem | audiostore::cfgAudioFile;
+        store->SaveHDItem(DestHDReference, *cart, fields, fields);
     }
     qlGeneral::ClearTemporaryFileAttribute(store->AudioFileOf(DestHDReference));
     return true;

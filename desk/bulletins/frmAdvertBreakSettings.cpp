@@ -93,7 +93,8 @@ double frmAdvertBreakSettings::DurationValue(const QString &text)
 void frmAdvertBreakSettings::LoadSettings(const newscore::cNewsAdvert &advert)
 {
     m_loading = true;
-    m_cancelled = false;
+    // Only OK confirms: a show that returns without an answer is a cancel.
+    m_cancelled = true;
     const double reference = advert.ReferenceTime();
     const int seconds = reference >= 0 ? static_cast<int>(reference) % kSecondsPerDay : kUnsetReferenceTime;
     dtTime->setTime(QTime(0, 0).addSecs(seconds));

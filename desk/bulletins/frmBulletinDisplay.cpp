@@ -303,6 +303,12 @@ void frmBulletinDisplay::Form_Load()
         webReader_BeforeNavigate2(url, cancel);
     });
     m_nextPlayer = 1;
+    // Like every item window, the display has its button on the main
+    // window's open-items bar while it is loaded.
+    if (frmMain *main = MainWindow()) {
+        main->WindowOpened(windowTitle(), this);
+        m_onOpenItemsBar = true;
+    }
     qlGeneral::WriteTrace(QStringLiteral("Set Spinner Square"), kTraceLevel);
     picSpinner->resize(picSpinner->width(), picSpinner->width());
     const auto &settings = newsProgram().ProgramSettings;
@@ -423,6 +429,11 @@ void frmBulletinDisplay::Form_Unload(bool &)
         }
     }
     releaseInstantCarts();
+    if (m_onOpenItemsBar) {
+        m_onOpenItemsBar = false;
+        if (frmMain *main = MainWindow())
+            main->WindowClosed(this);
+    }
     // A recording that runs goes on: only the display lets go of it.
     ctlRecorder->setRecorder(nullptr);
     if (m_players)

@@ -44,6 +44,7 @@
 #include <memory>
 
 class QLabel;
+class QMdiSubWindow;
 class QPushButton;
 class QScrollArea;
 class QTimer;
@@ -243,6 +244,10 @@ private:
     bool m_instantCarts = false;
     bool m_wasActive = false;
     bool m_activationHooked = false;
+    bool m_onOpenItemsBar = false;
+    // Maximised again when activated while the main window is given over to
+    // the display.
+    void keepWholeWindow(QMdiSubWindow *frame);
 };
 
 } // namespace desk

@@ -7,6 +7,7 @@
 #include "BulletinDisplayLayout.h"
 
 #include "frmMain/AreaEvents.h"
+#include "frmMain/frmMain.h"
 
 #include "spinner/ISpinner.h"
 
@@ -135,8 +136,24 @@ void frmBulletinDisplay::showEvent(QShowEvent *event)
             if (now && !m_wasActive)
                 Form_Activate();
             m_wasActive = now;
+            if (now)
+                keepWholeWindow(frame);
         });
     }
+}
+
+void frmBulletinDisplay::keepWholeWindow(QMdiSubWindow *frame)
+{
+    // While the main window is given over to the display, the display stays
+    // maximised: a window opened from it (a story's web page) took the
+    // maximised place and left the display restored when it went. Once the
+    // area's own activation has run.
+    QTimer::singleShot(0, frame, [frame] {
+        const frmMain *main = MainWindow();
+        if (main && main->mbSuperMaximised && frame->isVisible() && !frame->isMaximized() &&
+            frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+            frame->showMaximized();
+    });
 }
 
 void frmBulletinDisplay::changeEvent(QEvent *event)

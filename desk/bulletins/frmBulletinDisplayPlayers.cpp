@@ -8,6 +8,7 @@
 #include "cNewsBulletinDisplay.h"
 
 #include "dispatch/Desk4_FN.h"
+#include "dispatch/ItemWindows.h"
 #include "run/ProgramObjects.h"
 
 #include "text/Parameters.h"
@@ -25,6 +26,8 @@
 #include "playout/uVelourPlayer4.h"
 
 #include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <algorithm>
 
@@ -196,8 +199,17 @@ void frmBulletinDisplay::webReader_BeforeNavigate2(const QString &URL, bool &Can
     }
     if (URL.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
         URL.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
+        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
         bool cancelled = false;
         Desk4_FN::OpenURL(URL, cancelled);
+        // The page looked at, the newsreader is back on the bulletin: when
+        // the web window goes, the display comes to the front again.
+        QMdiSubWindow *opened = frame && frame->mdiArea() ? frame->mdiArea()->activeSubWindow() : nullptr;
+        if (opened && opened != frame)
+            connect(opened, &QObject::destroyed, this, [this] {
+                if (Loaded())
+                    ItemWindows::BringForward(*this);
+            });
     }
 }
 

@@ -1,7 +1,7 @@
 // Recording the bulletin from the display: the recorder's button by its
-// state (stop, resume, or a new recording into the bulletin's cart), and the
-// clock's outer arc following the recording, its colour warning as the
-// longest recording allowed nears.
+// state (stop an armed recorder, record on, or a new recording into the
+// bulletin's cart), and the clock's outer arc following the recording, its
+// colour warning as the longest recording allowed nears.
 #include "frmBulletinDisplay.h"
 
 #include "frmMain/RecordingTasks.h"
@@ -44,8 +44,9 @@ void frmBulletinDisplay::ctlRecorder_RecordClick()
     if (state == audiostore::kRecorderArmed) {
         mclsRecorder->Stop(audiostore::kRecorderStopKeep);
     } else if (audiostore::IsRecording(state)) {
-        // Paused or running: the recorder carries on.
-        mclsRecorder->Pause();
+        // On air the button records: a paused recording records again, a
+        // running one carries on. Only a pause button pauses.
+        mclsRecorder->Resume();
     } else if (state == audiostore::kRecorderIdle && m_bulletin) {
         QString cart = m_bulletin->RecordHDReference();
         QString title = m_bulletin->Title();

@@ -27,6 +27,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     QAction *fixedButton(const QString &key) const { return m_fixedButtons.value(key); }
     // What the running-order clock drew last; painted by its picture box.
     const QImage &clockImage() const { return m_clockImage; }
+    // Where in that picture its disc is.
+    QRect clockDiscRect() const { return m_clockDisc; }
 
     bool Loading() const { return bLoading; }
     bool Closing() const { return bClosing; }
@@ -175,9 +178,15 @@ private:
     // The copy set-up shared with saving: true when the person confirmed.
     bool MakeUnlockedCopy();
     void ParkFocus();
+    // The focus step once the events being handled are done with.
+    void parkFocusLater();
     bool isFrontWindow() const;
+    // Reference 0, no items and no change yet: what "new" and the
+    // dispatcher's new bulletin give.
+    bool IsUntouchedNewBulletin() const;
 
-    // Keys seen from any child (frmBulletinEditorLifeCycle.cpp): true when used.
+    // Keys seen from any child (frmBulletinEditorLifeCycle.cpp): Esc, Alt+F4
+    // and Ctrl+F4 close, Ctrl+S saves; true when used.
     bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void leaveOpenItemsBar();
 
@@ -200,6 +209,7 @@ private:
     QHash<QString, QAction *> m_mainButtons;
     QHash<QString, QAction *> m_fixedButtons;
     QImage m_clockImage;
+    QRect m_clockDisc;
     bool bLoading = false;
     bool bClosing = false;
     bool m_registered = false;

@@ -1,8 +1,9 @@
 // The running-order clock of the editor: one wedge per item of the bulletin,
 // coloured by its position, as large as the item's length, the selected
-// item's wedge highlighted.
+// item's wedge highlighted; centred in its box over a key of its colours.
 #include "frmBulletinEditor.h"
 
+#include "RunningOrderClockPicture.h"
 #include "clsClock.h"
 
 #include "startup/NewsProgram.h"
@@ -17,15 +18,11 @@
 
 #include <QColor>
 #include <QPalette>
+#include <algorithm>
 
 namespace desk {
 
 namespace {
-
-// Item 1 light green, 2 light cyan, 3 light red, 4 light magenta, 5 yellow,
-// 6 light blue, then again from light green.
-const QColor kItemColours[] = {QColor(0, 255, 0),   QColor(0, 255, 255), QColor(255, 0, 0),
-                               QColor(255, 0, 255), QColor(255, 255, 0), QColor(0, 0, 255)};
 
 // The item's length in seconds; nothing for kinds a bulletin does not time.
 std::optional<double> itemLength(const newscore::iNewsItem &item)
@@ -59,18 +56,27 @@ void frmBulletinEditor::UpdateRunningOrderClock()
     const auto bulletin = NewsBulletin();
     bulletin->UpdateLength();
     clsClock clock;
+    QList<int> wedges;
     for (int16_t i = 1; i <= bulletin->NumberItems(); ++i) {
         const auto item = bulletin->NewsItem(i);
         if (!item)
             continue;
-        if (const auto length = itemLength(*item))
-            clock.AddSegment(*length, ql::qColorToOleColour(kItemColours[(i - 1) % 6]));
+        if (const auto length = itemLength(*item)) {
+            clock.AddSegment(*length, ql::qColorToOleColour(RunningOrderItemColour(i)));
+            wedges << i;
+        }
     }
-    // The picture cleared to its background, then the disc drawn afresh.
-    const QSize size = picRunningOrderClock->size().expandedTo(QSize(clsClock::kDiscSize, clsClock::kDiscSize));
-    m_clockImage = QImage(size, QImage::Format_RGB32);
-    m_clockImage.fill(picRunningOrderClock->palette().color(QPalette::Window));
-    clock.DrawClock(m_clockImage, int16_t(ctlBulletin->SelectedIndex()));
+    // The disc drawn afresh on a cleared picture, then centred in the part
+    // of its box that shows, with the key beneath.
+    const QColor background = picRunningOrderClock->palette().color(QPalette::Window);
+    QImage disc(clsClock::kDiscSize, clsClock::kDiscSize, QImage::Format_RGB32);
+    disc.fill(background);
+    clock.DrawClock(disc, int16_t(ctlBulletin->SelectedIndex()));
+    QSize shown = picRunningOrderClock->size();
+    if (const QWidget *holder = picRunningOrderClock->parentWidget())
+        shown.setHeight(std::min(shown.height(), holder->height() - picRunningOrderClock->y()));
+    m_clockImage = DrawClockPicture(shown, background, disc, ClockKey(wedges), picRunningOrderClock->font(),
+                                    &m_clockDisc);
     picRunningOrderClock->update();
 }
 

@@ -169,8 +169,10 @@ void frmBulletinEditor::picBulletin_Resize()
 
 void frmBulletinEditor::picRunningOrderClock_Resize()
 {
-    // Only the hand's starting point follows the box: its centre.
+    // The hand's starting point follows the box: its centre; the clock is
+    // centred again in the box's new size.
     lineClockPosition->move(picRunningOrderClock->width() / 2, picRunningOrderClock->height() / 2);
+    UpdateRunningOrderClock();
 }
 
 } // namespace desk

@@ -30,7 +30,15 @@ void frmBulletinEditor::Form_Activate()
     // Items edited elsewhere show their current titles and lengths; the
     // bulletin's amendments stay.
     ctlBulletin->RefreshBulletin();
-    ParkFocus();
+    parkFocusLater();
+}
+
+void frmBulletinEditor::parkFocusLater()
+{
+    // After the activation has run to its end: the sub-window gives the
+    // focus to a child of its own choosing while it is activated.
+    QMetaObject::invokeMethod(
+        this, [this] { ParkFocus(); }, Qt::QueuedConnection);
 }
 
 void frmBulletinEditor::showEvent(QShowEvent *event)
@@ -46,6 +54,13 @@ void frmBulletinEditor::showEvent(QShowEvent *event)
                 Form_Activate();
             m_wasActive = now;
         });
+        // A sub-window activated before it showed this window: the signal
+        // has already gone. The bulletin was put in just now, so there is
+        // nothing to read again; only the focus is parked.
+        if (frame->mdiArea()->activeSubWindow() == frame && !m_wasActive) {
+            m_wasActive = true;
+            parkFocusLater();
+        }
     }
 }
 
@@ -60,9 +75,18 @@ void frmBulletinEditor::changeEvent(QEvent *event)
     }
 }
 
+namespace {
+// Ctrl+S, with no other modifier.
+bool isSaveKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return key == Qt::Key_S && held == Qt::ControlModifier;
+}
+} // namespace
+
 bool frmBulletinEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     // Seen once, at the widget that has it first: a key any child of this
@@ -70,6 +94,13 @@ bool frmBulletinEditor::eventFilter(QObject *watched, QEvent *event)
     if (!widget || !(widget == this || isAncestorOf(widget)) || !Loaded())
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The window's own save key comes before the main window's shortcuts.
+        if (!isSaveKey(key->key(), key->modifiers()))
+            return QWidget::eventFilter(watched, event);
+        event->accept();
+        return true;
+    }
     if (Form_KeyDown(key->key(), key->modifiers()))
         return true;
     return QWidget::eventFilter(watched, event);
@@ -77,6 +108,12 @@ bool frmBulletinEditor::eventFilter(QObject *watched, QEvent *event)
 
 bool frmBulletinEditor::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (isSaveKey(key, modifiers)) {
+        // The toolbar's Save, whichever control has the focus; the focus
+        // stays where the person was typing.
+        SaveBulletin(false);
+        return true;
+    }
     const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool closes = (key == Qt::Key_Escape && held == Qt::NoModifier) ||
                         (key == Qt::Key_F4 && (held == Qt::AltModifier || held == Qt::ControlModifier));

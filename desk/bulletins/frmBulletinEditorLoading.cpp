@@ -117,11 +117,26 @@ bool frmBulletinEditor::isFrontWindow() const
     return isActiveWindow();
 }
 
+bool frmBulletinEditor::IsUntouchedNewBulletin() const
+{
+    const auto bulletin = NewsBulletin();
+    return bulletin->Reference() == 0 && bulletin->NumberItems() == 0 && !bulletin->IsEdited();
+}
+
 void frmBulletinEditor::ParkFocus()
 {
     // Only the window in front takes the focus; nothing here may fail a
     // command that ends with it.
-    if (!isFrontWindow() || !HScroll1->isVisible() || !HScroll1->isEnabled())
+    if (!isFrontWindow())
+        return;
+    // A new bulletin starts with its title: what the person types names it
+    // (the proposed title selected, so typing replaces it).
+    if (IsUntouchedNewBulletin() && txtItemTitle->isVisible() && txtItemTitle->isEnabled()) {
+        txtItemTitle->setFocus(Qt::OtherFocusReason);
+        txtItemTitle->selectAll();
+        return;
+    }
+    if (!HScroll1->isVisible() || !HScroll1->isEnabled())
         return;
     HScroll1->setFocus(Qt::OtherFocusReason);
 }

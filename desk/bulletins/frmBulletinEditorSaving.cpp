@@ -1,6 +1,6 @@
 // Saving the editor's bulletin through the one bulletin save; the editor's
 // own parts are its copy of a locked bulletin (the header follows it) and
-// showing the title and caption of a copy it saved.
+// showing the title and caption of what it saved.
 #include "frmBulletinEditor.h"
 
 #include "BulletinSaving.h"
@@ -9,6 +9,7 @@
 #include "widgets/windows/MainWindowServices.h"
 
 #include "newscore/controls/bulletin/uBulletin.h"
+#include "newscore/items/cNewsBulletin.h"
 
 #include <QLineEdit>
 
@@ -28,7 +29,15 @@ bool frmBulletinEditor::SaveBulletin(bool SaveCopy)
         if (ql::MainWindowServices *services = ql::mainWindowServices(); services && m_registered)
             services->UpdateWindowCaption(title, this);
     };
-    return SaveNewsBulletin(newsDB(), NewsBulletin(), SaveCopy, steps);
+    const bool saved = SaveNewsBulletin(newsDB(), NewsBulletin(), SaveCopy, steps);
+    // The open-items bar names the bulletin as it was stored, not as it was
+    // loaded (a new one's proposed title).
+    if (saved && !SaveCopy)
+        if (ql::MainWindowServices *services = ql::mainWindowServices(); services && m_registered) {
+            const QString title = NewsBulletin()->Title();
+            services->UpdateWindowCaption(title.isEmpty() ? QStringLiteral("(Bulletin)") : title, this);
+        }
+    return saved;
 }
 
 } // namespace desk

@@ -64,7 +64,8 @@ void frmHTMLEdit::setupDocument()
 
 void frmHTMLEdit::LoadText(const QString &HTMLBody)
 {
-    m_cancelled = false;
+    // Only OK confirms: a show that returns without an answer is a cancel.
+    m_cancelled = true;
     wbBody->setDocumentHTML(HTMLBody);
     wbBody->setEditMode(true);
     // Writing the text replaced the document, and its styles with it.

@@ -37,8 +37,8 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
-    // The cancelled flag of the last showing (set by Cancel, Escape and the
-    // close box, cleared when the text is loaded and by OK).
+    // The cancelled flag of the last showing: set when the text is loaded,
+    // by Cancel, Escape and the close box, cleared only by OK.
     bool Cancelled() const { return m_cancelled; }
 
     // Writes the text into the editor as the dialog shows it: editable,

@@ -1,7 +1,9 @@
 #include "frmSpeakBulletin.h"
 
-#include "dispatch/CartBrowsing.h"
+#include "SpokenVoices.h"
 #include "cNewsSpeech.h"
+
+#include "dispatch/CartBrowsing.h"
 
 #include "carts/AudioManipulation_FN.h"
 #include "interfaces/WindowKinds.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -127,7 +130,9 @@ frmSpeakBulletin::frmSpeakBulletin(QWidget *owner)
     lblVoiceDesc = new QLabel(QStringLiteral("Voice to use:"), fraVoiceOptions);
     listVoices = new QListWidget(fraVoiceOptions);
     listVoices->setObjectName(QStringLiteral("listVoices"));
-    listVoices->setSelectionMode(QAbstractItemView::MultiSelection);
+    // A click chooses one voice; Ctrl or Shift with it adds voices, which
+    // then take turns piece by piece.
+    listVoices->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listVoices->setMinimumHeight(110);
     lblVoiceDesc->setBuddy(listVoices);
     lblRate = new QLabel(QStringLiteral("Speech Rate:"), fraVoiceOptions);
@@ -232,13 +237,22 @@ void frmSpeakBulletin::Form_Load()
     // A renderer of its own for the list, so the speaking one keeps its voice.
     const auto lister = speech::CreateSpeechRenderer();
     const QString chosen = registry.ReadString(kUser, key, kVoices);
+    const QString ownVoice = lister->VoiceName();
     listVoices->clear();
-    for (int32_t voice = 0; voice < lister->VoiceCount(); ++voice) {
-        lister->SelectVoice(voice);
-        const QString name = lister->VoiceName();
-        auto *entry = new QListWidgetItem(name, listVoices);
-        entry->setData(Qt::UserRole, voice);
-        entry->setSelected(chosen.contains(QLatin1Char('|') + name + QLatin1Char('|'), Qt::CaseInsensitive));
+    for (const SpokenVoice &voice : VoicesByName(*lister)) {
+        auto *entry = new QListWidgetItem(voice.name, listVoices);
+        entry->setData(Qt::UserRole, voice.number);
+        entry->setSelected(chosen.contains(QLatin1Char('|') + voice.name + QLatin1Char('|'), Qt::CaseInsensitive));
+    }
+    // Nothing remembered that is installed: the renderer's own voice, else
+    // the first, so the bulletin can be made at once.
+    if (listVoices->selectedItems().isEmpty() && listVoices->count() > 0) {
+        const QList<QListWidgetItem *> own = listVoices->findItems(ownVoice, Qt::MatchExactly);
+        (own.isEmpty() ? listVoices->item(0) : own.first())->setSelected(true);
+    }
+    if (const QList<QListWidgetItem *> selected = listVoices->selectedItems(); !selected.isEmpty()) {
+        listVoices->setCurrentItem(selected.first(), QItemSelectionModel::NoUpdate);
+        listVoices->scrollToItem(selected.first());
     }
     sldRate->setValue(registry.ReadNumber(kUser, key, kVoiceRate, lister->Rate()));
 
@@ -304,8 +318,10 @@ void frmSpeakBulletin::cmdPlayIntCart_Click() { playCart(txtIntHDRef->text()); }
 void frmSpeakBulletin::browseInto(QLineEdit *box)
 {
     QString start = box->text();
+    // The window may be closed while the person chooses.
+    const QPointer<QLineEdit> alive(box);
     const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
-    if (!cart.isEmpty())
+    if (alive && !cart.isEmpty())
         box->setText(cart);
 }
 

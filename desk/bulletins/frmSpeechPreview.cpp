@@ -1,5 +1,6 @@
 #include "frmSpeechPreview.h"
 
+#include "SpokenVoices.h"
 #include "cNewsSpeech.h"
 
 #include "interfaces/WindowKinds.h"
@@ -110,10 +111,8 @@ void frmSpeechPreview::Form_Load()
     m_speech = std::make_unique<cNewsSpeech>();
     speech::SpeechRenderer *renderer = m_speech->SpeechRenderer();
     comboVoice->clear();
-    for (int32_t voice = 0; voice < renderer->VoiceCount(); ++voice) {
-        renderer->SelectVoice(voice);
-        comboVoice->addItem(renderer->VoiceName(), voice);
-    }
+    for (const SpokenVoice &voice : VoicesByName(*renderer))
+        comboVoice->addItem(voice.name, voice.number);
     if (comboVoice->count() > 0) {
         comboVoice->setCurrentIndex(0);
         comboVoice_Click();

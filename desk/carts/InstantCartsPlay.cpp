@@ -92,8 +92,11 @@ int16_t PlayInstantCart(int16_t Index, bool &CueOnly, int16_t &Source)
         return 0;
     }
     const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
-    if (!players) {
+    if (!players || players->Count() == 0) {
         trace(QStringLiteral("Exit PlayInstantCart as no player found"), qlGeneral::tiOutdent);
+        // A person who pressed the cart hears why nothing plays.
+        if (Source == audiostore::psKey || Source == audiostore::psMouse || Source == audiostore::psCommand)
+            AudioPlayer_FN::ReportNoPlayers();
         return 0;
     }
 

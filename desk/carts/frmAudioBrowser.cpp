@@ -23,6 +23,7 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,6 +109,8 @@ frmAudioBrowser::frmAudioBrowser(QWidget *owner)
     connect(ctlBrowser, &uAudioBrowser::CartSelected, this, &frmAudioBrowser::ctlBrowser_CartSelected);
     connect(ctlBrowser, &uAudioBrowser::CartChosen, this, &frmAudioBrowser::ctlBrowser_CartChosen);
     connect(ctlBrowser, &uAudioBrowser::PlayCart, this, &frmAudioBrowser::ctlBrowser_PlayCart);
+    connect(ctlBrowser, &uAudioBrowser::Command, this, &frmAudioBrowser::ctlBrowser_Command);
+    connect(ctlBrowser, &uAudioBrowser::CartMouseUp, this, &frmAudioBrowser::ctlBrowser_CartMouseUp);
 
     // Loading.
     resize(ql::twips(this, limitsOf(2).minWidth), height());
@@ -144,7 +147,25 @@ void frmAudioBrowser::Show()
 
 void frmAudioBrowser::ShowModal()
 {
+    // Whoever shows it modally waits for a choice.
+    const bool wasChoosing = m_choosing;
+    setChoosing(true);
     desk::ShowModal(*this);
+    setChoosing(wasChoosing);
+}
+
+void frmAudioBrowser::setChoosing(bool choosing)
+{
+    m_choosing = choosing;
+    showHint();
+}
+
+void frmAudioBrowser::showHint()
+{
+    ctlBrowser->setHint(choosing()
+                            ? QStringLiteral("Enter or double-click chooses the cart, F2 edits it, Space plays it; "
+                                             "right-click for more")
+                            : controls::uAudioBrowser::DefaultHint());
 }
 
 QString frmAudioBrowser::HDReference() const
@@ -180,11 +201,7 @@ void frmAudioBrowser::ctlBrowser_ItemsToPad(const std::shared_ptr<audiostore::HD
     controls::uPad *pad = ShowPadWindow();
     if (!pad)
         return;
-    for (int i = 1; i <= items->Count(); ++i)
-        if (const std::shared_ptr<audiostore::HDItem> item = items->Item(i))
-            pad->AddEntry(item->HDReference(), false);
-    pad->EndUpdate();
-    pad->Refresh();
+    pad->AddHDItems(*items);
 }
 
 void frmAudioBrowser::ctlBrowser_DisplayModeChanged(int mode)
@@ -202,8 +219,16 @@ void frmAudioBrowser::ctlBrowser_DisplayModeChanged(int mode)
 void frmAudioBrowser::ctlBrowser_EditCart(const QString &cart)
 {
     const std::shared_ptr<audiostore::DuzoRazAudio> store = programObjects().DuzoRazAudio;
-    if (store && audiostore::GetStoredCart(store.get(), cart))
-        AudioEditor_FN::EditHDItem(nullptr, cart);
+    if (!store || !audiostore::GetStoredCart(store.get(), cart))
+        return;
+    Form *editor = AudioEditor_FN::EditHDItem(nullptr, cart);
+    // The editor lies in the main window: it comes in front of this window,
+    // which stays open behind it.
+    if (editor && isVisible() && !isModal()) {
+        QWidget *main = editor->window().window();
+        main->raise();
+        main->activateWindow();
+    }
 }
 
 void frmAudioBrowser::ctlBrowser_ImportCD(const QString &cart)
@@ -226,8 +251,12 @@ void frmAudioBrowser::ctlBrowser_CartSelected(const QString &cart)
         speak(Desk4_Common_API::GetItemSpeechText(QVariant(item->HDReference()), true));
 }
 
-void frmAudioBrowser::ctlBrowser_CartChosen(const QString &)
+void frmAudioBrowser::ctlBrowser_CartChosen(const QString &cart)
 {
+    if (!choosing()) {
+        ctlBrowser_EditCart(cart);
+        return;
+    }
     stopSpeaking();
     m_cancelled = false;
     if (isModal())
@@ -244,6 +273,23 @@ void frmAudioBrowser::ctlBrowser_PlayCart(const QString &cart)
         return;
     if (const auto item = audiostore::GetStoredCart(store.get(), cart))
         players->PlayHDItem(*item, 0, 0);
+}
+
+void frmAudioBrowser::ctlBrowser_Command(const QString &key, bool &Handled)
+{
+    if (key.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        return;
+    if (frmMain *main = MainWindow())
+        Handled = main->DeleteBrowserCart(ctlBrowser);
+}
+
+void frmAudioBrowser::ctlBrowser_CartMouseUp(int Button, int, int, int)
+{
+    // The browser has made the cart under the pointer its current one.
+    if (Button != 2)
+        return;
+    if (frmMain *main = MainWindow())
+        main->PopupCartMenu(QCursor::pos(), ctlBrowser);
 }
 
 void frmAudioBrowser::Form_Activate()

@@ -1,11 +1,14 @@
 #pragma once
 // The cart browser window, "Audio Browser": one for the whole run, made and
 // loaded hidden at start-up and hidden, not unloaded, between uses. It hosts
-// the cart browser control and carries out its requests: a cart chosen
-// (double click, Enter) hides the window with Cancelled False; Escape and
-// the close box hide it with Cancelled True. Callers preset HDReference,
-// show it (AudioManipulation_FN::BrowseForCart) and read Cancelled and
-// HDReference afterwards.
+// the cart browser control and carries out its requests. While a caller
+// waits for a choice (shown modally, or with Choosing set, as
+// AudioManipulation_FN::BrowseForCart does) a double click or Enter on a
+// cart chooses it: the window hides with Cancelled False. Otherwise they
+// open the cart in the audio editor as F2 does, and the window stays.
+// Escape and the close box hide it with Cancelled True. A right click offers
+// the main window's cart menu for the cart under the pointer. Callers preset
+// HDReference, show it and read Cancelled and HDReference afterwards.
 //
 // The window's size follows the browser's display mode: fixed at 10950 by
 // 9000 twips for the list with details (1), 5610 to 90000 wide and 7060 high
@@ -53,6 +56,8 @@ public:
     int DisplayMode() const override;
     void setDisplayMode(int mode) override;
     void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user) override;
+    void setChoosing(bool choosing) override;
+    bool Choosing() const { return m_choosing; }
 
     controls::uAudioBrowser *ctlBrowser;
 
@@ -73,6 +78,8 @@ public:
     void ctlBrowser_CartSelected(const QString &cart);
     void ctlBrowser_CartChosen(const QString &cart);
     void ctlBrowser_PlayCart(const QString &cart);
+    void ctlBrowser_Command(const QString &key, bool &Handled);
+    void ctlBrowser_CartMouseUp(int Button, int Shift, int X, int Y);
 
 protected:
     void Form_QueryUnload(bool &Cancel, int UnloadMode) override;
@@ -87,8 +94,13 @@ private:
     void cancelAndHide();
     void Form_Activate();
 
+    // Enter and a double click choose rather than open.
+    bool choosing() const { return m_choosing; }
+    void showHint();
+
     QString m_description;
     bool m_cancelled = false;
+    bool m_choosing = false;
 };
 
 } // namespace desk

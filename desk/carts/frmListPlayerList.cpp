@@ -77,6 +77,15 @@ void frmListPlayerList::setcListPlayer(playout::ListPlayer *list)
                 [this](int32_t code, int16_t) { cListPlayer_PlayerEvent(code); });
 }
 
+void frmListPlayerList::setMiniPlayer(controls::uMiniPlayer *mini)
+{
+    if (m_mini)
+        m_mini->removeEventFilter(this);
+    m_mini = mini;
+    if (m_mini)
+        m_mini->installEventFilter(this);
+}
+
 void frmListPlayerList::SetFloating(bool &bFloating)
 {
     const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -174,10 +183,15 @@ void frmListPlayerList::cListPlayer_PlayerEvent(int32_t EventReference)
     case playout::kListEventEntriesToShow:
         UpdateDisplay();
         setEnabled(true);
+        if (m_mini && !m_mini->isVisible()) {
+            m_waitingForMini = true;
+            break;
+        }
         show();
         break;
     case playout::kListEventNothingToShow:
         hide();
+        m_waitingForMini = false;
         m_minimised = false;
         picCarts->setVisible(true);
         break;
@@ -240,6 +254,31 @@ bool frmListPlayerList::eventFilter(QObject *watched, QEvent *event)
     if (watched == pnlMinimise && event->type() == QEvent::MouseButtonRelease) {
         pnlMinimise_Click();
         return true;
+    }
+    if (m_mini && watched == m_mini) {
+        switch (event->type()) {
+        case QEvent::Hide:
+            // Over nothing, the window would cover whatever lies there.
+            if (isVisible()) {
+                m_waitingForMini = true;
+                hide();
+            }
+            break;
+        case QEvent::Show:
+            if (m_waitingForMini) {
+                m_waitingForMini = false;
+                UpdateDisplay();
+                show();
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (isVisible())
+                UpdateDisplay();
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

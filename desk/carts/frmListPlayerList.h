@@ -37,7 +37,11 @@ public:
     // The list shown and the mini player the window stands over.
     playout::ListPlayer *cListPlayer() const { return m_list; }
     void setcListPlayer(playout::ListPlayer *list);
-    void setMiniPlayer(controls::uMiniPlayer *mini) { m_mini = mini; }
+    // The window stands over its mini player: while the mini player is not
+    // on the screen (the players bar hidden for the on-air display) the
+    // window waits hidden, and it comes back with the mini player when the
+    // list still has something to show.
+    void setMiniPlayer(controls::uMiniPlayer *mini);
 
     // True: the window stays above the others (and comes to the front when
     // shown); False: it no longer does.
@@ -80,6 +84,8 @@ private:
     playout::ListPlayer *m_list = nullptr;
     QPointer<controls::uMiniPlayer> m_mini;
     bool m_minimised = false;
+    // The list had something to show while the mini player was away.
+    bool m_waitingForMini = false;
     int m_heightTwips = 0;
     int m_topTwips = 0;
     QLabel *m_title;

@@ -107,14 +107,17 @@ void frmPad::ctlPad_BrowseForCart(QString &Cart)
         return;
     Form *form = browsers.first();
     auto &browser = dynamic_cast<IfrmAudioBrowser &>(*form);
-    browser.setHDReference(Cart.isEmpty() ? AudioManipulation_FN::GetNextFreePersonalCart() : Cart);
+    browser.setHDReference(Cart.isEmpty() ? AudioManipulation_FN::FindNextFreePersonalCart() : Cart);
     browser.setCurrentUser(loggedOnUser());
     const QPointer<frmPad> self(this);
     const QPointer<QWidget> window(&form->window());
     setEnabled(false);
+    browser.setChoosing(true);
     browser.Show();
     while (window && browser.Visible())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (window && Forms::All().contains(form))
+        browser.setChoosing(false);
     if (!self)
         return;
     setEnabled(true);

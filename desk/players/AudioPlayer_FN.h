@@ -104,6 +104,13 @@ using CartSave = std::function<int32_t(audiostore::DuzoRazAudio &store, const QS
                                        int32_t fieldMask, bool final, bool mayCreate)>;
 void setCartSave(CartSave save);
 
+// Plain words for a person whose press or recording cannot work on this
+// workstation (built with the cart routines, carts/AudioPlayer_FNNotices.cpp):
+// no player is set up (and where to set players up), or no input device
+// was found to record from.
+void ReportNoPlayers();
+void ReportNoInputDevice();
+
 // Stamps a player's play-log entry before it is written (nothing for a null
 // entry): this computer's name, this workstation's number, the item's value
 // (flag kPlayLogWithItemValue), the user's login name ("<Unknown>" without

@@ -138,6 +138,9 @@ private:
     void UpdateCaption();
     // "<Untitled>" for an empty title or one of blanks, for the questions.
     QString QuestionTitle() const;
+    // When another audio item holds the item's cart: says so by its title,
+    // offers to open it, and answers true (nothing is to be saved).
+    bool offerTheCartsItem(newscore::cNewsDB &db);
     // A field change goes into the item: one is shown and not loading.
     bool TakesEdits() const;
     // The cart's item from the store, or null.

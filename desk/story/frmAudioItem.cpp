@@ -1,6 +1,7 @@
 // Showing the audio item, its fields, saving, the toolbar and closing.
 #include "frmAudio.h"
 
+#include "dispatch/Desk4_FN.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
@@ -199,12 +200,33 @@ bool frmAudio::SaveDetails()
         return false;
     }
     const auto db = newsDB();
+    if (db && offerTheCartsItem(*db))
+        return false;
     bool saved = false;
     RunHandler("saving the audio item", [&] { saved = db && db->SaveAudio(mclsAudio, true); });
     if (!saved)
         return false;
     auto same = mclsAudio;
     setNewsAudio(same);
+    return true;
+}
+
+bool frmAudio::offerTheCartsItem(newscore::cNewsDB &db)
+{
+    // A cart has one audio item. The database refuses a second one as well
+    // (two workstations at once); this says so before, in plain words.
+    const int32_t holder = db.GetAudioReferenceByHDRef(mclsAudio->HDReference());
+    if (holder == 0 || holder == mclsAudio->Reference())
+        return false;
+    const std::shared_ptr<newscore::cNewsAudio> existing = db.GetAudio(holder);
+    if (!existing)
+        return false;
+    const QString title = existing->Title().trimmed().isEmpty() ? QStringLiteral("<Untitled>") : existing->Title();
+    if (services::msgBox(QStringLiteral("Cart %1 already has the audio item '%2', so this one cannot be saved for "
+                                        "it.\n\nDo you want to open '%2'?")
+                             .arg(mclsAudio->HDReference().trimmed(), title),
+                         services::vbYesNo | services::vbExclamation, product()) == services::vbYes)
+        Desk4_FN::OpenAudio(existing);
     return true;
 }
 

@@ -114,7 +114,7 @@ bool MakeServerDatabaseFolder(const DatabaseAddress &address, QString *error)
     const std::optional<database::ServerParameters> server = database::ServerParameters::parse(address.connectText, &why);
     if (!server)
         return fail(error, why);
-    if (!QDir::isAbsolutePath(address.location) || !QDir().mkpath(address.location))
+    if (!QDir::isAbsolutePath(address.location) || !config::MakeFolder(address.location))
         return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
     const DatabaseFolder::Owner owner = ownerOf(address, &*server);
     const QString other = DatabaseFolder::OtherOwner(address.location, owner, QString());

@@ -19,9 +19,36 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// Whether XML 1.0 lets a document hold the character: a control character
+// other than tab, line feed and carriage return, U+FFFE or U+FFFF makes a
+// strict reader refuse the whole feed.
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text without what XML cannot hold: forbidden characters and halves of
+// surrogate pairs that stand alone are left out, everything else is kept.
+QString withoutForbiddenCharacters(const QString &text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            kept += c;
+            kept += text.at(++i);
+        } else if (!c.isSurrogate() && allowedInXml(c.unicode())) {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
 QString escaped(const QString &text)
 {
-    return TemplateText::EscapeValue(text, true);
+    return TemplateText::EscapeValue(withoutForbiddenCharacters(text), true);
 }
 
 QString attribute(const QString &name, const QString &value)

@@ -5,8 +5,9 @@
 // settings load and save the channel fields.
 //
 // The feed is UTF-8 and says so; texts and attribute values are escaped, so
-// a "&" in a title or a link keeps the feed well-formed. A value holding
-// markup is written as its plain text.
+// a "&" in a title or a link keeps the feed well-formed, and characters XML
+// 1.0 forbids (control characters, lone surrogates) are left out. A value
+// holding markup is written as its plain text.
 //
 // Namespaces of the root element:
 //   rdf  http://www.w3.org/1999/02/22-rdf-syntax-ns#

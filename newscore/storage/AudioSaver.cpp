@@ -174,6 +174,16 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
     }
     if (!written) {
         WriteTrace(QStringLiteral("Couldn't save Audio - ") + failure);
+        // A cart has one audio item: one saved meanwhile (on another
+        // workstation, say) is told in plain words, with its title.
+        if (const auto holder = otherItemOfCart(cart, newReference)) {
+            if (!m_context.silentMode)
+                services::msgBox(QStringLiteral("The audio item could not be saved: cart %1 already has the audio "
+                                                "item '%2'.")
+                                     .arg(audio.HDReference().trimmed(), *holder),
+                                 services::vbExclamation);
+            return false;
+        }
         qlGeneral::ReportProblem(QStringLiteral("saving an Audio Item to the database (Cart ") + audio.HDReference() +
                                      QStringLiteral(") "),
                                  failure, m_context.silentMode);
@@ -181,6 +191,21 @@ bool AudioSaver::writeRow(cNewsAudio &audio, double now)
     }
     audio.setReference(newReference);
     return true;
+}
+
+std::optional<QString> AudioSaver::otherItemOfCart(const QString &storedCart, int32_t reference) const
+{
+    if (storedCart.isEmpty())
+        return std::nullopt;
+    database::Query row = m_context.connection->query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 <> ?")
+            .arg(Connection::quote(A::Title), Connection::quote(A::Table), Connection::quote(A::HDReference),
+                 Connection::quote(A::Reference)),
+        {storedCart, reference});
+    if (!row.isOk() || !row.next())
+        return std::nullopt;
+    const QString title = row.value(0).toString().trimmed();
+    return title.isEmpty() ? QStringLiteral("<Untitled>") : title;
 }
 
 bool AudioSaver::mayAlterCart(const QString &cart) const

@@ -8,7 +8,8 @@
 // notice are written in one transaction; the history and the notice are side
 // records whose failure is undone alone and never fails the save. A row that
 // cannot be written (another item's cart number, a lost connection) leaves
-// the database as it was, is reported, and the cart is not touched: the cart
+// the database as it was, is reported (a cart another item holds as such,
+// with that item's title), and the cart is not touched: the cart
 // is changed only after the row is committed, so a failed save never leaves
 // the audio store ahead of the news database, and the store's own "cart
 // saved" event, which refreshes or adds the cart's row, always finds the row
@@ -21,10 +22,10 @@
 #include "StorageContext.h"
 
 #include <cstdint>
+#include <QString>
 #include <memory>
+#include <optional>
 #include <utility>
-
-class QString;
 
 namespace qlGeneral {
 class TraceScope;
@@ -61,6 +62,9 @@ private:
     bool databaseOpen();
     bool writeRow(cNewsAudio &audio, double now);
     bool mayAlterCart(const QString &cart) const;
+    // The title of another item than `reference` stored for the cart (in
+    // its stored form); none when no other item holds it.
+    std::optional<QString> otherItemOfCart(const QString &storedCart, int32_t reference) const;
     void updateCart(const cNewsAudio &audio);
     // A missing precondition: reported only to the editing program.
     void reportMissing(const QString &action) const;

@@ -33,6 +33,11 @@ int16_t saturate(double value)
     return int16_t(std::clamp(std::lround(value), long(-32768), long(32767)));
 }
 
+QString otherFormatMessage()
+{
+    return QStringLiteral("The audio to put in has another rate or channel count than the open audio");
+}
+
 } // namespace
 
 AudioDocument::AudioDocument(QObject *parent) : QObject(parent) {}
@@ -98,6 +103,7 @@ void AudioDocument::clampRange(int64_t &first, int64_t &last) const
 
 void AudioDocument::reset(int rate, int channels)
 {
+    ++m_identity;
     m_rate = rate;
     m_channels = channels;
     m_content = {};
@@ -296,6 +302,8 @@ int32_t AudioDocument::replace(int64_t first, int64_t last, const PieceList &ins
         return rc;
     if (!hasAudio())
         return fail(afeInvalidArgument, QStringLiteral("There is no audio"));
+    if (!insert.holdsFormat(m_rate, m_channels))
+        return fail(afeInvalidArgument, otherFormatMessage());
     clampRange(first, last);
     commit(m_content.replaced(first, last, insert));
     if (done)
@@ -411,6 +419,8 @@ int32_t AudioDocument::mix(int64_t at, const PieceList &incoming, double existin
     std::shared_ptr<SampleSource> target;
     if (const int32_t rc = prepareEdit(QStringLiteral("There is no audio to mix into"), target))
         return rc;
+    if (!incoming.holdsFormat(m_rate, m_channels))
+        return fail(afeInvalidArgument, otherFormatMessage());
     at = std::clamp<int64_t>(at, 0, length());
     const int64_t total = incoming.length();
     const int64_t last = std::min(length(), at + total);

@@ -56,6 +56,9 @@ public:
     QString lastMessage() const { return m_message; }
     // 0, or the error of the last operation that ran on the worker.
     int32_t lastJobError() const { return m_jobError; }
+    // Changes whenever other audio is opened, made or closed, so pieces
+    // taken from the content can tell whether they still belong to it.
+    uint64_t audioIdentity() const { return m_identity; }
 
     // The folder of the work files; "" is the system's temporary folder.
     void setTemporaryFolder(const QString &folder) { m_folder = folder; }
@@ -78,7 +81,9 @@ public:
     // Frames [first, last) into a 16-bit PCM WAV file.
     int32_t writeWav(const QString &path, int64_t first, int64_t last);
 
-    // Edits. A range [first, last) is held within the audio. `done` runs on
+    // Edits. A range [first, last) is held within the audio. Pieces handed
+    // in must be of the document's rate and channels (else afeInvalidArgument).
+    // `done` runs on
     // the user-interface thread when the operation succeeded, before
     // AudioChanged, with the first frame and the length of what it put in.
     using Done = std::function<void(int64_t first, int64_t length)>;
@@ -174,6 +179,7 @@ private:
 
     int m_rate = 0;
     int m_channels = 0;
+    uint64_t m_identity = 0;
     PieceList m_content;
     std::vector<PieceList> m_undo;
     std::vector<PieceList> m_redo;

@@ -205,6 +205,10 @@ int32_t saveAudio(const SaveRequest &request, const std::function<void(double)> 
 {
     if (const int32_t rc = checkSaveTarget(request.path, message))
         return rc;
+    if (!request.pieces.holdsFormat(request.rate, request.channels)) {
+        message = QStringLiteral("The audio to write is not at the rate and channels given");
+        return afeInvalidArgument;
+    }
     const QFileInfo target(request.path);
     const QString partial = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.saving").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(12)));

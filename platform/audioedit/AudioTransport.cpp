@@ -288,7 +288,8 @@ bool AudioTransport::record(int64_t at, int64_t replaceEnd)
     m_inputCallback = std::make_unique<Input>(*this, threshold);
     m_input = playout::AudioDevice::open(audiofile::WaveDevices::InputDeviceName(m_recordingNumber),
                                          playout::AudioDevice::Input, {});
-    if (!m_input->start(m_inputCallback.get())) {
+    // Without an input device a recording would only be silence.
+    if (m_input->standsIn() || !m_input->start(m_inputCallback.get())) {
         m_input.reset();
         m_recordWriter.reset();
         return false;

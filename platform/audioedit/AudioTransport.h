@@ -61,6 +61,8 @@ public:
     // Ends playing or recording; a recording becomes one edit of the
     // document (replacing [at, replaceEnd) given to record()).
     void stop();
+    // Records from the input device at `at`; false when it cannot start or
+    // no input device was found (the stand-in would record silence).
     bool record(int64_t at, int64_t replaceEnd);
 
     // The devices in use (tests step the null device).

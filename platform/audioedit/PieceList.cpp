@@ -63,6 +63,13 @@ PieceList PieceList::replaced(int64_t first, int64_t last, const PieceList &inse
     return PieceList(std::move(out));
 }
 
+bool PieceList::holdsFormat(int rate, int channels) const
+{
+    return std::all_of(m_pieces.begin(), m_pieces.end(), [rate, channels](const Piece &piece) {
+        return piece.source->rate() == rate && piece.source->channels() == channels;
+    });
+}
+
 bool PieceList::read(int64_t first, int64_t count, int16_t *out, int channels) const
 {
     if (count <= 0)
@@ -76,6 +83,8 @@ bool PieceList::read(int64_t first, int64_t count, int16_t *out, int channels) c
             const int64_t n = std::min(piece.length - from, count - done);
             if (n <= 0)
                 continue;
+            if (piece.source->channels() != channels)
+                return false;
             if (!piece.source->read(piece.start + from, n, out + done * channels))
                 return false;
             done += n;

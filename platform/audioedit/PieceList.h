@@ -33,7 +33,13 @@ public:
     // This list with frames [first, last) replaced by `insert`.
     PieceList replaced(int64_t first, int64_t last, const PieceList &insert) const;
 
+    // True when every piece comes from a source of this rate and channel
+    // count (an empty list holds any format).
+    bool holdsFormat(int rate, int channels) const;
+
     // Reads `count` interleaved frames from `first` (past the end: silence).
+    // False on a read failure, or a piece whose source has another channel
+    // count than `channels` (its frames would not fit `out`).
     bool read(int64_t first, int64_t count, int16_t *out, int channels) const;
     // The lowest and highest sample of a channel over [first, last).
     std::pair<int16_t, int16_t> range(int64_t first, int64_t last, int channel) const;

@@ -2,9 +2,12 @@
 // Bringing an audio file into a cart (DuzoRazAudio::ImportAudioFile): the
 // file's audio becomes the cart's file, converted through the store's copier
 // when the store's format asks for it; the cart's item takes the file's
-// details, its type, format and lengths, and is saved. The cart's old file is
-// put aside until the save has succeeded, so a failure leaves the cart as it
-// was. Works through the store's public operations only.
+// details, its type, format and lengths. A damaged file is refused before
+// anything is written. The new audio is written beside the cart's file as a
+// store temporary, with the cart's details already in it, and the store puts
+// it in place and writes the catalogue in one step that holds the cart's row
+// (DuzoRazAudio::commitImport), so a failure, a refusal or a crash leaves the
+// cart as it was or whole.
 
 #include "audiostore/CartFileCopier.h"
 
@@ -23,8 +26,20 @@ public:
 
     bool Import(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
                 const QString &metadata);
+    // Details that came with the file from elsewhere (a transport file's
+    // description): every field but the audio file's own, and the timing
+    // points' actions, go onto the cart after the details the file carries,
+    // the timing held within the new audio. Null: none.
+    void setCarriedDetails(std::shared_ptr<const HDItem> details) { m_carried = std::move(details); }
     QString error() const { return m_error; }
     int32_t errorNumber() const { return m_errorNumber; }
+
+    // The length in seconds the file's headers give (a WAV file's data, an
+    // MP3 file's frame count): quick; -1 for a file without audio.
+    static float MeasuredLength(const QString &file);
+    // Keeps the item's timing points within `length` seconds (details that
+    // came with audio of another length).
+    static void FitTiming(HDItem &item, float length);
 
     // Sets the item's fields named by "Name=Value" pairs separated by blanks
     // (the store's column names: ContentTypeNumber, CategoryNumber, Title,
@@ -33,11 +48,13 @@ public:
 
 private:
     bool fail(int32_t number, const QString &text);
-    bool placeAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo, bool move,
-                    QString *placed);
+    // The audio of `file` as a new store temporary beside `target`: copied,
+    // converted or moved there. "" on failure.
+    QString freshAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo, bool move);
 
     DuzoRazAudio &m_store;
     std::shared_ptr<CartFileCopier> m_copier;
+    std::shared_ptr<const HDItem> m_carried;
     QString m_error;
     int32_t m_errorNumber = 0;
 };

@@ -88,6 +88,8 @@ void HDItem::setValue(CartField field, const QVariant &value)
         m_format->setFormatKey(typed.toString());
         return;
     }
+    if (info.group == cfgTiming && m_values[size_t(field)] != typed)
+        m_waveformRedraw = true;
     m_values[size_t(field)] = typed;
 }
 

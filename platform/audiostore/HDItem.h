@@ -43,6 +43,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -105,7 +106,11 @@ public:
     // exactly -1 a new cart. (units) is accepted and not used.
     float Length(int units = 1) const { return real(CartField::Length); }
     void setLength(float seconds, int units = 1) { set(CartField::Length, seconds); }
-    bool WaveformRedraw() const { return false; }
+    // True once a timing point has changed since a waveform view last drew
+    // the item (uWaveform::Redraw clears it), so a view showing the points
+    // knows to draw them again.
+    bool WaveformRedraw() const { return m_waveformRedraw; }
+    void setWaveformRedraw(bool redraw) { m_waveformRedraw = redraw; }
 
     // --- Texts ----------------------------------------------------------------
     QString Title() const { return text(CartField::Title); }
@@ -239,6 +244,10 @@ public:
     void setHookEnd(float s, int units = 1) { set(DetailSetField(CartField::HookEnd1, units), s); }
     float Extro(int units = 1) const { return real(DetailSetField(CartField::Extro1, units)); }
     void setExtro(float s, int units = 1) { set(DetailSetField(CartField::Extro1, units), s); }
+    // How long the newsroom times the cart (a bulletin's running order, an
+    // audio item's duration): its extro point, or its length when no extro
+    // was ever set, as a recording has none.
+    float TimedLength() const { return Extro(1) > 0 ? Extro(1) : std::max(0.0f, Length()); }
     // A timing point by number, of detail set 1: kTimingPointExtro (1) is
     // the extro, the one the story lists read; 0 for numbers not listed.
     float TimingPoint(int point) const;
@@ -330,6 +339,7 @@ private:
     QDateTime m_modifiedUtc;
     bool m_contentTypeFromName = false;
     bool m_categoryFromName = false;
+    bool m_waveformRedraw = false;
 };
 
 // TimingPoint numbers.

@@ -132,12 +132,18 @@ public:
     virtual bool Stop(int32_t mode) = 0;
     // Pauses a running recording (or resumes a paused one); false when refused.
     virtual bool Pause() { return false; }
+    // Records again: a paused recording resumes, a running one carries on;
+    // false when nothing is being recorded.
+    virtual bool Resume() { return false; }
     // How the last recording ended: 0 or more when what was recorded was
     // written out, below 0 when it failed.
     virtual int32_t Result() const { return 0; }
     // True while a recording (armed, running or paused) goes into the cart
     // (any form of its number).
     virtual bool HoldsCart(const QString &cart) const { return false; }
+    // False when no input device was found (the recorder stands in with
+    // one that hears nothing): a recording would only be silence.
+    virtual bool HasInputDevice() const { return true; }
 };
 
 class Players : public QObject {

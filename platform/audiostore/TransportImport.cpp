@@ -1,8 +1,13 @@
 // Bringing a transport file (TransportFile.h) into a cart: the package is
 // unpacked into a temporary folder, its description read, and its audio
-// file imported with the details it carries and the description's content
-// type and category. The temporary folder goes whatever happens.
+// file imported with the description's details (title, artists, timing
+// points and their actions, dates, notes, content type and category) over
+// the details the audio file carries. The temporary folder goes whatever
+// happens.
+#include "audiostore/CartField.h"
+#include "audiostore/CartImporter.h"
 #include "audiostore/DuzoRazAudio.h"
+#include "audiostore/HDItem.h"
 #include "audiostore/TransportFile.h"
 
 #include "zip/ZipReader.h"
@@ -21,7 +26,48 @@ struct TransportDescriptionFields {
     QString audioFile;
     QString category;
     QString contentType;
+    // The cart as the description tells it; null for a description without
+    // its details (a package of an older kind).
+    std::shared_ptr<HDItem> details;
 };
+
+// The <details> element: one element per stored field, named as its column.
+void readDetails(QXmlStreamReader &xml, HDItem &item)
+{
+    while (xml.readNextStartElement()) {
+        CartField field;
+        if (CartFieldByName(xml.name().toString(), &field))
+            item.setValue(field, xml.readElementText());
+        else
+            xml.skipCurrentElement();
+    }
+}
+
+// The <actions> element: the timing points' actions that are set.
+void readActions(QXmlStreamReader &xml, HDItem &item)
+{
+    while (xml.readNextStartElement()) {
+        if (xml.name() != QLatin1String("action")) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const auto attributes = xml.attributes();
+        bool setOk = false;
+        bool pointOk = false;
+        const int set = attributes.value(QLatin1String("set")).toInt(&setOk);
+        const int point = attributes.value(QLatin1String("point")).toInt(&pointOk);
+        const int line = attributes.value(QLatin1String("line")).toInt();
+        const int type = attributes.value(QLatin1String("type")).toInt();
+        const QString command = xml.readElementText();
+        if (!setOk || !pointOk || set < 1 || set > 3 || point < 0 || point >= kTimingPointCount)
+            continue;
+        if (const auto action = item.Action(static_cast<ActionPoint>(point), set)) {
+            action->setCommand(command);
+            action->setHardwareLine(line >= 0 && line <= kMaxHardwareLine ? line : 0);
+            action->setHardwareType(type >= haClear && type <= haPulse ? type : haClear);
+        }
+    }
+}
 
 // The first "song" or "link" of one description file.
 bool readDescriptionFile(const QString &path, TransportDescriptionFields *fields)
@@ -37,17 +83,27 @@ bool readDescriptionFile(const QString &path, TransportDescriptionFields *fields
             xml.skipCurrentElement();
             continue;
         }
+        auto details = std::make_shared<HDItem>();
+        bool detailed = false;
         while (xml.readNextStartElement()) {
             const QString name = xml.name().toString();
-            if (name == QLatin1String("audiofile"))
+            if (name == QLatin1String("audiofile")) {
                 fields->audioFile = xml.readElementText().trimmed();
-            else if (name == QLatin1String("category"))
+            } else if (name == QLatin1String("category")) {
                 fields->category = xml.readElementText().trimmed();
-            else if (name == QLatin1String("contenttype"))
+            } else if (name == QLatin1String("contenttype")) {
                 fields->contentType = xml.readElementText().trimmed();
-            else
+            } else if (name == QLatin1String("details")) {
+                readDetails(xml, *details);
+                detailed = true;
+            } else if (name == QLatin1String("actions")) {
+                readActions(xml, *details);
+            } else {
                 xml.skipCurrentElement();
+            }
         }
+        if (detailed)
+            fields->details = details;
         return !xml.hasError();
     }
     return false;
@@ -110,8 +166,14 @@ bool DuzoRazAudio::ImportTransportFile(const QString &cart, const QString &packa
                                 numberPair(QStringLiteral("CategoryNumber"), description.category)})
         if (!pair.isEmpty())
             metadata << pair;
-    return ImportAudioFile(cart, audio.absoluteFilePath(), flags | cifReadDetails | cifApplyMetadata, package,
-                           metadata.join(QLatin1Char(' ')));
+    // The description's details are what a transport file exists to carry:
+    // they go over whatever the audio file itself carries.
+    CartImporter importer(*this, m_copier);
+    importer.setCarriedDetails(description.details);
+    if (importer.Import(cart, audio.absoluteFilePath(), flags | cifReadDetails | cifApplyMetadata, package,
+                        metadata.join(QLatin1Char(' '))))
+        return true;
+    return fail(importer.errorNumber(), importer.error());
 }
 
 } // namespace audiostore

@@ -12,6 +12,7 @@ namespace {
 
 std::atomic<bool> g_nullOnly{false};
 std::atomic<bool> g_stepped{false};
+std::atomic<double> g_nullPace{1.0};
 
 } // namespace
 
@@ -26,10 +27,16 @@ bool AudioDevice::nullOnly()
     return g_nullOnly.load();
 }
 
+void AudioDevice::setNullPace(double factor)
+{
+    g_nullPace = factor > 0 ? factor : 1.0;
+}
+
 std::unique_ptr<AudioDevice> AudioDevice::open(const QString &name, Direction direction, const Tracer &trace)
 {
     const QString which = direction == Output ? QStringLiteral("output") : QStringLiteral("input");
     const QString shown = name.isEmpty() ? QStringLiteral("(default)") : name;
+    bool standsIn = false;
     if (!g_nullOnly.load()) {
         QString why;
         if (std::unique_ptr<AudioDevice> device = PortAudioDevice::open(name, direction, why)) {
@@ -38,9 +45,12 @@ std::unique_ptr<AudioDevice> AudioDevice::open(const QString &name, Direction di
         }
         trace(QStringLiteral("The %1 device %2 is not available (%3): using the null device").arg(which, shown, why),
               1);
+        standsIn = true;
     }
-    return std::make_unique<NullAudioDevice>(name, direction,
-                                             g_stepped.load() ? NullAudioDevice::Stepped : NullAudioDevice::Paced);
+    auto device = std::make_unique<NullAudioDevice>(
+        name, direction, g_stepped.load() ? NullAudioDevice::Stepped : NullAudioDevice::Paced, g_nullPace.load());
+    static_cast<AudioDevice &>(*device).m_standsIn = standsIn;
+    return device;
 }
 
 void AudioDevice::runCallback(AudioCallback *callback, const int16_t *input, int16_t *output, int frames)

@@ -39,6 +39,13 @@ public:
     // Stops the calls; when it returns, none runs any more.
     virtual void stop() = 0;
     virtual bool isNull() const = 0;
+    // A null device opened because the sound card asked for could not be
+    // (rather than by nullOnly()): nothing real is behind it.
+    bool standsIn() const { return m_standsIn; }
+    // Whether the device's frames come at a pace of its own (a sound card,
+    // a paced null device) rather than as its owner steps it (tests): only
+    // then does comparing them with the clock say anything.
+    virtual bool keepsOwnPace() const { return true; }
     // Whether the device went away while started (a card unplugged): its
     // callback no longer runs. Asked from the user-interface thread.
     virtual bool lost() const { return false; }
@@ -59,6 +66,10 @@ public:
     // stepped by their owner instead of running on a thread (tests).
     static void setNullOnly(bool nullOnly, bool stepped = false);
     static bool nullOnly();
+    // Paced null devices opened afterwards deliver `factor` times as fast
+    // as real time (tests of a device that does not keep time); 1 is the
+    // clock's own pace.
+    static void setNullPace(double factor);
 
 protected:
     AudioDevice(const QString &name, Direction direction) : m_name(name), m_direction(direction) {}
@@ -68,6 +79,7 @@ protected:
 private:
     QString m_name;
     Direction m_direction;
+    bool m_standsIn = false;
     std::atomic<int64_t> m_longest{0};
 };
 

@@ -272,7 +272,9 @@ void CartPlayer::finish(bool audioEnded)
     m_stream.reset();
     m_state = kStateClosed;
     m_fading = false;
-    m_lastLog = entry;
+    // A play from the player's list is logged once, as the list's entry
+    // (kEventListEntryToLog): the closed event then has nothing to log.
+    m_lastLog = m_fromList ? PlayLogEntry() : entry;
     // The events still name the item that was closed.
     raise(kEventClosed);
     bool next = false;

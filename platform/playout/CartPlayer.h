@@ -5,7 +5,9 @@
 // reports into player events (PlayoutCodes.h) raised by its collection.
 //
 // Stopping closes: a stopped player gives up its item, which becomes its
-// LastLogEntry.
+// LastLogEntry, unless the item came from the player's list: the list's
+// LastLogEntry then holds it (kEventListEntryToLog), so every play is
+// logged once.
 
 #include "DeviceMixer.h"
 #include "ListPlayer.h"

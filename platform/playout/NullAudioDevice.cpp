@@ -5,8 +5,8 @@
 
 namespace playout {
 
-NullAudioDevice::NullAudioDevice(const QString &name, Direction direction, Mode mode)
-    : AudioDevice(name, direction), m_mode(mode), m_input(size_t(kMostPeriodFrames) * kEngineChannels, 0),
+NullAudioDevice::NullAudioDevice(const QString &name, Direction direction, Mode mode, double pace)
+    : AudioDevice(name, direction), m_mode(mode), m_pace(pace > 0 ? pace : 1.0), m_input(size_t(kMostPeriodFrames) * kEngineChannels, 0),
       m_periodOutput(size_t(kMostPeriodFrames) * kEngineChannels, 0)
 {
 }
@@ -62,7 +62,8 @@ void NullAudioDevice::step(int frames)
 void NullAudioDevice::pacedLoop()
 {
     using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::nanoseconds(int64_t(kPeriodFrames) * 1000000000 / kEngineRate);
+    const auto period =
+        std::chrono::nanoseconds(int64_t(double(kPeriodFrames) * 1000000000.0 / kEngineRate / m_pace));
     auto next = clock::now();
     while (m_running.load()) {
         if (!m_lost.load())

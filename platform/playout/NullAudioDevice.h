@@ -20,12 +20,15 @@ public:
     // Fills `frames` interleaved stereo frames of input.
     using InputGenerator = std::function<void(int16_t *samples, int frames)>;
 
-    NullAudioDevice(const QString &name, Direction direction, Mode mode);
+    // `pace`: paced, how many times as fast as the clock it runs (1 keeps
+    // real time; tests of a device that does not).
+    NullAudioDevice(const QString &name, Direction direction, Mode mode, double pace = 1.0);
     ~NullAudioDevice() override;
 
     bool start(AudioCallback *callback) override;
     void stop() override;
     bool isNull() const override { return true; }
+    bool keepsOwnPace() const override { return m_mode == Paced; }
     bool lost() const override { return m_lost.load(); }
     // Makes the device go away as an unplugged card does: the callback is
     // no longer called (tests).
@@ -47,6 +50,7 @@ private:
     void pacedLoop();
 
     Mode m_mode;
+    double m_pace = 1.0;
     AudioCallback *m_callback = nullptr;
     InputGenerator m_generator;
     std::vector<int16_t> m_input;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace playout {
@@ -18,6 +19,10 @@ namespace playout {
 namespace {
 
 constexpr int64_t kReportFrames = kEngineRate / 10;
+// A device is judged on its pace after this long, and fails when it has
+// delivered more than twice real time with this much to spare for buffers.
+constexpr double kPaceJudgedAfterSeconds = 1.0;
+constexpr double kPaceSpareSeconds = 0.5;
 constexpr int64_t kSpaceCheckFrames = kEngineRate;
 constexpr int64_t kWriteFrames = 8192;
 
@@ -106,6 +111,9 @@ bool PlayoutRecorder::Record(const audiostore::HDItem &item, const audiofile::Au
     m_writeError = 0;
     m_finishing = false;
     m_input.framesRecorded = 0;
+    m_input.frameLimit = m_maxLength > 0 ? std::max<int64_t>(1, std::llround(double(m_maxLength) * kEngineRate)) : 0;
+    m_paceStart = std::chrono::steady_clock::now();
+    m_paceFrames = m_input.framesSeen.load();
     m_input.peakLeft = 0;
     m_input.peakRight = 0;
     m_nextReport = m_input.framesSeen.load() + kReportFrames;
@@ -201,6 +209,13 @@ bool PlayoutRecorder::Pause()
     return false;
 }
 
+bool PlayoutRecorder::Resume()
+{
+    if (m_state == kRecorderPaused)
+        return Pause();
+    return m_state == kRecorderRecording;
+}
+
 void PlayoutRecorder::poll()
 {
     if (m_state == kRecorderAtRest)
@@ -233,11 +248,44 @@ void PlayoutRecorder::poll()
         // A minute of uncompressed input, whatever the format.
         full = available >= 0 && available < int64_t(kEngineRate) * kEngineChannels * 2 * 60;
     }
-    const bool atLength = m_maxLength > 0 && RecordedLength() >= m_maxLength;
-    if ((atLength || full) && !m_stopRequested) {
-        m_stopRequested = true;
-        raise(kRecorderEventStopRequested, RecordedLength());
-    }
+    const int64_t limit = m_input.frameLimit.load();
+    const bool atLength = m_maxLength > 0 && limit > 0 && m_input.framesRecorded.load() >= limit;
+    if (atLength || full)
+        holdAndRequestStop();
+    else if (const QString fault = paceFault(); !fault.isEmpty())
+        holdAndRequestStop(fault);
+}
+
+QString PlayoutRecorder::paceFault() const
+{
+    if (m_stopRequested || !m_device || !m_device->keepsOwnPace())
+        return QString();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_paceStart).count();
+    if (elapsed < kPaceJudgedAfterSeconds)
+        return QString();
+    const double delivered = double(m_input.framesSeen.load() - m_paceFrames) / kEngineRate;
+    if (delivered <= 2 * elapsed + kPaceSpareSeconds)
+        return QString();
+    const QString name = m_device->name().isEmpty() ? QStringLiteral("the default input") : m_device->name();
+    return QStringLiteral("The recording was stopped: the input device (%1) delivered %2 seconds of audio in %3 "
+                          "seconds, so no microphone or sound card is behind it. Choose another input device in "
+                          "the audio settings.")
+        .arg(name)
+        .arg(delivered, 0, 'f', 1)
+        .arg(elapsed, 0, 'f', 1);
+}
+
+void PlayoutRecorder::holdAndRequestStop(const QString &reason)
+{
+    if (m_stopRequested)
+        return;
+    m_stopRequested = true;
+    // Nothing more goes into the file, however long the stop takes to come.
+    const int64_t recorded = m_input.framesRecorded.load();
+    m_input.frameLimit = recorded > 0 ? recorded : -1;
+    if (!reason.isEmpty())
+        m_owner.trace(reason, 1);
+    raise(kRecorderEventStopRequested, RecordedLength(), 0, reason);
 }
 
 } // namespace playout

@@ -6,6 +6,13 @@
 // follows it every time the collection processes its notifications: the
 // trigger firing, levels and progress every 100 ms of input, the stop
 // request at the maximum length or when the disk is nearly full.
+//
+// The limits hold whatever the device does: past the maximum length the
+// input callback takes nothing more, and a disk found nearly full takes
+// nothing more at once. A device that keeps its own pace is checked against
+// the clock: one that delivers well above real time (no sound card behind
+// it, such as ALSA's null device) is held at once and the stop request
+// carries the reason as its first text, for the person to read.
 
 #include "AudioDevice.h"
 #include "PlayoutCodes.h"
@@ -16,6 +23,7 @@
 
 #include <QDateTime>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -54,9 +62,12 @@ public:
     bool Stop(int32_t mode) override;
     // Pauses a recording, or resumes a paused one.
     bool Pause() override;
+    // A paused recording records again; a running one carries on.
+    bool Resume() override;
     // 0 when the last recording was written out, below 0 when it failed.
     int32_t Result() const override { return m_result; }
     bool HoldsCart(const QString &cart) const override;
+    bool HasInputDevice() const override { return m_device && !m_device->standsIn(); }
     QString UserName() const { return m_userName; }
 
     // The free bytes of the volume holding a folder (the file system's
@@ -83,8 +94,17 @@ private:
     std::shared_ptr<audiostore::HDItem> m_item;
     QDateTime m_startTime;
     QString m_userName;
+    // Holds the input (nothing more is recorded) and asks once for the stop,
+    // with the reason when there is one to tell.
+    void holdAndRequestStop(const QString &reason = {});
+    // Whether the device has delivered well above real time since the
+    // recording began; the reason, else "".
+    QString paceFault() const;
+
     float m_maxLength = 0;
     bool m_stopRequested = false;
+    std::chrono::steady_clock::time_point m_paceStart;
+    int64_t m_paceFrames = 0;
     int64_t m_nextReport = 0;
     int64_t m_nextSpaceCheck = 0;
 

@@ -39,7 +39,10 @@ void RecorderInput::process(const int16_t *input, int16_t *, int frames)
             current = Recording;
     }
     if (current == Recording) {
-        const size_t wanted = size_t(frames) * kEngineChannels;
+        int64_t taken = frames;
+        if (const int64_t limit = frameLimit.load(); limit != 0)
+            taken = std::clamp<int64_t>(limit - framesRecorded.load(), 0, frames);
+        const size_t wanted = size_t(taken) * kEngineChannels;
         const size_t room = ring.writeAvailable() & ~size_t(kEngineChannels - 1);
         const size_t written = ring.write(input, std::min(wanted, room));
         framesRecorded.fetch_add(int64_t(written) / kEngineChannels);

@@ -26,6 +26,9 @@ public:
     std::atomic<int> peakRight{0};
     std::atomic<int64_t> framesSeen{0};
     std::atomic<int64_t> framesRecorded{0};
+    // The most frames a recording takes (0: no limit, below 0: none at all);
+    // past it the input is dropped, however fast the device delivers.
+    std::atomic<int64_t> frameLimit{0};
     // Periods that did not fit into the ring (the writer fell behind).
     std::atomic<int64_t> overflows{0};
     SpscRing<int16_t> ring;

@@ -36,6 +36,8 @@ QString BrowseForCart(QString &InitialHDRef, int32_t ShowModal)
     if (!InitialHDRef.isEmpty())
         browser.setHDReference(InitialHDRef);
     const QPointer<QWidget> window(&form->window());
+    // Enter and a double click choose while this waits.
+    browser.setChoosing(true);
     if (ShowModal == 1) {
         browser.ShowModal();
     } else {
@@ -43,6 +45,8 @@ QString BrowseForCart(QString &InitialHDRef, int32_t ShowModal)
         while (window && browser.Visible())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
+    if (window && Forms::All().contains(form))
+        browser.setChoosing(false);
     // A window unloaded meanwhile (the program ending) chose nothing.
     if (!window || !Forms::All().contains(form) || browser.Cancelled()) {
         qlGeneral::WriteTrace(QStringLiteral("Cancelled"), qlGeneral::kTraceEntryLevel);

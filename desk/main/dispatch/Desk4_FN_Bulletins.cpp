@@ -52,8 +52,12 @@ Form *NewBulletin(int16_t category)
     PositionNewWindow(editor);
     const auto &db = newsProgram().NewsDB;
     const auto bulletin = db ? db->GetNewBulletin() : nullptr;
-    if (bulletin && category > 0)
+    if (bulletin && category > 0) {
         bulletin->setCategory(category);
+        // The category it starts in is no change of the person's: a new
+        // bulletin nobody touched closes without a question.
+        bulletin->setEdited(false);
+    }
     dynamic_cast<IfrmBulletinEditor &>(*editor).setNewsBulletin(bulletin);
     ItemWindows::Show(*editor);
     return editor;
@@ -124,7 +128,10 @@ Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bullet
     if (settings && settings->BulletinsHidePlayers && main && main->picAudioBar)
         main->picAudioBar->hide();
     if (settings && settings->BulletinsHideInfoTabs) {
-        // Hiding the panes for the display comes with the panes' issue.
+        // The display takes the whole main window: the panes, the toolbar
+        // and the open-items bar go until it closes, which gives them back.
+        if (main)
+            main->SetSuperMaxmised(true, 1);
         QWidget *frame = ItemWindows::SubWindow(*display);
         (frame ? frame : &display->window())->showMaximized();
     } else {
@@ -132,6 +139,8 @@ Form *OpenBulletinDisplay(const std::shared_ptr<newscore::cNewsBulletin> &bullet
         PositionNewWindow(display);
     }
     ItemWindows::Show(*display);
+    // In front of the editor that asked for it, the first time too.
+    ItemWindows::BringForward(*display);
     return display;
 }
 

@@ -51,8 +51,14 @@ Form *Create(const char *kind, const QString &what)
     Form *form = windowCatalogue().Create(name, main);
     if (!form)
         return nullptr;
-    if (main && main->MdiArea() && !SubWindow(*form))
-        main->MdiArea()->addSubWindow(&form->window());
+    if (main && main->MdiArea() && !SubWindow(*form)) {
+        QMdiSubWindow *sub = main->MdiArea()->addSubWindow(&form->window());
+        // A window made before the main window shows (the editor pool's
+        // first editor) would otherwise show with it, empty: it waits for
+        // its own Show like every other.
+        if (sub && !main->isVisible())
+            sub->hide();
+    }
     return form;
 }
 

@@ -190,7 +190,6 @@ struct ImageRow {
 
 const ImageRow kToolbarImages[] = {
     {"new", QStyle::SP_FileIcon},
-    {"Print", QStyle::SP_DialogSaveButton},
     {"tabs", QStyle::SP_FileDialogListView},
     {"ClipboardClock", QStyle::SP_FileDialogDetailedView},
     {"bulletin", QStyle::SP_FileDialogDetailedView},
@@ -264,12 +263,39 @@ QIcon recorderPicture(const QString &key)
     return QIcon(picture);
 }
 
+// The print button's picture, drawn: the style offers no printer, and a
+// disk would say "save".
+QIcon printerPicture()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+    // The sheet going in, the printer's body, and the sheet coming out.
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 3, 14, 10));
+    painter.setBrush(QColor(150, 150, 160));
+    painter.drawRoundedRect(QRectF(3, 12, 26, 11), 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(8, 19, 16, 10));
+    painter.setPen(QPen(QColor(120, 120, 120), 1));
+    painter.drawLine(QPointF(11, 23), QPointF(21, 23));
+    painter.drawLine(QPointF(11, 26), QPointF(19, 26));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(60, 200, 60));
+    painter.drawEllipse(QRectF(24, 15, 3, 3));
+    return QIcon(picture);
+}
+
 } // namespace
 
 QIcon ToolbarPicture(const QStyle &style, const QString &key)
 {
     if (key.startsWith(QLatin1String("recording")))
         return recorderPicture(key);
+    if (key == QLatin1String("Print"))
+        return printerPicture();
     for (const ImageRow &image : kToolbarImages)
         if (key == QLatin1String(image.key))
             return style.standardIcon(image.picture);

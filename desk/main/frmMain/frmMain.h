@@ -38,6 +38,7 @@ namespace controls {
 class AudioAmpBar2;
 class uHTMLScroller;
 class uHoverButton;
+class uPad;
 } // namespace controls
 namespace directory {
 class DirectoryUser;
@@ -225,16 +226,23 @@ public:
     void CartBrowser_ImportFiles(const QString &cart);
     void CartBrowser_CartChosen(const QString &cart);
     void CartBrowser_PlayCart(const QString &cart);
+    // Plays the cart's item in a free player; nothing without players, a
+    // free player or an item.
+    void PlayCart(const QString &cart);
     void CartBrowser_MouseUp(int Button, int Shift, int X, int Y);
-    // Sets the cart menu's entries for the browser's current cart and pops
-    // it up at the point; false, and no menu, when the cart has no item.
-    bool PopupCartMenu(const QPoint &globalPos);
-    // A cart menu command by its entry's name, on the browser's current cart.
+    // Sets the cart menu's entries for a browser's current cart and pops it
+    // up at the point; false, and no menu, when the cart has no item. The
+    // browser is the carts pane's unless another (the cart browser window's)
+    // is given; the menu's commands then act on that one's cart.
+    bool PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser = nullptr);
+    // A cart menu command by its entry's name, on the current cart of the
+    // browser the menu last popped up for.
     void mnuCart_Click(const QString &name);
     // Send-To entry `index` (from 0).
     void mnuCartSendTo_Click(int index);
-    // Asks, and empties the browser's current cart; true when it was emptied.
-    bool DeleteBrowserCart();
+    // Asks, and empties a browser's current cart (the carts pane's unless
+    // another is given); true when it was emptied.
+    bool DeleteBrowserCart(controls::uAudioBrowser *browser = nullptr);
     // Progress of a new-audio task's copy (into frmCopyProgress, which the
     // task opens) and of a recording's peak scan (a window of its own).
     void mclsCopyAudio_AddAudioProgress(int16_t Percent, bool &Cancel);
@@ -431,6 +439,8 @@ public:
     void ApplyMainTabWidth(int32_t width);
     // Shows (True) or unloads (False) the pad window; True when shown.
     bool DisplayDockedPad(bool show);
+    // The pad control of the loaded pad window; null while none is loaded.
+    controls::uPad *DockedPadControl() const;
     // Asked for by the instant-cart window; the main window has no tabs.
     void SetActiveTab(int32_t, int32_t) {}
     void SetTabButtonHighlit(int32_t, int32_t, bool) {}
@@ -476,6 +486,10 @@ public:
     controls::uWebSitesList *ctlWebSitesList = nullptr;
     // The cart browser filling the carts pane's CartBrowser holder.
     controls::uAudioBrowser *ctlCartBrowser = nullptr;
+    // The browser whose cart the cart menu acts on: the pane's, or the cart
+    // browser window's while its menu is up.
+    QPointer<controls::uAudioBrowser> m_cartMenuBrowser;
+    controls::uAudioBrowser *cartMenuBrowser() const;
     // The recorder panel.
     controls::uHoverButton *hovRecord = nullptr;
     controls::uHoverButton *hovStopRecord = nullptr;

@@ -1,10 +1,8 @@
 // The carts pane: the cart browser control in its holder, the requests it
 // raises and the pop-up cart menu, each command acting on the browser's
 // current cart. The same window also shows the progress of the copy of a
-// new-audio task and of a recording's peak scan. Work whose part has not
-// landed (the pad, the import wizard, sending carts, the recorder) follows
-// the program's not-available rule. The main window takes no saved-cart
-// notices of the editors, so it gives them no callback window.
+// new-audio task and of a recording's peak scan. The main window takes no
+// saved-cart notices of the editors, so it gives them no callback window.
 #include "frmMain.h"
 
 #include "frmMain/CartMenuState.h"
@@ -22,7 +20,6 @@
 #include "carts/AudioManipulation_FN.h"
 #include "players/AudioPlayer_FN.h"
 
-#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 #include "widgets/windows/frmProgress.h"
 
@@ -33,6 +30,7 @@
 #include "audiostore/Players.h"
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoredCart.h"
+#include "pad/uPad.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
@@ -72,17 +70,6 @@ bool alwaysUseExternalEditor(const directory::DirectoryUser *user)
     return user && user->Preferences().GetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), false).toBool();
 }
 
-// Plays the cart's item in a free player; nothing without players, a free
-// player or an item.
-void playCart(const QString &cart)
-{
-    const auto players = AudioPlayer_FN::Players();
-    if (!players)
-        return;
-    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
-        players->PlayHDItem(*item);
-}
-
 // The import wizard over the main window with the source preselected
 // (1 CD, 2 files) and the cart as its first cart.
 void importWizard(QWidget *owner, int32_t source, const QString &cart)
@@ -113,6 +100,19 @@ void frmMain::buildCartBrowser()
     for (const char *name : kCartCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,
                 [this, name = QString::fromLatin1(name)] { mnuCart_Click(name); });
+    // The keys the browsers answer with the same commands, shown beside
+    // their entries; they act in the menu only while it is open, so they
+    // never take the keys from another window.
+    const std::pair<const char *, QKeySequence> keys[] = {
+        {"mnuCartPlay", QKeySequence(Qt::Key_Space)},
+        {"mnuCartEdit", QKeySequence(Qt::Key_F2)},
+        {"mnuCartDelete", QKeySequence(Qt::Key_Delete)},
+    };
+    for (const auto &[name, key] : keys) {
+        QAction *entry = mnu(QString::fromLatin1(name));
+        entry->setShortcut(key);
+        entry->setShortcutContext(Qt::WidgetShortcut);
+    }
     // The send-to entries are made as the locations are read; each reports
     // its own position.
     connect(m_menus.menu(QStringLiteral("mnuCartSendToMenu")), &QMenu::triggered, this, [this](QAction *action) {
@@ -150,8 +150,10 @@ void frmMain::CartBrowser_Disconnect()
 
 void frmMain::CartBrowser_ItemsToPad(std::shared_ptr<audiostore::HDItemList> items)
 {
-    if (items)
-        ql::ShowNotAvailable(QStringLiteral("The pad"));
+    if (!items || !DisplayDockedPad(true))
+        return;
+    if (controls::uPad *pad = DockedPadControl())
+        pad->AddHDItems(*items);
 }
 
 void frmMain::CartBrowser_Command(const QString &key, bool &Handled)
@@ -194,7 +196,16 @@ void frmMain::CartBrowser_CartChosen(const QString &cart)
 
 void frmMain::CartBrowser_PlayCart(const QString &cart)
 {
-    playCart(cart);
+    PlayCart(cart);
+}
+
+void frmMain::PlayCart(const QString &cart)
+{
+    const auto players = AudioPlayer_FN::Players();
+    if (!players)
+        return;
+    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
+        players->PlayHDItem(*item);
 }
 
 void frmMain::CartBrowser_MouseUp(int Button, int, int, int)
@@ -205,9 +216,15 @@ void frmMain::CartBrowser_MouseUp(int Button, int, int, int)
 
 // --- The cart menu ------------------------------------------------------------------
 
-bool frmMain::PopupCartMenu(const QPoint &globalPos)
+controls::uAudioBrowser *frmMain::cartMenuBrowser() const
 {
-    const QString cart = ctlCartBrowser->HDReference();
+    return m_cartMenuBrowser ? m_cartMenuBrowser.data() : ctlCartBrowser;
+}
+
+bool frmMain::PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser)
+{
+    m_cartMenuBrowser = browser ? browser : ctlCartBrowser;
+    const QString cart = cartMenuBrowser()->HDReference();
     const auto audio = store();
     const auto item = audio && !cart.isEmpty() ? audio->GetHDItem(cart, audiostore::kLoadForReading) : nullptr;
     if (!item)
@@ -229,21 +246,23 @@ void frmMain::mnuCart_Click(const QString &name)
 {
     qlGeneral::TraceScope trace("frmMain", "mnuCart_Click");
     qlGeneral::WriteTrace(name, qlGeneral::kTraceEntryLevel);
-    const QString cart = ctlCartBrowser->HDReference();
+    controls::uAudioBrowser *browser = cartMenuBrowser();
+    const QString cart = browser->HDReference();
     const auto audio = store();
     const auto &db = newsProgram().NewsDB;
 
     // Commands that need no cart.
     if (name == QLatin1String("mnuCartPlay")) {
-        playCart(cart);
+        PlayCart(cart);
     } else if (name == QLatin1String("mnuCartEdit")) {
         // Always the built-in editor, whatever the person's preference.
         AudioEditor_FN::EditHDItem(nullptr, cart, 0);
     } else if (name == QLatin1String("mnuCartEditExternal")) {
         Desk4_FN::EditAudioExternally(cart);
     } else if (name == QLatin1String("mnuCartJumpNextEmptyPersonal")) {
-        const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
-        if (next.isEmpty() || !ctlCartBrowser->setHDReference(next))
+        // A jump looks; it takes nothing.
+        const QString next = AudioManipulation_FN::FindNextFreePersonalCart();
+        if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found in your personal cart range"),
                              services::vbExclamation);
     } else if (name == QLatin1String("mnuCartJumpNextEmpty")) {
@@ -252,12 +271,12 @@ void frmMain::mnuCart_Click(const QString &name)
             // The search starts after the current cart; the last cart has none after it.
             const QString from = cart.isEmpty() ? QStringLiteral("1") : audio->GetNextCart(cart);
             if (!from.isEmpty())
-                next = audio->GetNextEmptyCart(from);
+                next = audio->FindNextEmptyCart(from);
         }
-        if (next.isEmpty() || !ctlCartBrowser->setHDReference(next))
+        if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found"), services::vbExclamation);
     } else if (name == QLatin1String("mnuCartDelete")) {
-        DeleteBrowserCart();
+        DeleteBrowserCart(browser);
     } else if (cart.isEmpty()) {
         // The commands below act on a cart only.
         return;
@@ -303,12 +322,12 @@ void frmMain::mnuCartSendTo_Click(int index)
     const int32_t reference = mnuCartSendTo[index]->data().toString().toInt(&ok);
     const auto location = ok ? db->GetSendToLocation(reference) : nullptr;
     if (location)
-        PromptToSendCart(ctlCartBrowser->HDReference(), location);
+        PromptToSendCart(cartMenuBrowser()->HDReference(), location);
 }
 
-bool frmMain::DeleteBrowserCart()
+bool frmMain::DeleteBrowserCart(controls::uAudioBrowser *browser)
 {
-    const QString cart = ctlCartBrowser->HDReference();
+    const QString cart = (browser ? browser : ctlCartBrowser)->HDReference();
     if (!AudioManipulation_FN::CanEditCart(cart, true))
         return false;
     if (services::msgBox(QStringLiteral("Are you sure you want to delete cart ") + cart + QStringLiteral("?"),

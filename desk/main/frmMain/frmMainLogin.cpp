@@ -14,6 +14,7 @@
 #include "directory/Caller.h"
 #include "directory/Directory.h"
 #include "directory/SystemAccount.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cSendTo.h"
 #include "newscore/rights/WriteGuard.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -45,7 +46,16 @@ bool frmMain::LoginUser(int32_t AutoLogin, const std::shared_ptr<directory::Dire
     }
     if (directory.IsLoggedIn())
         return true;
-    if (directory.Users().isEmpty())
+    // The all-rights first administrator is offered only when the directory
+    // answered that it holds nobody; a directory that cannot be read says so
+    // and lets nobody in.
+    const bool noUsers = directory.Users().isEmpty();
+    if (!directory.LastError().isEmpty()) {
+        services::msgBox(QStringLiteral("The directory of users could not be read: ") + directory.LastError(),
+                         services::vbCritical, kLoginTitle);
+        return false;
+    }
+    if (noUsers)
         return createFirstAdministrator();
     if (AutoLogin && proposed.isEmpty()) {
         const QString account = directory::SystemAccount::Current();
@@ -200,6 +210,11 @@ bool frmMain::LoadSettings()
     if (!settings || !programObjects().DuzoRazAudio)
         return false;
     pnlClock->setVisible(settings->ShowStoryListClock);
+    // The panes take the clock's room, or give it back, at once.
+    picPanes_Resize();
+    // A changed refresh interval applies from the next poll on.
+    if (auto *list = qobject_cast<newscore::uStoryList *>(StoryList))
+        list->setAutoUpdateInterval(float(settings->StoryListUpdateInterval));
     const auto &db = newsProgram().NewsDB;
     if (!db) {
         hovTweet->hide();

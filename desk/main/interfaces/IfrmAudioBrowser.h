@@ -30,6 +30,10 @@ public:
     virtual void setDisplayMode(int mode) = 0;
     // The current user of its browser control.
     virtual void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user) = 0;
+    // Set while a caller waits for a choice: a double click or Enter on a
+    // cart then chooses it (the window hides); otherwise they open the cart
+    // in the audio editor, as F2 does. ShowModal chooses whatever is set.
+    virtual void setChoosing(bool choosing) { static_cast<void>(choosing); }
 };
 
 } // namespace desk

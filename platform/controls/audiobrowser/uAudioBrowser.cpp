@@ -132,6 +132,8 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     m_table->setAlternatingRowColors(true);
     m_table->setWordWrap(false);
     m_table->setTabKeyNavigation(false);
+    // A cart gone to stands in the very middle of the list.
+    m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_table->verticalHeader()->hide();
     // Every row one line high, so the view asks only for the rows it shows.
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -161,6 +163,11 @@ uAudioBrowser::uAudioBrowser(QWidget *parent) : QWidget(parent)
     lists->addWidget(m_table, 1);
     lists->addWidget(m_details);
     browse->addLayout(lists, 1);
+    m_hint = new QLabel(DefaultHint(), this);
+    m_hint->setObjectName(QStringLiteral("lblKeys"));
+    m_hint->setWordWrap(true);
+    m_hint->setForegroundRole(QPalette::PlaceholderText);
+    browse->addWidget(m_hint);
     setFocusProxy(m_table);
     buildReportView();
 
@@ -214,6 +221,21 @@ void uAudioBrowser::applyPersonalArea()
         m_model->setPersonalArea(m_user->CartRights().PersonalAreaFirst(), m_user->CartRights().PersonalAreaLast());
     else
         m_model->setPersonalArea(0, 0);
+}
+
+QString uAudioBrowser::DefaultHint()
+{
+    return QStringLiteral("Enter or double-click opens the cart, F2 edits it, Space plays it; right-click for more");
+}
+
+QString uAudioBrowser::Hint() const
+{
+    return m_hint->text();
+}
+
+void uAudioBrowser::setHint(const QString &text)
+{
+    m_hint->setText(text);
 }
 
 void uAudioBrowser::setStartingCart(const QString &cart)
@@ -300,9 +322,8 @@ void uAudioBrowser::showDetails(const QString &cart)
                                           : QStringLiteral("<b>Cart %1</b><br>Empty").arg(cart.toHtmlEscaped()));
         return;
     }
-    const auto seconds = [](float s) {
-        return s < 0 ? QStringLiteral("--") : QStringLiteral("%1:%2").arg(int(s) / 60).arg(s - 60 * (int(s) / 60), 4, 'f', 1, QLatin1Char('0'));
-    };
+    // Lengths as the list shows them: one rounding for the one cart.
+    const auto seconds = [](float s) { return CartTableModel::lengthText(s); };
     QString html = QStringLiteral("<b>Cart %1</b><br><big><b>%2</b></big>")
                        .arg(item->HDReference().toHtmlEscaped(), item->Title().toHtmlEscaped());
     const auto row = [&html](const QString &name, const QString &value) {
@@ -388,6 +409,8 @@ bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::SelectAll))
+            return true;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return QWidget::eventFilter(watched, event);
         const QString cart = HDReference();

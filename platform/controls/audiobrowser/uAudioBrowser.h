@@ -8,6 +8,8 @@
 //   delete      the Delete key                               Command("delete", Handled)
 //   play        the space bar                                PlayCart(cart)
 //   edit        F2                                           EditCart(cart)
+//   select all  Ctrl+A selects nothing: the list holds every cart number
+//               of the store, empty ones too, so "all" would mean them all
 //   mouse       every button release over the table          CartMouseUp(Button, Shift, X, Y)
 //               (Button 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt;
 //               the button's press has made the cart under the pointer current)
@@ -31,6 +33,9 @@
 // current row's cart. "savesep" and "save" are hidden until the host shows
 // them. A double click or Enter on a row is CartChosen, the space bar
 // PlayCart, F2 EditCart.
+//
+// A line under the list tells what the keys do (Hint); the host may say it
+// its own way where its requests do otherwise.
 //
 // The store is read a page at a time as rows come into view (CartTableModel),
 // and the browser hears the store's events, so a cart saved, moved or deleted
@@ -154,7 +159,13 @@ public:
     QTreeWidget *reportTable() const { return m_reportTable; }
     QLabel *reportStatus() const { return m_reportStatus; }
 
+    // The line under the list that tells what the keys do.
+    static QString DefaultHint();
+    QString Hint() const;
+    void setHint(const QString &text);
+
     QTableView *cartTable() const { return m_table; }
+    QLabel *hintLine() const { return m_hint; }
     QLabel *detailsPane() const { return m_details; }
     QAction *detailsAction() const { return m_detailsAction; }
     QToolButton *menuButton() const { return m_menuButton; }
@@ -204,6 +215,7 @@ private:
     QToolButton *m_menuButton = nullptr;
     QLineEdit *m_cartBox = nullptr;
     QLabel *m_details = nullptr;
+    QLabel *m_hint = nullptr;
     QAction *m_detailsAction = nullptr;
     int m_displayMode = 2;
     bool m_showLengths = true;

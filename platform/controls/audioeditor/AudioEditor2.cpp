@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace controls {
 
@@ -95,6 +96,9 @@ audioedit::AudioDocument::Done AudioEditor2::placeCursorAfter()
 
 void AudioEditor2::onAudioChanged()
 {
+    // Pieces of audio no longer open are let go; the clip file stays.
+    if (!m_clip.empty() && m_clipAudio != m_document.audioIdentity())
+        m_clip = {};
     if (m_document.lastJobError())
         m_lastError = m_document.lastMessage();
     if (m_channels.Count() != m_document.channels())
@@ -168,25 +172,34 @@ QString AudioEditor2::clipPath() const
     return TempFolder() + QStringLiteral("clipboard.wav");
 }
 
+namespace {
+
+// What tells one writing of the clip file from another: the file is always
+// written beside and renamed into place, so every writing is a new file.
+QString fileStamp(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5")
+        .arg(status.st_dev)
+        .arg(status.st_ino)
+        .arg(status.st_size)
+        .arg(status.st_mtim.tv_sec)
+        .arg(status.st_mtim.tv_nsec);
+}
+
+} // namespace
+
 QString AudioEditor2::ClipFile() const
 {
-    // The clip file is written when first asked for, so a cut or copy costs
-    // no more than splicing the piece list.
-    if (m_clipUnwritten) {
-        m_clipUnwritten = false;
-        audioedit::SaveRequest request;
-        request.path = clipPath();
-        request.pieces = m_clip;
-        request.rate = m_document.rate();
-        request.channels = m_document.channels();
-        request.kind = audioedit::skWav;
-        QString message;
-        if (audioedit::saveAudio(request, [](double) {}, message) == 0)
-            m_clipFileSize = QFileInfo(request.path).size();
-        else
-            QFile::remove(request.path);
-    }
     return clipPath();
+}
+
+bool AudioEditor2::clipPiecesUsable() const
+{
+    return !m_clip.empty() && m_clipAudio == m_document.audioIdentity() &&
+           m_clip.holdsFormat(m_document.rate(), m_document.channels()) && fileStamp(clipPath()) == m_clipStamp;
 }
 
 // Transport.
@@ -336,8 +349,24 @@ int32_t AudioEditor2::Copy()
         return rc;
     if (!m_cursor.HasSelection())
         return 0;
-    m_clip = m_document.content().slice(m_cursor.SelectionStart(), m_cursor.SelectionEnd());
-    m_clipUnwritten = true;
+    // Written now, in this audio's own format, so the clip means the same
+    // to every surface and to this one after it opens other audio.
+    audioedit::SaveRequest request;
+    request.path = clipPath();
+    request.pieces = m_document.content().slice(m_cursor.SelectionStart(), m_cursor.SelectionEnd());
+    request.rate = m_document.rate();
+    request.channels = m_document.channels();
+    request.kind = audioedit::skWav;
+    QString message;
+    m_clip = {};
+    m_clipStamp.clear();
+    if (const int32_t rc = audioedit::saveAudio(request, [](double) {}, message)) {
+        m_lastError = QStringLiteral("The clip area could not be written: %1").arg(message);
+        return rc;
+    }
+    m_clip = request.pieces;
+    m_clipAudio = m_document.audioIdentity();
+    m_clipStamp = fileStamp(request.path);
     return 0;
 }
 
@@ -364,17 +393,13 @@ int32_t AudioEditor2::Paste()
     int64_t first = 0;
     int64_t last = 0;
     editRange(first, last);
-    // The clip kept here while the clip file is still the one written here;
-    // otherwise whatever audio the file now holds.
-    if (m_clipUnwritten)
+    if (clipPiecesUsable())
         return result(m_document.replace(first, last, m_clip, placeCursorAfter()));
     const QFileInfo clip(ClipFile());
     if (!clip.exists() || clip.size() <= 44) {
         m_lastError = QStringLiteral("The clip area is empty");
         return afeFileNotFound;
     }
-    if (clip.size() == m_clipFileSize && !m_clip.empty())
-        return result(m_document.replace(first, last, m_clip, placeCursorAfter()));
     return result(m_document.insertFile(ClipFile(), first, last, placeCursorAfter()));
 }
 
@@ -407,14 +432,14 @@ int32_t AudioEditor2::MixPaste(double existingPercent, double newPercent)
     if (const int32_t rc = refuse())
         return rc;
     const int64_t at = m_cursor.HasSelection() ? m_cursor.SelectionStart() : m_cursor.Position();
-    const QFileInfo clip(m_clipUnwritten ? QString() : ClipFile());
-    if (!m_clipUnwritten && (!clip.exists() || clip.size() <= 44)) {
+    if (clipPiecesUsable())
+        return result(m_document.mix(at, m_clip, existingPercent, newPercent, m_channels.acting(),
+                                     m_transforms.ProcessOption()));
+    const QFileInfo clip(ClipFile());
+    if (!clip.exists() || clip.size() <= 44) {
         m_lastError = QStringLiteral("The clip area is empty");
         return afeFileNotFound;
     }
-    if (m_clipUnwritten || (clip.size() == m_clipFileSize && !m_clip.empty()))
-        return result(m_document.mix(at, m_clip, existingPercent, newPercent, m_channels.acting(),
-                                     m_transforms.ProcessOption()));
     return result(m_document.mixFile(at, ClipFile(), existingPercent, newPercent, m_channels.acting(),
                                      m_transforms.ProcessOption()));
 }

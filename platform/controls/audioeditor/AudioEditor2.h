@@ -13,7 +13,9 @@
 // changed the audio.
 //
 // A click places the cursor, a drag selects (with Shift it extends the
-// selection), a marker can be dragged (MarkerMoved with its number, from 1),
+// selection), a marker can be dragged (MarkerMoved with its number, from 1;
+// a line marker at the very start, a point not set, is not grabbed: a press
+// there starts a selection),
 // a double click raises SelectView; every press and release raises
 // MouseActivity (button, shift, x, y). With the mouse-marker events switch
 // on, MarkerEntered and MarkerLeft follow the pointer over the markers.
@@ -24,8 +26,11 @@
 // records from device 1 at the cursor, replacing the selection, as one undo
 // step, until Stop.
 //
-// The clip area is "clipboard.wav" in the temporary folder (ClipFile); a cut
-// or copy keeps its pieces and writes the file when ClipFile is asked.
+// The clip area is "clipboard.wav" in the temporary folder (ClipFile). A cut
+// or copy writes it at once in the copying audio's own rate and channels and
+// keeps its pieces too: a paste into that same audio splices the pieces, a
+// paste into any other audio (another cart opened in this surface, or a clip
+// another surface wrote) inserts the file, converted as a file insert is.
 
 #include "EditorChannels.h"
 #include "EditorCursor.h"
@@ -168,7 +173,9 @@ private:
     void drawScales(QPainter &painter);
     void drawWave(QPainter &painter, const QRect &area);
     void drawMarkers(QPainter &painter, const QRect &area);
+    // The marker a press at x grabs (from 1); 0 for none.
     int markerAt(int x) const;
+    void endMarkerDrag();
     int32_t startPlay(int32_t mode);
 
     audioedit::AudioDocument m_document;
@@ -190,10 +197,12 @@ private:
     int32_t m_playMode = 2;
     bool m_zoomAfterOpen = false;
 
-    // The clip area as pieces, while the clip file is the one written here.
+    // The clip as pieces of the audio it was copied from, usable while that
+    // audio is still open and the clip file is still the one written here.
+    bool clipPiecesUsable() const;
     audioedit::PieceList m_clip;
-    mutable qint64 m_clipFileSize = -1;
-    mutable bool m_clipUnwritten = false;
+    uint64_t m_clipAudio = 0;
+    QString m_clipStamp;
 
     // Drawing.
     QImage m_image;

@@ -267,10 +267,24 @@ void AudioEditor2::drawScales(QPainter &painter)
 
 int AudioEditor2::markerAt(int x) const
 {
-    for (int i = int(m_markers.all().size()); i >= 1; --i)
-        if (std::abs(xOfFrame(m_markers.all()[size_t(i - 1)].start) - x) <= kMarkerGrab)
+    for (int i = int(m_markers.all().size()); i >= 1; --i) {
+        const EditorMarker &marker = m_markers.all()[size_t(i - 1)];
+        // A line at the very start marks a point nobody has set; the start
+        // is where selections begin.
+        if (marker.start == 0 && marker.length == 0)
+            continue;
+        if (std::abs(xOfFrame(marker.start) - x) <= kMarkerGrab)
             return i;
+    }
     return 0;
+}
+
+void AudioEditor2::endMarkerDrag()
+{
+    if (m_drag == Drag::Marker)
+        m_drag = Drag::None;
+    m_dragMarker = 0;
+    m_hoverMarker = 0;
 }
 
 void AudioEditor2::mousePressEvent(QMouseEvent *event)

@@ -33,6 +33,8 @@ void EditorMarkers::RemoveCurrent()
         return;
     m_markers.erase(m_markers.begin() + (m_selected - 1));
     m_selected = std::min(m_selected, Count());
+    // The numbers after it shift: a drag in progress lets go.
+    m_editor.endMarkerDrag();
     m_editor.redraw();
 }
 
@@ -40,6 +42,7 @@ void EditorMarkers::Clear()
 {
     m_markers.clear();
     m_selected = 0;
+    m_editor.endMarkerDrag();
     m_editor.redraw();
 }
 

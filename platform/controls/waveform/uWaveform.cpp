@@ -280,6 +280,9 @@ void uWaveform::Redraw()
         }
         drawMarkers(m_image);
     }
+    // The item's points as they now are have been drawn.
+    if (m_item)
+        m_item->setWaveformRedraw(false);
     update();
 }
 

@@ -2,17 +2,15 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
+#include "ScopedTraceFolder.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(NotAvailable, ShownAndTracedOrOnlyTraced)
 {
-    QTemporaryDir dir;
-    qlGeneral::ResetTraceState();
-    ql::globalUtility().setTraceFolder(dir.path() + "/");
+    const testsupport::ScopedTraceFolder dir;
     ql::globalUtility().setTraceLevel(5);
     auto &answerer = testsupport::freshAnswerer();
 

@@ -1,7 +1,9 @@
 #pragma once
 // Drives windows that a call shows and waits for (modal or in a local event
 // loop): the action runs from the event loop once such a window is visible,
-// so no test blocks.
+// so no test blocks. An action still waiting when its test ends is dropped.
+
+#include "TestEnvironment.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,7 +26,7 @@ template <class W> W *visibleWindow()
 // fails on its own time-out).
 template <class W> void whenShown(std::function<void(W *)> action, int triesLeft = 500)
 {
-    QTimer::singleShot(10, qApp, [action = std::move(action), triesLeft]() mutable {
+    QTimer::singleShot(10, testsupport::testScope(), [action = std::move(action), triesLeft]() mutable {
         if (W *window = visibleWindow<W>()) {
             action(window);
             return;

@@ -157,6 +157,62 @@ TEST_F(VelourEditImportExportTest, ImportAsksOnlyOverAudioAndKeepsTheChosenPath)
     }
 }
 
+TEST_F(VelourEditImportExportTest, AnImportIntoAnEmptyCartKeepsTheDetailsTypedInTheWindow)
+{
+    audiotest::Tone tone;
+    tone.sampleRate = 8000;
+    tone.channels = 1;
+    tone.frames = 8000;
+    const QString wav = run.root() + QStringLiteral("/Interview.wav");
+    ASSERT_TRUE(audiotest::writeWav(wav, tone));
+    makeToneCart(QStringLiteral("9431"), 1, [](audiostore::HDItem &item) {
+        item.setTitle(QStringLiteral("Packaged"));
+        item.setArtist(QStringLiteral("Desk"));
+        item.setNotes(QStringLiteral("From the package"));
+    });
+    const QString package = transportOf(QStringLiteral("9431"), run.root() + QStringLiteral("/Packaged.zip"));
+    ASSERT_FALSE(package.isEmpty());
+
+    // An audio file and a transport file, each into a new cart of its own.
+    struct Case {
+        const char *cart;
+        QString file;
+        const char *artist; // the second line after the import: typed, else the file's
+        const char *notes;
+    };
+    for (const Case &c : {Case{"9432", wav, "", ""}, Case{"9433", package, "Desk", "From the package"}}) {
+        const QString cart = QString::fromLatin1(c.cart);
+        SCOPED_TRACE(c.cart);
+        desk::frmVelourEdit *editor = open(cart);
+        ASSERT_TRUE(editor && editor->OpenHDItem(cart, desk::emPreviewPlayer, false));
+        ASSERT_LT(editor->mclsAudioInformation->Length(), 0) << "a new cart";
+        const int category = editor->comboCategory->itemData(editor->comboCategory->count() - 1).toInt();
+        ASSERT_GT(category, 0);
+        editor->comboCategory->setCurrentIndex(editor->comboCategory->count() - 1);
+        editor->txtDescription[1]->setFocus();
+        QTest::keyClicks(editor->txtDescription[1], QStringLiteral("Flood warning"));
+        ASSERT_EQ(editor->mclsAudioInformation->Title(), QStringLiteral("Flood warning"));
+        run.answerer().clear();
+        run.answerer().answer(c.file);
+
+        editor->ImportIntoCart();
+        EXPECT_EQ(shown("msgbox"), QStringList()) << "a cart without audio asks nothing";
+        EXPECT_NEAR(editor->mclsAudioInformation->Length(), 1.0, 0.05);
+        EXPECT_EQ(editor->txtDescription[1]->text(), QStringLiteral("Flood warning"));
+        EXPECT_EQ(editor->txtDescription[2]->text(), QString::fromLatin1(c.artist));
+        EXPECT_EQ(editor->comboCategory->currentData().toInt(), category);
+        EXPECT_TRUE(editor->bEdited) << "the kept details are still to be saved";
+        ASSERT_TRUE(editor->SaveCart()) << shown("msgbox").join('|').toStdString();
+        const auto item = stored(cart);
+        EXPECT_EQ(item->Title(), QStringLiteral("Flood warning"));
+        EXPECT_EQ(item->Artist(), QString::fromLatin1(c.artist));
+        EXPECT_EQ(item->Notes(), QString::fromLatin1(c.notes));
+        EXPECT_EQ(item->CategoryNumber(), category);
+        EXPECT_NEAR(item->Length(), 1.0, 0.05);
+        editor->HideMe();
+    }
+}
+
 TEST_F(VelourEditImportExportTest, AZipFileInAnyCaseIsImportedAsATransportFile)
 {
     makeToneCart(QStringLiteral("9411"), 1, [](audiostore::HDItem &item) { item.setTitle(QStringLiteral("Sent")); });

@@ -193,3 +193,36 @@ TEST_F(VelourEditTextFieldsTest, TheLoopCountIsStoredOnlyWhilePlayLoopIsTicked)
     editor->bLoadingInfo = false;
     EXPECT_EQ(item().MaxLoops(), 3);
 }
+
+TEST_F(VelourEditTextFieldsTest, AKillDateWithATwoDigitYearFallsInThisCentury)
+{
+    const QLocale previousLocale;
+    QLineEdit *date = editor->txtKillDate;
+    editor->chkKillDate->click();
+    const auto day = [](int y, int m, int d) { return QDate(1899, 12, 30).daysTo(QDate(y, m, d)); };
+    struct Case {
+        QLocale::Country country;
+        const char *typed;
+        qint64 stored;
+        const char *shown; // once the field is left
+    };
+    const Case cases[] = {
+        {QLocale::UnitedStates, "12/31/26", day(2026, 12, 31), "31 December 2026"},
+        {QLocale::UnitedStates, "1/2/99", day(2099, 1, 2), "02 January 2099"},
+        {QLocale::UnitedStates, "12/31/1999", day(1999, 12, 31), "31 December 1999"},
+        {QLocale::UnitedKingdom, "31/12/26", day(2026, 12, 31), "31 December 2026"},
+        {QLocale::UnitedKingdom, "1/2/30", day(2030, 2, 1), "01 February 2030"},
+        {QLocale::UnitedKingdom, "01/02/2030", day(2030, 2, 1), "01 February 2030"},
+        {QLocale::UnitedKingdom, "31 December 26", day(2026, 12, 31), "31 December 2026"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLocale::setDefault(QLocale(QLocale::English, c.country));
+        retype(date, QString::fromLatin1(c.typed));
+        EXPECT_EQ(item().KillDate(), c.stored);
+        leave(date);
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(item().KillDate(), c.stored);
+    }
+    QLocale::setDefault(previousLocale);
+}

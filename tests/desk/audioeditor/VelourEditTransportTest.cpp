@@ -319,3 +319,36 @@ TEST_F(VelourEditTransportTest, ThePlayModeButtonShowsTheModeAndOffersTheOthers)
         EXPECT_EQ(editor->AudioButton(QStringLiteral("playloop#menu"))->isEnabled(), c.loop);
     }
 }
+
+TEST_F(VelourEditTransportTest, StoppingARecordingWithTheRecordButtonKeepsWhatWasTyped)
+{
+    const QString cart = QStringLiteral("9050");
+    desk::frmVelourEdit *editor = open(cart);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->OpenHDItem(cart, 1, false));
+    waitForSurface(*editor);
+    run.answerer().clear();
+    const auto retype = [](QLineEdit *line, const QString &text) {
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    };
+    // The title typed before the recording starts stays.
+    retype(editor->txtDescription[1], QStringLiteral("Council vote"));
+    editor->RecordClicked();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esRecording) << prompts().join('|').toStdString();
+    EXPECT_EQ(editor->txtDescription[1]->text(), QStringLiteral("Council vote"));
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Editing")) << "the store shows the recording";
+    runSurface(*editor, false, 1.0);
+
+    // The reporter typed while speaking, over the line the recording filled.
+    retype(editor->txtDescription[2], QStringLiteral("Jo Reporter"));
+    editor->RecordClicked();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esStopped);
+    EXPECT_EQ(editor->txtDescription[1]->text(), QStringLiteral("Council vote"));
+    EXPECT_EQ(editor->txtDescription[2]->text(), QStringLiteral("Jo Reporter"));
+    ASSERT_TRUE(editor->SaveCart()) << prompts().join('|').toStdString();
+    const auto stored = store()->GetHDItem(cart);
+    EXPECT_EQ(stored->Title(), QStringLiteral("Council vote"));
+    EXPECT_EQ(stored->Artist(), QStringLiteral("Jo Reporter"));
+    EXPECT_GT(stored->Length(), 0.5f);
+}

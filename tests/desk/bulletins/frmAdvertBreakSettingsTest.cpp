@@ -115,6 +115,8 @@ TEST_F(frmAdvertBreakSettingsTest, CancelEscapeAndTheCloseBoxWriteNothing)
              EXPECT_FALSE(dialog.close());
              EXPECT_TRUE(dialog.Cancelled());
          }},
+        // A modal show that comes back without OK or Cancel.
+        {"no answer", [](frmAdvertBreakSettings &) {}},
     };
     for (const auto &[name, act] : ways) {
         SCOPED_TRACE(name);

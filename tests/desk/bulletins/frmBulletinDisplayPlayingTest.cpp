@@ -30,9 +30,13 @@
 #include "services/Clock.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
 #include <QToolButton>
 
 using desk::frmBulletinDisplay;
@@ -292,6 +296,41 @@ TEST_F(frmBulletinDisplayPlayingTest, ClicksOnCellsAndLinksPlayAndStopCartsAndTh
     EXPECT_EQ(display->reader()->ActiveStory(), row);
 }
 
+TEST_F(frmBulletinDisplayPlayingTest, ALinkInAStoryOpensTheWebWindowAndTheReaderStays)
+{
+    auto linked = db().GetNewStory();
+    linked->setTitle(QStringLiteral("Flood warning"));
+    linked->setBody(QStringLiteral("<p>See the <a href=\"https://flood.example/map\">flood map</a> or "
+                                   "<a href=\"mailto:desk@radio.example\">write to us</a>.</p>"));
+    ASSERT_TRUE(db().SaveStory(linked));
+    frmBulletinDisplay *display = show(bulletintest::bulletinOf(QStringLiteral("Floods"), {linked}));
+    ASSERT_TRUE(display);
+    QWidget *row = display->reader()->Element(QStringLiteral("storycontainer_1"));
+    ASSERT_TRUE(row);
+    auto *text = row->findChild<QTextBrowser *>(QStringLiteral("storyText"));
+    ASSERT_TRUE(text);
+    // Where the person sees the words of a link, and clicks.
+    const auto clickOn = [text](const QString &words) {
+        const QTextCursor found = text->document()->find(words);
+        EXPECT_FALSE(found.isNull()) << words.toStdString();
+        QTextCursor middle(text->document());
+        middle.setPosition((found.selectionStart() + found.selectionEnd()) / 2);
+        const QPoint at = text->cursorRect(middle).center();
+        EXPECT_FALSE(text->anchorAt(at).isEmpty()) << words.toStdString() << " is shown as a link";
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const int32_t active = display->reader()->ActiveStory();
+    QWidget *page = display->webReader->widget();
+
+    clickOn(QStringLiteral("flood map"));
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
+    // An address the web window does not show leaves everything as it was.
+    clickOn(QStringLiteral("write to us"));
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
+    EXPECT_EQ(display->webReader->widget(), page);
+    EXPECT_EQ(display->reader()->ActiveStory(), active);
+}
+
 TEST_F(frmBulletinDisplayPlayingTest, TheProgressBarAndTimeFollowTheCartToItsEnd)
 {
     auto bulletin = bulletintest::bulletinOf(QStringLiteral("Headlines"), {clip(toneCart("00211", 8), 8)});
@@ -439,13 +478,13 @@ TEST_F(frmBulletinDisplayPlayingTest, RecordingTurnsTheArcIntoAGaugeAndTheButton
     recorderReports(18, 59);
     EXPECT_FLOAT_EQ(display->RecordingArcPosition(), 0);
 
-    // The record button by the recorder's state.
-    for (int32_t state : {5, 9, 11, 18}) {
+    // The record button by the recorder's state: armed stops, at rest
+    // starts the bulletin's recording.
+    for (int32_t state : {5, 18}) {
         recorder().state = state;
         display->ctlRecorder->cmdRecord->click();
     }
     EXPECT_EQ(recorder().stops, QList<int32_t>{2});
-    EXPECT_EQ(recorder().pauses, 2);
     EXPECT_EQ(quickRecords, QStringList{"00250|Nine o'clock news|60"});
 
     // Without a maximum the arc stays blue.
@@ -453,6 +492,32 @@ TEST_F(frmBulletinDisplayPlayingTest, RecordingTurnsTheArcIntoAGaugeAndTheButton
     ASSERT_EQ(unlimited, display);
     recorderReports(111, 59);
     EXPECT_EQ(display->RecordingArcColour(), blue);
+}
+
+TEST_F(frmBulletinDisplayPlayingTest, OnAirTheRecordButtonRecordsAndNeverPauses)
+{
+    frmBulletinDisplay *display = showThreeItems(60);
+    ASSERT_TRUE(display);
+    const struct {
+        int32_t state, stateAfter;
+        int resumes;
+    } cases[] = {
+        {9, 11, 1},  // paused: records again
+        {10, 10, 0}, // no state the button acts on
+        {11, 11, 1}, // recording: carries on, a second press changes nothing
+        {12, 12, 0},
+    };
+    for (const auto &c : cases) {
+        recorder().state = c.state;
+        recorder().resumes = 0;
+        display->ctlRecorder->cmdRecord->click();
+        display->ctlRecorder->cmdRecord->click();
+        EXPECT_EQ(recorder().state, c.stateAfter) << c.state;
+        EXPECT_EQ(recorder().resumes, 2 * c.resumes) << c.state;
+    }
+    EXPECT_EQ(recorder().pauses, 0);
+    EXPECT_TRUE(recorder().stops.isEmpty());
+    EXPECT_TRUE(quickRecords.isEmpty());
 }
 
 TEST_F(frmBulletinDisplayPlayingTest, TheTaskListRunsOnceWhenTheRecordingEndsEvenAfterClosing)
@@ -482,18 +547,49 @@ TEST_F(frmBulletinDisplayPlayingTest, TheTaskListRunsOnceWhenTheRecordingEndsEve
     EXPECT_EQ(taskPrompts(), 2);
 }
 
-TEST_F(frmBulletinDisplayPlayingTest, ClosingGivesBackWhatTheDisplayTookAndLeavesTheRecordingRunning)
+TEST_F(frmBulletinDisplayPlayingTest, OpenedAsTheSettingsAskTheDisplayTakesThePanesAndClosingGivesThemBackLeavingTheRecording)
 {
     TestInstantCarts::actions.clear();
     TestInstantCarts::unloads = 0;
     desk::windowCatalogue().Register(desk::WindowKinds::frmInstantCarts,
                                      [](QWidget *owner) -> desk::Form * { return new TestInstantCarts(owner); });
+    // The workstation hides the players bar and the panes for the display.
+    desk::frmMain &main = *run.window;
+    const auto &settings = desk::newsProgram().ProgramSettings;
+    ASSERT_TRUE(settings);
+    settings->BulletinsHidePlayers = true;
+    settings->BulletinsHideInfoTabs = true;
+    QToolBar *toolbar = main.Menus().toolbar;
+    const QList<QWidget *> taken{main.picMainTabs, toolbar, main.picOpenItems, main.picAudioBar};
+    for (QWidget *part : taken)
+        ASSERT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
     frmBulletinDisplay *display = showThreeItems(60);
     desk::windowCatalogue().Register(desk::WindowKinds::frmInstantCarts, [](QWidget *) -> desk::Form * { return nullptr; });
     ASSERT_TRUE(display);
     ASSERT_TRUE(display->InstantCartsWindow());
     EXPECT_EQ(display->InstantCartsWindow()->parentWidget(), display->picInstantCarts);
     EXPECT_EQ(TestInstantCarts::actions, QStringList{"0,-1"});
+    EXPECT_TRUE(main.mbSuperMaximised);
+    for (QWidget *part : taken)
+        EXPECT_FALSE(part->isVisibleTo(&main)) << part->objectName().toStdString();
+    QMdiSubWindow *frame = desk::ItemWindows::SubWindow(*display);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
+
+    // A web page opened from the reader takes the maximised place; when it
+    // goes, the display has the whole window again.
+    bool cancel = false;
+    display->webReader_BeforeNavigate2("https://example.org/floods", cancel);
+    QCoreApplication::processEvents();
+    const auto webWindows = desk::ItemWindows::OfKind<desk::IfrmWebBrowser>();
+    ASSERT_EQ(webWindows.size(), 1);
+    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://example.org/floods"});
+    webWindows.first()->Unload(desk::vbFormCode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main.MdiArea()->activeSubWindow(), frame);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_TRUE(main.mbSuperMaximised);
 
     press(*display, Qt::Key_Space);
     press(*display, Qt::Key_Space);
@@ -502,19 +598,26 @@ TEST_F(frmBulletinDisplayPlayingTest, ClosingGivesBackWhatTheDisplayTookAndLeave
         players << display->ctlVLPlayer.at(p);
     ASSERT_EQ(players.size(), 2);
     recorder().state = audiostore::kRecorderRecording;
-    desk::frmMain &main = *run.window;
-    main.picAudioBar->hide();
-    main.SetSuperMaxmised(true, 1);
 
     display->Unload(desk::vbFormCode);
     QCoreApplication::processEvents();
     for (const auto &player : players)
         EXPECT_TRUE(player.isNull());
-    EXPECT_TRUE(main.picAudioBar->isVisibleTo(&main));
+    for (QWidget *part : taken)
+        EXPECT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
     EXPECT_FALSE(main.mbSuperMaximised);
     EXPECT_EQ(TestInstantCarts::unloads, 1);
     EXPECT_TRUE(recorder().stops.isEmpty());
     EXPECT_EQ(recorder().state, audiostore::kRecorderRecording);
+
+    // Without the settings the display leaves the main window as it is.
+    settings->BulletinsHidePlayers = false;
+    settings->BulletinsHideInfoTabs = false;
+    display = showThreeItems(60);
+    ASSERT_TRUE(display);
+    EXPECT_FALSE(main.mbSuperMaximised);
+    for (QWidget *part : taken)
+        EXPECT_TRUE(part->isVisibleTo(&main)) << part->objectName().toStdString();
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -339,6 +341,16 @@ TEST_F(frmBulletinDisplayTest, TheEditorsReaderCommandOpensTheDisplay)
     ASSERT_TRUE(display);
     EXPECT_EQ(display->NewsBulletin()->Reference(), bulletin->Reference());
     EXPECT_EQ(display->pnlTitle->text(), QStringLiteral("On air"));
+    // In front of the editor that asked for it, with its own button on the
+    // open-items bar, which goes with the display.
+    QMdiSubWindow *frame = desk::ItemWindows::SubWindow(*display);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), frame);
+    EXPECT_TRUE(run.window->mfrmOpenWindows.contains(display));
+    const qsizetype onTheBar = run.window->mfrmOpenWindows.size();
+    display->Unload(desk::vbFormCode);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run.window->mfrmOpenWindows.size(), onTheBar - 1);
     closeEditors();
 }
 

@@ -1,16 +1,21 @@
 // Sending a fixed bulletin inside a main window run, headless, with the
 // scripted answerer and a station database in a temporary folder: the hour
-// proposed, the hour built from the running order, and the pad send through
-// a test pad window. Writing the hour to the log runs on both engines
-// (database/frmBulletinEditorSendLogTest.cpp).
+// proposed, the hour built from the running order, and the editor's pad send
+// into the program's own pad window. Writing the hour to the log runs on both
+// engines (database/frmBulletinEditorSendLogTest.cpp).
 #include "bulletins/frmBulletinEditorSend.h"
 
 #include "../main/KelvaneRun.h"
 #include "AudioFixtures.h"
 
+#include "bulletins/BulletinWindows.h"
+#include "bulletins/frmBulletinEditor.h"
+#include "carts/CartWindows.h"
+#include "carts/frmPad.h"
+#include "dispatch/Desk4_FN.h"
 #include "forms/Form.h"
+#include "forms/Forms.h"
 #include "forms/WindowCatalogue.h"
-#include "interfaces/IfrmPad.h"
 #include "interfaces/WindowKinds.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
@@ -29,30 +34,15 @@
 #include "stationlog/StationLogDatabase.h"
 #include "utility/DateUtility.h"
 
+#include <QAction>
 #include <QFile>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 using namespace stationlog;
 using newscore::cNewsBulletin;
 using ql::DayAndTime;
 
 namespace {
-
-// The pad window: a pad on the workstation's audio store.
-class TestPadWindow : public QWidget, public desk::Form, public desk::IfrmPad {
-public:
-    TestPadWindow()
-        : Form(static_cast<QWidget &>(*this))
-    {
-        setObjectName(QString::fromLatin1(desk::WindowKinds::frmPad));
-        auto *layout = new QVBoxLayout(this);
-        ctlPad = new controls::uPad(this);
-        ctlPad->setDuzoRazAudio(desk::programObjects().DuzoRazAudio);
-        layout->addWidget(ctlPad);
-    }
-    controls::uPad *ctlPad;
-};
 
 QStringList padEntries(const controls::uPad &pad)
 {
@@ -228,7 +218,7 @@ TEST_F(frmBulletinEditorSendTest, TheHourIsBuiltFromTheRunningOrder)
     EXPECT_EQ(hour.Item(9).ClassCode, 1); // the 10:00 break: nothing imported at its time
 }
 
-TEST_F(frmBulletinEditorSendTest, ThePadGetsTheCartsWithPausesAndItsListFile)
+TEST_F(frmBulletinEditorSendTest, TheEditorSendsTheCartsWithPausesToTheProgramsPadAndItsListFile)
 {
     auto &answerer = run.answerer();
     const QString one = cart("3101", 1), two = cart("3102", 2);
@@ -238,17 +228,23 @@ TEST_F(frmBulletinEditorSendTest, ThePadGetsTheCartsWithPausesAndItsListFile)
     bulletin->setPadList(list);
     bulletin->setPadPauses(1);
 
-    // Without a pad window in this build, the pad is not available.
+    // Without a pad window in the build, the pad is not available.
     answerer.clear();
     EXPECT_TRUE(desk::SendBulletinToPad(bulletin));
     ASSERT_EQ(answerer.shown("msgbox").size(), 1);
     EXPECT_TRUE(answerer.shown("msgbox")[0].prompt.contains("The pad"));
 
-    desk::windowCatalogue().Register(desk::WindowKinds::frmPad, [](QWidget *) -> desk::Form * {
-        return new TestPadWindow;
-    });
-    EXPECT_TRUE(desk::SendBulletinToPad(bulletin));
-    auto *pad = dynamic_cast<TestPadWindow *>(desk::Forms::Find(desk::WindowKinds::frmPad));
+    // The program's windows, as the main program registers them: the
+    // editor's button reaches the pad window.
+    desk::RegisterBulletinWindows();
+    desk::RegisterCartWindows();
+    auto *editor = dynamic_cast<desk::frmBulletinEditor *>(desk::Desk4_FN::OpenBulletinEditor(bulletin));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->toolbarButton(QStringLiteral("sendtopad"))->isVisible());
+    answerer.clear();
+    editor->ProcessButton(QStringLiteral("sendtopad"));
+    EXPECT_TRUE(answerer.shown("msgbox").isEmpty());
+    auto *pad = dynamic_cast<desk::frmPad *>(desk::Forms::Find(desk::WindowKinds::frmPad));
     ASSERT_TRUE(pad);
     EXPECT_TRUE(pad->isVisible());
     const QStringList expected{one, "<PAUSE>", two, "<PAUSE>"};
@@ -259,7 +255,9 @@ TEST_F(frmBulletinEditorSendTest, ThePadGetsTheCartsWithPausesAndItsListFile)
 
     // Without pauses, a second send replaces the pad's entries.
     bulletin->setPadPauses(0);
-    EXPECT_TRUE(desk::SendBulletinToPad(bulletin));
+    editor->ProcessButton(QStringLiteral("sendtopad"));
     EXPECT_EQ(padEntries(*pad->ctlPad), QStringList({one, two}));
+    editor->NewsBulletin()->setEdited(false);
+    editor->Unload(desk::vbFormCode);
     pad->Unload();
 }

@@ -257,16 +257,28 @@ TEST_F(frmBulletinEditorTest, TheClockFollowsTheRunningOrderAndTheSetting)
     EXPECT_FALSE(editor->picRunningOrderClock->isHidden());
     EXPECT_GE(editor->picRunningOrderClock->width(), desk::clsClock::kDiscSize);
     EXPECT_EQ(editor->picRunningOrderClock->width(), editor->picRunningOrderClock->height());
+    // The disc in the middle of its box, across.
+    const QRect disc = editor->clockDiscRect();
+    EXPECT_EQ(disc.size(), QSize(desk::clsClock::kDiscSize, desk::clsClock::kDiscSize));
+    EXPECT_NEAR(disc.left(), editor->picRunningOrderClock->width() - 1 - disc.right(), 1);
     // 12 to 3 o'clock light green, the rest light cyan.
-    const QImage &image = editor->clockImage();
-    EXPECT_EQ(image.pixelColor(150, 60), QColor(0, 255, 0));
-    EXPECT_EQ(image.pixelColor(106, 180), QColor(0, 255, 255));
+    const auto at = [&](int x, int y) { return editor->clockImage().pixelColor(disc.topLeft() + QPoint(x, y)); };
+    EXPECT_EQ(at(150, 60), QColor(0, 255, 0));
+    EXPECT_EQ(at(106, 180), QColor(0, 255, 255));
     // The selected row's wedge in the highlight colour.
     editor->ctlBulletin->SelectItem(2);
-    EXPECT_EQ(editor->clockImage().pixelColor(106, 180), desk::clsClock::HighlightColour());
+    EXPECT_EQ(at(106, 180), desk::clsClock::HighlightColour());
     // An edit draws it again: a third item in light red from 6 o'clock on.
     editor->NewsBulletin()->AppendItem(advert(120));
-    EXPECT_EQ(editor->clockImage().pixelColor(26, 106), QColor(255, 0, 0));
+    EXPECT_EQ(at(26, 106), QColor(255, 0, 0));
+    // Below it the key's swatches, in the items' colours and the highlight.
+    QSet<QRgb> below;
+    for (int y = disc.bottom() + 1; y < editor->clockImage().height(); ++y)
+        for (int x = 0; x < editor->clockImage().width(); ++x)
+            below.insert(editor->clockImage().pixel(x, y));
+    for (const QColor &colour : {QColor(0, 255, 0), QColor(0, 255, 255), QColor(255, 0, 0),
+                                 desk::clsClock::HighlightColour()})
+        EXPECT_TRUE(below.contains(colour.rgb())) << colour.name().toStdString();
 
     // Without the setting the clock is hidden and the running order reaches the bottom.
     closeEditors();
@@ -395,30 +407,6 @@ TEST_F(frmBulletinEditorTest, SettingsAppliedMarkTheBulletinAndShowItsSendButton
     EXPECT_FALSE(editor->toolbarButton(QStringLiteral("sendtopad"))->isVisible());
     EXPECT_EQ(editor->txtItemTitle->text(), QStringLiteral("Fixed news"));
     EXPECT_TRUE(prompts().isEmpty());
-}
-
-TEST_F(frmBulletinEditorTest, CommandsOfWindowsNotInThisBuildSaySo)
-{
-    desk::windowCatalogue().Clear();
-    desk::RegisterBulletinWindows();
-    auto bulletin = bulletinOf(QStringLiteral("Not yet"), {advert(30)});
-    frmBulletinEditor *editor = open(bulletin);
-    ASSERT_TRUE(editor);
-    const struct {
-        const char *key;
-        const char *what;
-    } cases[] = {
-        {"sendtopad", "The pad"},
-    };
-    for (const auto &c : cases) {
-        answerer().clear();
-        editor->ProcessButton(QLatin1String(c.key));
-        EXPECT_EQ(prompts(),
-                  QStringList{QLatin1String(c.what) + QStringLiteral(" is not available in this version yet.")})
-            << c.key;
-        EXPECT_EQ(editor->NewsBulletin(), bulletin) << c.key;
-    }
-    EXPECT_FALSE(bulletin->IsEdited());
 }
 
 TEST_F(frmBulletinEditorTest, ThePublishingTabTakesTheStoryTabsPlace)
@@ -614,3 +602,79 @@ TEST_F(frmBulletinEditorTest, TheHeaderRenamesAndRecategorisesTheBulletinOnlyOnc
 }
 
 } // namespace
+
+namespace {
+
+class frmBulletinEditorKeysTest : public frmBulletinEditorTest {
+protected:
+    // A new bulletin as the main window's New Bulletin opens it, in a main
+    // window on screen and in front.
+    frmBulletinEditor *newBulletin()
+    {
+        run.window->activateWindow();
+        QApplication::setActiveWindow(run.window.get());
+        auto *editor = dynamic_cast<frmBulletinEditor *>(desk::Desk4_FN::NewBulletin(0));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return editor;
+    }
+};
+
+} // namespace
+
+TEST_F(frmBulletinEditorKeysTest, ANewBulletinTakesTypingInItsTitleAndClosesUntouchedWithoutAQuestion)
+{
+    frmBulletinEditor *editor = newBulletin();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->NewsBulletin()->IsEdited()) << "its starting category is no change";
+    ASSERT_EQ(QApplication::focusWidget(), editor->txtItemTitle)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+
+    // Space types into the title: no reader, no question.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Late news"));
+    EXPECT_EQ(editor->NewsBulletin()->Title(), QStringLiteral("Late news"));
+    EXPECT_TRUE(bulletintest::TestBulletinDisplay::shown.isEmpty());
+    EXPECT_TRUE(prompts().isEmpty());
+
+    // Untouched, a new bulletin closes at once; touched, it asks.
+    editor->ProcessButton(QStringLiteral("new"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtItemTitle) << "the command's focus step";
+    EXPECT_TRUE(editor->Unload(desk::vbFormControlMenu));
+    EXPECT_TRUE(prompts().isEmpty());
+    QCoreApplication::processEvents();
+
+    editor = newBulletin();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Touched"));
+    answerer().answer(int(services::vbCancel));
+    EXPECT_FALSE(editor->Unload(desk::vbFormControlMenu));
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("Do you want to save the changes you made to the Bulletin 'Touched'?")});
+}
+
+TEST_F(frmBulletinEditorKeysTest, CtrlSSavesFromAnyControlAndLeavesTheFocusWhereItWas)
+{
+    frmBulletinEditor *editor = newBulletin();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor->txtItemTitle, QStringLiteral("Ctrl S news"));
+    QTest::keyClick(editor->txtItemTitle, Qt::Key_S, Qt::ControlModifier);
+    const auto bulletin = editor->NewsBulletin();
+    ASSERT_GT(bulletin->Reference(), 0);
+    EXPECT_FALSE(bulletin->IsEdited());
+    EXPECT_EQ(db().GetBulletin(bulletin->Reference())->Title(), QStringLiteral("Ctrl S news"));
+    EXPECT_FALSE(editor->toolbarButton(QStringLiteral("save"))->isEnabled());
+    EXPECT_EQ(entryOf(editor), QStringLiteral("Ctrl S news")) << "the open-items bar names what was stored";
+    EXPECT_EQ(QApplication::focusWidget(), editor->txtItemTitle);
+
+    // From the running order too, and a stored bulletin parks the focus as
+    // every command does.
+    bulletin->AppendItem(advert(45));
+    editor->ctlBulletin->UpdateDisplay();
+    editor->ctlBulletin->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(bulletin->IsEdited());
+    EXPECT_EQ(db().GetBulletin(bulletin->Reference())->NumberItems(), 1);
+    editor->ProcessButton(QStringLiteral("undo"));
+    EXPECT_EQ(QApplication::focusWidget(), editor->HScroll1);
+    EXPECT_TRUE(prompts().isEmpty());
+}

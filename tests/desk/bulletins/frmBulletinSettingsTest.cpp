@@ -175,7 +175,7 @@ TEST_F(frmBulletinSettingsTest, OKChecksTheSendTargetsAndCancelWritesNothing)
         d.chkStationDatabase->click();
         d.chkPadList->click();
         d.cmdOK->click();
-        open = d.result() != QDialog::Accepted && !d.Cancelled();
+        open = d.result() != QDialog::Accepted;
         d.chkStationDatabase->click();
         d.cmdOK->click();
         d.close(); // the close box is Cancel
@@ -199,6 +199,15 @@ TEST_F(frmBulletinSettingsTest, OKChecksTheSendTargetsAndCancelWritesNothing)
     }));
     EXPECT_TRUE(edited->ImportAdverts());
     EXPECT_TRUE(edited->StationDatabase().isEmpty());
+
+    // A modal show that comes back without OK or Cancel writes nothing.
+    EXPECT_FALSE(display(edited, [](frmBulletinSettings &d) {
+        d.optDynamic->click();
+        d.chkTime->click();
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+    }));
+    EXPECT_EQ(edited->BulletinType(), newscore::btTemplate);
+    EXPECT_LT(edited->BulletinTime(), 0);
 }
 
 TEST_F(frmBulletinSettingsTest, StationDatabasesAreChosenAndShownByTheirStationNames)

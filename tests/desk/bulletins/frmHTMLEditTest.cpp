@@ -1,5 +1,6 @@
-// The text editor dialog on its own, headless: what OK, Cancel and the close
-// box answer, an empty text, and a click on a link inside the text.
+// The text editor dialog on its own, headless: what OK, Cancel, the close
+// box and no answer at all give back, an empty text, and a click on a link
+// inside the text.
 #include "bulletins/frmHTMLEdit.h"
 
 #include "forms/ModalShow.h"
@@ -80,6 +81,8 @@ TEST_F(frmHTMLEditTest, CancelEscapeAndTheCloseBoxAnswerFalseAndLeaveTheText)
              EXPECT_FALSE(dialog.close());
              EXPECT_TRUE(dialog.Cancelled());
          }},
+        // A modal show that comes back without OK or Cancel.
+        {"no answer", [](frmHTMLEdit &) {}},
     };
     for (const auto &[name, act] : ways) {
         SCOPED_TRACE(name);

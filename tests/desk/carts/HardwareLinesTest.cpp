@@ -8,9 +8,10 @@
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
 
+#include "ScopedTraceFolder.h"
+
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,9 +74,7 @@ TEST_F(HardwareLines, TheTableStartsUnusedSoNothingCanBeSet)
 
 TEST_F(HardwareLines, LineNumbersAndStates)
 {
-    QTemporaryDir traceFolder;
-    qlGeneral::ResetTraceState();
-    ql::globalUtility().setTraceFolder(traceFolder.path() + "/");
+    const testsupport::ScopedTraceFolder traceFolder;
     ql::globalUtility().setTraceLevel(10);
     for (HardwareCard &card : HardwareCards())
         card.CardType = hctSerialIO;

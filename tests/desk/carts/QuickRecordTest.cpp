@@ -400,6 +400,10 @@ TEST_F(QuickRecordTest, AWholeRecordingIsStoredWithItsPeakFileAndHistory)
 
     const auto item = m_store->GetHDItem(into);
     EXPECT_NEAR(item->Length(), 3.0, 0.01);
+    // Its length is its extro, which times it in the news database, and
+    // what its file holds.
+    EXPECT_NEAR(item->Extro(), 3.0, 0.01);
+    EXPECT_NEAR(item->AudioFileLength(), 3.0, 0.01);
     EXPECT_EQ(item->Title(), QStringLiteral("New Audio Recorded ") +
                                  ql::dateUtility().FormatDateTime(ql::dateTimeToLocalOle(started)));
     EXPECT_EQ(item->BackColour(), int32_t(0x8000000F));
@@ -500,4 +504,44 @@ TEST_F(QuickRecordTest, FourPlayersStartAtTheSettingsVolumeAndGetTheirOwnBackAtT
     ASSERT_FALSE(m_finished.isEmpty());
     EXPECT_EQ(m_finished.last().event, audiostore::kRecorderEventFinished);
     EXPECT_NEAR(m_store->GetHDItem(into)->Length(), 0.2, 0.01);
+}
+
+TEST_F(QuickRecordTest, AStopTheRecorderAsksForWithAReasonIsToldOnceStopped)
+{
+    QString into;
+    ASSERT_TRUE(quickRecord(into));
+    record(0.5);
+    const QString reason = QStringLiteral("The recording was stopped: the input device (null) delivered 10.0 seconds "
+                                          "of audio in 1.0 seconds.");
+    testsupport::TestEnvironment::instance().answerer().clear();
+    EXPECT_TRUE(AudioPlayer_FN::ProcessRecorderEvent(audiostore::kRecorderEventStopRequested, into, 0.5f, 0, reason,
+                                                     {}, nullptr));
+    EXPECT_EQ(recorder().State(), audiostore::kRecorderIdle);
+    EXPECT_EQ(prompts(), QStringList{reason});
+    EXPECT_NEAR(m_store->GetHDItem(into)->Length(), 0.5, 0.01) << "what was recorded is kept";
+}
+
+TEST_F(QuickRecordTest, WithoutAnInputDeviceNothingIsRecordedAndThePersonIsTold)
+{
+    // No such card: the recorder stands in with a device that hears nothing.
+    AudioPlayer_FN::TerminateAudio();
+    playout::AudioDevice::setNullOnly(false);
+    AudioPlayer_FN::setPlayersMaker([this] {
+        playout::PlayoutPlayers::Options options;
+        options.count = 0;
+        options.inputDevice = QStringLiteral("No Such Card 7");
+        m_players = std::make_shared<playout::PlayoutPlayers>(options);
+        return m_players;
+    });
+    int16_t value = -1;
+    ASSERT_TRUE(AudioPlayer_FN::InitialiseAudio(value));
+    ASSERT_FALSE(recorder().HasInputDevice());
+    testsupport::TestEnvironment::instance().answerer().clear();
+    QString into;
+    EXPECT_FALSE(quickRecord(into));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("No input device was found, so nothing can be recorded.\n\nConnect "
+                                                    "a microphone or sound card and choose it as the recording device "
+                                                    "under Settings, Audio Settings, then start the program again.")});
+    EXPECT_EQ(recorder().State(), audiostore::kRecorderIdle);
+    EXPECT_LT(m_store->GetHDItem(cart(5000))->Length(), 0) << "the cart is left as it was";
 }

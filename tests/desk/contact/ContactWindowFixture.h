@@ -30,7 +30,7 @@ protected:
     {
         kelvanetest::clearApplicationExit();
         KelvaneDatabaseFixture::SetUp();
-        if (HasFatalFailure())
+        if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();

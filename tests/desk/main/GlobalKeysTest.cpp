@@ -13,7 +13,8 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
-#include <QTemporaryDir>
+#include "ScopedTraceFolder.h"
+
 #include <QTextEdit>
 #include <optional>
 
@@ -126,9 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GlobalKeysBeforeLogin, EveryKeyComesBackAndTheTraceLineIsStillWritten)
 {
-    QTemporaryDir traceFolder;
-    qlGeneral::ResetTraceState();
-    ql::globalUtility().setTraceFolder(traceFolder.path() + "/");
+    const testsupport::ScopedTraceFolder traceFolder;
     ql::globalUtility().setTraceLevel(10);
     desk::programObjects() = desk::ProgramObjects();
     auto engine = std::make_shared<playerstest::TestPlayers>(1);

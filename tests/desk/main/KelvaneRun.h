@@ -6,7 +6,9 @@
 // answerer.
 #include "forms/Form.h"
 #include "forms/Forms.h"
+#include "forms/WindowCatalogue.h"
 #include "frmMain/frmMain.h"
+#include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 #include "startup/CommandLine.h"
 #include "startup/NewsProgram.h"
@@ -37,12 +39,24 @@
 
 namespace kelvanetest {
 
+// A main window that closed ended the application's event loop, and every
+// later local loop (a modal window's, a popup menu's) would return at once:
+// start and end the application's loop once, which clears that.
+inline void clearApplicationExit()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 inline const QString kAdmin = QStringLiteral("anna");
 inline const QString kPassword = QStringLiteral("Gr33n-Studio");
 
 class KelvaneRun {
 public:
     KelvaneRun()
+        : m_machineFolder(services::machineConfigFolder()), m_userFolder(services::userConfigFolder()),
+          m_dataHome(qgetenv("XDG_DATA_HOME")), m_runtimeFolder(qgetenv("XDG_RUNTIME_DIR")),
+          m_seams(desk::startupSeams())
     {
         const QString root = m_dir.path();
         for (const char *folder : {"machine", "user", "data", "runtime"})
@@ -59,6 +73,18 @@ public:
         stop();
         desk::programObjects() = desk::ProgramObjects();
         desk::newsProgram() = desk::NewsProgram();
+        // The window kinds a test registered for its run: a later run would
+        // otherwise load windows (the cart browser at start-up) its test
+        // never asked for.
+        desk::windowCatalogue().Clear();
+        // Whatever writes its settings, data or trace after the run must not
+        // make this run's folder again once it has gone, nor call this run
+        // or its test (a players maker holding the test's variables).
+        desk::startupSeams() = m_seams;
+        AudioPlayer_FN::setPlayersMaker({});
+        services::setConfigFolders(m_machineFolder, m_userFolder);
+        restoreVariable("XDG_DATA_HOME", m_dataHome);
+        restoreVariable("XDG_RUNTIME_DIR", m_runtimeFolder);
     }
 
     services::ScriptedInteraction &answerer() { return testsupport::TestEnvironment::instance().answerer(); }
@@ -87,16 +113,19 @@ public:
             window->Unload(desk::vbFormCode);
         ql::installMainWindowServices(nullptr);
         window.reset();
+        // A main window's unload (a failed start's too, or one a test made
+        // itself) ended the application's loop, as the program's end does;
+        // the next start, and the next test of the program, need it.
+        clearApplicationExit();
     }
 
     // A first start answered as a person would: the setup wizard (see
-    // start), the administrator, Yes to creating the database, the station
-    // name, Yes to the edit area.
+    // start, which names the station), the administrator, Yes to creating
+    // the database, Yes to the edit area.
     bool firstRun(QStringList switches = {})
     {
         answerer().answer(QStringList{kAdmin, kPassword});
         answerer().answer(int(services::vbYes));
-        answerer().answer(QStringLiteral("Test FM"));
         answerer().answer(int(services::vbYes));
         return start(switches);
     }
@@ -182,20 +211,24 @@ public:
     std::unique_ptr<desk::frmMain> window;
 
 private:
+    static void restoreVariable(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
     qint64 traceSize() const { return QFileInfo(qlGeneral::CurrentTraceFile()).size(); }
 
     QTemporaryDir m_dir;
     qint64 m_traceFrom = 0;
+    // What the run replaced, given back when it ends.
+    QString m_machineFolder;
+    QString m_userFolder;
+    QByteArray m_dataHome;
+    QByteArray m_runtimeFolder;
+    desk::StartupSeams m_seams;
 };
-
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's, a popup menu's) would return at once:
-// start and end the application's loop once, which clears that.
-inline void clearApplicationExit()
-{
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
-}
 
 // A test run on a main window after a first start (administrator made, news
 // database open, answerer emptied); every other window it made is unloaded

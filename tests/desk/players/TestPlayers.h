@@ -86,12 +86,22 @@ public:
         ++pauses;
         return true;
     }
+    // As the players engine's recorder: paused (9) records again (11).
+    bool Resume() override
+    {
+        ++resumes;
+        if (state == kPaused)
+            state = audiostore::kRecorderRecording;
+        return state == audiostore::kRecorderRecording;
+    }
+    static constexpr int32_t kPaused = 9;
     int32_t Result() const override { return result; }
 
     int32_t state = audiostore::kRecorderIdle;
     int32_t mode = 0;
     int32_t result = 0;
     int pauses = 0;
+    int resumes = 0;
     // The item being recorded, as the test sets it.
     std::shared_ptr<audiostore::HDItem> item;
     QList<int32_t> stops;

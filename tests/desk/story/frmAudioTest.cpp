@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -265,6 +266,57 @@ TEST_F(frmAudioWindow, SavingStoresTheTitleAsTypedAndRefusesAnInvalidCart)
     closeUnsaved(*window);
 }
 
+TEST_F(frmAudioWindow, ASecondItemForACartNamesTheFirstAndOffersToOpenIt)
+{
+    const QString cart = n(QStringLiteral("9162"));
+    auto *first = openNew();
+    ASSERT_NE(first, nullptr);
+    first->txtItemTitle->setText(QStringLiteral("Council vote"));
+    first->txtHDRef->setText(cart);
+    ASSERT_TRUE(first->SaveDetails());
+    const int32_t firstReference = first->NewsAudio()->Reference();
+    first->Unload();
+
+    const QString told = QStringLiteral("Cart %1 already has the audio item 'Council vote', so this one cannot be "
+                                        "saved for it.\n\nDo you want to open 'Council vote'?")
+                             .arg(cart);
+    for (const int answer : {int(services::vbNo), int(services::vbYes)}) {
+        SCOPED_TRACE(answer);
+        auto *second = openNew();
+        ASSERT_NE(second, nullptr);
+        second->txtItemTitle->setText(QStringLiteral("Council vote again"));
+        second->txtHDRef->setText(cart);
+        run.answerer().clear();
+        run.answerer().answer(answer);
+        const int windows = int(desk::Forms::All().size());
+        EXPECT_FALSE(second->SaveDetails());
+        EXPECT_EQ(prompts(), QStringList{told});
+        EXPECT_EQ(second->NewsAudio()->Reference(), 0) << "nothing was stored";
+        EXPECT_EQ(db().GetAudioReferenceByHDRef(cart), firstReference);
+        bool opened = false;
+        for (desk::Form *form : desk::Forms::All())
+            if (auto *window = dynamic_cast<desk::frmAudio *>(form); window && window != second &&
+                                                                     window->NewsAudio() &&
+                                                                     window->NewsAudio()->Reference() == firstReference)
+                opened = true;
+        EXPECT_EQ(opened, answer == int(services::vbYes));
+        EXPECT_EQ(int(desk::Forms::All().size()), windows + (opened ? 1 : 0));
+        closeUnsaved(*second);
+    }
+
+    // Two saves that both passed the check (two workstations): the database
+    // refuses the second, told in plain words.
+    auto late = db().GetNewAudio();
+    late->setTitle(QStringLiteral("Late"));
+    late->setHDReference(cart);
+    run.answerer().clear();
+    EXPECT_FALSE(db().SaveAudio(late, true));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_EQ(prompts().first(), QStringLiteral("The audio item could not be saved: cart %1 already has the audio "
+                                                "item 'Council vote'.")
+                                     .arg(cart));
+}
+
 TEST_F(frmAudioWindow, TheCaptionShowsTheEditedStateFromBeforeEachTitleChange)
 {
     const QString cart = cartWithAudio(QStringLiteral("9103"), QStringLiteral("Mayor"));
@@ -310,6 +362,22 @@ TEST_F(frmAudioWindow, ATypedOrBrowsedCartRefreshesTheListOnlyWhenTheFieldLosesT
     loseFocus(window->txtHDRef);
     EXPECT_EQ(rows(*window), QStringList{QStringLiteral("Budget vote")});
     closeUnsaved(*window);
+}
+
+TEST_F(frmAudioWindow, AWindowClosedWhileTheCartBrowserIsOpenIsLeftAlone)
+{
+    const QString first = cartWithAudio(QStringLiteral("9104"), QStringLiteral("Mayor"));
+    const QString second = cartWithAudio(QStringLiteral("9105"), QStringLiteral("Council"));
+    auto audio = db().GetAudio(itemOf(first));
+    auto *window = open(audio);
+    ASSERT_NE(window, nullptr);
+    const QPointer<desk::frmAudio> alive(window);
+    kelvanetest::TestCartBrowser *browser = browserWaitingFor(*window, second);
+    closeSoon(*window, [audio] { audio->setEdited(false); });
+    window->cmdBrowseCart->click();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(browser->shown, 1);
+    EXPECT_EQ(n(audio->HDReference()), first) << "the closed window's item kept its cart";
 }
 
 TEST_F(frmAudioWindow, EditWithoutAFreePersonalCartLeavesTheCartField)

@@ -1,6 +1,7 @@
 // The RSS 1.0 feed writer: a feed that readers take (escaped texts and
-// links, one sequence of item links), the header's refusals, the creators,
-// the item dates, a feed without items and the exact line layout.
+// links, one sequence of item links, characters XML forbids left out, read
+// back by a strict parser), the header's refusals, the creators, the item
+// dates, a feed without items and the exact line layout.
 
 #include "OleDates.h"
 
@@ -8,8 +9,9 @@
 #include "services/Clock.h"
 #include "utility/DayAndTime.h"
 
-#include <QTemporaryDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -41,8 +43,52 @@ protected:
         return rss.RSSXML();
     }
 
+    // The feed of one item, as the publisher builds it.
+    QString feedOf(const QString &channelTitle, const QString &title, const QString &body, const QString &link)
+    {
+        rss.Title = channelTitle;
+        rss.ClearRSS();
+        EXPECT_TRUE(rss.CreateHeader());
+        EXPECT_TRUE(rss.AddItem(title, body, link, 0, {}, {}, {}, {}));
+        EXPECT_TRUE(rss.AppendFooter());
+        return rss.RSSXML();
+    }
+
     std::shared_ptr<services::Clock> m_previous;
     cRSSWriter rss;
+};
+
+// xmllint, which refuses any file that is not well-formed XML 1.0 (pugixml
+// takes control characters as they are).
+struct StrictReader {
+    QString file;
+    // The file is well-formed; its errors otherwise.
+    bool accepts(QString *errors) const
+    {
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        if (!lint.waitForFinished(30000)) {
+            *errors = QStringLiteral("xmllint did not run: ") + lint.errorString();
+            return false;
+        }
+        *errors = QString::fromUtf8(lint.readAllStandardError());
+        return lint.exitStatus() == QProcess::NormalExit && lint.exitCode() == 0;
+    }
+    // The text at the path of local names: "item/title", "item/@about".
+    QString text(const QString &path) const
+    {
+        QString xpath = QStringLiteral("/*[local-name()='RDF']");
+        for (const QString &name : path.split(QLatin1Char('/')))
+            xpath += name.startsWith(QLatin1Char('@')) ? QStringLiteral("/@*[local-name()='%1']").arg(name.mid(1))
+                                                       : QStringLiteral("/*[local-name()='%1']").arg(name);
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("string(%1)").arg(xpath), file});
+        lint.waitForFinished(30000);
+        QString value = QString::fromUtf8(lint.readAllStandardOutput());
+        if (value.endsWith(QLatin1Char('\n')))
+            value.chop(1);
+        return value;
+    }
 };
 
 } // namespace
@@ -183,4 +229,61 @@ TEST_F(cRSSWriterTest, ExactLayoutOfASmallFeedAndOneWithoutItems)
     ASSERT_TRUE(rss.AppendFooter()) << "a second footer appends again";
     EXPECT_TRUE(rss.RSSXML().endsWith(QStringLiteral("</rdf:RDF></rdf:RDF>")));
     EXPECT_EQ(rss.RSSXML().count(QStringLiteral("<rdf:Seq>")), 2);
+}
+
+TEST_F(cRSSWriterTest, AStrictReaderTakesTheFeedWhateverItsTextsHold)
+{
+    // Each "^" of a case's texts stands for its forbidden characters: the
+    // feed of the texts with them must be the feed of the texts without.
+    const auto ucs4 = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    const QString sun = ucs4(0x1F31E);
+    struct Case {
+        const char *what;
+        QString forbidden, title, body, link, readTitle, readBody;
+    };
+    const Case cases[] = {
+        {"control characters", QStringLiteral("\x01\x08\x0b\x0c\x1f"), QStringLiteral("Flood^ warning^"),
+         QStringLiteral("Roads^ closed"), QStringLiteral("http://radio.example/a^b"), QStringLiteral("Flood warning"),
+         QStringLiteral("Roads closed")},
+        {"a NUL", QString(QChar(0)), QStringLiteral("Fire^crews"), QStringLiteral("Out^"),
+         QStringLiteral("http://radio.example/^1"), QStringLiteral("Firecrews"), QStringLiteral("Out")},
+        {"a lone high surrogate", QString(QChar(0xD83C)), QStringLiteral("Storm^ ahead"), QStringLiteral("^Clear"),
+         QStringLiteral("http://radio.example/2^"), QStringLiteral("Storm ahead"), QStringLiteral("Clear")},
+        {"a lone low surrogate", QString(QChar(0xDF1E)), QStringLiteral("^Snow"), QStringLiteral("Ice^"),
+         QStringLiteral("http://radio.example/3"), QStringLiteral("Snow"), QStringLiteral("Ice")},
+        {"the two non-characters", QString(QChar(0xFFFE)) + QChar(0xFFFF), QStringLiteral("Sun ") + sun + QStringLiteral("^"),
+         QStringLiteral("Tab\tkept ") + QChar(0xFFFD) + QChar(0x7F) + QStringLiteral("^"),
+         QStringLiteral("http://radio.example/4"), QStringLiteral("Sun ") + sun,
+         QStringLiteral("Tab\tkept ") + QChar(0xFFFD) + QChar(0x7F)},
+        {"the five escaped ones", QStringLiteral("\x02"), QStringLiteral("Tom & Jerry's \"show\"^"),
+         QStringLiteral("<p>1 &lt; 2 &amp;&amp; 3 &gt; 2, Jo's^ \"quote\"</p>"),
+         QStringLiteral("http://radio.example/s?a=1&b='2'^"), QStringLiteral("Tom & Jerry's \"show\""),
+         QStringLiteral("1 < 2 && 3 > 2, Jo's \"quote\"")},
+        {"inside markup", QStringLiteral("\x03\x04"), QStringLiteral("<b>Tide^</b> tables"),
+         QStringLiteral("<p>High^ water</p>"), QStringLiteral("http://radio.example/5"), QStringLiteral("Tide tables"),
+         QStringLiteral("High water")},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto with = [](QString text, const QString &characters) {
+        return text.replace(QLatin1Char('^'), characters);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString link = with(c.link, QString());
+        const QString feed = feedOf(with(QStringLiteral("Radio^ News"), c.forbidden), with(c.title, c.forbidden),
+                                    with(c.body, c.forbidden), with(c.link, c.forbidden));
+        const StrictReader reader{folder.filePath(QString::fromLatin1(c.what) + QStringLiteral(".xml"))};
+        ASSERT_TRUE(rss.WriteToFile(reader.file));
+        QString errors;
+        ASSERT_TRUE(reader.accepts(&errors)) << errors.toStdString();
+        EXPECT_EQ(reader.text(QStringLiteral("channel/title")), QStringLiteral("Radio News"));
+        EXPECT_EQ(reader.text(QStringLiteral("item/title")), c.readTitle);
+        EXPECT_EQ(reader.text(QStringLiteral("item/description")), c.readBody);
+        EXPECT_EQ(reader.text(QStringLiteral("item/link")), link);
+        EXPECT_EQ(reader.text(QStringLiteral("item/@about")), link);
+        EXPECT_EQ(reader.text(QStringLiteral("channel/items/Seq/li/@resource")), link);
+        EXPECT_EQ(feed, feedOf(QStringLiteral("Radio News"), with(c.title, QString()), with(c.body, QString()), link))
+            << "only the forbidden characters are left out";
+    }
 }

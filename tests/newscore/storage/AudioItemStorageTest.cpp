@@ -418,10 +418,10 @@ TEST_P(AudioItemStorageTest, ASecondRowForACartIsRefusedAndReported)
         EXPECT_EQ(second->Reference(), 0);
         EXPECT_TRUE(second->IsEdited());
     }
+    // Said in plain words, naming the item that holds the cart; no engine
+    // text reaches the person.
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith("There was a problem saving an Audio Item to the database (Cart 1234) and "
-                                         "the error's description was reported as"))
-        << messages()[0].toStdString();
+    EXPECT_EQ(messages()[0], "The audio item could not be saved: cart 1234 already has the audio item 'First'.");
     EXPECT_EQ(stored(first->Reference()), before);
     EXPECT_EQ(events, 0);
     EXPECT_EQ(column(R"(SELECT COUNT(*) FROM "Audio")"), QStringList({"1"}));

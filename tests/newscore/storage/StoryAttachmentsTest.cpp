@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         NewsDBFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(m_outside.isValid());
         m_storyFiles = QDir(address().location).filePath("StoryFiles");
         m_story = saved("Storm");

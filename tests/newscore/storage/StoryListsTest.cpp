@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         NewsDBSettingsFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         runOneHourEastOfUtc();
         // Storm (1): carts 00123 then 00456, stored out of order; Fire (2):
         // carts 1234 and 5123; Flood (3): no carts.

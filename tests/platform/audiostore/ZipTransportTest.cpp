@@ -141,6 +141,65 @@ TEST_P(ZipTransportTest, FailuresLeaveNoFileAndTheirReason)
     EXPECT_EQ(QDir(folder()).entryList({"*.zip", ".*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
+TEST_P(ZipTransportTest, ARoundTripBetweenTwoCartsKeepsWhatTheDescriptionTells)
+{
+    // The source cart's details live in the catalogue only: its audio file
+    // carries none of them (as while a cart is open in the editor).
+    ASSERT_TRUE(store.ImportAudioFile("46", toneFile("source.wav", int(audiotest::Kind::Wav)), kImportNewAudio));
+    auto source = store.GetHDItem("46");
+    source->setTitle(QStringLiteral("Council vote"));
+    source->setArtist(QStringLiteral("Jo Reporter"), 1);
+    source->setArtist(QStringLiteral("Second set"), 2);
+    source->setDescription(QStringLiteral("On Studio 2"), 1);
+    source->setIntroEnd(0.25f);
+    source->setIntroMid(0.125f);
+    source->setHookStart(0.5f);
+    source->setHookEnd(0.75f);
+    source->setExtro(0.875f);
+    source->setKillDate(46387);
+    source->setContentTypeNumber(18);
+    source->setCategoryNumber(7);
+    source->setNotes(QStringLiteral("first\r\nsecond"));
+    source->IntroEndAction(1)->setCommand(QStringLiteral("FADE"));
+    source->IntroEndAction(1)->setHardwareLine(12);
+    ASSERT_EQ(store.SaveHDItem("46", *source, kSaveEverything), srOK) << store.LastError().toStdString();
+    source = store.GetHDItem("46", kLoadEverything);
+    ASSERT_TRUE(audiotest::writeWav(store.AudioFileOf(source->Reference()), audiotest::Tone{44100, 2, 44100}));
+    const QString package = folder() + "/council.zip";
+    ASSERT_TRUE(store.ExportTransportFile("46", package, zip)) << store.LastError().toStdString();
+
+    // The target cart has audio and details of its own.
+    ASSERT_TRUE(store.ImportAudioFile("47", toneFile("target.wav", int(audiotest::Kind::Wav)), kImportNewAudio));
+    auto target = store.GetHDItem("47");
+    target->setTitle(QStringLiteral("Old title"));
+    target->setArtist(QStringLiteral("Old artist"));
+    target->setIntroEnd(0.9f);
+    target->setContentTypeNumber(1);
+    target->setCategoryNumber(3);
+    ASSERT_EQ(store.SaveHDItem("47", *target, kSaveEverything), srOK);
+
+    zipfile::ZipReader reader;
+    ASSERT_TRUE(store.ImportTransportFile("47", package, reader, cifReplaceAudio)) << store.LastError().toStdString();
+    const auto imported = store.GetHDItem("47", kLoadEverything);
+    EXPECT_EQ(imported->Title(), QStringLiteral("Council vote"));
+    EXPECT_EQ(imported->Artist(1), QStringLiteral("Jo Reporter"));
+    EXPECT_EQ(imported->Artist(2), QStringLiteral("Second set"));
+    EXPECT_EQ(imported->Description(1), QStringLiteral("On Studio 2"));
+    EXPECT_FLOAT_EQ(imported->IntroEnd(), 0.25f);
+    EXPECT_FLOAT_EQ(imported->IntroMid(), 0.125f);
+    EXPECT_FLOAT_EQ(imported->HookStart(), 0.5f);
+    EXPECT_FLOAT_EQ(imported->HookEnd(), 0.75f);
+    EXPECT_FLOAT_EQ(imported->Extro(), 0.875f);
+    EXPECT_EQ(imported->KillDate(), 46387);
+    EXPECT_EQ(imported->ContentTypeNumber(), 18);
+    EXPECT_EQ(imported->CategoryNumber(), 7);
+    EXPECT_EQ(imported->Notes(), QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(imported->IntroEndAction(1)->Command(), QStringLiteral("FADE"));
+    EXPECT_EQ(imported->IntroEndAction(1)->HardwareLine(), 12);
+    EXPECT_NEAR(imported->Length(), 1.0, 0.01) << "the length is the audio's own";
+    EXPECT_EQ(imported->Reference(), store.NormaliseCart("47"));
+}
+
 NEWSROOM_ON_BOTH_ENGINES(ZipTransportTest);
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_P(ConnectionTest, DialectRoleAndSessionSettings)
 
 TEST_P(ConnectionTest, NameWithQuotesAndConnectionWordsOpensThatVeryDatabase)
 {
-    const QString name = QStringLiteral("News o'Brien dbname=postgres \"x\"");
+    const QString name = uniqueName(QStringLiteral("News o'Brien dbname=postgres \"x\""));
     const DatabaseAddress address = extraDatabase(name);
     QString error;
     std::shared_ptr<Connection> other = Connection::open(address, OpenMode::CreateIfMissing, &error);

@@ -86,9 +86,14 @@ TEST(PlayoutDevice, UnknownDeviceNameFallsBackToTheNullDeviceTraced)
         AudioDevice::open(QStringLiteral("No Such Card 7"), AudioDevice::Output, trace);
     ASSERT_TRUE(device);
     EXPECT_TRUE(device->isNull());
+    EXPECT_TRUE(device->standsIn()) << "nothing real is behind it";
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("No Such Card 7"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("null device")));
+    // The null device asked for (tests) stands in for nothing.
+    AudioDevice::setNullOnly(true, true);
+    EXPECT_FALSE(AudioDevice::open(QStringLiteral("No Such Card 7"), AudioDevice::Input, trace)->standsIn());
+    AudioDevice::setNullOnly(false);
 }
 
 TEST(PlayoutRing, KeepsOrderAcrossTheWrapAndNeverOverfills)

@@ -36,6 +36,7 @@ TEST_F(PlayoutListPlayer, AListOfThreeCartsPlaysInOrder)
     EXPECT_EQ(eventsOf(1, kEventListEntryToLog)[0].cart, QStringLiteral("11"));
     EXPECT_EQ(player(1).ListPlayer()->LastLogEntry().Item->Reference(), QStringLiteral("11"));
     EXPECT_EQ(player(1).ListPlayer()->LastLogEntry().Flags & kPlayLogFromList, kPlayLogFromList);
+    EXPECT_TRUE(player(1).LastLogEntry().isEmpty()) << "logged once, as the list's entry, not also as closed";
     EXPECT_TRUE(player(1).HoldsCart(QStringLiteral("12")));
     EXPECT_EQ(player(1).State(), kStatePlaying);
     EXPECT_EQ(player(1).ListPlayer()->CurrentIndex(), 2);

@@ -6,7 +6,9 @@
 #include "audiofile/AudioFormat.h"
 #include "playout/PlayoutCodes.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <cmath>
 
 using namespace playout;
@@ -197,10 +199,11 @@ TEST_F(PlayoutRecorderTest, LessThanAMinuteOfFreeSpaceAsksOnceForAStop)
     }
 }
 
-TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingAndStopGivesTheSeconds)
+TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingResumeRecordsOnAndStopGivesTheSeconds)
 {
     PlayoutRecorder &recorder = *players->Recorder();
     EXPECT_FALSE(recorder.Pause());
+    EXPECT_FALSE(recorder.Resume());
     EXPECT_FALSE(recorder.Stop(audiostore::kRecorderStopKeep));
     ASSERT_TRUE(recorder.Record(item(QStringLiteral("p.wav")), format(audiofile::aftWAV), 0, 0, QString()));
     EXPECT_FALSE(recorder.Record(item(QStringLiteral("q.wav")), format(audiofile::aftWAV), 0, 0, QString()));
@@ -210,10 +213,21 @@ TEST_F(PlayoutRecorderTest, PauseHoldsTheRecordingAndStopGivesTheSeconds)
     record(1.0);
     ASSERT_TRUE(recorder.Pause());
     EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
+    // Resume never pauses: a running recording carries on, a paused one
+    // records again.
+    ASSERT_TRUE(recorder.Resume());
+    EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
+    ASSERT_TRUE(recorder.Pause());
     record(0.5);
+    ASSERT_TRUE(recorder.Resume());
+    EXPECT_EQ(recorder.State(), kRecorderRecording);
+    record(0.25);
     ASSERT_TRUE(recorder.Stop(audiostore::kRecorderStopKeep));
-    EXPECT_NEAR(recorderEvents.back().value1, 1.0, 1e-4);
-    EXPECT_NEAR(double(decodedFrames(dir.filePath(QStringLiteral("p.wav")))), double(kEngineRate), 1);
+    EXPECT_FALSE(recorder.Resume());
+    EXPECT_NEAR(recorderEvents.back().value1, 1.25, 1e-4);
+    EXPECT_NEAR(double(decodedFrames(dir.filePath(QStringLiteral("p.wav")))), double(kEngineRate) * 1.25, 1);
 }
 
 TEST_F(PlayoutRecorderTest, StoppingAnArmedRecorderReportsNothingRecorded)
@@ -234,4 +248,101 @@ TEST_F(PlayoutRecorderTest, AFileThatCannotBeMadeIsRefused)
     EXPECT_FALSE(recorder.Record(nowhere, format(audiofile::aftWAV), 0, 0, QString()));
     EXPECT_FALSE(recorder.Record(cart(QStringLiteral("1"), QString()), format(audiofile::aftWAV), 0, 0, QString()));
     EXPECT_EQ(recorder.State(), kRecorderAtRest);
+}
+
+namespace {
+
+// The recorder on a paced null input that runs ten times as fast as the
+// clock: a device no sound card is behind, such as ALSA's "null" device.
+class FastInputRecorderTest : public PlayoutFixture {
+protected:
+    void SetUp() override
+    {
+        PlayoutFixture::SetUp();
+        playout::AudioDevice::setNullOnly(true, false);
+        playout::AudioDevice::setNullPace(10);
+        makePlayers(1);
+        QObject::connect(players.get(), &audiostore::Players::RecorderEvent,
+                         [this](int32_t code, const QString &, float, float, const QString &text, const QString &) {
+                             if (code == audiostore::kRecorderEventStopRequested)
+                                 stopRequests << text;
+                         });
+    }
+    void TearDown() override
+    {
+        PlayoutFixture::TearDown();
+        playout::AudioDevice::setNullPace(1);
+    }
+    // Lets the devices run for `seconds` of the clock, the notifications
+    // processed as the user-interface thread does.
+    void runFor(double seconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < qint64(seconds * 1000)) {
+            players->ProcessNotifications();
+            QThread::msleep(20);
+        }
+        players->ProcessNotifications();
+    }
+    static audiofile::AudioFormat wav()
+    {
+        audiofile::AudioFormat f;
+        f.setType(audiofile::aftWAV);
+        f.setSampleRate(44100);
+        f.setChannels(2);
+        f.setBitsPerSample(16);
+        return f;
+    }
+    audiostore::HDItem item(const QString &file) { return cart(QStringLiteral("4321"), dir.filePath(file)); }
+
+    QStringList stopRequests;
+};
+
+} // namespace
+
+TEST_F(FastInputRecorderTest, ADeviceFasterThanTheClockIsReportedAndHeld)
+{
+    PlayoutRecorder &recorder = *players->Recorder();
+    ASSERT_TRUE(recorder.Record(item(QStringLiteral("fast.wav")), wav(), 0, 0, QStringLiteral("ann")));
+    runFor(2.5);
+    ASSERT_EQ(stopRequests.size(), 1) << "asked once for the stop";
+    EXPECT_TRUE(stopRequests.first().contains(QStringLiteral("delivered"))) << stopRequests.first().toStdString();
+    EXPECT_TRUE(stopRequests.first().contains(QStringLiteral("input device"))) << stopRequests.first().toStdString();
+    // Held from the request on: nothing more is recorded while the stop comes.
+    const float held = recorder.RecordedLength();
+    EXPECT_LT(held, 25.0f) << "stopped within a couple of seconds of the clock";
+    runFor(0.5);
+    EXPECT_FLOAT_EQ(recorder.RecordedLength(), held);
+    ASSERT_TRUE(recorder.Stop(audiostore::kRecorderStopKeep));
+    EXPECT_NEAR(double(decodedFrames(dir.filePath(QStringLiteral("fast.wav")))), double(held) * kEngineRate, 1.0);
+}
+
+TEST_F(FastInputRecorderTest, TheLimitsHoldHoweverFastTheDeviceDelivers)
+{
+    struct Case {
+        const char *name;
+        float maxLength;
+        int64_t freeBytes;
+        double most; // seconds the file may hold
+    };
+    const int64_t minute = int64_t(kEngineRate) * kEngineChannels * 2 * 60;
+    for (const Case &c : {Case{"maximum length", 2.0f, -1, 2.0}, Case{"nearly full disk", 0, minute - 1, 0.5}}) {
+        SCOPED_TRACE(c.name);
+        stopRequests.clear();
+        PlayoutRecorder &recorder = *players->Recorder();
+        recorder.setFreeSpaceProbe([&](const QString &) { return c.freeBytes; });
+        const QString file = QStringLiteral("limit%1.wav").arg(c.maxLength);
+        ASSERT_TRUE(recorder.Record(item(file), wav(), 0, c.maxLength, QString()));
+        runFor(0.8);
+        ASSERT_EQ(stopRequests.size(), 1);
+        EXPECT_TRUE(stopRequests.first().isEmpty()) << "a limit needs no explaining";
+        EXPECT_LE(recorder.RecordedLength(), c.most + 1e-4);
+        ASSERT_TRUE(recorder.Stop(audiostore::kRecorderStopKeep));
+        const double seconds = double(decodedFrames(dir.filePath(file))) / kEngineRate;
+        EXPECT_LE(seconds, c.most + 1e-4);
+        if (c.maxLength > 0) {
+            EXPECT_NEAR(seconds, c.maxLength, 1e-4) << "exactly the maximum";
+        }
+    }
 }

@@ -8,7 +8,6 @@
 #include "stationlog/StationDatabases.h"
 #include "stationlog/StationLogDatabase.h"
 
-#include <QCoreApplication>
 
 using namespace stationlog;
 
@@ -52,7 +51,7 @@ protected:
         DatabaseFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_name = QStringLiteral("nrtest_%1_log").arg(QCoreApplication::applicationPid());
+        m_name = uniqueName(QStringLiteral("log"));
         extraDatabase(m_name, false);
         StationDatabases databases(stations(), address().connectText);
         ASSERT_TRUE(databases.CreateDatabase(m_name, "Coast FM")) << databases.LastError().toStdString();

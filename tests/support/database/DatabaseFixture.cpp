@@ -61,6 +61,11 @@ database::DatabaseAddress DatabaseFixture::extraDatabase(const QString &name, bo
 {
     database::DatabaseAddress address{m_folder.path(), m_address.connectText, name};
     if (isServer()) {
+        if (!TestServer::isOwnName(name)) {
+            ADD_FAILURE() << "a test database on the shared server needs a name of TestServer::uniqueName: "
+                          << name.toStdString();
+            return {};
+        }
         QString error;
         if (create) {
             EXPECT_TRUE(m_server->createNamedDatabase(name, &error)) << error.toStdString();

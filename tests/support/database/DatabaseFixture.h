@@ -38,9 +38,12 @@ protected:
     // Another connection to the same database (opened on the calling thread).
     std::shared_ptr<database::Connection> openAnother(QString *error = nullptr) const;
     // The address of a further, empty database of the given name (any
-    // characters), dropped after the test. With `create` false the server
-    // database is not made (the test makes it), only dropped afterwards.
+    // characters; on the server it must be one of TestServer::uniqueName),
+    // dropped after the test. With `create` false the server database is not
+    // made (the test makes it), only dropped afterwards.
     database::DatabaseAddress extraDatabase(const QString &name, bool create = true);
+    // A name of a database no other test program uses (TestServer::uniqueName).
+    static QString uniqueName(const QString &label) { return TestServer::uniqueName(label); }
     // A folder of the test's own.
     QString folder() const { return m_folder.path(); }
 

@@ -171,10 +171,17 @@ QString TestServer::ensureTemplate(Connection &admin, const TemplateSpec &spec, 
     return wanted;
 }
 
+QString TestServer::uniqueName(const QString &label)
+{
+    return kTestPrefix + QString::number(getpid()) + QLatin1Char('_') + label;
+}
+
+bool TestServer::isOwnName(const QString &name) { return name.startsWith(uniqueName(QString())); }
+
 QString TestServer::createDatabase(const TemplateSpec &spec, QString *error) const
 {
     static int counter = 0;
-    const QString name = kTestPrefix + QString::number(getpid()) + QLatin1Char('_') + QString::number(++counter);
+    const QString name = uniqueName(QString::number(++counter));
     std::shared_ptr<Connection> connection = admin(error);
     if (!connection)
         return {};

@@ -33,6 +33,14 @@ public:
     // A new database copied from the template (built first when needed);
     // its name, or "" with `error` set.
     QString createDatabase(const TemplateSpec &spec, QString *error) const;
+    // The name of a database of this test program's own: the harness's
+    // prefix, the process and the label (any characters). Every database a
+    // test makes on the server carries it, so a test never meets a
+    // database of the station or of another test program, and the databases
+    // of a program that died are found and dropped.
+    static QString uniqueName(const QString &label);
+    static bool isOwnName(const QString &name);
+
     // A new empty database of the given name (any characters).
     bool createNamedDatabase(const QString &name, QString *error) const;
     bool dropDatabase(const QString &name, QString *error) const;

@@ -11,7 +11,6 @@
 #include "TestEnvironment.h"
 #include "services/Clock.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <memory>
@@ -54,12 +53,6 @@ protected:
         return newsDB().OpenNewsDatabase(where.location, where.connectText, where.name, newscore::natEdit);
     }
     int32_t open() { return open(address()); }
-
-    // A name of a server database no other test program uses.
-    static QString uniqueName(const QString &name)
-    {
-        return QStringLiteral("nrtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
-    }
 
     // Today's news log lines of a database folder, without their times.
     QStringList logLines(const QString &location)

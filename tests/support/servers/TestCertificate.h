@@ -1,7 +1,11 @@
 #pragma once
 // A self-signed certificate for 127.0.0.1 and localhost, made with openssl
 // once per test program, for the tests' own TLS servers. Clients are told to
-// trust it; their checks stay on.
+// trust it; their checks stay on. It lives in the program's own folder, so
+// the test that first asks for it may do so inside a temporary folder of its
+// own.
+
+#include "TestEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,7 +26,7 @@ public:
     }
 
 private:
-    TestCertificate()
+    TestCertificate() : m_folder(programFolder() + QStringLiteral("/certificate-XXXXXX"))
     {
         QProcess openssl;
         openssl.setStandardErrorFile(QProcess::nullDevice());

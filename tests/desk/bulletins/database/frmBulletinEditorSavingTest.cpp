@@ -29,6 +29,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         windows = std::make_unique<BulletinWindows>();

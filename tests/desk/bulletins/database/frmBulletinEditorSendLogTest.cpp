@@ -20,7 +20,6 @@
 #include "utility/DateUtility.h"
 #include "widgets/windows/frmDatePicker.h"
 
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +51,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The date picker's own loop must not end at once after an earlier
         // test's main window closed.
         kelvanetest::clearApplicationExit();
@@ -59,7 +60,7 @@ protected:
         run->answerer().clear();
         m_previousClock = services::installClock(std::make_shared<services::FakeClock>(
             QDateTime(QDate(2026, 3, 14), QTime(8, 20, 0), Qt::LocalTime)));
-        m_name = QStringLiteral("nrtest_%1_coast").arg(QCoreApplication::applicationPid());
+        m_name = uniqueName(QStringLiteral("coast"));
         extraDatabase(m_name, false);
         const QString stations = folder() + QStringLiteral("/Stations");
         auto &general = *desk::programObjects().DuzoRazGeneral;

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         // 200 with 210 and 220 below it; 300 lists by title; 400 is empty.

@@ -132,6 +132,8 @@ TEST_F(cNewsSpeechTest, SpeaksABulletinIntoACart)
     EXPECT_EQ(cart->Title(), "Auto-Bulletin");
     EXPECT_EQ(cart->Artist(1), kelvanetest::kAdmin);
     EXPECT_EQ(cart->Description(1), "Created by Orvella News");
+    // Its working file went with the render: no source file to go back to.
+    EXPECT_TRUE(cart->SourceFile().isEmpty()) << cart->SourceFile().toStdString();
     EXPECT_TRUE(msgBoxes().isEmpty());
 }
 

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 using desk::frmSpeakBulletin;
 
@@ -72,15 +73,19 @@ protected:
         dialog->setBulletin(bulletin);
         return dialog;
     }
+    // In the list's order.
     QStringList selectedVoices(const frmSpeakBulletin &dialog) const
     {
         QStringList names;
-        for (const QListWidgetItem *item : dialog.listVoices->selectedItems())
-            names << item->text();
+        for (int row = 0; row < dialog.listVoices->count(); ++row)
+            if (dialog.listVoices->item(row)->isSelected())
+                names << dialog.listVoices->item(row)->text();
         return names;
     }
+    // The one voice chosen, as a click chooses it.
     void select(frmSpeakBulletin &dialog, const QString &voice)
     {
+        dialog.listVoices->clearSelection();
         dialog.listVoices->findItems(voice, Qt::MatchExactly).first()->setSelected(true);
     }
     QStringList messages()
@@ -117,7 +122,7 @@ TEST_F(frmSpeakBulletinTest, FirstUseShowsTheDefaults)
     EXPECT_FALSE(dialog->txtIntHDRef->isEnabled());
     EXPECT_FALSE(dialog->cmdBrowseIntCart->isEnabled());
     EXPECT_EQ(dialog->listVoices->count(), 3);
-    EXPECT_TRUE(selectedVoices(*dialog).isEmpty());
+    EXPECT_EQ(selectedVoices(*dialog), QStringList{"Voice A"}) << "the renderer's own voice";
     EXPECT_EQ(dialog->sldRate->value(), 3); // the renderer's own rate
     EXPECT_EQ(dialog->sldRate->pageStep(), 5);
     EXPECT_FALSE(dialog->cmdPlayDestCart->isEnabled());
@@ -172,6 +177,60 @@ TEST_F(frmSpeakBulletinTest, CreatingKeepsTheChoices)
     again->cmdCreateSpeech->click();
     EXPECT_EQ(players->player(1).cart, store().NormaliseCart("2001"));
     EXPECT_EQ(players->player(1).state, audiostore::kPlayerPlaying);
+}
+
+// The voices by their names, whatever order the engine has them in; the
+// remembered ones chosen, else the renderer's own; a click chooses one voice
+// and Ctrl with a click adds one, the voices then taking turns.
+TEST_F(frmSpeakBulletinTest, TheVoicesAreListedByNameWithOneChosenAtFirst)
+{
+    speechtest::ToneRenderers engine(
+        QStringList{"Welsh", "Chuvash", "danish", "Afrikaans", "English (Great Britain)"});
+    const auto key = frmSpeakBulletin::SettingsKey();
+    auto &registry = ql::registryUtility();
+    const struct {
+        const char *remembered; // null: nothing stored
+        QStringList selected;
+    } cases[] = {
+        {nullptr, {"Welsh"}},              // a new renderer speaks its first voice
+        {"|Chuvash|English (Great Britain)|", {"Chuvash", "English (Great Britain)"}},
+        {"|Klingon|", {"Welsh"}},          // no longer installed
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.remembered ? c.remembered : "nothing remembered");
+        if (c.remembered)
+            registry.WriteString(config::RegistryRoot::CurrentUser, key, "Voices", QString::fromUtf8(c.remembered));
+        frmSpeakBulletin *dialog = open();
+        QStringList shown;
+        for (int row = 0; row < dialog->listVoices->count(); ++row)
+            shown << dialog->listVoices->item(row)->text();
+        EXPECT_EQ(shown, (QStringList{"Afrikaans", "Chuvash", "danish", "English (Great Britain)", "Welsh"}));
+        EXPECT_EQ(selectedVoices(*dialog), c.selected);
+        dialog->Unload(desk::vbFormCode);
+    }
+
+    frmSpeakBulletin *dialog = open();
+    dialog->txtDestHDRef->setText("2001");
+    const auto click = [dialog](const QString &voice, Qt::KeyboardModifiers modifiers) {
+        QListWidgetItem *item = dialog->listVoices->findItems(voice, Qt::MatchExactly).first();
+        QTest::mouseClick(dialog->listVoices->viewport(), Qt::LeftButton, modifiers,
+                          dialog->listVoices->visualItemRect(item).center());
+    };
+    dialog->show();
+    click("danish", Qt::NoModifier);
+    EXPECT_EQ(selectedVoices(*dialog), QStringList{"danish"});
+    click("Afrikaans", Qt::ControlModifier);
+    EXPECT_EQ(selectedVoices(*dialog), (QStringList{"Afrikaans", "danish"}));
+    run.answerer().answer(int(services::vbNo));
+    dialog->cmdCreateSpeech->click();
+    QStringList voices;
+    for (const auto &said : engine.log->said)
+        voices << said.voice;
+    // In the list's order, taking turns; each name speaks in its own voice of
+    // the engine.
+    EXPECT_EQ(voices.mid(0, 3), (QStringList{"Afrikaans", "danish", "Afrikaans"}));
+    EXPECT_EQ(stored("Voices"), "|Afrikaans|danish|");
+    dialog->Unload(desk::vbFormCode);
 }
 
 // Each refusal shows its message, speaks nothing and keeps nothing.

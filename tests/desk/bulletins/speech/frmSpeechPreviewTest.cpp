@@ -71,6 +71,17 @@ TEST_F(frmSpeechPreviewTest, ListsTheVoicesAndChoosesTheFirst)
         EXPECT_EQ(dialog->Speech().SpeechRenderer()->Rate(), -7);
         dialog->Unload(desk::vbFormCode);
     }
+    {
+        // Listed by their names, the first of them chosen.
+        speechtest::ToneRenderers engine(QStringList{"Welsh", "Chuvash", "danish"});
+        auto *dialog = new frmSpeechPreview(run.window.get());
+        QStringList shown;
+        for (int index = 0; index < dialog->comboVoice->count(); ++index)
+            shown << dialog->comboVoice->itemText(index);
+        EXPECT_EQ(shown, (QStringList{"Chuvash", "danish", "Welsh"}));
+        EXPECT_EQ(dialog->Speech().SpeechRenderer()->VoiceName(), "Chuvash");
+        dialog->Unload(desk::vbFormCode);
+    }
     speechtest::ToneRenderers none(QStringList{});
     auto *dialog = new frmSpeechPreview(run.window.get());
     EXPECT_EQ(dialog->comboVoice->count(), 0);

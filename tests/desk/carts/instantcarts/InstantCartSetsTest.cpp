@@ -166,6 +166,36 @@ TEST_F(InstantCartSets, PersonalSetsFollowTheUserAndSharedOnesNeedTheRight)
     }
 }
 
+TEST_F(InstantCartSets, WithNoPlayerSetUpAPressSaysSoInPlainWords)
+{
+    startPlayers(0);
+    ICSetRecord record = ICSetRecord::titled("On air");
+    record.Carts[0] = "101";
+    CurrentICSet() = {1, ICTypeShared, record};
+    auto &answerer = testsupport::TestEnvironment::instance().answerer();
+    answerer.clear();
+    struct Case {
+        int16_t source;
+        int told; // boxes shown by the press
+    };
+    for (const Case &c : {Case{audiostore::psKey, 1}, Case{audiostore::psMouse, 1}, Case{audiostore::psCommand, 1},
+                          Case{audiostore::psHardware, 0}, Case{audiostore::psInternal, 0}}) {
+        SCOPED_TRACE(c.source);
+        const qsizetype before = answerer.shown(QStringLiteral("msgbox")).size();
+        bool cueOnly = false;
+        int16_t source = c.source;
+        EXPECT_EQ(PlayInstantCart(1, cueOnly, source), 0);
+        const auto shown = answerer.shown(QStringLiteral("msgbox"));
+        ASSERT_EQ(shown.size() - before, c.told);
+        if (c.told) {
+            EXPECT_EQ(shown.last().prompt, QStringLiteral("No player is set up on this workstation, so nothing can be "
+                                                          "played.\n\nSet the number of players under Settings, "
+                                                          "Audio Settings, then start the program again."));
+        }
+    }
+    EXPECT_TRUE(trace().contains("Exit PlayInstantCart as no player found"));
+}
+
 class PlayInstantCartCases : public InstantCartSets {
 protected:
     void SetUp() override

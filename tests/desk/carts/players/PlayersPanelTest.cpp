@@ -5,6 +5,7 @@
 #include "carts/Hardware3_FN.h"
 #include "SystemDirectory.h"
 #include "carts/IHardware3Callback.h"
+#include "carts/InstantCartsFN.h"
 #include "carts/frmListPlayerList.h"
 #include "carts/frmPlayers.h"
 #include "forms/Forms.h"
@@ -359,7 +360,41 @@ TEST_F(PlayersPanel, ClosedItemsAndListEntriesAreLogged)
     ASSERT_TRUE(player(1).LoadList(entries));
     ASSERT_TRUE(player(1).Play(nullptr, -1));
     player(1).Stop(0.0f);
-    EXPECT_TRUE(logged().contains(QStringLiteral("00103:1"))) << logged().join(' ').toStdString();
+    EXPECT_EQ(logged(), (QStringList{"00102:0", "00103:1"})) << "each play once";
+}
+
+TEST_F(PlayersPanel, OneInstantCartPressWritesOnePlayLogEntry)
+{
+    ASSERT_TRUE(config::SetProfileLocation("Profile1", config::plAudioStoreFolder, m_folder.filePath("LogStore")));
+    auto general = std::make_shared<audiostore::DuzoRazGeneral>();
+    ASSERT_TRUE(general->OpenProfile("Profile1"));
+    desk::programObjects().DuzoRazGeneral = general;
+    const QDateTime from = QDateTime::currentDateTimeUtc().addSecs(-60);
+    InstantCartsFN::CurrentICSet() = InstantCartsFN::ICSetEntry{
+        1, InstantCartsFN::ICTypePersonal, InstantCartsFN::ICSetRecord::titled(QStringLiteral("News"))};
+    InstantCartsFN::CurrentICSet().Record.Carts[2] = QStringLiteral("102");
+
+    bool cueOnly = false;
+    int16_t source = audiostore::psMouse;
+    const int16_t n = InstantCartsFN::PlayInstantCart(3, cueOnly, source);
+    ASSERT_GT(n, 0);
+    auto *players = dynamic_cast<playout::PlayoutPlayers *>(AudioPlayer_FN::Players().get());
+    auto *device = dynamic_cast<playout::NullAudioDevice *>(players->OutputDevice(n));
+    ASSERT_TRUE(device);
+    ASSERT_EQ(player(n).State(), playout::kStatePlaying);
+    // The whole second of tone, to its end.
+    for (int i = 0; i < 12 && player(n).State() == playout::kStatePlaying; ++i) {
+        player(n).waitBuffered(4800, 500);
+        device->step(4800);
+        players->ProcessNotifications();
+    }
+    ASSERT_EQ(player(n).State(), playout::kStateClosed);
+    QList<audiostore::PlayLogRecord> records;
+    ASSERT_TRUE(general->PlayLog()->Read(from, QDateTime::currentDateTimeUtc().addSecs(60), &records));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first().Cart, QStringLiteral("00102"));
+    EXPECT_EQ(records.first().Player, n);
+    EXPECT_NEAR(records.first().Length, 1.0, 0.05);
 }
 
 namespace {
@@ -442,4 +477,31 @@ TEST_F(ListPlayerWindow, OnlyEntriesNotYetPlayedCanBeRemoved)
     window().ctlHDItem_RemoveRequest(1);
     EXPECT_EQ(list().Count(), 4);
     EXPECT_EQ(shownEntries(), (QStringList{"4", "3"}));
+}
+
+TEST_F(ListPlayerWindow, WaitsHiddenWhileItsMiniPlayerIsAwayAndComesBackWithIt)
+{
+    // The players bar hidden (as the on-air display hides it): the list's
+    // window covers nothing in the mini player's place.
+    panel->show();
+    loadEntries(3, 1);
+    ASSERT_TRUE(window().isVisible());
+    panel->hide();
+    EXPECT_FALSE(window().isVisible());
+    panel->show();
+    EXPECT_TRUE(window().isVisible()) << "back with its mini player";
+    EXPECT_EQ(window().TopTwips(), panel->ctlPlayer[0]->ScreenTop() - window().HeightTwips() + 30);
+
+    // A list that gets entries while the bar is away shows once it is back;
+    // one emptied meanwhile does not.
+    list().Clear();
+    panel->hide();
+    loadEntries(2, 1);
+    EXPECT_FALSE(window().isVisible());
+    panel->show();
+    EXPECT_TRUE(window().isVisible());
+    panel->hide();
+    list().Clear();
+    panel->show();
+    EXPECT_FALSE(window().isVisible());
 }

@@ -9,6 +9,7 @@
 #include "interfaces/IfrmVelourEdit.h"
 #include "players/AudioPlayer_FN.h"
 
+#include "audiobrowser/CartTableModel.h"
 #include "audiobrowser/uAudioBrowser.h"
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoredCart.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -104,7 +106,9 @@ TEST(CartBrowserWindowTest, CloseBoxAndEscapeHideAsACancelAndActivationClearsIt)
         QApplication::sendEvent(&browser, &activate);
         EXPECT_FALSE(browser.Cancelled()) << closeBox;
     }
-    // A chosen cart hides it with Cancelled False.
+    // A cart chosen while a caller waits for the choice hides it with
+    // Cancelled False.
+    browser.setChoosing(true);
     browser.Show();
     browser.setCancelled(true);
     emit browser.ctlBrowser->CartChosen("2");
@@ -144,6 +148,53 @@ TEST(CartBrowserWindowTest, SendsCartsToThePadPlaysAndEdits)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->opened, QStringList{"9001"});
     EXPECT_TRUE(run.answerer().shown("msgbox").isEmpty());
+}
+
+TEST(CartBrowserWindowTest, EnterAndADoubleClickOpenTheCartUnlessACallerWaitsForAChoice)
+{
+    CartWindowsRun run;
+    ASSERT_TRUE(run.ok);
+    desk::windowCatalogue().Register(desk::WindowKinds::frmVelourEdit,
+                                     [](QWidget *) -> desk::Form * { return new TestEditor; });
+    desk::frmAudioBrowser &browser = run.browser();
+    browser.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTableView *table = browser.ctlBrowser->cartTable();
+    const auto rowOf = [&](const QString &cart) {
+        auto *model = browser.ctlBrowser->model();
+        return table->visualRect(model->index(model->rowOfCart(run.store->NormaliseCart(cart)), 1)).center();
+    };
+    EXPECT_TRUE(browser.ctlBrowser->Hint().contains(QStringLiteral("opens")));
+
+    // Browsing: the cart opens in the editor and the browser stays.
+    browser.setHDReference("9001");
+    QTest::keyClick(table, Qt::Key_Return);
+    browser.setHDReference("9002");
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rowOf("9002"));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, rowOf("9002"));
+    const auto opened = [] {
+        QStringList carts;
+        for (desk::Form *form : desk::Forms::All())
+            if (auto *editor = dynamic_cast<TestEditor *>(form))
+                carts << editor->opened;
+        return carts;
+    };
+    EXPECT_EQ(opened(), (QStringList{run.store->NormaliseCart("9001"), run.store->NormaliseCart("9002")}));
+    EXPECT_TRUE(browser.isVisible());
+
+    // A caller waiting for a choice: Enter chooses, nothing opens.
+    bool toldToChoose = false;
+    QTimer::singleShot(50, [&] {
+        toldToChoose = browser.ctlBrowser->Hint().contains(QStringLiteral("chooses"));
+        browser.setHDReference("3");
+        QTest::keyClick(table, Qt::Key_Return);
+    });
+    QString initial;
+    EXPECT_EQ(AudioManipulation_FN::BrowseForCart(initial, 0), run.store->NormaliseCart("3"));
+    EXPECT_TRUE(toldToChoose);
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_EQ(opened().size(), 2);
+    EXPECT_TRUE(browser.ctlBrowser->Hint().contains(QStringLiteral("opens"))) << "browsing again afterwards";
 }
 
 TEST(CartBrowserWindowTest, SpeaksTheSelectedCartOnlyWhileActive)

@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
     }

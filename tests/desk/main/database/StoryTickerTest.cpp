@@ -52,6 +52,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
         run->answerer().clear();
         // Whole seconds, later than anything the start-up stamped.

@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         KelvaneDatabaseFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // One hour east of UTC, so the stories' UTC moments show moved.
         clock = std::make_shared<services::FakeClock>(QDateTime(QDate(2026, 12, 17), QTime(9, 0, 1), QTimeZone::utc()),
                                                       QTimeZone(3600));

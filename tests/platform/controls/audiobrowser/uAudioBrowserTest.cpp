@@ -321,3 +321,39 @@ TEST_F(AudioBrowserTest, DisplayModesOptionsAndSettings)
     EXPECT_EQ(next.DuzoRazAudio(), nullptr);
     EXPECT_EQ(next.model()->rowCount(), 0);
 }
+
+TEST_F(AudioBrowserTest, TheListAndTheDetailsShowALengthAlikeAndTheKeysAreTold)
+{
+    saveCart("4998", "Interview, long", 150.166f);
+    browser.Start();
+    ASSERT_TRUE(browser.setHDReference("4998"));
+    browser.setDisplayMode(1);
+    const QString listed = row("4998").at(CartTableModel::ColumnLength);
+    EXPECT_EQ(listed, QStringLiteral("2:30.1"));
+    EXPECT_TRUE(browser.detailsPane()->text().contains(QStringLiteral("Length:</span> ") + listed))
+        << browser.detailsPane()->text().toStdString();
+
+    // What the keys do is on screen, and the host may say it its own way.
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    EXPECT_TRUE(browser.hintLine()->isVisible());
+    for (const char *told : {"F2", "Space", "Enter", "right-click"})
+        EXPECT_TRUE(browser.Hint().contains(QString::fromLatin1(told))) << told;
+    browser.setHint(QStringLiteral("Enter chooses"));
+    EXPECT_EQ(browser.hintLine()->text(), QStringLiteral("Enter chooses"));
+}
+
+TEST_F(AudioBrowserTest, SelectAllSelectsNoneOfTheStoresNumbers)
+{
+    browser.Start();
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    ASSERT_TRUE(browser.setHDReference("4997"));
+    ASSERT_EQ(browser.model()->rowCount(), 99999) << "every number of the store";
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(browser.cartTable()->selectionModel()->selectedRows().size(), 1) << "the current cart only";
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("04997"));
+    // A range is still selected with Shift, and goes to the pad.
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(browser.cartTable()->selectionModel()->selectedRows().size(), 2);
+}
