@@ -56,6 +56,7 @@ protected:
         info->setIsSQLServer(true);
         m_previous = services::installInteraction(m_answerer);
         m_newsDB.BindOpenDatabase(m_connection, info, newscore::natEdit);
+        m_newsDB.setCaller(directory::Caller::System());
     }
     void TearDown() override
     {

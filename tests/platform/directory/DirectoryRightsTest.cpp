@@ -298,7 +298,7 @@ TEST_P(DirectoryRights, TheFirstAdministratorIsMadeOnlyInAnEmptyDirectory)
 
     // A fresh directory takes one, with every right and the password.
     QString error;
-    auto empty = directory::Directory::Open(extraDatabase("first"), &error);
+    auto empty = directory::Directory::Open(extraDatabase(uniqueName("first")), &error);
     ASSERT_TRUE(empty) << error.toStdString();
     const auto first = empty->CreateFirstAdministrator("root", "root-pw");
     ASSERT_TRUE(first) << empty->LastError().toStdString();
