@@ -352,32 +352,16 @@ bool Directory::storeEntry(const DirectoryUser &entry, bool withLoginName, UserR
     // every other change of the users held off until the transaction ends.
     const bool mayTakeLast = stored && IsAdministrator(*stored) && !IsAdministrator(record);
     bool lastOne = false;
-    {
-        database::Transaction transaction(*m_connection);
-        bool ok = transaction.isOpen() && (!mayTakeLast || m_users->holdForChange());
-        if (ok && record.UserNumber == 0) {
-            record.UserNumber = m_users->insert(record);
-            ok = record.UserNumber > 0;
-        } else if (ok) {
-            ok = withLoginName ? m_users->updateWithLoginName(record) : m_users->update(record);
-        }
-        if (ok && mayTakeLast) {
-            const std::optional<int> left = m_users->administrators();
-            ok = left.has_value();
-            lastOne = left == 0;
-        }
-        if (ok && !lastOne)
-            ok = transaction.commit();
-        if (!ok || lastOne) {
-            if (!lastOne)
-                m_lastError = m_users->lastError();
-            transaction.rollback();
-            if (!lastOne)
-                return false;
-        }
-    }
+    const bool written = changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] {
+        if (record.UserNumber != 0)
+            return withLoginName ? m_users->updateWithLoginName(record) : m_users->update(record);
+        record.UserNumber = m_users->insert(record);
+        return record.UserNumber > 0;
+    });
     if (lastOne)
         return refuse(kLastAdministrator, QStringLiteral("Taking the last administrator's right from ") + name);
+    if (!written)
+        return false;
     if (changes.loginName) {
         const QString before = stored ? stored->LoginName : QString();
         logChange(kLoginChangedAction, QStringLiteral("Login Changed"),
@@ -413,6 +397,26 @@ bool Directory::callerAdministers()
         return m_caller.isSystem();
     const std::optional<UserRecord> me = callerRecord();
     return me && IsAdministrator(*me);
+}
+
+bool Directory::changeKeepingAnAdministrator(bool mayTakeLast, bool &lastOne, const std::function<bool()> &change)
+{
+    // With every other change of the users held off until the transaction
+    // ends, so two changes at once cannot each leave the other the last one.
+    lastOne = false;
+    database::Transaction transaction(*m_connection);
+    bool ok = transaction.isOpen() && (!mayTakeLast || m_users->holdForChange()) && change();
+    if (ok && mayTakeLast) {
+        const std::optional<int> left = m_users->administrators();
+        ok = left.has_value();
+        lastOne = left == 0;
+    }
+    if (ok && !lastOne && transaction.commit())
+        return true;
+    if (!lastOne)
+        m_lastError = m_users->lastError();
+    transaction.rollback();
+    return false;
 }
 
 bool Directory::refuse(const QString &why, const QString &what)
@@ -469,27 +473,12 @@ bool Directory::DeleteContact(int32_t reference)
     const bool mayTakeLast = IsAdministrator(stored);
     bool lastOne = false;
     bool found = false;
-    {
-        database::Transaction transaction(*m_connection);
-        bool ok = transaction.isOpen() && (!mayTakeLast || m_users->holdForChange()) &&
-                  m_users->remove(reference, &found);
-        if (ok && mayTakeLast) {
-            const std::optional<int> left = m_users->administrators();
-            ok = left.has_value();
-            lastOne = left == 0;
-        }
-        if (ok && !lastOne)
-            ok = transaction.commit();
-        if (!ok || lastOne) {
-            if (!lastOne)
-                m_lastError = m_users->lastError();
-            transaction.rollback();
-            if (!lastOne)
-                return false;
-        }
-    }
+    const bool removed =
+        changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] { return m_users->remove(reference, &found); });
     if (lastOne)
         return refuse(kLastAdministrator, QStringLiteral("Deleting the last administrator ") + name);
+    if (!removed)
+        return false;
     if (!found) {
         m_lastError = QStringLiteral("The contact is no longer in the Directory.");
         return false;

@@ -39,6 +39,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -207,6 +208,10 @@ private:
     // what was stored.
     bool storeEntry(const DirectoryUser &entry, bool withLoginName, UserRecord *written);
     // A refused change: the event log's entry, LastError, false.
+    // Runs a change of the users in one transaction, kept only when an
+    // administrator is left where the change could take the last one away
+    // (then lastOne). False when it was not kept (m_lastError tells a failure).
+    bool changeKeepingAnAdministrator(bool mayTakeLast, bool &lastOne, const std::function<bool()> &change);
     bool refuse(const QString &why, const QString &what);
     // A change made, in the event log.
     void logChange(int32_t action, const QString &text, const QString &notes);
