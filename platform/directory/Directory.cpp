@@ -352,7 +352,7 @@ bool Directory::storeEntry(const DirectoryUser &entry, bool withLoginName, UserR
     // every other change of the users held off until the transaction ends.
     const bool mayTakeLast = stored && IsAdministrator(*stored) && !IsAdministrator(record);
     bool lastOne = false;
-    const bool written = changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] {
+    const bool saved = changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] {
         if (record.UserNumber != 0)
             return withLoginName ? m_users->updateWithLoginName(record) : m_users->update(record);
         record.UserNumber = m_users->insert(record);
@@ -360,7 +360,7 @@ bool Directory::storeEntry(const DirectoryUser &entry, bool withLoginName, UserR
     });
     if (lastOne)
         return refuse(kLastAdministrator, QStringLiteral("Taking the last administrator's right from ") + name);
-    if (!written)
+    if (!saved)
         return false;
     if (changes.loginName) {
         const QString before = stored ? stored->LoginName : QString();
