@@ -15,6 +15,7 @@
 #include "config/SiteKey.h"
 #include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 #include "trace/Trace.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
@@ -118,16 +119,17 @@ bool frmSetupWizard::ApplyWizardSettings()
 
         applied = named && makeFolder(txtDataLocation->text()) && m_playout->Save();
         if (applied) {
+            // The directory's folder is used as typed, spaces and all.
             if (m_directory->AdvancedLocation().isEmpty() && !txtDirectoryLocation->isReadOnly()) {
-                applied = makeFolder(txtDirectoryLocation->text().trimmed());
-                m_directory->Folder = txtDirectoryLocation->text().trimmed();
+                applied = makeFolder(txtDirectoryLocation->text());
+                m_directory->Folder = txtDirectoryLocation->text();
             }
             applied = applied && prepareServerStation() && m_directory->Save();
         }
         // The mark goes last: a profile is set up only when all of the
         // above is in place.
         const QString settingsFile = SettingsFile(m_profile);
-        applied = applied && !settingsFile.isEmpty() && QDir().mkpath(QFileInfo(settingsFile).path()) &&
+        applied = applied && !settingsFile.isEmpty() && config::MakeFolder(QFileInfo(settingsFile).path()) &&
                   config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
     }
     if (applied)

@@ -49,6 +49,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -338,7 +339,8 @@ private:
     // no free cart, not a valid cart, or a player still holds it).
     QString MoveCartOutOfCaptureRange(const QString &cart);
     // Saving (frmStorySave.cpp).
-    // Whether the person may write stories: nobody logged on may.
+    // Whether the news database's caller may write stories (the one rule of
+    // newscore/rights/WriteGuard.h), without showing anything.
     static bool MayEditStories();
     void CheckCartsInCaptureRangeOnSave();
     // Fields (frmStoryFields.cpp): whether a field's change goes into the
@@ -479,8 +481,13 @@ private:
     // the save's permission warning; false when refused (the warning shown).
     bool MayChangeAttachments(const QString &lockWarning);
     // The fixed-size preparation of one chosen picture; the buffer serves
-    // every picture of one add command.
-    void AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib);
+    // every picture of one add command. The news database's answer, none
+    // when the picture did not get that far (the editor cancelled).
+    std::optional<bool> AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib);
+    // After the list was read again: each name the news database refused
+    // that the story now lists was attached by another workstation first,
+    // which the person is told.
+    void WarnOfNamesAttachedElsewhere(const QStringList &refused);
     // Writes the bitmap file as a JPEG file through the buffer; false after a
     // report when it cannot.
     bool ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, cDIBSection &dib);

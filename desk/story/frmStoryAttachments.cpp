@@ -13,6 +13,7 @@
 
 #include "directory/DirectoryUser.h"
 #include "errors/ErrorReporting.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/EngineError.h"
 #include "newscore/controls/pictures/uStoryImages.h"
 #include "newscore/items/cNewsStory.h"
@@ -163,12 +164,7 @@ bool frmStory::MayChangeAttachments(const QString &lockWarning)
     }
     // Attachments are the story's files and rows: who may not save a
     // story may not change them either.
-    if (!MayEditStories()) {
-        services::msgBox(QStringLiteral("You have not been given the correct security permissions to edit/save Stories"),
-                         services::vbOKOnly | services::vbExclamation);
-        return false;
-    }
-    return true;
+    return MayWriteNews(newscore::GuardedWrite::StoryAttachments);
 }
 
 void frmStory::ctlStoryImages_AddImageClicked()
@@ -237,13 +233,15 @@ void frmStory::cmdAddAttachment_Click()
 
     const bool fixedSize = db->Settings()->FixedImageSize();
     cDIBSection dib;
+    QStringList refused;
     for (const QString &source : paths) {
         const QString name = nameOf(source);
         try {
-            if (fixedSize && attachments::IsPicture(name))
-                AttachFixedSizePicture(source, name, dib);
-            else
-                db->AddAttachmentToStory(mclsStory.get(), source);
+            const std::optional<bool> added = fixedSize && attachments::IsPicture(name)
+                                                  ? AttachFixedSizePicture(source, name, dib)
+                                                  : db->AddAttachmentToStory(mclsStory.get(), source);
+            if (added == false)
+                refused << name;
         } catch (const newscore::EngineError &error) {
             qlGeneral::ReportProblem(QStringLiteral("attaching '") + name + QStringLiteral("' to the story"),
                                      error.Description(), false);
@@ -254,6 +252,7 @@ void frmStory::cmdAddAttachment_Click()
     UpdateAttachmentsDisplay();
     if (const int count = lvwAttachments->topLevelItemCount(); count > 0)
         lvwAttachments->setCurrentItem(lvwAttachments->topLevelItem(count - 1));
+    WarnOfNamesAttachedElsewhere(refused);
 }
 
 void frmStory::cmdRemoveAttachment_Click()

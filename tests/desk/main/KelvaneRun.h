@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -39,11 +40,16 @@
 
 namespace kelvanetest {
 
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's, a popup menu's) would return at once:
-// start and end the application's loop once, which clears that.
+// A main window that closed ended the application's event loop (its unload
+// calls QCoreApplication::exit, as the program's end needs), and with no
+// loop running that leaves a flag that makes every later local loop (a
+// modal window's, a popup menu's) return at once: start and end the
+// application's loop once, which clears that. Inside a running loop there
+// is nothing to clear (and that loop is not to be ended).
 inline void clearApplicationExit()
 {
+    if (QThread::currentThread()->loopLevel() > 0)
+        return;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }
@@ -193,10 +199,15 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The profile's directory as a tool would open it, acting as the
+    // system, to set users up for the next start.
     std::shared_ptr<directory::Directory> openDirectory() const
     {
         QString error;
-        return directory::DirectoryConfiguration::ForProfile(QStringLiteral("Profile1")).OpenDefault(&error);
+        auto opened = directory::DirectoryConfiguration::ForProfile(QStringLiteral("Profile1")).OpenDefault(&error);
+        if (opened)
+            opened->setCaller(directory::Caller::System());
+        return opened;
     }
 
     QString root() const { return m_dir.path(); }
