@@ -1,6 +1,7 @@
 #include "WebEngineSandbox.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 #include <unistd.h>

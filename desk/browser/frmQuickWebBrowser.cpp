@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStyle>
 #include <QToolBar>
@@ -204,7 +205,10 @@ bool frmQuickWebBrowser::savePage()
     if (!onOpenedFile()) {
         // The view has left the opened file: its edits were not made there.
         return true;
-    } else if (extension == QLatin1String("txt")) {
+    }
+    // The page answers while the events run; the window may be gone then.
+    const QPointer<frmQuickWebBrowser> alive(this);
+    if (extension == QLatin1String("txt")) {
         text = plainTextAndWait(m_page);
     } else if (extension == QLatin1String("html") || extension == QLatin1String("htm")) {
         text = runScriptAndWait(m_page, QStringLiteral("document.body ? document.body.innerHTML : ''")).toString();
@@ -212,6 +216,8 @@ bool frmQuickWebBrowser::savePage()
         cmdSave->setEnabled(false);
         return true;
     }
+    if (!alive)
+        return false;
     // Written beside the file and renamed into place, so a failed save leaves
     // the file as it was.
     QSaveFile file(m_localFile);
@@ -251,8 +257,11 @@ void frmQuickWebBrowser::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+        const QPointer<frmQuickWebBrowser> alive(this);
         if (answer == services::vbYes)
             savePage();
+        if (!alive)
+            return;
     }
     Unload();
     QWidget::closeEvent(event);

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -400,8 +401,10 @@ void frmBulletinSettings::ShowPadList(const QString &path)
 void frmBulletinSettings::cmdBrowseCart_Click()
 {
     QString start = txtRecordingHDReference->text();
+    // The window may be closed while the person chooses.
+    const QPointer<frmBulletinSettings> alive(this);
     const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
-    if (!cart.isEmpty())
+    if (alive && !cart.isEmpty())
         txtRecordingHDReference->setText(cart);
 }
 

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -317,8 +318,10 @@ void frmSpeakBulletin::cmdPlayIntCart_Click() { playCart(txtIntHDRef->text()); }
 void frmSpeakBulletin::browseInto(QLineEdit *box)
 {
     QString start = box->text();
+    // The window may be closed while the person chooses.
+    const QPointer<QLineEdit> alive(box);
     const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
-    if (!cart.isEmpty())
+    if (alive && !cart.isEmpty())
         box->setText(cart);
 }
 

@@ -38,21 +38,63 @@ bool CanUserEditCart(const directory::DirectoryUser *user, const QString &Cart, 
     return allowed;
 }
 
-QString GetNextFreePersonalCart()
+namespace {
+
+NewsCartCheck &newsCartCheck()
+{
+    static NewsCartCheck check;
+    return check;
+}
+
+} // namespace
+
+void setNewsCartCheck(NewsCartCheck check)
+{
+    newsCartCheck() = std::move(check);
+}
+
+namespace {
+
+// The first cart of the personal area the store gives as empty and no news
+// audio item names: taken for this workstation, or only looked at.
+QString nextFreePersonalCart(bool take)
 {
     const desk::ProgramObjects &run = desk::programObjects();
     const std::shared_ptr<directory::DirectoryUser> user = run.Directory ? run.Directory->CurrentUser() : nullptr;
     if (!user || !run.DuzoRazAudio)
         return QString();
+    audiostore::DuzoRazAudio &store = *run.DuzoRazAudio;
     const QString first = QString::number(user->CartRights().PersonalAreaFirst());
-    const QString candidate = run.DuzoRazAudio->GetNextEmptyCart(first, 0);
     const QString last = QString::number(user->CartRights().PersonalAreaLast());
-    if (!candidate.isEmpty() && run.DuzoRazAudio->IsHDReferenceInRange(candidate, first, last))
-        return candidate;
+    const NewsCartCheck &namedByNews = newsCartCheck();
+    // A cart that a news audio item names is not free, even while it holds
+    // no audio: the item would take the new audio's title.
+    for (QString from = first; !from.isEmpty();) {
+        const QString candidate = take ? store.GetNextEmptyCart(from, last) : store.FindNextEmptyCart(from);
+        if (candidate.isEmpty() || !store.IsHDReferenceInRange(candidate, first, last))
+            break;
+        if (!namedByNews || !namedByNews(candidate))
+            return candidate;
+        if (take)
+            store.ReleaseCart(candidate);
+        from = store.GetNextCart(candidate);
+    }
     services::msgBox(QStringLiteral("There are no free carts left inside your personal edit area. You should manually "
                                     "select a cart from another area on the DarirArer"),
                      services::vbInformation);
     return QString();
+}
+
+} // namespace
+
+QString GetNextFreePersonalCart()
+{
+    return nextFreePersonalCart(true);
+}
+
+QString FindNextFreePersonalCart()
+{
+    return nextFreePersonalCart(false);
 }
 
 } // namespace AudioManipulation_FN

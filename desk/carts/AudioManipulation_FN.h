@@ -50,11 +50,19 @@ bool CanEditCartInDirectory(const directory::Directory *directory, const QString
 // "You are not allowed to edit cart " and the cart text as given.
 bool CanUserEditCart(const directory::DirectoryUser *user, const QString &Cart, bool ShowMessage);
 
-// The first empty cart from the start of the logged-on user's personal edit
-// area, when it lies inside the area; otherwise "" after telling the person
-// there is no free cart left there. "" without a message when there is no
-// directory, nobody logged in or no audio store.
+// Takes the first free cart of the logged-on user's personal edit area: one
+// the store gives as empty (and keeps for this workstation until it is
+// filled or let go) and no news audio item names; otherwise "" after telling
+// the person there is no free cart left there. "" without a message when
+// there is no directory, nobody logged in or no audio store.
 QString GetNextFreePersonalCart();
+// The cart GetNextFreePersonalCart would take now, only looked at (for a
+// proposal or a jump); the same message when there is none.
+QString FindNextFreePersonalCart();
+// Whether a news audio item names the cart: the main program, which holds
+// the news database, gives it (none: no cart is named).
+using NewsCartCheck = std::function<bool(const QString &cart)>;
+void setNewsCartCheck(NewsCartCheck check);
 
 // Whether the caller's players are playing audio; empty when the caller has
 // no players to ask.

@@ -27,6 +27,8 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 
+#include <QScopeGuard>
+
 #include <charconv>
 
 namespace AudioPlayer_FN {
@@ -158,6 +160,13 @@ bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLeve
     }
 
     const std::shared_ptr<audiostore::DuzoRazAudio> store = run.DuzoRazAudio;
+    // A cart taken here and not recorded into is let go again.
+    bool taken = false;
+    bool started = false;
+    const auto letGo = qScopeGuard([&] {
+        if (taken && !started && store)
+            store->ReleaseCart(Cart);
+    });
     if (isValidCart(store, Cart)) {
         if (!AudioManipulation_FN::CanEditCart(Cart, true)) {
             warn(QStringLiteral("You do not have the correct permissions to record into Cart ") + Cart +
@@ -166,6 +175,7 @@ bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLeve
         }
     } else {
         Cart = AudioManipulation_FN::GetNextFreePersonalCart();
+        taken = !Cart.isEmpty();
         if (!isValidCart(store, Cart)) {
             warn(QStringLiteral("You must set a Personal Cart range setup before you can use Quick Record!"));
             return false;
@@ -217,7 +227,8 @@ bool QuickRecord(QString &Cart, QString &Title, float &MaxLength, bool &SkipLeve
     else if (run.AudioSettings)
         format = run.AudioSettings->RecordingFormat();
     int32_t mode = kQuickRecordingMode;
-    return StartCartRecording(Cart, format.get(), trigger, MaxLength, mode, Title);
+    started = StartCartRecording(Cart, format.get(), trigger, MaxLength, mode, Title);
+    return started;
 }
 
 bool StartCartRecording(const QString &Cart, const audiofile::AudioFormat *Format, int16_t &LevelTrigger,
@@ -313,6 +324,10 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
     if (stored->Title().trimmed() == kRecordingTitle && recorded->Title().trimmed() == kRecordingTitle)
         recorded->setTitle(QStringLiteral("New Audio Recorded ") +
                            ql::dateUtility().FormatDateTime(ql::dateTimeToLocalOle(recorder->StartTime())));
+    // The recording's length is its extro too, as an imported cart's is: the
+    // news database times the cart's audio items by it.
+    if (recorded->Extro(1) <= 0 && recorded->Length() > 0)
+        recorded->setExtro(recorded->Length(), 1);
     if (recorded->BackColour() == kRecordingBackColour) {
         recorded->setBackColour(kSystemButtonFace);
         recorded->setForeColour(kSystemButtonText);

@@ -201,11 +201,7 @@ void frmAudioBrowser::ctlBrowser_ItemsToPad(const std::shared_ptr<audiostore::HD
     controls::uPad *pad = ShowPadWindow();
     if (!pad)
         return;
-    for (int i = 1; i <= items->Count(); ++i)
-        if (const std::shared_ptr<audiostore::HDItem> item = items->Item(i))
-            pad->AddEntry(item->HDReference(), false);
-    pad->EndUpdate();
-    pad->Refresh();
+    pad->AddHDItems(*items);
 }
 
 void frmAudioBrowser::ctlBrowser_DisplayModeChanged(int mode)

@@ -277,14 +277,15 @@ void frmMoveCopyCart::FindNextEmptyCart()
     if (!audio)
         return;
     const qint64 start = txtDestinationCartNumber->text().trimmed().toLongLong() + 1;
-    const QString next = audio->GetNextEmptyCart(QString::number(start), 0);
+    // A proposal: the cart is taken only by the move or copy itself.
+    const QString next = audio->FindNextEmptyCart(QString::number(start));
     if (!next.isEmpty())
         txtDestinationCartNumber->setText(next);
 }
 
 void frmMoveCopyCart::FindNextPersonalCart()
 {
-    const QString next = GetNextFreePersonalCart();
+    const QString next = FindNextFreePersonalCart();
     if (!next.isEmpty())
         txtDestinationCartNumber->setText(next);
 }

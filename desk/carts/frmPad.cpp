@@ -107,7 +107,7 @@ void frmPad::ctlPad_BrowseForCart(QString &Cart)
         return;
     Form *form = browsers.first();
     auto &browser = dynamic_cast<IfrmAudioBrowser &>(*form);
-    browser.setHDReference(Cart.isEmpty() ? AudioManipulation_FN::GetNextFreePersonalCart() : Cart);
+    browser.setHDReference(Cart.isEmpty() ? AudioManipulation_FN::FindNextFreePersonalCart() : Cart);
     browser.setCurrentUser(loggedOnUser());
     const QPointer<frmPad> self(this);
     const QPointer<QWidget> window(&form->window());

@@ -1,7 +1,9 @@
 #include "ImportMetadata.h"
 
+#include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
 #include "audiofile/AudioFileInfo.h"
+#include "audiofile/AudioSoundness.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/HDItem.h"
 #include "config/IniFile.h"
@@ -39,8 +41,15 @@ double leadingNumber(const QString &text)
 void ReadEmbeddedDetails(const QString &audioPath, const audiostore::DarirarerSettings *settings,
                          ImportMetadata &values)
 {
-    const double length = MultimediaNCTAdditions::GetAudioFileDuration(audioPath);
+    // What the file holds, decoded to its end: a file cut short still
+    // states the length of the whole in its header.
+    const audiofile::AudioSoundness soundness = audiofile::MeasureAudioFile(audioPath);
+    const double length =
+        soundness.audio ? soundness.decodedSeconds() : MultimediaNCTAdditions::GetAudioFileDuration(audioPath);
     values.PlayingLength = length > 0 ? float(length) : 0.0f;
+    // A type only the converter reads is judged when it is converted.
+    if (soundness.audio || !MultimediaAPI::IsConvertibleAudioFile(audioPath))
+        values.Damage = audiofile::DamageText(QFileInfo(audioPath).fileName(), soundness);
     audiostore::HDItem item;
     if (!item.ReadDetailsFromFile(audioPath)) {
         // A file without the store's details still names itself in its tags.

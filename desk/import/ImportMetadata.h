@@ -18,13 +18,18 @@ struct ImportMetadata {
         RecordLabel, WorkTitle, ISRC, EndType;
     // Seconds; -1 means not set.
     float AudioStart = -1, AudioEnd = -1, IntroStart = -1, IntroEnd = -1, Extro = -1, HookStart = -1, HookEnd = -1;
-    // Seconds; 0 when not known (a transport file).
+    // Seconds; 0 when not known (a transport file). What decoding the file
+    // gives, not what its header claims.
     float PlayingLength = 0;
+    // Why the file is damaged (it decodes to nothing or to much less than
+    // its header promises); "" for a sound file.
+    QString Damage;
 };
 
 // The details the audio store writes into a file (WAV cart and bext chunks,
 // tags elsewhere), or else its title, artist and comment tags; the playing
-// length from the audio file layer. Content type and category numbers are
+// length the file really holds, decoded by the audio file layer, and
+// whether it is damaged. Content type and category numbers are
 // named by the store's settings (categories only when the store uses them).
 void ReadEmbeddedDetails(const QString &audioPath, const audiostore::DarirarerSettings *settings,
                          ImportMetadata &values);

@@ -14,6 +14,8 @@ constexpr int kWidthRole = Qt::UserRole + 1;
 constexpr int kTagRole = Qt::UserRole + 2;
 // The sub-items without a column of their own, by key.
 constexpr int kHiddenRole = Qt::UserRole + 3;
+// Why the row's file is damaged.
+constexpr int kDamageRole = Qt::UserRole + 4;
 // The margin the frame and the scroll bar take.
 constexpr int kListMarginTwips = 330;
 } // namespace
@@ -144,6 +146,21 @@ void KeyedList::setBold(QTreeWidgetItem *row, bool bold)
         font.setBold(bold);
         row->setFont(i, font);
     }
+}
+
+QString KeyedList::Damage(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, kDamageRole).toString() : QString();
+}
+
+void KeyedList::setDamage(QTreeWidgetItem *row, const QString &reason)
+{
+    row->setData(0, kDamageRole, reason);
+    setColour(row, QColor(255, 0, 0));
+    setBold(row, true);
+    const int columns = row->treeWidget() ? row->treeWidget()->columnCount() : row->columnCount();
+    for (int i = 0; i < columns; ++i)
+        row->setToolTip(i, reason);
 }
 
 bool KeyedList::AnyTicked() const

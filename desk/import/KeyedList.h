@@ -56,6 +56,10 @@ public:
     static void setTag(QTreeWidgetItem *row, const QVariant &tag);
     static void setColour(QTreeWidgetItem *row, const QColor &colour);
     static void setBold(QTreeWidgetItem *row, bool bold);
+    // A row whose file is damaged: why ("" for a sound one). Marking it
+    // shows it in red with the reason as the tip of every cell.
+    static QString Damage(const QTreeWidgetItem *row);
+    static void setDamage(QTreeWidgetItem *row, const QString &reason);
     bool AnyTicked() const;
 
 private:

@@ -296,6 +296,8 @@ void frmImportAudio::Form_QueryUnload(bool &, int)
 
 void frmImportAudio::Form_Unload(bool &)
 {
+    // Carts of the summary that no import filled are free again.
+    GiveBackCarts();
     if (m_registered && m_store)
         m_store->UnregisterCallback(this);
     m_registered = false;

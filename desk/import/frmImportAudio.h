@@ -273,6 +273,19 @@ protected:
     void reject() override;
 
 private:
+    // The carts of the summary, claimed in the store so that no other
+    // workstation is given them, and given back when the summary is left
+    // backwards, rebuilt or the wizard closes (frmImportAudioCarts.cpp).
+    void takeSummaryCart(const QString &cart);
+    bool claimSummaryCart(const QString &cart);
+    void GiveBackCarts();
+    bool claimedHere(const QString &cart) const;
+    // The cart a row goes into at the run when the cart the summary gave it
+    // has been filled by another workstation since: the person chooses to
+    // replace what is there, to skip the row ("" comes back) or to take the
+    // next empty cart (the row's DEST changes).
+    QString askForFilledCart(QTreeWidgetItem *row, const QString &source, const QString &cart);
+    void setSummaryCart(QTreeWidgetItem *row, const QString &cart);
     // The run's parts (frmImportAudioRun.cpp, frmImportAudioFields.cpp).
     struct ImportRow;
     void importRow(QTreeWidgetItem *row, bool &failed);
@@ -313,6 +326,7 @@ private:
 
     std::shared_ptr<audiostore::DuzoRazAudio> m_store;
     bool m_registered = false;
+    QStringList m_claimedCarts;
 
     // --- The file page: sorting, selection and titles (frmImportAudioFile*.cpp) ---
 public:

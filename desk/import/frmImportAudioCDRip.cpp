@@ -145,7 +145,7 @@ bool frmImportAudio::RipTrack(int Index)
     if (Index > lItemCount || !cdGrabber)
         return false;
     QTreeWidgetItem *row = summary.Row(Index - 1);
-    const QString cart = SummaryValue(row, QStringLiteral("DEST")).trimmed();
+    QString cart = SummaryValue(row, QStringLiteral("DEST")).trimmed();
     if (cart.isEmpty())
         return false;
     const int track = int(ql::vbVal(row->text(0)));
@@ -166,19 +166,30 @@ bool frmImportAudio::RipTrack(int Index)
     const auto existing = m_store->GetHDItem(cart, audiostore::kLoadForReading);
     if (!existing)
         return false;
+    const QString trackName = QStringLiteral("Track ") + twoDigits(track);
     if (!chkOverwriteHDItems->isChecked() && existing->AudioFileLength() >= 0) {
-        AppendResult(QStringLiteral("Couldn't import 'Track ") + twoDigits(track) + QStringLiteral("' into cart ") +
-                         cart + QStringLiteral(" because the cart is in use"),
-                     true);
-        return false;
+        // Given to this rip empty and filled since by another workstation:
+        // the person decides.
+        if (!claimedHere(cart)) {
+            AppendResult(QStringLiteral("Couldn't import '") + trackName + QStringLiteral("' into cart ") + cart +
+                             QStringLiteral(" because the cart is in use"),
+                         true);
+            return false;
+        }
+        cart = askForFilledCart(row, trackName, cart);
+        if (cart.isEmpty())
+            return false;
     }
 
     // Audio that the copy class works on afterwards is written as the disc's
     // own WAV; anything else straight in the import format.
     const bool viaCopy = bConvertRippedAudio && clsCompress;
     const audiofile::AudioFormat output = viaCopy ? cdWav() : *mclsImportFormat;
+    // The track is written into the person's temporary folder, not the
+    // store's, where only the store's own temporaries lie: the store takes
+    // it in whole once it is ripped.
     const QFileInfo cartFile(m_store->GetCartFileName(cart, output.FileType()));
-    QDir().mkpath(cartFile.absolutePath());
+    const QString beside = QDir::temp().filePath(QStringLiteral("track.") + cartFile.suffix());
     QString imported;
     // The converted file of a track that is not imported goes; the writer
     // removes its own.
@@ -196,7 +207,7 @@ bool frmImportAudio::RipTrack(int Index)
     setStatus(QString());
 
     importwizard::CdTrackWriter writer;
-    if (!writer.Create(cartFile.absoluteFilePath(), output)) {
+    if (!writer.Create(beside, output)) {
         AppendResult(QStringLiteral("Failed! ") + writer.LastError(), true);
         return false;
     }
@@ -241,7 +252,7 @@ bool frmImportAudio::RipTrack(int Index)
         if (mclsImportFormat->FormatTag() > 1)
             doing << QStringLiteral("Compressing");
         setStatus(doing.join(QStringLiteral(", ")) + QStringLiteral(" CD Track..."));
-        imported = qlGeneral::GetTempFile(cartFile.absolutePath(),
+        imported = qlGeneral::GetTempFile(QString(),
                                           MultimediaAPI::GetAudioFileTypeExtension(mclsImportFormat->FileType()));
         clsCompress->setCopyDescription(SummaryValue(row, QStringLiteral("TITLE")));
         auto format = mclsImportFormat->Clone();
@@ -259,16 +270,37 @@ bool frmImportAudio::RipTrack(int Index)
     }
 
     prgCurrent->setValue(100);
-    // The cart is emptied only now, so its old details go with its old audio.
-    if (existing->AudioFileLength() >= 0 || !existing->Title().isEmpty())
-        m_store->DeleteHDItem(cart, kQuietEmpty);
     int32_t flags = audiostore::cifReadDetails | audiostore::cifReplaceAudio | audiostore::cifMoveFile;
     if (chkAutoExtro->isChecked())
         flags |= audiostore::cifAutoExtro;
-    if (!m_store->ImportAudioFile(cart, imported, flags)) {
+    // The cart is looked at again after the read, which takes minutes: one
+    // filled meanwhile by another workstation is not emptied unasked.
+    bool done = false;
+    for (int look = 0; look < 2 && !done; ++look) {
+        const auto now = m_store->GetHDItem(cart, audiostore::kLoadForReading);
+        if (!now)
+            return false;
+        if (!chkOverwriteHDItems->isChecked() && now->AudioFileLength() >= 0 && claimedHere(cart)) {
+            cart = askForFilledCart(row, trackName, cart);
+            if (cart.isEmpty())
+                return false;
+            continue;
+        }
+        // The cart is emptied only now, so its old details go with its old audio.
+        if ((now->AudioFileLength() >= 0 || !now->Title().isEmpty()) && !m_store->DeleteHDItem(cart, kQuietEmpty)) {
+            AppendResult(QStringLiteral("Failed! ") + m_store->LastError(), true);
+            return false;
+        }
+        if (m_store->ImportAudioFile(cart, imported, flags)) {
+            done = true;
+            break;
+        }
         AppendResult(QStringLiteral("Failed! ") + m_store->LastError(), true);
-        return false;
+        if (m_store->LastErrorNumber() != audiostore::srCartInUse || !claimedHere(cart))
+            return false;
     }
+    if (!done)
+        return false;
 
     const auto item = m_store->GetHDItem(cart, audiostore::kLoadForTrack);
     const auto settings = storeSettings();

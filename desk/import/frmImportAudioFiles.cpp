@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace desk {
@@ -194,8 +195,20 @@ bool frmImportAudio::AddFile(const QString &FileName, const QString &CutID, cons
     if (!transport)
         files.setSubItem(row, QStringLiteral("LENGTH"), importwizard::LengthText(values.PlayingLength));
     row->setText(0, recordOf(path, values));
-    importwizard::KeyedList::setTicked(row, true);
-    ++lCheckedCount;
+    // A damaged file is listed with the length it really holds, marked and
+    // left unticked: it would become no cart.
+    const bool damaged = !values.Damage.isEmpty();
+    if (damaged) {
+        files.setSubItem(row, QStringLiteral("LENGTH"),
+                         importwizard::LengthText(values.PlayingLength) + QStringLiteral(" damaged"));
+        importwizard::KeyedList::setDamage(row, values.Damage);
+        row->setIcon(files.ColumnIndex(QStringLiteral("FILENAME")), style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        // The mark is read whole, however narrow the column was.
+        lvwFiles->resizeColumnToContents(files.ColumnIndex(QStringLiteral("LENGTH")));
+    }
+    importwizard::KeyedList::setTicked(row, !damaged);
+    if (!damaged)
+        ++lCheckedCount;
     InterpretFileTitles(row);
     quiet.unblock();
     // Long runs of adds keep the window painted and a stop request heard.

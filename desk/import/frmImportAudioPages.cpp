@@ -160,6 +160,10 @@ void frmImportAudio::ctlWizard_BeforePageChange(controls::WizardPage *Page, cont
     PageState state;
     state.page = Page ? Page->PageNumber : 0;
     state.direction = Direction;
+    // Going back from the summary gives its carts back: the next showing
+    // takes them anew.
+    if (state.page == 6 && Direction == controls::uWizard::kBack)
+        GiveBackCarts();
     state.source = optImportFiles->isChecked()          ? Source::Files
                    : optRipCD->isChecked()              ? Source::CD
                    : optUseDownloadService->isChecked() ? Source::OnlineStore

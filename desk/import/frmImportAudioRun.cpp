@@ -12,6 +12,7 @@
 #include "audio/MultimediaAPI.h"
 #include "audio/MultimediaNCTAdditions.h"
 #include "audiofile/AudioFormat.h"
+#include "audiofile/AudioSoundness.h"
 #include "audiostore/AudioSettings.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/DuzoRazAudio.h"
@@ -230,11 +231,21 @@ void frmImportAudio::importRow(QTreeWidgetItem *row, bool &failed)
     }
     const bool overwrite = chkOverwriteHDItems->isChecked();
     if (!overwrite && item->AudioFileLength() >= 0) {
-        AppendResult(QStringLiteral("Couldn't import '") + work.path + QStringLiteral("' into cart ") + work.cart +
-                         QStringLiteral(" because the cart is in use"),
-                     true);
-        failed = true;
-        return;
+        // A cart the summary was given empty has been filled since by
+        // another workstation: the person decides.
+        if (claimedHere(work.cart)) {
+            work.cart = askForFilledCart(row, work.path, work.cart);
+            if (work.cart.isEmpty()) {
+                failed = true;
+                return;
+            }
+        } else {
+            AppendResult(QStringLiteral("Couldn't import '") + work.path + QStringLiteral("' into cart ") + work.cart +
+                             QStringLiteral(" because the cart is in use"),
+                         true);
+            failed = true;
+            return;
+        }
     }
 
     if (QFileInfo(work.path).suffix().toLower() == QLatin1String("zip")) {
@@ -252,11 +263,21 @@ void frmImportAudio::importRow(QTreeWidgetItem *row, bool &failed)
         return;
     }
 
+    // A file cut short becomes no cart: it is measured before it is
+    // converted, since a conversion would hide what is missing.
+    if (!MultimediaAPI::IsConvertibleAudioFile(work.path)) {
+        const QString damage = audiofile::DamageText(name, audiofile::MeasureAudioFile(work.path));
+        if (!damage.isEmpty()) {
+            AppendResult(QStringLiteral("Couldn't import '") + work.path + QStringLiteral("': ") + damage, true);
+            failed = true;
+            return;
+        }
+    }
     if (!convertRow(work)) {
         failed = true;
         return;
     }
-    // A conversion's file beside the cart is removed unless the store took it.
+    // A conversion's file is removed unless the store took it.
     const auto leftover = qScopeGuard([&work] {
         if (work.temporary && QFileInfo::exists(work.source))
             QFile::remove(work.source);
@@ -269,8 +290,21 @@ void frmImportAudio::importRow(QTreeWidgetItem *row, bool &failed)
         flags |= audiostore::cifMoveFile;
     if (chkAutoExtro->isChecked())
         flags |= audiostore::cifAutoExtro;
-    if (!m_store->ImportAudioFile(work.cart, work.source, flags, work.path)) {
-        AppendResult(QStringLiteral("Failed!"), true);
+    bool imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path);
+    // Filled by another workstation between the look above and the import:
+    // the person decides, once more.
+    if (!imported && m_store->LastErrorNumber() == audiostore::srCartInUse && claimedHere(work.cart)) {
+        AppendResult(QStringLiteral("Failed! - ") + m_store->LastError(), true);
+        work.cart = askForFilledCart(row, work.path, work.cart);
+        if (work.cart.isEmpty()) {
+            failed = true;
+            return;
+        }
+        AppendResult(QStringLiteral("Importing '") + work.path + QStringLiteral("'..."), false);
+        imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path);
+    }
+    if (!imported) {
+        AppendResult(QStringLiteral("Failed! - ") + m_store->LastError(), true);
         failed = true;
         return;
     }
@@ -330,18 +364,19 @@ bool frmImportAudio::convertRow(ImportRow &work)
     if (!work.process)
         return true;
 
-    // The conversion goes to a new file beside the cart's, never over the
-    // cart's live audio: the store moves it in once it takes it.
+    // The conversion goes to a new file of the person's temporary folder,
+    // never into the store folder, where only the store's own temporaries
+    // (named for their workstation and process) lie: the store takes it in
+    // as it takes any file, and it goes afterwards.
     const QFileInfo cartFile(m_store->GetCartFileName(work.cart, format->FileType()));
-    QDir().mkpath(cartFile.absolutePath());
-    const QString target = qlGeneral::GetTempFile(cartFile.absolutePath(), cartFile.suffix());
+    const QString target = qlGeneral::GetTempFile(QString(), cartFile.suffix());
     const QString name = QFileInfo(work.path).fileName();
     const QString doing =
         optAudioFormatLeave->isChecked() ? QStringLiteral("Normalising '") : QStringLiteral("Converting '");
     setStatus(doing + name + QStringLiteral("'"));
     AppendResult(doing + work.path + QStringLiteral("'..."), true);
     if (target.isEmpty()) {
-        AppendResult(QStringLiteral("Failed! There is no room for a new file beside the cart's audio"), true);
+        AppendResult(QStringLiteral("Failed! There is no room for a new file in the temporary folder"), true);
         return false;
     }
     clsCompress->setCopyDescription(SummaryValue(work.row, QStringLiteral("TITLE")));

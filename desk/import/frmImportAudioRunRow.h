@@ -9,7 +9,7 @@ namespace desk {
 struct frmImportAudio::ImportRow {
     QTreeWidgetItem *row = nullptr;
     // The row's own file, and the file the store imports: the row's file or
-    // the conversion's new file beside the cart.
+    // the conversion's new file in the temporary folder.
     QString path;
     QString source;
     QString cart;

@@ -118,7 +118,8 @@ void frmImportAudio::setUpListsAndDefaults()
         control->setVisible(categories);
 
     optAssignHDRefs->setChecked(true);
-    txtInitialHDRef->setText(m_store->GetNextEmptyCart(QString(), 0));
+    // A proposal only: the summary takes the carts it gives out.
+    txtInitialHDRef->setText(m_store->FindNextEmptyCart(QString()));
     optAudioFormatDefault->setChecked(true);
     optAudioFormatDefault_Click();
     comboCDTitleOrder->setCurrentIndex(0);

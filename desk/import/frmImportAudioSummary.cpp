@@ -96,6 +96,11 @@ QString finishText(bool tracks)
 
 } // namespace
 
+void frmImportAudio::setSummaryCart(QTreeWidgetItem *row, const QString &cart)
+{
+    setSummaryValue(summary, row, QStringLiteral("DEST"), cart);
+}
+
 QString frmImportAudio::SummaryValue(const QTreeWidgetItem *Row, const QString &Key) const
 {
     if (!Row)
@@ -114,6 +119,8 @@ bool frmImportAudio::BuildSummary(bool ShowProblems)
     }
     const KeyedList &source = fromFiles ? files : tracks;
     services::BusyPointer busy;
+    // The carts of an earlier summary go back before new ones are taken.
+    GiveBackCarts();
     lvwSummary->clear();
     SummarySortKey = -1;
     chkFilesDeleteOriginal->setVisible(fromFiles);
@@ -132,7 +139,11 @@ bool frmImportAudio::BuildSummary(bool ShowProblems)
         QString marks;
         const QString record = source.SubItem(from, QStringLiteral("RAW"));
         if (inSequence) {
+            // Without overwriting, the store gives the next empty cart and
+            // keeps it for this wizard until the run fills it.
             cart = overwrite ? m_store->GetValidCart(cart) : m_store->GetNextEmptyCart(cart, 0);
+            if (!overwrite)
+                takeSummaryCart(cart);
         } else {
             QString number = optReadHDRefs->isChecked()
                                  ? QFileInfo(recordValue(record, QStringLiteral("Filename"))).completeBaseName()
@@ -149,6 +160,10 @@ bool frmImportAudio::BuildSummary(bool ShowProblems)
             if (!cart.isEmpty()) {
                 const auto item = m_store->GetHDItem(cart, audiostore::kLoadForReading);
                 if (item && item->AudioFileLength() >= 0 && !overwrite)
+                    marks += QStringLiteral("-In Use");
+                // An empty cart this wizard names is kept for it too; one
+                // another wizard keeps is in use.
+                else if (item && item->Length() < 0 && !overwrite && !claimSummaryCart(cart))
                     marks += QStringLiteral("-In Use");
             }
         }
@@ -175,6 +190,8 @@ bool frmImportAudio::BuildSummary(bool ShowProblems)
         } else {
             marks += QStringLiteral("-No Cart Number");
         }
+        if (fromFiles && !KeyedList::Damage(from).isEmpty())
+            marks += QStringLiteral("-Damaged");
         if (!marks.isEmpty()) {
             KeyedList::setColour(row, kProblemColour);
             KeyedList::setBold(row, true);

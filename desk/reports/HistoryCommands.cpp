@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -68,7 +69,11 @@ void PrintHistoryList(QTreeWidget *list, QWidget *owner, const HistoryPrintTexts
             return;
     }
     services::BusyPointer busy;
+    // The list's window may be closed while the events run.
+    const QPointer<QTreeWidget> alive(list);
     QApplication::processEvents();
+    if (!alive)
+        return;
     // The program prints the copies itself, one document each.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);

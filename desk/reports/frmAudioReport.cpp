@@ -143,11 +143,7 @@ void frmAudioReport::ctlBrowser_ItemsToPad(const std::shared_ptr<audiostore::HDI
     controls::uPad *pad = ShowPadWindow();
     if (!pad)
         return;
-    for (int i = 1; i <= items->Count(); ++i)
-        if (const std::shared_ptr<audiostore::HDItem> item = items->Item(i))
-            pad->AddEntry(item->HDReference(), false);
-    pad->EndUpdate();
-    pad->Refresh();
+    pad->AddHDItems(*items);
 }
 
 void frmAudioReport::ctlBrowser_ToolbarClick(const QString &key, bool &Handled)

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <memory>
@@ -220,8 +221,10 @@ void frmContact::showHistory()
         }
     history->dtStart->setDate(services::nowLocal().date().addDays(-30));
     history->show();
+    const QPointer<frmDirectoryHistory> alive(history);
     QApplication::processEvents();
-    history->SearchHistory();
+    if (alive)
+        history->SearchHistory();
 }
 
 void frmContact::PrintContact()

@@ -7,6 +7,7 @@
 #include "trace/Trace.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace desk {
 
@@ -90,7 +91,12 @@ void WSpell::Start()
         question.repeated = repeated && !misspelled;
         if (misspelled)
             question.suggestions = checker->Suggest(word.text);
+        // The question is a window of its own; the checker's owner may be
+        // closed while it is open, and the check ends with it.
+        const QPointer<WSpell> alive(this);
         const SpellDecision decision = DecideSpelling(question);
+        if (!alive)
+            return;
 
         switch (decision.action) {
         case SpellDecision::Cancel:

@@ -20,6 +20,7 @@
 #include "services/Interaction.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <algorithm>
 
 namespace desk {
@@ -45,8 +46,10 @@ void frmAudio::cmdBrowseCart_Click()
 {
     RunHandler("browsing for a cart", [this] {
         QString start = txtHDRef->text();
+        // The window may be closed while the person chooses.
+        const QPointer<frmAudio> alive(this);
         const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
-        if (!cart.isEmpty())
+        if (alive && !cart.isEmpty())
             txtHDRef->setText(cart);
     });
 }

@@ -147,7 +147,10 @@ public:
     void Form_KeyDown(int &KeyCode, int Shift);
     // Whether the window acts on the key (before the focused control and the
     // main window's shortcuts).
-    static bool HandlesKey(int KeyCode, int Shift);
+    bool HandlesKey(int KeyCode, int Shift) const;
+    // The format button (bold, italic, underline) the key presses in the
+    // focused editor; null for any other key or focus.
+    QAction *FormatButtonOfKey(int KeyCode, int Shift) const;
     void tbsMain_Click();
     // Effect comes back as the drop effect (always none).
     void tbsMain_OLEDragOver(const QMimeData *Data, int &Effect);

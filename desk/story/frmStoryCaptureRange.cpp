@@ -54,8 +54,11 @@ QString frmStory::MoveCartOutOfCaptureRange(const QString &cart)
     }
     if (services::msgBox(warning + QStringLiteral("\n\nWould you like it to be automatically moved to cart ") +
                              freeCart + QStringLiteral(" in your personal area?"),
-                         services::vbYesNo | services::vbQuestion | services::vbDefaultButton1) != services::vbYes)
+                         services::vbYesNo | services::vbQuestion | services::vbDefaultButton1) != services::vbYes) {
+        // Kept for the move until now: free again.
+        store->ReleaseCart(freeCart);
         return {};
+    }
     // A player holding the cart lets go of it first; one that keeps it after
     // as many ejects as there are players keeps the cart where it is.
     if (mclsPlayers) {
@@ -66,6 +69,7 @@ QString frmStory::MoveCartOutOfCaptureRange(const QString &cart)
             if (ejects >= limit) {
                 trace(QStringLiteral("Cart ") + cart + QStringLiteral(" not moved - player ") +
                       QString::number(player) + QStringLiteral(" still holds it"));
+                store->ReleaseCart(freeCart);
                 return {};
             }
             if (audiostore::Player *holding = mclsPlayers->Item(player))
@@ -73,8 +77,10 @@ QString frmStory::MoveCartOutOfCaptureRange(const QString &cart)
             ++ejects;
         }
     }
-    if (!store->MoveHDItem(cart, freeCart, 0))
+    if (!store->MoveHDItem(cart, freeCart, 0)) {
+        store->ReleaseCart(freeCart);
         return {};
+    }
     return freeCart;
 }
 

@@ -147,16 +147,18 @@ void frmStory::txtHDRef_Change()
 void frmStory::cmdBrowseCart_Click()
 {
     RunCartHandler("browsing for a cart", [this] {
+        // The window may be closed while the person chooses.
+        const QPointer<frmStory> alive(this);
         if (userPrefersCartBrowser()) {
             QString start = txtHDRef->text();
             const QString cart = AudioManipulation_FN::BrowseForCart(start, 0);
-            if (!cart.isEmpty())
+            if (alive && !cart.isEmpty())
                 FieldTakes(cart);
             return;
         }
         const int32_t reference =
             frmSelectNewsItem::SelectNewsItem(newscore::nitAudio, Desk4_FN::audioDefaultCategory());
-        if (reference == 0)
+        if (!alive || reference == 0)
             return;
         const auto db = newsDB();
         const auto store = audioStore();
@@ -188,8 +190,9 @@ void frmStory::cmdAddAudio_Click()
         QString start = txtHDRef->text().trimmed();
         if (!store || !store->IsValidHDReference(start))
             start = AudioManipulation_FN::GetNextFreePersonalCart();
+        const QPointer<frmStory> alive(this);
         const QString chosen = AudioManipulation_FN::BrowseForCart(start, 0);
-        if (chosen.isEmpty() || !mclsStory)
+        if (!alive || chosen.isEmpty() || !mclsStory)
             return;
         audiostore::HDItemList *carts = mclsStory->HDItems();
         const auto item = FetchCart(chosen);

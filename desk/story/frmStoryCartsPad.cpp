@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 namespace desk {
 
@@ -107,9 +108,13 @@ void frmStory::ctlPad_HDItemMouseUp(int Index, int Button, int, float, float)
         return;
     }
     RunCartHandler("acting on a cart of the pad", [&] {
+        // The menu runs its own loop, in which the window may be closed.
+        const QPointer<frmStory> alive(this);
         const int choice = popUpOptions(*menu, *first,
                                         {QStringLiteral("Edit"), QStringLiteral("-"), QStringLiteral("Play"),
                                          QStringLiteral("-"), QStringLiteral("Remove")});
+        if (!alive)
+            return;
         if (choice != 0)
             trace(QStringLiteral("Selected Popupmenu Index ") + QString::number(choice));
         switch (choice) {

@@ -176,6 +176,7 @@ void frmStory::createHeader()
 
     lblItemTitle = label(picHeader, "lblItemTitle", QStringLiteral("Story Title:"), 120, 180);
     txtItemTitle = named(new QLineEdit(picHeader), "txtItemTitle");
+    lblItemTitle->setBuddy(txtItemTitle);
     txtItemTitle->setMaxLength(256);
     // The caption names the box, for the keyboard and for screen readers.
     lblItemTitle->setBuddy(txtItemTitle);
@@ -412,6 +413,11 @@ void frmStory::createTabs()
     connect(wbBody, &controls::uWebBrowser::SelectionStateChanged, this, &frmStory::UpdateFormatButtons);
     connect(wbBody, &controls::uWebBrowser::BeforeNavigate, this, &frmStory::wbBody_BeforeNavigate);
     connect(wbBody, &controls::uWebBrowser::ContextMenu, this, &frmStory::wbBody_ContextMenu);
+    // Each editor is named for those who cannot see the tab it stands on.
+    wbBody->editor()->setAccessibleName(QStringLiteral("Story body"));
+    wbWebBody->editor()->setAccessibleName(QStringLiteral("Internet body"));
+    wbWebBodyShort->editor()->setAccessibleName(QStringLiteral("Internet short body"));
+    wbNotes->editor()->setAccessibleName(QStringLiteral("Notes"));
     for (controls::uWebBrowser *editor : {wbBody, wbWebBody, wbWebBodyShort, wbNotes}) {
         connect(editor, &controls::uWebBrowser::GotFocus, this, [this, editor] { EditorFocusChanged(editor, true); });
         connect(editor, &controls::uWebBrowser::LostFocus, this, [this, editor] { EditorFocusChanged(editor, false); });

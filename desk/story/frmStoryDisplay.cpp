@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -80,10 +81,17 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
     // An unexpected error leaves the window ready for the next story: the
     // dispatcher refuses every story window while one reports loading.
     m_bLoading = true;
+    // The lock below waits a moment with the events running, in which the
+    // window may be closed: nothing of it is touched after that.
+    const QPointer<frmStory> alive(this);
     struct LoadingDone {
-        frmStory &window;
-        ~LoadingDone() { window.m_bLoading = false; }
-    } loadingDone{*this};
+        const QPointer<frmStory> &window;
+        ~LoadingDone()
+        {
+            if (window)
+                window->m_bLoading = false;
+        }
+    } loadingDone{alive};
 
     m_attachmentShown.clear();
     ctlPad->Clear();
@@ -170,6 +178,10 @@ void frmStory::setNewsStory(const std::shared_ptr<newscore::cNewsStory> &given)
             Button(QStringLiteral("locked"))->setChecked(true);
         toolbarMain_ButtonClick(Button(QStringLiteral("locked")));
     } catch (const std::exception &) {
+    }
+    if (!alive) {
+        scope.exit(QStringLiteral("Window closed while loading"));
+        return;
     }
     wbBody->ScrollToStart();
     trace(QStringLiteral("Displaying Destinations"));
@@ -270,6 +282,9 @@ void frmStory::ResetBrowser(controls::uWebBrowser *Browser, bool Reset)
           (Reset ? QStringLiteral("True") : QStringLiteral("False")));
     if (Reset) {
         Browser->NewBlankDocument();
+    } else if (Browser->DocumentText().isEmpty()) {
+        // Nothing to clean: an empty document written back through the
+        // cleaner would hold a line break, and typing would start after it.
     } else {
         // The story HTML cleaner, as the save stores it.
         bool ok = false;
@@ -406,6 +421,9 @@ void frmStory::mclsStory_Edited(bool Edited)
 {
     if (QAction *save = Button(QStringLiteral("save")))
         save->setEnabled(Edited);
+    // The caption's mark follows the story: set by the first change, gone
+    // with a save.
+    UpdateCaption();
 }
 
 } // namespace desk

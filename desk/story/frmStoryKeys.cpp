@@ -9,6 +9,7 @@
 
 #include "newscore/controls/DragText.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QKeyEvent>
@@ -33,6 +34,9 @@ constexpr int vbKeyF2 = 0x71;
 constexpr int vbKeyF4 = 0x73;
 constexpr int vbKeyP = 'P';
 constexpr int vbKeyS = 'S';
+constexpr int vbKeyB = 'B';
+constexpr int vbKeyI = 'I';
+constexpr int vbKeyU = 'U';
 
 int shiftOf(Qt::KeyboardModifiers modifiers)
 {
@@ -131,12 +135,20 @@ bool frmStory::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-bool frmStory::HandlesKey(int KeyCode, int Shift)
+QAction *frmStory::FormatButtonOfKey(int KeyCode, int Shift) const
+{
+    if (Shift != kCtrlMask || !FocusedEditor())
+        return nullptr;
+    const char *key = KeyCode == vbKeyB ? "bold" : KeyCode == vbKeyI ? "italic" : KeyCode == vbKeyU ? "underline" : nullptr;
+    return key ? Button(QString::fromLatin1(key)) : nullptr;
+}
+
+bool frmStory::HandlesKey(int KeyCode, int Shift) const
 {
     const bool ctrlAlone = Shift == kCtrlMask;
     const bool ctrlHeld = (Shift & kCtrlMask) != 0;
     return ((KeyCode == vbKeyS || KeyCode == vbKeyP || KeyCode == vbKeyF4) && ctrlAlone) ||
-           (KeyCode == vbKeyReturn && ctrlHeld) || KeyCode == vbKeyF2;
+           (KeyCode == vbKeyReturn && ctrlHeld) || KeyCode == vbKeyF2 || FormatButtonOfKey(KeyCode, Shift);
 }
 
 void frmStory::Form_KeyDown(int &KeyCode, int Shift)
@@ -144,7 +156,13 @@ void frmStory::Form_KeyDown(int &KeyCode, int Shift)
     const bool ctrlAlone = Shift == kCtrlMask;
     const bool ctrlHeld = (Shift & kCtrlMask) != 0;
     const int lastTab = tbsMain->count() - 1;
-    if (KeyCode == vbKeyS && ctrlAlone) {
+    if (QAction *format = FormatButtonOfKey(KeyCode, Shift)) {
+        // In an editor Ctrl+B, Ctrl+I and Ctrl+U are the toolbar's buttons
+        // (not the main window's Ctrl+I, which imports audio).
+        KeyCode = 0;
+        if (format->isEnabled())
+            toolbarMain_ButtonClick(format);
+    } else if (KeyCode == vbKeyS && ctrlAlone) {
         KeyCode = 0;
         SaveDetails();
     } else if (KeyCode == vbKeyP && ctrlAlone) {

@@ -91,12 +91,16 @@ void frmStory::ApplyLock()
     const QPixmap picture = (locked ? picLocked : picUnLocked)->pixmap();
     for (QLabel *padlock : padlocks)
         padlock->setPixmap(picture);
-    // 12: the open padlocks show for a moment.
+    // 12: the open padlocks show for a moment, on a window that is on
+    // screen (one still being made or filled shows nothing to wait for).
+    // The window may be closed while the moment passes.
     if (!locked) {
-        QPointer<frmStory> alive(this);
-        ql::dateUtility().Wait(0.25, false);
-        if (!alive)
-            return;
+        if (isVisible()) {
+            const QPointer<frmStory> alive(this);
+            ql::dateUtility().Wait(0.25, false);
+            if (!alive)
+                return;
+        }
         for (QLabel *padlock : padlocks)
             padlock->hide();
     }

@@ -26,6 +26,7 @@
 #include "services/Interaction.h"
 #include "webbrowser/uWebBrowser.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocumentFragment>
 #include <functional>
@@ -263,6 +264,10 @@ bool frmStory::SaveDetails()
     }
     trace(QStringLiteral("SaveStory Success"));
     services::interaction().setMousePointer(services::vbDefault);
+    // The Other tab shows this save's time (the caption lost its mark with
+    // the story's edited state).
+    lblLastModified->setText(mclsStory->LastModifiedString());
+    lblCreated->setText(mclsStory->CreatedString());
     UpdateHistory();
     Desk4_FN::AddToMRUStories(mclsStory->Reference());
     return true;

@@ -11,6 +11,7 @@
 #include "webbrowser/uWebBrowser.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -53,9 +54,11 @@ void frmStory::SpellCheck()
     QWidget *active = ActiveControl();
     if (active && (active == txtItemTitle || active == txtWebTitle || active == txtWebSubTitle)) {
         auto *box = static_cast<QLineEdit *>(active);
+        const QPointer<frmStory> alive(this);
         WSpell1->setTextControl(box);
         WSpell1->Start();
-        WSpell1->setTextControl(nullptr);
+        if (alive)
+            WSpell1->setTextControl(nullptr);
         return;
     }
     controls::uWebBrowser *editor = FocusedEditor();
@@ -72,8 +75,12 @@ void frmStory::SpellCheck()
     text.replace(QChar::LineSeparator, QLatin1Char('\r'));
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
     WSpell1->setText(text);
+    // The check's questions are windows of their own; this one may be
+    // closed while one is open.
+    const QPointer<frmStory> alive(this);
     WSpell1->Start();
-    m_editorUnderCheck = nullptr;
+    if (alive)
+        m_editorUnderCheck = nullptr;
 }
 
 void frmStory::WSpell1_WordPresented()

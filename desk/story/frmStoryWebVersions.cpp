@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 namespace desk {
@@ -87,9 +88,11 @@ void frmStory::cmdSummariseWebBody_Click()
     }
     menu->setProperty("Tag", QStringLiteral("0"));
     const QPoint at = QCursor::pos();
+    // The menu runs its own loop, in which the window may be closed.
+    const QPointer<frmStory> alive(this);
     menu->exec(QPoint(at.x() - menu->sizeHint().width(), at.y()));
     const int chosen = menu->property("Tag").toString().toInt();
-    if (chosen >= 1 && chosen <= paragraphs.size())
+    if (alive && chosen >= 1 && chosen <= paragraphs.size())
         wbWebBodyShort->setDocumentHTML(paragraphs.at(chosen - 1));
     qDeleteAll(loaded);
     first->setText(QString());

@@ -105,7 +105,7 @@ std::shared_ptr<DatabaseInfo> DatabaseServer::GetDatabaseInfo(const QString &nam
     return NewsDatabaseCatalogue::ReadDatabaseInfo(address);
 }
 
-int32_t DatabaseServer::CreateDatabase(const QString &name, const QString &, int32_t)
+int32_t DatabaseServer::CreateDatabase(const QString &name, const QString &, int32_t, const QString &stationName)
 {
     m_lastError.clear();
     if (DatabaseFolder(name).isEmpty()) {
@@ -113,7 +113,7 @@ int32_t DatabaseServer::CreateDatabase(const QString &name, const QString &, int
                                            : QStringLiteral("'%1' cannot name a news database").arg(name);
         return 1;
     }
-    if (!NewsDatabaseCatalogue::CreateNewsDatabase(addressOf(*this, name), QString(), &m_lastError))
+    if (!NewsDatabaseCatalogue::CreateNewsDatabase(addressOf(*this, name), stationName.trimmed(), &m_lastError))
         return 1;
     return 0;
 }

@@ -46,8 +46,10 @@ public:
     std::shared_ptr<DatabaseInfo> GetDatabaseInfo(const QString &name) const;
     // Creates the database in its folder; 0 on success, else an error number
     // with LastError saying why. `description` and `flags` are the callers'
-    // and change nothing here.
-    int32_t CreateDatabase(const QString &name, const QString &description = {}, int32_t flags = -1);
+    // and change nothing here; a station name already known (the set-up
+    // names the station) is stored with it, so nobody is asked again.
+    int32_t CreateDatabase(const QString &name, const QString &description = {}, int32_t flags = -1,
+                           const QString &stationName = {});
 
     QString LastError() const { return m_lastError; }
 

@@ -22,6 +22,7 @@
 
 #include "Deliverable.h"
 #include "services/Clock.h"
+#include "services/Interaction.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
@@ -44,7 +45,8 @@ DirectoryTree::Ptr emptyTree(const QString &description)
 cNewsDB::cNewsDB(QObject *parent)
     : QObject(parent)
 {
-    ql::globalUtility().RegisterApplication(QString::fromLatin1(ql::deliverableName()));
+    // The engine's boxes carry the title of the program that hosts it.
+    ql::globalUtility().RegisterApplication(services::applicationTitle());
     m_settings = std::make_unique<cNewsDBSettings>();
     m_settings->setNewsDB(this);
     // Opens that fail in the engine's words tell the program's to the

@@ -11,6 +11,7 @@
 #include "utility/UtilityObjects.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace newscore {
 
@@ -20,6 +21,8 @@ bool cNewsDB::PerformHouseKeeping()
     if (!m_connection || m_houseKeeping)
         return false;
     m_houseKeeping = true;
+    // Whatever ends the run, a later one may start.
+    const auto finished = qScopeGuard([this] { m_houseKeeping = false; });
     emit HouseKeepingStarted();
     HouseKeeping::Hooks hooks;
     hooks.categoryAction = [this](int16_t category, const QString &action) {
@@ -33,7 +36,6 @@ bool cNewsDB::PerformHouseKeeping()
         HouseKeeping::ExpireCategoryStories(*m_connection, root, hooks);
         SetLastItemFiled(nitStory, ql::dateUtility().CurrentDateTime());
     } catch (const EngineError &error) {
-        m_houseKeeping = false;
         qlGeneral::WriteTrace(QStringLiteral("Housekeeping stopped - ") + error.Description());
         return false;
     }

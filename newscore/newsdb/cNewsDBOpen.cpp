@@ -239,7 +239,7 @@ int32_t cNewsDB::CloseNewsDatabase()
     m_icons.Unload();
     ADO_DatabaseFunctions::UpdateDatabaseLastAccessed(
         m_databaseInfo->DatabaseLocation(), m_databaseInfo->ConnectText(), m_databaseInfo->DatabaseName(),
-        services::nowLocal(), m_parentApp ? m_parentApp->SoftwareText() : QString(), m_silentMode, 0);
+        services::nowLocal(), m_parentApp ? m_parentApp->SoftwareText() : QString(), false, 0);
     ForwardLogAction(1, kClosedAction,
                      m_databaseInfo->StationName() + QStringLiteral(" (") + m_databaseInfo->DatabaseFileName() +
                          QLatin1Char(')'),

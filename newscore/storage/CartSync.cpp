@@ -50,7 +50,7 @@ bool CartSync::InsertOrUpdate(const audiostore::HDItem *item, bool tryInsertFirs
     const QString cart =
         StoredCartNumber(m_context.audioStore.get(), item->HDReference()).left(schema::kTextSize);
     const QString title = item->Title().left(schema::kTextSize);
-    const float duration = item->Extro(1);
+    const float duration = item->TimedLength();
 
     // A cart without a category of its own takes the first audio category
     // too: a row with no valid category would show in no category of the tree.
@@ -156,6 +156,7 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
     }
 
     QString failedCart;
+    QStringList notRefreshed;
     for (qsizetype index = 0; index < rows.size(); ++index) {
         const Row &row = rows[index];
         if (!silent) {
@@ -176,7 +177,9 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
             hooks.deleteAudio(row.reference);
         } else if (item->Length() >= 0) {
             show(QStringLiteral("Updating Audio for Cart '%1'...").arg(row.cart));
-            InsertOrUpdate(item.get(), false);
+            // A row that could not be refreshed makes the walk no success.
+            if (!InsertOrUpdate(item.get(), false))
+                notRefreshed << row.cart;
         } else {
             show(QStringLiteral("Removing deleted Audio '%1'...").arg(row.cart));
             hooks.deleteAudio(row.reference);
@@ -189,6 +192,13 @@ bool CartSync::UpdateRange(const QString &startCart, const QString &endCart, boo
         window.progressEnd();
     if (!failedCart.isEmpty()) {
         qlGeneral::ReportProblem(QStringLiteral("reading Cart %1 from the audio store").arg(failedCart), failure,
+                                 silent);
+        return false;
+    }
+    if (!notRefreshed.isEmpty()) {
+        qlGeneral::ReportProblem(QStringLiteral("updating the Audio items of the carts"),
+                                 QStringLiteral("The Audio items of these carts could not be updated: %1")
+                                     .arg(notRefreshed.join(QStringLiteral(", "))),
                                  silent);
         return false;
     }

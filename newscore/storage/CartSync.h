@@ -8,7 +8,8 @@
 // row only. A new row takes the cart number, the title (and its SoundEx code
 // when the database keeps title codes), now as its creation and change time,
 // the category, no out-cue, the logged-on user as author and the cart's extro
-// point as its duration. A refresh writes only the title, the duration, the
+// point as its duration (its length when no extro was ever set, as a
+// recording has none: the bulletins time the item by it). A refresh writes only the title, the duration, the
 // category and the cart's own last change; the rest keeps its stored values.
 // Category: the cart's own category when its content type is "News" (letter
 // case aside) and it has one; otherwise the first category under the root of
@@ -73,6 +74,8 @@ public:
     // without an open audio store (nothing happens), when the rows cannot be
     // read, or when the store fails to read a cart: the walk then stops,
     // keeping what it did, and the failure is reported (unless `silent`).
+    // False too, after the whole walk, when a row could not be refreshed;
+    // the carts are named in the report.
     bool UpdateRange(const QString &startCart, const QString &endCart, bool silent, const RangeHooks &hooks);
 
 private:

@@ -249,9 +249,13 @@ void ItemMover::OfferArchiveCart(const ArchivedAudio &audio)
     const QString question = QStringLiteral("Do you want Cart %1 to be moved to Cart %2 in the Archive Audio area?")
                                  .arg(audio.cart, freeCart);
     if (services::msgBox(question, services::vbYesNo | services::vbQuestion | services::vbDefaultButton1) !=
-        services::vbYes)
+        services::vbYes) {
+        // Kept for the move until the answer: free again.
+        store->ReleaseCart(freeCart);
         return;
+    }
     if (!store->MoveHDItem(audio.cart, freeCart, 0, false)) {
+        store->ReleaseCart(freeCart);
         qlGeneral::ReportProblem(
             QStringLiteral("moving Cart %1 to Cart %2 in the Archive Audio area").arg(audio.cart, freeCart),
             store->LastError(), m_context.silentMode);
@@ -285,6 +289,7 @@ QString ItemMover::freeArchiveCart(const QString &first, const QString &last)
         }
         if (!rows.next())
             return candidate;
+        store->ReleaseCart(candidate);
         from = store->GetNextCart(candidate);
     }
     return {};

@@ -10,6 +10,7 @@ extern "C" {
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -114,7 +115,7 @@ int32_t AudioFileInfo::Open(const QString &path)
     return afeNone;
 }
 
-int32_t AudioFileInfo::WriteTagsTo(const QString &destination)
+int32_t AudioFileInfo::WriteTagsTo(const QString &destination, const QString &workFile)
 {
     if (m_path.isEmpty()) {
         m_lastError = QStringLiteral("No file is open to take the tags from");
@@ -154,14 +155,20 @@ int32_t AudioFileInfo::WriteTagsTo(const QString &destination)
         return afeInvalidFileFormat;
     }
 
-    // The new file is made beside the old one and renamed over it.
+    // The new file is made beside the old one (under the caller's name for
+    // it, when given) and renamed over it.
     QTemporaryFile temporary(QFileInfo(destination).absolutePath() + QStringLiteral("/.tags-XXXXXX"));
-    if (!temporary.open()) {
+    if (workFile.isEmpty() && !temporary.open()) {
         m_lastError = temporary.errorString();
         return afePathFileAccess;
     }
-    const QString temporaryPath = temporary.fileName();
+    const QString temporaryPath = workFile.isEmpty() ? temporary.fileName() : workFile;
     temporary.close();
+    // Whatever way this ends short of the rename, the caller's file goes too.
+    auto remover = qScopeGuard([&workFile] {
+        if (!workFile.isEmpty())
+            QFile::remove(workFile);
+    });
 
     AVFormatContext *output = nullptr;
     const QByteArray outName = encodedPath(temporaryPath);
@@ -238,6 +245,7 @@ int32_t AudioFileInfo::WriteTagsTo(const QString &destination)
         return errorNumberOfErrno(error);
     }
     temporary.setAutoRemove(false);
+    remover.dismiss();
     return afeNone;
 }
 

@@ -54,8 +54,10 @@ public:
     // WMA), replacing the tags it had; the file is rewritten beside itself
     // and renamed over the old one, so a failure (a new file that would not
     // read back as the same kind of file included) leaves it as it was. 0 or
-    // a run-time error number.
-    int32_t WriteTagsTo(const QString &destination);
+    // a run-time error number. `workFile`, when given, is the name (beside
+    // the destination, made by the caller) the new file is written under
+    // before it replaces the destination; it is gone afterwards either way.
+    int32_t WriteTagsTo(const QString &destination, const QString &workFile = {});
 
     // Content tests of a file; `result` False also when it cannot be read.
     void IsWAV(const QString &path, bool &result);

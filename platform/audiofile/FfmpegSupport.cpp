@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -135,45 +136,77 @@ uint32_t le32(const char *p)
 
 } // namespace
 
-int64_t waveFramesAvailable(const QString &path, const AVCodecParameters *par)
+namespace {
+
+// The frames of `bytes` of a WAV file's data chunk.
+int64_t waveFramesOf(int64_t bytes, const AVCodecParameters *par)
 {
-    if (!par || par->block_align <= 0)
+    if (bytes <= 0)
+        return 0;
+    const int blockFrames = av_get_audio_frame_duration2(const_cast<AVCodecParameters *>(par), par->block_align);
+    if (blockFrames <= 0)
         return -1;
+    int64_t frames = bytes / par->block_align * blockFrames;
+    const int rest = static_cast<int>(bytes % par->block_align);
+    // A part block counts only for encodings whose frames stand alone.
+    const int bits = av_get_bits_per_sample(par->codec_id);
+    if (rest > 0 && bits > 0 && par->ch_layout.nb_channels > 0)
+        frames += int64_t(rest) * 8 / (int64_t(bits) * par->ch_layout.nb_channels);
+    return frames;
+}
+
+// The data chunk of a WAV file: the size its header declares (-1 for a
+// writer that never finished its header) and the bytes the file holds after
+// the chunk's start. False when the file is no plain RIFF WAVE file.
+bool waveDataChunk(const QString &path, int64_t *declared, int64_t *held)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
+        return false;
     const int64_t fileSize = file.size();
     char header[12];
     if (file.read(header, 12) != 12 || std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0)
-        return -1;
+        return false;
     int64_t pos = 12;
     for (;;) {
         char chunk[8];
         if (!file.seek(pos) || file.read(chunk, 8) != 8)
-            return -1;
+            return false;
         const uint32_t size = le32(chunk + 4);
         if (std::memcmp(chunk, "data", 4) == 0) {
-            const int64_t offset = pos + 8;
-            int64_t available = fileSize - offset;
             // A size of 0 or all ones is what a writer leaves that never
             // finished its header: the data runs to the end of the file.
-            if (size != 0 && size != 0xFFFFFFFFu && size < available)
-                available = size;
-            if (available <= 0)
-                return 0;
-            const int blockFrames = av_get_audio_frame_duration2(const_cast<AVCodecParameters *>(par), par->block_align);
-            if (blockFrames <= 0)
-                return -1;
-            int64_t frames = available / par->block_align * blockFrames;
-            const int rest = static_cast<int>(available % par->block_align);
-            // A part block counts only for encodings whose frames stand alone.
-            const int bits = av_get_bits_per_sample(par->codec_id);
-            if (rest > 0 && bits > 0 && par->ch_layout.nb_channels > 0)
-                frames += int64_t(rest) * 8 / (int64_t(bits) * par->ch_layout.nb_channels);
-            return frames;
+            *declared = size != 0 && size != 0xFFFFFFFFu ? int64_t(size) : -1;
+            *held = fileSize - (pos + 8);
+            return true;
         }
         pos += 8 + int64_t(size) + (size & 1);
     }
+}
+
+// The frames of a WAV file's data chunk: what its header declares, or
+// that cut to what the file holds.
+int64_t waveFrames(const QString &path, const AVCodecParameters *par, bool asDeclared)
+{
+    if (!par || par->block_align <= 0)
+        return -1;
+    int64_t declared = -1;
+    int64_t held = 0;
+    if (!waveDataChunk(path, &declared, &held))
+        return -1;
+    return waveFramesOf(declared < 0 ? held : asDeclared ? declared : std::min(declared, held), par);
+}
+
+} // namespace
+
+int64_t waveFramesAvailable(const QString &path, const AVCodecParameters *par)
+{
+    return waveFrames(path, par, false);
+}
+
+int64_t waveFramesDeclared(const QString &path, const AVCodecParameters *par)
+{
+    return waveFrames(path, par, true);
 }
 
 int64_t mp3TaggedFrames(const QString &path)

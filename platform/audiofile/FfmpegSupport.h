@@ -84,6 +84,10 @@ int16_t waveFormatTagOf(const AVCodecParameters *par);
 // size cut to what the file has (a file cut short while recording still
 // reads up to its end). -1 when the file is not a plain RIFF WAVE file.
 int64_t waveFramesAvailable(const QString &path, const AVCodecParameters *par);
+// The audio frames the data chunk's header declares, whatever the file
+// holds (what it holds when the header declares no size). -1 when the file
+// is not a plain RIFF WAVE file.
+int64_t waveFramesDeclared(const QString &path, const AVCodecParameters *par);
 
 // The frames an MP3 file decodes to, from the LAME tag of its first frame:
 // the frame count less the encoder's delay and padding. -1 without one.

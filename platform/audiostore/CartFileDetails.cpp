@@ -2,10 +2,12 @@
 
 #include "audiostore/DetailsText.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/StoreTemporaries.h"
 #include "audiostore/WavChunks.h"
 
 #include "audiofile/AudioFileInfo.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cmath>
@@ -207,7 +209,14 @@ bool writeTaggedDetails(const QString &path, const HDItem &item, QString *error)
     tags.insert(QStringLiteral("publisher"), item.Publisher());
     tags.insert(QString::fromLatin1(kDetailsTag), DetailsToText(item));
     info.setTags(tags);
-    if (info.WriteTagsTo(path) != 0) {
+    // The rewritten file is a store temporary until it replaces the old one;
+    // it has no audio extension, so that whether it reads back as audio is
+    // told by its content alone.
+    const QString work = MakeStoreTemporary(QFileInfo(path).absolutePath(), QStringLiteral("details"));
+    const int32_t written = info.WriteTagsTo(path, work);
+    if (!work.isEmpty())
+        QFile::remove(work);
+    if (written != 0) {
         setError(error, info.LastError());
         return false;
     }

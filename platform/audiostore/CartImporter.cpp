@@ -5,13 +5,15 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/IAudioCallback.h"
 #include "audiostore/StoreLayout.h"
+#include "audiostore/StoreTemporaries.h"
 
 #include "audiofile/AudioFileInfo.h"
+#include "audiofile/AudioSoundness.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstdio>
 
@@ -24,28 +26,10 @@ bool renameOver(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// A new, empty file's name in a folder, reserved by making it.
-QString reserveName(const QString &folder, const QString &prefix, const QString &suffix)
-{
-    QTemporaryFile file(folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX") + suffix);
-    if (!file.open())
-        return QString();
-    file.setAutoRemove(false);
-    return file.fileName();
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-float lengthOf(const QString &file)
-{
-    audiofile::AudioFileInfo info;
-    if (info.Open(file) != 0 || info.SampleRate() <= 0)
-        return -1.0f;
-    return float(double(info.LengthInSamples()) / info.SampleRate());
 }
 
 // Fresh audio: its timing spans the whole file.
@@ -61,20 +45,6 @@ void resetTiming(HDItem &item, float length)
     item.setExtro(length);
     item.setLoopStart(0.0f);
     item.setLoopEnd(0.0f);
-}
-
-// Details that came with the file, kept within the audio that came with it.
-void clampTiming(HDItem &item, float length)
-{
-    const auto within = [length](float value) { return std::clamp(value, 0.0f, length); };
-    item.setAudioStart(within(item.AudioStart()));
-    item.setAudioEnd(item.AudioEnd() > 0 ? within(item.AudioEnd()) : length);
-    item.setIntroStart(within(item.IntroStart()));
-    item.setIntroMid(within(item.IntroMid()));
-    item.setIntroEnd(within(item.IntroEnd()));
-    item.setHookStart(within(item.HookStart()));
-    item.setHookEnd(within(item.HookEnd()));
-    item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
 }
 
 // The carried details over the item: all but the audio file's own fields and
@@ -108,6 +78,28 @@ bool CartImporter::fail(int32_t number, const QString &text)
     return false;
 }
 
+float CartImporter::MeasuredLength(const QString &file)
+{
+    audiofile::AudioFileInfo info;
+    info.setProbeOption(true);
+    if (info.Open(file) != 0 || info.SampleRate() <= 0)
+        return -1.0f;
+    return float(double(info.LengthInSamples()) / info.SampleRate());
+}
+
+void CartImporter::FitTiming(HDItem &item, float length)
+{
+    const auto within = [length](float value) { return std::clamp(value, 0.0f, length); };
+    item.setAudioStart(within(item.AudioStart()));
+    item.setAudioEnd(item.AudioEnd() > 0 ? within(item.AudioEnd()) : length);
+    item.setIntroStart(within(item.IntroStart()));
+    item.setIntroMid(within(item.IntroMid()));
+    item.setIntroEnd(within(item.IntroEnd()));
+    item.setHookStart(within(item.HookStart()));
+    item.setHookEnd(within(item.HookEnd()));
+    item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
+}
+
 void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
 {
     // Pairs are separated by blanks; a value written in double quotes (as the
@@ -133,53 +125,36 @@ void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
     }
 }
 
-// Puts the audio in place as `target`. The target's old file is put aside
-// (its name in `placed`) so it can come back when the save fails.
-bool CartImporter::placeAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo,
-                              bool move, QString *placed)
+QString CartImporter::freshAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo,
+                                 bool move)
 {
-    const QString folder = m_store.AudioStoreFolder();
-    const QString temporary =
-        reserveName(folder, QStringLiteral(".import-"), QLatin1Char('.') + QFileInfo(target).suffix());
-    if (temporary.isEmpty())
-        return fail(srFile, QStringLiteral("No file can be made in the audio store folder '%1'").arg(folder));
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString fresh = MakeStoreTemporary(folder, QStringLiteral("import"), QLatin1Char('.') + QFileInfo(target).suffix());
+    if (fresh.isEmpty()) {
+        fail(srFile, QStringLiteral("No file can be made in the audio store folder '%1'").arg(folder));
+        return QString();
+    }
     QString error;
     bool ok = false;
     if (convertTo) {
         if (m_copier)
-            ok = m_copier->CopyAudioFile(file, temporary, convertTo, &error) == 0;
+            ok = m_copier->CopyAudioFile(file, fresh, convertTo, &error) == 0;
         else
             error = QStringLiteral("No copier is set up to convert the audio");
-    } else if (move && renameOver(file, temporary)) {
+    } else if (move && renameOver(file, fresh)) {
         ok = true;
     } else {
-        QFile::remove(temporary);
-        ok = QFile::copy(file, temporary);
+        QFile::remove(fresh);
+        ok = QFile::copy(file, fresh);
         if (!ok)
             error = QStringLiteral("'%1' could not be copied into the store").arg(file);
     }
     if (!ok) {
-        QFile::remove(temporary);
-        return fail(convertTo && !m_copier ? srNoCopier : srFile, error);
+        QFile::remove(fresh);
+        fail(convertTo && !m_copier ? srNoCopier : srFile, error);
+        return QString();
     }
-    if (QFileInfo::exists(target)) {
-        *placed = reserveName(folder, QStringLiteral(".replaced-"), QString());
-        if (placed->isEmpty() || !renameOver(target, *placed)) {
-            QFile::remove(temporary);
-            if (!placed->isEmpty())
-                QFile::remove(*placed);
-            placed->clear();
-            return fail(srFile, QStringLiteral("The cart's file '%1' could not be replaced").arg(target));
-        }
-    }
-    if (!renameOver(temporary, target)) {
-        QFile::remove(temporary);
-        if (!placed->isEmpty())
-            renameOver(*placed, target);
-        placed->clear();
-        return fail(srFile, QStringLiteral("The cart's file '%1' could not be written").arg(target));
-    }
-    return true;
+    return fresh;
 }
 
 bool CartImporter::Import(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
@@ -191,19 +166,27 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     const QFileInfo info(file);
     if (!info.isFile() || info.size() <= 0)
         return fail(srFile, QStringLiteral("The file '%1' is missing or empty").arg(file));
+    const QString name = QFileInfo(sourcePath.isEmpty() ? file : sourcePath).fileName();
     audiofile::AudioFormat sourceFormat;
     bool isAudio = false;
     sourceFormat.ReadFromFile(file, isAudio);
     if (!isAudio)
-        return fail(srNotAudio, QStringLiteral("'%1' is no audio file the store takes").arg(info.fileName()));
+        return fail(srNotAudio, QStringLiteral("'%1' is no audio file the store takes").arg(name));
+    // Decoded whole before anything is written: a file cut short becomes
+    // no cart, and replaces none.
+    const audiofile::AudioSoundness soundness = audiofile::MeasureAudioFile(file);
+    if (soundness.damaged())
+        return fail(srDamagedAudio, audiofile::DamageText(name, soundness));
 
     bool holdsAudio = false;
     const std::shared_ptr<HDItem> item = m_store.GetHDItem(normal, kLoadEverything, &holdsAudio);
     if (!item)
         return fail(m_store.LastErrorNumber(), m_store.LastError());
+    const bool replace = flags & cifReplaceAudio;
     const QString current = holdsAudio ? item->FileName() : QString();
     const bool sameFile = !current.isEmpty() && samePath(current, file);
-    if (holdsAudio && !sameFile && !(flags & cifReplaceAudio))
+    // Told early, before a long copy; decided again when the audio goes in.
+    if (holdsAudio && !sameFile && !replace)
         return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(normal));
 
     const QString store = m_store.AudioStoreFolder();
@@ -233,29 +216,39 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     if (target.isEmpty())
         return finish(fail(srNotAudio, QStringLiteral("Audio of the type %1 cannot be kept in a cart").arg(targetType)));
 
-    QString aside;
+    // The cart's own file imported into itself stays where it is.
     const bool inPlace = samePath(file, target) && !convert;
-    if (!inPlace && !placeAudio(file, target, convert ? storeFormat.get() : nullptr, flags & cifMoveFile, &aside))
-        return finish(false);
+    QString fresh;
+    if (!inPlace) {
+        fresh = freshAudio(file, target, convert ? storeFormat.get() : nullptr, flags & cifMoveFile);
+        if (fresh.isEmpty())
+            return finish(false);
+    }
+    // Whatever way this ends short of the audio going in, the new file goes.
+    auto remover = qScopeGuard([&fresh] {
+        if (!fresh.isEmpty())
+            QFile::remove(fresh);
+    });
+    const QString audio = inPlace ? target : fresh;
     CallbackRegistry::RaiseProgress2(store, kProgressImport, caption, 50);
 
-    const float length = lengthOf(target);
+    const float length = convert ? MeasuredLength(audio) : float(soundness.decodedSeconds());
     item->setFileType(targetType);
     item->setFileName(target);
     bool formatFound = false;
-    item->AudioFormat()->ReadFromFile(target, formatFound);
+    item->AudioFormat()->ReadFromFile(audio, formatFound);
     item->setAudioFileLength(length);
     item->setLength(length);
     item->setValue(CartField::SourceFile, sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath);
     if (carried)
-        clampTiming(*item, std::max(0.0f, length));
+        FitTiming(*item, std::max(0.0f, length));
     else
         resetTiming(*item, std::max(0.0f, length));
     const auto storeSettings = m_store.DarirarerSettings();
     if ((flags & cifAutoExtro) || (storeSettings && storeSettings->ForceAutoExtro())) {
         double extro = -1.0;
         QString ignored;
-        if (m_copier && m_copier->FindExtro(target, storeSettings ? storeSettings->AutoExtroLevel() : 10, &extro,
+        if (m_copier && m_copier->FindExtro(audio, storeSettings ? storeSettings->AutoExtroLevel() : 10, &extro,
                                             &ignored) == 0 &&
             extro >= 0)
             item->setExtro(std::min(float(extro), item->AudioEnd()));
@@ -265,20 +258,10 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     if (flags & cifApplyMetadata)
         ApplyMetadata(*item, metadata);
 
-    bool create = true;
-    const int32_t saved = m_store.SaveHDItem(normal, *item, kSaveEverything, 0, true, &create);
-    if (saved != srOK) {
-        const QString why = m_store.LastError();
-        if (!inPlace) {
-            QFile::remove(target);
-            if (!aside.isEmpty())
-                renameOver(aside, target);
-        }
-        return finish(fail(saved, why));
-    }
+    if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString()))
+        return finish(fail(m_store.LastErrorNumber(), m_store.LastError()));
+    remover.dismiss();
     // The cart has one audio file: the others, and every stale peak file, go.
-    if (!aside.isEmpty())
-        QFile::remove(aside);
     const StoreLayout layout(store);
     for (const QString &other : layout.audioFiles(normal)) {
         if (other != target)

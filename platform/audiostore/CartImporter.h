@@ -2,9 +2,12 @@
 // Bringing an audio file into a cart (DuzoRazAudio::ImportAudioFile): the
 // file's audio becomes the cart's file, converted through the store's copier
 // when the store's format asks for it; the cart's item takes the file's
-// details, its type, format and lengths, and is saved. The cart's old file is
-// put aside until the save has succeeded, so a failure leaves the cart as it
-// was. Works through the store's public operations only.
+// details, its type, format and lengths. A damaged file is refused before
+// anything is written. The new audio is written beside the cart's file as a
+// store temporary, with the cart's details already in it, and the store puts
+// it in place and writes the catalogue in one step that holds the cart's row
+// (DuzoRazAudio::commitImport), so a failure, a refusal or a crash leaves the
+// cart as it was or whole.
 
 #include "audiostore/CartFileCopier.h"
 
@@ -31,6 +34,13 @@ public:
     QString error() const { return m_error; }
     int32_t errorNumber() const { return m_errorNumber; }
 
+    // The length in seconds the file's headers give (a WAV file's data, an
+    // MP3 file's frame count): quick; -1 for a file without audio.
+    static float MeasuredLength(const QString &file);
+    // Keeps the item's timing points within `length` seconds (details that
+    // came with audio of another length).
+    static void FitTiming(HDItem &item, float length);
+
     // Sets the item's fields named by "Name=Value" pairs separated by blanks
     // (the store's column names: ContentTypeNumber, CategoryNumber, Title,
     // ...); unknown names are skipped.
@@ -38,8 +48,9 @@ public:
 
 private:
     bool fail(int32_t number, const QString &text);
-    bool placeAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo, bool move,
-                    QString *placed);
+    // The audio of `file` as a new store temporary beside `target`: copied,
+    // converted or moved there. "" on failure.
+    QString freshAudio(const QString &file, const QString &target, const audiofile::AudioFormat *convertTo, bool move);
 
     DuzoRazAudio &m_store;
     std::shared_ptr<CartFileCopier> m_copier;

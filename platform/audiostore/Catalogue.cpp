@@ -1,5 +1,6 @@
 #include "audiostore/Catalogue.h"
 
+#include "audiostore/CartClaims.h"
 #include "audiostore/CartField.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/StoreSchema.h"
@@ -51,9 +52,10 @@ bool Catalogue::exists(const QString &cart, bool *found)
     return true;
 }
 
-bool Catalogue::read(const QString &cart, HDItem &item, bool *found)
+bool Catalogue::read(const QString &cart, HDItem &item, bool *found, QString *identity)
 {
-    QStringList columns{m_connection->quote(C::Created), m_connection->quote(C::LastModified)};
+    QStringList columns{m_connection->quote(C::Created), m_connection->quote(C::LastModified),
+                        m_connection->quote(C::FileIdentity)};
     for (const CartFieldInfo &info : CartFields())
         columns << m_connection->quote(info.column);
     database::Query query = m_connection->query(QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) +
@@ -74,12 +76,15 @@ bool Catalogue::read(const QString &cart, HDItem &item, bool *found)
     modified.setTimeZone(QTimeZone::utc());
     read.setCreatedUtc(created);
     read.setLastModifiedUtc(modified);
-    int column = 2;
+    const QString readIdentity = query.value(2).toString();
+    int column = 3;
     for (const CartFieldInfo &info : CartFields())
         read.setValue(info.field, CartFieldValue(info, query.value(column++)));
     if (!readActions(cart, read) || !readLog(cart, read))
         return false;
     item = read;
+    if (identity)
+        *identity = readIdentity;
     return true;
 }
 
@@ -126,8 +131,52 @@ bool Catalogue::readLog(const QString &cart, HDItem &item)
     return true;
 }
 
+bool Catalogue::lockRow(const QString &cart, bool *existed)
+{
+    const QString insert = QStringLiteral("INSERT INTO ") + m_connection->quote(C::Table) + QStringLiteral(" (") +
+                           m_connection->quote(C::Cart) + QStringLiteral(") VALUES (?) ON CONFLICT DO NOTHING");
+    // On the server the row lock waits for a writer that holds the row; the
+    // file database's write lock already holds everything.
+    const QString lock = QStringLiteral("SELECT 1 FROM ") + m_connection->quote(C::Table) + QStringLiteral(" WHERE ") +
+                         m_connection->quote(C::Cart) + QStringLiteral("=?") +
+                         (m_connection->engine() == database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE")
+                                                                                  : QString());
+    // A row deleted between the two statements is made anew: a few rounds.
+    for (int round = 0; round < 8; ++round) {
+        int rows = 0;
+        if (!m_connection->exec(insert, {cart}, &rows))
+            return fail();
+        if (rows > 0) {
+            *existed = false;
+            return true;
+        }
+        database::Query held = m_connection->query(lock, {cart});
+        if (!held.isOk())
+            return fail();
+        if (held.next()) {
+            *existed = true;
+            return true;
+        }
+    }
+    m_lastError = QStringLiteral("The row of cart %1 kept changing").arg(cart);
+    return false;
+}
+
+bool Catalogue::claimBroken(const QString &cart, bool existed, bool *broken)
+{
+    *broken = false;
+    if (!existed || !m_claims)
+        return true;
+    if (!m_claims->heldByMe(cart, broken)) {
+        m_lastError = m_claims->lastError();
+        return false;
+    }
+    return true;
+}
+
 Catalogue::WriteResult Catalogue::write(const QString &cart, const HDItem &item, int32_t groups,
-                                        const QDateTime &nowUtc, bool allowCreate, bool *created)
+                                        const QDateTime &nowUtc, bool allowCreate, bool *created,
+                                        const std::optional<QString> &identity)
 {
     if (created)
         *created = false;
@@ -136,65 +185,80 @@ Catalogue::WriteResult Catalogue::write(const QString &cart, const HDItem &item,
         fail();
         return WriteResult::Failed;
     }
-    bool found = false;
-    if (!exists(cart, &found))
+    bool existed = false;
+    if (!lockRow(cart, &existed))
         return WriteResult::Failed;
-    if (!found && !allowCreate) {
+    if (!existed && !allowCreate) {
         m_lastError = QStringLiteral("Cart %1 is empty").arg(cart);
         return WriteResult::NotFound;
     }
-
-    QStringList columns;
-    QVariantList values;
-    for (const CartFieldInfo &info : CartFields()) {
-        if (!(groups & info.group))
-            continue;
-        columns << m_connection->quote(info.column);
-        values << columnValue(info, item);
-    }
-    // Times go in as their UTC fields.
-    const QDateTime stamp = nowUtc.toUTC();
-    bool ok = false;
-    if (found) {
-        QStringList assignments;
-        for (const QString &column : std::as_const(columns))
-            assignments << column + QStringLiteral("=?");
-        assignments << m_connection->quote(C::LastModified) + QStringLiteral("=?");
-        values << stamp << cart;
-        ok = m_connection->exec(QStringLiteral("UPDATE ") + m_connection->quote(C::Table) + QStringLiteral(" SET ") +
-                                    assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
-                                    m_connection->quote(C::Cart) + QStringLiteral("=?"),
-                                values);
-    } else {
-        columns.prepend(m_connection->quote(C::LastModified));
-        columns.prepend(m_connection->quote(C::Created));
-        columns.prepend(m_connection->quote(C::Cart));
-        values.prepend(stamp);
-        values.prepend(stamp);
-        values.prepend(cart);
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        ok = m_connection->exec(QStringLiteral("INSERT INTO ") + m_connection->quote(C::Table) + QStringLiteral(" (") +
-                                    columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                    marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                values);
-    }
-    if (!ok) {
-        fail();
+    bool broken = false;
+    if (!claimBroken(cart, existed, &broken))
         return WriteResult::Failed;
+    if (broken) {
+        m_lastError = QStringLiteral("Cart %1 was filled by another workstation after it was given out").arg(cart);
+        return WriteResult::ClaimBroken;
     }
-    if ((groups & cfgActions) && !writeActions(cart, item))
-        return WriteResult::Failed;
-    if ((groups & cfgLog) && !writeLog(cart, item))
+    if (!writeLocked(cart, item, groups, nowUtc, existed, identity))
         return WriteResult::Failed;
     if (!transaction.commit()) {
         fail();
         return WriteResult::Failed;
     }
     if (created)
-        *created = !found;
+        *created = !existed;
     return WriteResult::Written;
+}
+
+bool Catalogue::writeLocked(const QString &cart, const HDItem &item, int32_t groups, const QDateTime &nowUtc,
+                            bool existed, const std::optional<QString> &identity)
+{
+    QStringList assignments;
+    QVariantList values;
+    for (const CartFieldInfo &info : CartFields()) {
+        if (!(groups & info.group))
+            continue;
+        assignments << m_connection->quote(info.column) + QStringLiteral("=?");
+        values << columnValue(info, item);
+    }
+    // Times go in as their UTC fields; a new row (made bare by the lock) is
+    // created now.
+    const QDateTime stamp = nowUtc.toUTC();
+    assignments << m_connection->quote(C::LastModified) + QStringLiteral("=?");
+    values << stamp;
+    if (!existed) {
+        assignments << m_connection->quote(C::Created) + QStringLiteral("=?");
+        values << stamp;
+    }
+    if (identity) {
+        assignments << m_connection->quote(C::FileIdentity) + QStringLiteral("=?");
+        values << identity->left(schema::kNameSize);
+    }
+    values << cart;
+    if (!m_connection->exec(QStringLiteral("UPDATE ") + m_connection->quote(C::Table) + QStringLiteral(" SET ") +
+                                assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") +
+                                m_connection->quote(C::Cart) + QStringLiteral("=?"),
+                            values))
+        return fail();
+    if ((groups & cfgActions) && !writeActions(cart, item))
+        return false;
+    if ((groups & cfgLog) && !writeLog(cart, item))
+        return false;
+    // The cart this object was given is filled.
+    if (m_claims && !m_claims->dropMine(cart)) {
+        m_lastError = m_claims->lastError();
+        return false;
+    }
+    return true;
+}
+
+bool Catalogue::setFileIdentity(const QString &cart, const QString &identity)
+{
+    return m_connection->exec(QStringLiteral("UPDATE ") + m_connection->quote(C::Table) + QStringLiteral(" SET ") +
+                                  m_connection->quote(C::FileIdentity) + QStringLiteral("=? WHERE ") +
+                                  m_connection->quote(C::Cart) + QStringLiteral("=?"),
+                              {identity.left(schema::kNameSize), cart}) ||
+           fail();
 }
 
 bool Catalogue::writeActions(const QString &cart, const HDItem &item)
@@ -254,10 +318,27 @@ bool Catalogue::remove(const QString &cart)
     return transaction.commit() || fail();
 }
 
-bool Catalogue::move(const QString &from, const QString &to, const QString &newFileName)
+bool Catalogue::move(const QString &from, const QString &to, const QString &newFileName, bool *occupied)
 {
+    if (occupied)
+        *occupied = false;
     database::Transaction transaction(*m_connection);
     if (!transaction.isOpen())
+        return fail();
+    // The new number is held while the row moves there: a writer of that
+    // cart waits, and one that came first makes the move refuse.
+    bool taken = false;
+    if (!lockRow(to, &taken))
+        return false;
+    if (taken) {
+        if (occupied)
+            *occupied = true;
+        m_lastError = QStringLiteral("Cart %1 is in use").arg(to);
+        return false;
+    }
+    if (!m_connection->exec(QStringLiteral("DELETE FROM ") + m_connection->quote(C::Table) + QStringLiteral(" WHERE ") +
+                                m_connection->quote(C::Cart) + QStringLiteral("=?"),
+                            {to}))
         return fail();
     for (const database::Identifier table : {C::Table, A::Table, L::Table}) {
         if (!m_connection->exec(QStringLiteral("UPDATE ") + m_connection->quote(table) + QStringLiteral(" SET ") +
@@ -273,6 +354,10 @@ bool Catalogue::move(const QString &from, const QString &to, const QString &newF
                                     m_connection->quote(C::Cart) + QStringLiteral("=?"),
                                 {newFileName.left(fileName.size), to}))
             return fail();
+    }
+    if (m_claims && !m_claims->dropMine(to)) {
+        m_lastError = m_claims->lastError();
+        return false;
     }
     return transaction.commit() || fail();
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace database {
 class Connection;
@@ -16,6 +17,7 @@ class Connection;
 
 namespace audiostore {
 
+class CartClaims;
 class HDItem;
 
 class Catalogue {
@@ -25,22 +27,47 @@ public:
     QString lastError() const { return m_lastError; }
     database::Connection &connection() { return *m_connection; }
 
+    // The claims of the store object this catalogue belongs to: a write
+    // fills (removes) the writer's own claim of the cart in its transaction.
+    void setClaims(CartClaims *claims) { m_claims = claims; }
+
     // Reads the cart into `item` (whole); `found` false, item untouched, when
     // the catalogue has no such cart. False only when the database failed.
-    bool read(const QString &cart, HDItem &item, bool *found);
+    // `identity`, when given, receives the identity of the audio file the
+    // row describes (CartFileIdentity.h).
+    bool read(const QString &cart, HDItem &item, bool *found, QString *identity = nullptr);
     bool exists(const QString &cart, bool *found);
 
+    // Inside a transaction: holds the cart's row until the transaction ends
+    // (a row lock on the server; the file database's immediate transaction
+    // holds everything), making a bare row for a cart that has none, which
+    // the transaction must fill or roll back. `existed`: the cart had a row.
+    bool lockRow(const QString &cart, bool *existed);
+
     // Writes the fields of `groups` (CartFieldGroup bits), the last-modified
-    // time and, for a new row, the creation time. A cart without a row gets
-    // one only when `allowCreate`; `created` says whether it did.
-    enum class WriteResult { Written, NotFound, Failed };
+    // time and, for a new row, the creation time, in one transaction that
+    // holds the cart's row. A cart without a row gets one only when
+    // `allowCreate`; `created` says whether it did. `identity`, when given,
+    // is written as the identity of the file the row describes. ClaimBroken:
+    // the writer was given the cart as empty and someone else has filled it
+    // since (nothing is written).
+    enum class WriteResult { Written, NotFound, ClaimBroken, Failed };
     WriteResult write(const QString &cart, const HDItem &item, int32_t groups, const QDateTime &nowUtc,
-                      bool allowCreate, bool *created);
+                      bool allowCreate, bool *created, const std::optional<QString> &identity = std::nullopt);
+    // The same inside a transaction the caller holds, the row locked by it.
+    bool writeLocked(const QString &cart, const HDItem &item, int32_t groups, const QDateTime &nowUtc, bool existed,
+                     const std::optional<QString> &identity);
+    // Whether the writer's claim of the cart was broken: it claims the cart
+    // and the cart had a row (inside the caller's transaction).
+    bool claimBroken(const QString &cart, bool existed, bool *broken);
+    // Sets only the identity of the file the row describes.
+    bool setFileIdentity(const QString &cart, const QString &identity);
 
     bool remove(const QString &cart);
-    // Renumbers the cart (the new number must be free) and, when given,
-    // points its audio file name at the moved file.
-    bool move(const QString &from, const QString &to, const QString &newFileName = {});
+    // Renumbers the cart and, when given, points its audio file name at the
+    // moved file; refused (false, `occupied` true) when the new number has a
+    // row, decided in the transaction that moves.
+    bool move(const QString &from, const QString &to, const QString &newFileName = {}, bool *occupied = nullptr);
 
     // The carts of the catalogue between two numbers, as text, in order
     // (both given in the same width, so text order is number order).
@@ -54,6 +81,7 @@ private:
     bool fail();
 
     std::shared_ptr<database::Connection> m_connection;
+    CartClaims *m_claims = nullptr;
     QString m_lastError;
 };
 

@@ -2,7 +2,9 @@
 
 #include "audiostore/AudioFileCopier.h"
 #include "audiostore/CallbackRegistry.h"
+#include "audiostore/CartClaims.h"
 #include "audiostore/CartFileDetails.h"
+#include "audiostore/CartFileIdentity.h"
 #include "audiostore/CartImporter.h"
 #include "audiostore/CartNumber.h"
 #include "audiostore/Catalogue.h"
@@ -10,17 +12,24 @@
 #include "audiostore/StoreDefaults.h"
 #include "audiostore/StoreLayout.h"
 #include "audiostore/StoreSchema.h"
+#include "audiostore/StoreTemporaries.h"
 #include "audiostore/TransportFile.h"
 
+#include "audiofile/AudioFormat.h"
 #include "database/Connection.h"
+#include "database/Transaction.h"
 #include "services/Clock.h"
 #include "zip/ZipWriter.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <cstdio>
+#include <unistd.h>
 #include <utility>
 
 namespace audiostore {
@@ -67,13 +76,33 @@ DuzoRazAudio::DuzoRazAudio()
 {
 }
 
-DuzoRazAudio::~DuzoRazAudio() = default;
+DuzoRazAudio::~DuzoRazAudio()
+{
+    Close();
+}
 
 bool DuzoRazAudio::fail(int32_t number, const QString &text)
 {
     m_lastErrorNumber = number;
     m_lastError = text;
     return false;
+}
+
+bool DuzoRazAudio::failCatalogue(const QString &text)
+{
+    trace(text + QStringLiteral(" - the store database said: ") + (m_catalogue ? m_catalogue->lastError() : QString()));
+    return fail(srDatabase, text + QStringLiteral(": the audio store's database did not answer as it should"));
+}
+
+void DuzoRazAudio::trace(const QString &line) const
+{
+    if (m_trace)
+        m_trace(QStringLiteral("Audio store: ") + line);
+}
+
+QString DuzoRazAudio::MakeTemporaryFile(const QString &kind, const QString &suffix) const
+{
+    return m_folder.isEmpty() ? QString() : MakeStoreTemporary(m_folder, kind, suffix);
 }
 
 bool DuzoRazAudio::ready()
@@ -127,15 +156,33 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
             catalogue, catalogue.isServer() ? database::OpenMode::ExistingOnly : database::OpenMode::CreateIfMissing,
             &error);
     }
-    if (!connection)
-        return fail(srDatabase, QStringLiteral("The audio store's database could not be opened: ") + error);
-    if (!schema::PrepareStoreDatabase(*connection, &error))
-        return fail(srDatabase, error);
+    if (!connection) {
+        trace(QStringLiteral("The store database could not be opened: ") + error);
+        return fail(srDatabase, QStringLiteral("The audio store's database could not be opened"));
+    }
+    if (!schema::PrepareStoreDatabase(*connection, &error)) {
+        trace(error);
+        return fail(srDatabase, QStringLiteral("The audio store's database could not be made ready"));
+    }
 
     moveRegistrations(m_folder, canonical);
     m_folder = canonical;
     m_connection = std::move(connection);
     m_catalogue = std::make_unique<Catalogue>(m_connection);
+    // This object's claims: one owner per opening, of this process on this
+    // workstation.
+    const QString workstation = ThisWorkstation();
+    const qint64 process = QCoreApplication::applicationPid();
+    const QString owner = QStringLiteral("%1~%2~%3")
+                              .arg(workstation)
+                              .arg(process)
+                              .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    m_claims = std::make_unique<CartClaims>(m_connection, Claimant{owner, workstation, process});
+    m_catalogue->setClaims(m_claims.get());
+    if (!m_claims->purgeLapsed())
+        trace(QStringLiteral("Lapsed claims could not be removed: ") + m_claims->lastError());
+    if (const int removed = RemoveLeftTemporaries(m_folder); removed > 0)
+        trace(QStringLiteral("%1 temporary files left by earlier imports were removed from '%2'").arg(removed).arg(m_folder));
     m_settings = std::make_shared<audiostore::DarirarerSettings>(m_connection);
     m_audioSettings = std::make_shared<audiostore::AudioSettings>(m_connection, QString());
     const SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
@@ -150,6 +197,11 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
 
 void DuzoRazAudio::Close()
 {
+    if (m_claims && m_connection && m_connection->isOpen() && !m_claims->releaseAll())
+        trace(QStringLiteral("The claims of this workstation could not be let go: ") + m_claims->lastError());
+    if (m_catalogue)
+        m_catalogue->setClaims(nullptr);
+    m_claims.reset();
     m_catalogue.reset();
     m_settings.reset();
     m_audioSettings.reset();
@@ -174,8 +226,10 @@ bool DuzoRazAudio::setOptions(int32_t options)
     if (!ready())
         return false;
     SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
-    if (!values.setValue(QString::fromLatin1(kOptions), options))
-        return fail(srDatabase, values.lastError());
+    if (!values.setValue(QString::fromLatin1(kOptions), options)) {
+        trace(QStringLiteral("The store's options could not be written: ") + values.lastError());
+        return fail(srDatabase, QStringLiteral("The store's options could not be written"));
+    }
     m_options = options;
     return true;
 }
@@ -208,15 +262,17 @@ bool DuzoRazAudio::setMaxCartNumber(const QString &cart)
     // its spelling with the width).
     QStringList used;
     if (!m_catalogue->cartsBetween(QStringLiteral("0"), QStringLiteral("9999999999"), &used))
-        return fail(srDatabase, m_catalogue->lastError());
+        return failCatalogue(QStringLiteral("The carts of the store could not be read"));
     for (const QString &stored : std::as_const(used)) {
         if (CartNumberIsWhole(stored) &&
             (CompareCartNumbers(stored, highest) > 0 || stored.size() != highest.size()))
             return fail(srCartInUse, QStringLiteral("Cart %1 lies outside the carts 1 to %2").arg(stored, highest));
     }
     SettingsTable values(m_connection, QString::fromLatin1(kStoreSection));
-    if (!values.setValue(QString::fromLatin1(kMaxCartNumber), highest))
-        return fail(srDatabase, values.lastError());
+    if (!values.setValue(QString::fromLatin1(kMaxCartNumber), highest)) {
+        trace(QStringLiteral("The highest cart could not be written: ") + values.lastError());
+        return fail(srDatabase, QStringLiteral("The highest cart could not be written"));
+    }
     m_maxCart = highest;
     return true;
 }
@@ -246,36 +302,91 @@ bool DuzoRazAudio::IsValidCartNumber(const QString &cart) const
     return true;
 }
 
-QString DuzoRazAudio::GetNextEmptyCart(const QString &cart, int32_t flags) const
+QString DuzoRazAudio::GetNextEmptyCart(const QString &cart, int32_t)
 {
     return GetNextEmptyCart(cart.trimmed().isEmpty() ? QStringLiteral("1") : cart, GetMaxCartNumber());
 }
 
-QString DuzoRazAudio::GetNextEmptyCart(const QString &first, const QString &last) const
+QString DuzoRazAudio::GetNextEmptyCart(const QString &first, const QString &last)
 {
-    if (!m_catalogue || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+    if (!m_claims || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
         return QString();
-    const QString max = GetMaxCartNumber();
     const qint64 from = std::max<qint64>(1, cartValue(first));
-    const qint64 to = std::min(cartValue(last), cartValue(max));
-    if (from > to)
+    const qint64 to = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    QString taken;
+    if (!m_claims->claimNext(from, to, CartWidth(), &taken)) {
+        trace(QStringLiteral("No empty cart could be taken: ") + m_claims->lastError());
+        fail(srDatabase, QStringLiteral("No empty cart could be taken: the audio store's database did not answer"));
         return QString();
-    const int width = CartWidth();
-    QStringList used;
-    if (!m_catalogue->cartsBetween(NormaliseCartNumber(QString::number(from), width),
-                                   NormaliseCartNumber(QString::number(to), width), &used))
-        return QString();
-    qint64 candidate = from;
-    for (const QString &stored : std::as_const(used)) {
-        if (!CartNumberIsWhole(stored))
-            continue;
-        const qint64 value = cartValue(stored);
-        if (value > candidate)
-            break;
-        if (value == candidate)
-            ++candidate;
     }
-    return candidate <= to ? NormaliseCartNumber(QString::number(candidate), width) : QString();
+    m_lastKept = QDateTime::currentSecsSinceEpoch();
+    return taken;
+}
+
+QString DuzoRazAudio::FindNextEmptyCart(const QString &cart) const
+{
+    const QString first = cart.trimmed().isEmpty() ? QStringLiteral("1") : cart;
+    if (!m_claims || !CartNumberIsWhole(first))
+        return QString();
+    const qint64 from = std::max<qint64>(1, cartValue(first));
+    const qint64 to = cartValue(GetMaxCartNumber());
+    QString found;
+    if (!m_claims->findNext(from, to, CartWidth(), &found))
+        return QString();
+    return found;
+}
+
+bool DuzoRazAudio::ClaimCart(const QString &cart)
+{
+    if (!ready())
+        return false;
+    if (!IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = NormaliseCart(cart);
+    switch (m_claims->claim(normal)) {
+    case CartClaims::Outcome::Claimed:
+        m_lastKept = QDateTime::currentSecsSinceEpoch();
+        return true;
+    case CartClaims::Outcome::Taken:
+        return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(normal));
+    case CartClaims::Outcome::Failed:
+        break;
+    }
+    trace(QStringLiteral("Cart %1 could not be claimed: %2").arg(normal, m_claims->lastError()));
+    return fail(srDatabase, QStringLiteral("Cart %1 could not be claimed: the audio store's database did not answer")
+                                .arg(normal));
+}
+
+bool DuzoRazAudio::ReleaseCart(const QString &cart)
+{
+    if (!m_claims || !IsValidCartNumber(cart))
+        return false;
+    if (m_claims->release(NormaliseCart(cart)))
+        return true;
+    trace(QStringLiteral("The claim of cart %1 could not be let go: %2").arg(NormaliseCart(cart), m_claims->lastError()));
+    return false;
+}
+
+bool DuzoRazAudio::ReleaseCarts()
+{
+    if (!m_claims)
+        return false;
+    if (m_claims->releaseAll())
+        return true;
+    trace(QStringLiteral("The claims of this workstation could not be let go: ") + m_claims->lastError());
+    return false;
+}
+
+void DuzoRazAudio::KeepClaims()
+{
+    // Often enough for the claims' lifetime, seldom enough to cost nothing.
+    constexpr qint64 kKeepEverySeconds = 60;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (!m_claims || now - m_lastKept < kKeepEverySeconds)
+        return;
+    m_lastKept = now;
+    if (!m_claims->keep())
+        trace(QStringLiteral("The claims of this workstation could not be renewed: ") + m_claims->lastError());
 }
 
 QString DuzoRazAudio::GetValidCart(const QString &cart) const
@@ -408,14 +519,113 @@ std::shared_ptr<HDItem> DuzoRazAudio::GetHDItem(const QString &cart, int32_t loa
     const QString normal = NormaliseCart(cart);
     auto item = std::make_shared<HDItem>();
     bool found = false;
-    if (!m_catalogue->read(normal, *item, &found)) {
-        fail(srDatabase, m_catalogue->lastError());
+    QString identity;
+    if (!m_catalogue->read(normal, *item, &found, &identity)) {
+        failCatalogue(QStringLiteral("Cart %1 could not be read").arg(normal));
         return nullptr;
+    }
+    // A file the entry does not describe is described again first.
+    const QString file = cartAudioFile(normal, found ? item.get() : nullptr);
+    if (!file.isEmpty() && (!found || identity != CartFileIdentity(file)) && !isBeingWritten(file)) {
+        if (!repairFromFile(normal, file))
+            return nullptr;
+        found = false;
+        if (!m_catalogue->read(normal, *item, &found)) {
+            failCatalogue(QStringLiteral("Cart %1 could not be read").arg(normal));
+            return nullptr;
+        }
     }
     completeItem(normal, *item, found);
     if (holdsAudio)
         *holdsAudio = QFileInfo(item->FileName()).isFile();
     return item;
+}
+
+QString DuzoRazAudio::cartAudioFile(const QString &cart, const HDItem *stored) const
+{
+    const StoreLayout layout(m_folder);
+    if (stored) {
+        const QString known = layout.absolute(stored->FileName());
+        if (!known.isEmpty() && QFileInfo(known).isFile())
+            return known;
+    }
+    for (const QString &file : layout.audioFiles(cart)) {
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return QString();
+}
+
+bool DuzoRazAudio::isBeingWritten(const QString &file) const
+{
+    return m_marker.isSetUp() && m_marker.isMarked(file);
+}
+
+bool DuzoRazAudio::reconcile(const QString &cart)
+{
+    HDItem stored;
+    bool found = false;
+    QString identity;
+    if (!m_catalogue->read(cart, stored, &found, &identity))
+        return failCatalogue(QStringLiteral("Cart %1 could not be read").arg(cart));
+    const QString file = cartAudioFile(cart, found ? &stored : nullptr);
+    if (file.isEmpty() || (found && identity == CartFileIdentity(file)) || isBeingWritten(file))
+        return true;
+    return repairFromFile(cart, file);
+}
+
+bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
+{
+    audiofile::AudioFormat format;
+    bool isAudio = false;
+    format.ReadFromFile(file, isAudio);
+    const float length = isAudio ? CartImporter::MeasuredLength(file) : -1.0f;
+    const StoreLayout layout(m_folder);
+
+    database::Transaction transaction(m_catalogue->connection());
+    if (!transaction.isOpen())
+        return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
+    bool existed = false;
+    HDItem item;
+    bool found = false;
+    QString identity;
+    if (!m_catalogue->lockRow(cart, &existed) ||
+        (existed && !m_catalogue->read(cart, item, &found, &identity)))
+        return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
+    const QString now = CartFileIdentity(file);
+    // Repaired meanwhile by another workstation, or gone.
+    if ((existed && identity == now) || now.isEmpty())
+        return true;
+    if (!existed)
+        completeItem(cart, item, false);
+    // An entry that never recorded its file's identity (written before the
+    // store kept it) describes the file it has: it only learns the identity.
+    const bool unknown = existed && identity.isEmpty();
+    const bool carried = !unknown && ReadCartFileDetails(file, item);
+    item.setReference(cart);
+    item.setFileName(layout.relative(file));
+    if (isAudio) {
+        item.setFileType(format.FileType());
+        item.AudioFormat()->setFormatKey(format.FormatKey());
+    }
+    item.setAudioFileLength(length);
+    // Audio that brought no details of its own keeps the entry's; either
+    // way the entry keeps within the length the file really has.
+    if (!carried || item.Length() <= 0 || item.Length() > length + 0.01f)
+        item.setLength(length);
+    CartImporter::FitTiming(item, std::max(0.0f, length));
+    if (!m_catalogue->writeLocked(cart, item, cfgAllGroups, services::nowUtc(), existed, now) || !transaction.commit())
+        return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
+    if (unknown)
+        trace(QStringLiteral("Cart %1: the identity of its audio file '%2' was recorded").arg(cart, file));
+    else
+        trace(QStringLiteral("Cart %1: its audio file '%2' is not the one its catalogue entry described; the entry "
+                             "was read again from the file (%3, %4 s)")
+                  .arg(cart, file,
+                       carried ? QStringLiteral("with the details the file carries")
+                               : QStringLiteral("the file carries no details"))
+                  .arg(double(length), 0, 'f', 2));
+    return true;
 }
 
 bool DuzoRazAudio::resolveNames(HDItem &item) const
@@ -439,23 +649,170 @@ bool DuzoRazAudio::resolveNames(HDItem &item) const
     return true;
 }
 
+bool DuzoRazAudio::CartFileReplaced(const QString &cart)
+{
+    if (!ready())
+        return false;
+    if (!IsValidCartNumber(cart))
+        return fail(srInvalidCart, QStringLiteral("'%1' is not a cart number of this store").arg(cart.trimmed()));
+    const QString normal = NormaliseCart(cart);
+    database::Transaction transaction(m_catalogue->connection());
+    bool existed = false;
+    HDItem item;
+    bool found = false;
+    if (!transaction.isOpen() || !m_catalogue->lockRow(normal, &existed) ||
+        (existed && !m_catalogue->read(normal, item, &found)))
+        return failCatalogue(QStringLiteral("Cart %1 could not be brought up to date").arg(normal));
+    const QString file = existed ? cartAudioFile(normal, &item) : QString();
+    if (file.isEmpty())
+        return fail(srCartEmpty, QStringLiteral("Cart %1 holds no audio").arg(normal));
+    item.setAudioFileLength(CartImporter::MeasuredLength(file));
+    if (!m_catalogue->writeLocked(normal, item, cfgAudioFile, services::nowUtc(), true, CartFileIdentity(file)) ||
+        !transaction.commit())
+        return failCatalogue(QStringLiteral("Cart %1 could not be brought up to date").arg(normal));
+    return true;
+}
+
 bool DuzoRazAudio::writeFileDetails(const QString &cart)
 {
-    // The file carries the catalogue's whole record, whatever a save wrote.
+    // The file carries the catalogue's whole record, whatever a save wrote,
+    // and the row the identity of the rewritten file; the row is held
+    // meanwhile, so an import into the cart waits rather than having its
+    // new audio rewritten with these details.
+    database::Transaction transaction(m_catalogue->connection());
     HDItem stored;
+    bool existed = false;
     bool found = false;
-    if (!m_catalogue->read(cart, stored, &found) || !found)
-        return fail(srDatabase, m_catalogue->lastError());
+    QString identity;
+    if (!transaction.isOpen() || !m_catalogue->lockRow(cart, &existed))
+        return failCatalogue(QStringLiteral("The details of cart %1 could not be written into its file").arg(cart));
+    if (!existed)
+        return true; // emptied meanwhile: the bare row goes with the rollback
+    if (!m_catalogue->read(cart, stored, &found, &identity) || !found)
+        return failCatalogue(QStringLiteral("The details of cart %1 could not be written into its file").arg(cart));
     completeItem(cart, stored, true);
     const QString file = stored.FileName();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return true;
-    if (m_marker.isSetUp() && m_marker.isMarked(file))
+    if (isBeingWritten(file))
         return true; // being written: the details follow when the mark is cleared
+    // Another file than the entry's: the next look repairs the entry.
+    if (!identity.isEmpty() && identity != CartFileIdentity(file))
+        return true;
     QString error;
     if (!WriteCartFileDetails(file, stored, &error))
         return fail(srFile, QStringLiteral("The details of cart %1 could not be written into its file: %2")
                                 .arg(cart, error));
+    if (!m_catalogue->setFileIdentity(cart, CartFileIdentity(file)) || !transaction.commit())
+        return failCatalogue(QStringLiteral("The details of cart %1 could not be written into its file").arg(cart));
+    return true;
+}
+
+void DuzoRazAudio::prepareItem(const QString &cart, HDItem &item) const
+{
+    resolveNames(item);
+    // A cart's file is one of its own: an item that names another cart's
+    // file (copied from that cart) gets this cart's file of its type, so no
+    // save ever points two carts at one file or writes into another's.
+    const QFileInfo named(item.FileName());
+    if (!item.FileName().isEmpty() && (named.absolutePath() != m_folder || named.completeBaseName() != cart))
+        item.setFileName(
+            StoreLayout(m_folder).audioFile(cart, item.FileType() > 0 ? item.FileType() : audiofile::aftWAV));
+}
+
+HDItem DuzoRazAudio::storedForm(const QString &cart, const HDItem &item) const
+{
+    HDItem stored(item);
+    stored.setReference(cart);
+    stored.setFileName(StoreLayout(m_folder).relative(item.FileName()));
+    return stored;
+}
+
+bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const QString &target, HDItem &item,
+                                bool replace, const QString &keep)
+{
+    KeepClaims();
+    prepareItem(cart, item);
+    HDItem stored = storedForm(cart, item);
+    // The new file carries its details before it goes in: a crash after
+    // the rename leaves a file whose details describe it.
+    if (!fresh.isEmpty()) {
+        QString error;
+        if (!WriteCartFileDetails(fresh, stored, &error))
+            trace(QStringLiteral("The details of cart %1 could not be written into its new file: %2").arg(cart, error));
+    }
+    const QString identity = CartFileIdentity(fresh.isEmpty() ? target : fresh);
+
+    database::Transaction transaction(m_catalogue->connection());
+    bool existed = false;
+    if (!transaction.isOpen() || !m_catalogue->lockRow(cart, &existed))
+        return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
+    HDItem row;
+    bool found = false;
+    if (existed && !m_catalogue->read(cart, row, &found))
+        return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
+    bool broken = false;
+    if (!m_catalogue->claimBroken(cart, existed, &broken))
+        return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
+    if (broken) {
+        transaction.rollback();
+        ReleaseCart(cart);
+        return fail(srCartInUse,
+                    QStringLiteral("Cart %1 was filled by another workstation after it was given to this one").arg(cart));
+    }
+    // Decided here, holding the row: what an import that came first put in
+    // stays unless this one may replace it.
+    const QString held = found ? cartAudioFile(cart, &row) : QString();
+    if (!held.isEmpty() && !replace && held != keep)
+        return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(cart));
+
+    // The old audio stays reachable until the entry is written: a second
+    // name for it (or, where the file system has none, the file moved).
+    QString aside;
+    bool movedAside = false;
+    if (!fresh.isEmpty() && QFileInfo::exists(target)) {
+        aside = MakeStoreTemporary(QFileInfo(target).absolutePath(), QStringLiteral("replaced"));
+        if (!aside.isEmpty()) {
+            QFile::remove(aside);
+            if (::link(QFile::encodeName(target).constData(), QFile::encodeName(aside).constData()) != 0) {
+                movedAside = renameOver(target, aside);
+                if (!movedAside)
+                    aside.clear();
+            }
+        }
+    }
+    const auto undo = [&] {
+        if (fresh.isEmpty())
+            return;
+        if (!aside.isEmpty())
+            renameOver(aside, target);
+        else
+            QFile::remove(target);
+    };
+    if (!fresh.isEmpty() && !renameOver(fresh, target)) {
+        if (movedAside)
+            renameOver(aside, target);
+        else if (!aside.isEmpty())
+            QFile::remove(aside);
+        return fail(srFile, QStringLiteral("The cart's file '%1' could not be written").arg(target));
+    }
+    const QDateTime now = services::nowUtc();
+    if (!m_catalogue->writeLocked(cart, stored, cfgAllGroups, now, existed, identity) || !transaction.commit()) {
+        undo();
+        return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
+    }
+    if (!aside.isEmpty())
+        QFile::remove(aside);
+    item.setReference(cart);
+    item.setLastModifiedUtc(now);
+    if (!existed)
+        item.setCreatedUtc(now);
+    m_lastError.clear();
+    m_lastErrorNumber = srOK;
+    // Audio imported where it lay gets its details now.
+    if (fresh.isEmpty())
+        writeFileDetails(cart);
+    CallbackRegistry::RaiseCallback(storeKey(), kEventCartSaved, cart, QString(), kSaveEverything);
     return true;
 }
 
@@ -476,28 +833,41 @@ int32_t DuzoRazAudio::SaveHDItem(const QString &cart, HDItem &item, int32_t fiel
     if (narrowMask != 0)
         groups &= narrowMask;
 
-    resolveNames(item);
-    // A cart's file is one of its own: an item that names another cart's
-    // file (copied from that cart) gets this cart's file of its type, so no
-    // save ever points two carts at one file or writes into another's.
+    KeepClaims();
+    // Fields saved without the audio file's go onto an entry that describes
+    // the file the cart holds now.
+    if (!(groups & cfgAudioFile) && !reconcile(normal))
+        return m_lastErrorNumber;
     const StoreLayout layout(m_folder);
-    const QFileInfo named(item.FileName());
-    if (!item.FileName().isEmpty() &&
-        (named.absolutePath() != m_folder || named.completeBaseName() != normal))
-        item.setFileName(layout.audioFile(normal, item.FileType() > 0 ? item.FileType() : audiofile::aftWAV));
-    HDItem stored(item);
-    stored.setReference(normal);
-    stored.setFileName(layout.relative(item.FileName()));
+    prepareItem(normal, item);
+    // With the audio file's fields goes what identifies the file and how
+    // long it really is (an editor that cut the audio gives the new length
+    // to Length; the file says it for AudioFileLength).
+    std::optional<QString> identity;
+    if (groups & cfgAudioFile) {
+        const QString file = layout.absolute(item.FileName());
+        identity = CartFileIdentity(file);
+        if (!identity->isEmpty())
+            item.setAudioFileLength(CartImporter::MeasuredLength(file));
+    }
+    const HDItem stored = storedForm(normal, item);
     const QDateTime now = services::nowUtc();
     bool created = false;
-    switch (m_catalogue->write(normal, stored, groups, now, allowCreate, &created)) {
+    switch (m_catalogue->write(normal, stored, groups, now, allowCreate, &created, identity)) {
     case Catalogue::WriteResult::Written:
         break;
     case Catalogue::WriteResult::NotFound:
-        fail(srCartEmpty, m_catalogue->lastError());
+        fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(normal));
         return srCartEmpty;
+    case Catalogue::WriteResult::ClaimBroken:
+        // The cart was given to this workstation empty; what the other one
+        // put there stays, and the claim has lost its meaning.
+        ReleaseCart(normal);
+        fail(srCartInUse, QStringLiteral("Cart %1 was filled by another workstation after it was given to this one")
+                              .arg(normal));
+        return srCartInUse;
     case Catalogue::WriteResult::Failed:
-        fail(srDatabase, QStringLiteral("Cart %1 could not be saved: %2").arg(normal, m_catalogue->lastError()));
+        failCatalogue(QStringLiteral("Cart %1 could not be saved").arg(normal));
         return srDatabase;
     }
     item.setReference(normal);
@@ -532,7 +902,17 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
     const QString normal = NormaliseCart(cart);
     bool found = false;
     if (!m_catalogue->exists(normal, &found))
-        return fail(srDatabase, m_catalogue->lastError());
+        return failCatalogue(QStringLiteral("Cart %1 could not be emptied").arg(normal));
+    // A cart given to this workstation empty and filled since by another
+    // holds the other's audio, which emptying it "again" would throw away.
+    bool broken = false;
+    if (!m_catalogue->claimBroken(normal, found, &broken))
+        return failCatalogue(QStringLiteral("Cart %1 could not be emptied").arg(normal));
+    if (broken) {
+        ReleaseCart(normal);
+        return fail(srCartInUse, QStringLiteral("Cart %1 was filled by another workstation after it was given to this one")
+                                     .arg(normal));
+    }
     const QStringList files = cartFiles(normal);
     if (!found && files.isEmpty()) {
         if (deleted)
@@ -546,14 +926,12 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
     // The files are put aside first, so a catalogue that refuses gets them back.
     QList<MovedFile> moved;
     for (const QString &file : files) {
-        QTemporaryFile aside(QFileInfo(file).path() + QStringLiteral("/.deleting-XXXXXX"));
-        if (!aside.open()) {
+        const QString asidePath = MakeStoreTemporary(QFileInfo(file).path(), QStringLiteral("deleting"));
+        if (asidePath.isEmpty()) {
             restore(moved);
-            return fail(srFile, QStringLiteral("Cart %1 could not be emptied: %2").arg(normal, aside.errorString()));
+            return fail(srFile, QStringLiteral("Cart %1 could not be emptied: no file can be made beside '%2'")
+                                    .arg(normal, file));
         }
-        aside.setAutoRemove(false);
-        const QString asidePath = aside.fileName();
-        aside.close();
         if (!renameOver(file, asidePath)) {
             QFile::remove(asidePath);
             restore(moved);
@@ -563,7 +941,7 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
     }
     if (found && !m_catalogue->remove(normal)) {
         restore(moved);
-        return fail(srDatabase, QStringLiteral("Cart %1 could not be deleted: %2").arg(normal, m_catalogue->lastError()));
+        return failCatalogue(QStringLiteral("Cart %1 could not be deleted").arg(normal));
     }
     QStringList left;
     for (const MovedFile &file : std::as_const(moved)) {
@@ -595,13 +973,13 @@ bool DuzoRazAudio::transferEnds(const QString &from, const QString &to, int32_t 
     bool destinationFound = false;
     if (!m_catalogue->exists(ends.source, &ends.sourceFound) ||
         !m_catalogue->exists(ends.destination, &destinationFound))
-        return fail(srDatabase, m_catalogue->lastError());
+        return failCatalogue(QStringLiteral("Cart %1 could not be read").arg(ends.source));
     ends.files = cartFiles(ends.source);
     if (!ends.sourceFound && ends.files.isEmpty())
         return fail(srCartEmpty, QStringLiteral("Cart %1 is empty").arg(ends.source));
     ends.occupied = destinationFound || !cartFiles(ends.destination).isEmpty();
     if (ends.occupied && !(flags & cmfReplace))
-        return fail(srCartInUse, QStringLiteral("Cart %1 is in use").arg(ends.destination));
+        return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(ends.destination));
     return true;
 }
 
@@ -635,10 +1013,14 @@ bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t fl
         if (file == oldAudio)
             newAudio = renamed;
     }
-    if (sourceFound &&
-        !m_catalogue->move(source, destination, newAudio.isEmpty() ? QString() : StoreLayout(m_folder).relative(newAudio))) {
+    bool occupied = false;
+    if (sourceFound && !m_catalogue->move(source, destination,
+                                          newAudio.isEmpty() ? QString() : StoreLayout(m_folder).relative(newAudio),
+                                          &occupied)) {
         restore(moved);
-        return fail(srDatabase, QStringLiteral("Cart %1 could not be moved: %2").arg(source, m_catalogue->lastError()));
+        if (occupied)
+            return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(destination));
+        return failCatalogue(QStringLiteral("Cart %1 could not be moved").arg(source));
     }
     m_lastError.clear();
     m_lastErrorNumber = srOK;
@@ -671,41 +1053,59 @@ bool DuzoRazAudio::CopyHDItem(const QString &from, const QString &to, int32_t fl
     for (const QString &file : files) {
         const QFileInfo info(file);
         const QString target = info.path() + QLatin1Char('/') + destination + info.fileName().mid(source.size());
-        QTemporaryFile aside(info.path() + QStringLiteral("/.copying-XXXXXX"));
-        bool made = aside.open();
-        const QString asidePath = aside.fileName();
-        aside.close();
-        made = made && QFile::remove(asidePath) && QFile::copy(file, asidePath);
+        const QString asidePath = MakeStoreTemporary(info.path(), QStringLiteral("copying"));
+        const bool made = !asidePath.isEmpty() && QFile::remove(asidePath) && QFile::copy(file, asidePath);
         if (!made) {
+            if (!asidePath.isEmpty())
+                QFile::remove(asidePath);
             dropCopies();
             return fail(srFile, QStringLiteral("The file '%1' could not be copied to cart %2").arg(file, destination));
         }
-        aside.setAutoRemove(false);
         copies.append({target, asidePath});
     }
     if (occupied && !DeleteHDItem(destination, kDeleteQuietly)) {
         dropCopies();
         return false;
     }
+    // The new cart's details are the source's (its file name becomes the
+    // destination's own), without the log, which stays with the original.
+    item->ClearLog();
+    item->setLogTotal(0);
+    prepareItem(destination, *item);
+    const HDItem stored = storedForm(destination, *item);
+    // The copies go in holding the destination's row: a cart filled
+    // meanwhile by another workstation keeps what it was filled with.
+    database::Transaction transaction(m_catalogue->connection());
+    bool existed = false;
+    if (!transaction.isOpen() || !m_catalogue->lockRow(destination, &existed)) {
+        dropCopies();
+        return failCatalogue(QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
+    }
+    if (existed) {
+        dropCopies();
+        return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(destination));
+    }
+    const auto dropPlaced = [&copies](qsizetype placed) {
+        for (qsizetype j = 0; j < copies.size(); ++j)
+            QFile::remove(j < placed ? copies[j].original : copies[j].aside);
+    };
     for (qsizetype i = 0; i < copies.size(); ++i) {
         if (!renameOver(copies[i].aside, copies[i].original)) {
-            for (qsizetype j = 0; j < copies.size(); ++j)
-                QFile::remove(j < i ? copies[j].original : copies[j].aside);
+            dropPlaced(i);
             return fail(srFile, QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
         }
     }
-    // The new cart's details are the source's (its file name becomes the
-    // destination's own); the save raises event 2 for the destination.
-    item->ClearLog();
-    item->setLogTotal(0);
-    const int32_t groups = cfgAllGroups & ~cfgLog;
-    if (SaveHDItem(destination, *item, groups) != srOK) {
-        const QString reason = m_lastError;
-        const int32_t number = m_lastErrorNumber;
-        for (const MovedFile &copy : std::as_const(copies))
-            QFile::remove(copy.original);
-        return fail(number, reason);
+    const QDateTime now = services::nowUtc();
+    const QString identity = CartFileIdentity(StoreLayout(m_folder).absolute(stored.FileName()));
+    if (!m_catalogue->writeLocked(destination, stored, cfgAllGroups & ~cfgLog, now, false, identity) ||
+        !transaction.commit()) {
+        dropPlaced(copies.size());
+        return failCatalogue(QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
     }
+    m_lastError.clear();
+    m_lastErrorNumber = srOK;
+    writeFileDetails(destination);
+    CallbackRegistry::RaiseCallback(storeKey(), kEventCartSaved, destination, QString(), cfgAllGroups & ~cfgLog);
     return true;
 }
 
@@ -744,11 +1144,12 @@ bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destinati
     if (destination.trimmed().isEmpty() || QFileInfo(destination).isDir())
         return fail(srFile, QStringLiteral("'%1' cannot take the exported audio").arg(destination));
     const QFileInfo target(destination);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.export-XXXXXX.") + target.suffix());
-    if (!temporary.open())
-        return fail(srFile, QStringLiteral("'%1' cannot be written: %2").arg(destination, temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
+    const QString temporaryPath =
+        MakeStoreTemporary(target.absolutePath(), QStringLiteral("export"), QLatin1Char('.') + target.suffix());
+    if (temporaryPath.isEmpty())
+        return fail(srFile, QStringLiteral("'%1' cannot be written: no file can be made beside it").arg(destination));
+    // Whatever way the export ends short of the rename, the new file goes.
+    const auto leftover = qScopeGuard([&temporaryPath] { QFile::remove(temporaryPath); });
     QString error;
     if (m_copier->CopyAudioFile(source, temporaryPath, format, &error) != 0)
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
@@ -756,7 +1157,6 @@ bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destinati
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
     if (!renameOver(temporaryPath, destination))
         return fail(srFile, QStringLiteral("'%1' could not be replaced").arg(destination));
-    temporary.setAutoRemove(false);
     return true;
 }
 

@@ -42,8 +42,27 @@
 //                                                  fixed True/number/flag arguments carry nothing
 //   RegisterCallback (object, result)           -> RegisterCallback(object, &result)
 //
+// Several workstations share one store (one folder, one catalogue), each with
+// its own store object:
+//   - a cart number is given once: taking "the next empty cart" claims it
+//     for this object in the transaction that finds it (CartClaims.h);
+//   - an import is one step: the new audio is written beside the cart's
+//     file, then, holding the cart's catalogue row, the check "does the cart
+//     hold audio?", the rename into place and the catalogue write happen
+//     together, so of two imports into one cart one wins whole and the
+//     other is told it failed;
+//   - the catalogue row records the identity of the file it describes; a
+//     look at a cart whose file is another (a crash between the rename and
+//     the catalogue write) reads the details again from the file and says
+//     so in the trace;
+//   - temporaries carry the workstation and process that made them
+//     (StoreTemporaries.h) and opening the store removes those left behind;
+//   - a file that decodes to nothing, or to much less than its header
+//     promises, is refused as damaged.
+//
 // The store shows nothing and asks nothing: failures answer false (or a
-// StoreResult) and leave the reason in LastError().
+// StoreResult) and leave the reason, in the store's own words, in
+// LastError(); what the database engine said goes only to the trace.
 
 #include "audiostore/AudioSettings.h"
 #include "audiostore/CartFileCopier.h"
@@ -57,6 +76,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace database {
@@ -70,6 +90,7 @@ class ZipWriter;
 
 namespace audiostore {
 
+class CartClaims;
 class Catalogue;
 class IAudioCallback;
 
@@ -104,6 +125,10 @@ public:
     // file as being edited (none until the program gives them).
     void setFileCopier(std::shared_ptr<CartFileCopier> copier);
     void setFileMarker(const CartFileMarker &marker) { m_marker = marker; }
+    // Where the store's trace lines go (none until the program gives one):
+    // repairs of carts, what the engine said when the catalogue failed.
+    using TraceWriter = std::function<void(const QString &line)>;
+    void setTraceWriter(TraceWriter writer) { m_trace = std::move(writer); }
 
     // --- Settings ---------------------------------------------------------
     // The store's settings; empty when the store is not open.
@@ -131,11 +156,28 @@ public:
     QString GetMaxCartNumber(const QString &unused = {}) const;
     // The lowest cart number (1 in the store's one form).
     QString GetMinCartNumber() const;
-    // The first empty cart (one without a catalogue entry) from `cart` on;
-    // from the first cart when `cart` is empty; "" when none. `flags`: 0.
-    QString GetNextEmptyCart(const QString &cart, int32_t flags = 0) const;
-    // The first empty cart between two whole cart numbers; "" when none.
-    QString GetNextEmptyCart(const QString &first, const QString &last) const;
+    // Takes the first empty cart from `cart` on (from the first cart when
+    // `cart` is empty): one without a catalogue entry and without a claim
+    // that stands, claimed for this object in the same transaction, so no
+    // other caller is given it until this object fills it or lets it go; ""
+    // when none. Successive calls give successive carts. `flags`: 0.
+    QString GetNextEmptyCart(const QString &cart, int32_t flags = 0);
+    // The same between two whole cart numbers; "" when none.
+    QString GetNextEmptyCart(const QString &first, const QString &last);
+    // The cart GetNextEmptyCart would give now, without taking it (for a
+    // proposal or a jump to the next empty cart).
+    QString FindNextEmptyCart(const QString &cart) const;
+    // Claims a cart the caller names: false (srCartInUse) when it has a
+    // catalogue entry or another's claim that stands.
+    bool ClaimCart(const QString &cart);
+    // Lets this object's claim of a cart go, or all of them. Closing the
+    // store lets them all go.
+    bool ReleaseCart(const QString &cart);
+    bool ReleaseCarts();
+    // Shows the other workstations that this object is still there, so its
+    // claims do not lapse (the program calls it from a timer; every claim
+    // and write does it too).
+    void KeepClaims();
     // The cart to use for `cart` when carts holding audio may be
     // overwritten: the cart itself in its one form, "" when it is not valid.
     QString GetValidCart(const QString &cart) const;
@@ -151,7 +193,10 @@ public:
     // --- Carts ----------------------------------------------------------------
     // The cart's item: as stored; for a valid cart without an entry, an
     // empty item (Length and AudioFileLength -1, the default content type);
-    // nothing for an invalid cart number or when the catalogue fails.
+    // nothing for an invalid cart number or when the catalogue fails. A
+    // cart whose audio file is not the one its entry describes (or a file
+    // without an entry) is repaired first from the file's own details and
+    // measured length, unless the file is marked as being edited.
     // `loadFlags` (kLoad..., CartFieldGroup bits) say which fields the caller
     // uses; the item is always whole. `holdsAudio`, when given, tells whether
     // the cart's audio file exists.
@@ -165,8 +210,11 @@ public:
     // the file is marked as being edited: a recording or an editor may be
     // writing it). `createFlag`: in, whether a cart without an entry may get
     // one (null: yes); out, whether this save made it. The item's cart
-    // number, file name and times are brought up to date. Raises event 2.
-    // 0 (srOK) when saved, else a StoreResult.
+    // number, file name and times are brought up to date; a mask with the
+    // audio file's group also records the file's identity and its measured
+    // length as AudioFileLength. A cart this object was given as empty and
+    // someone else has filled since is not written (srCartInUse). Raises
+    // event 2. 0 (srOK) when saved, else a StoreResult.
     int32_t SaveHDItem(const QString &cart, HDItem &item, int32_t fieldMask, int32_t narrowMask = 0,
                        bool final = true, bool *createFlag = nullptr);
     int32_t StoreHDItem(const QString &cart, HDItem &item, int32_t fieldMask, int32_t narrowMask = 0,
@@ -219,6 +267,12 @@ public:
     // `metadata`: name=value pairs separated by blanks, applied with
     // cifApplyMetadata. Progress goes to the callbacks (ProgressStart,
     // Progress2, ProgressEnd; a Cancel at the start stops the import).
+    // Refused: a damaged file (srDamagedAudio, with the reason); a cart that
+    // holds audio without cifReplaceAudio ("Cart 01234 already holds
+    // audio"), or one this object was given as empty and someone else has
+    // filled since, whatever the flags (srCartInUse), decided in the step
+    // that puts the audio in place. A refused or failed import leaves the
+    // cart as it was.
     bool ImportAudioFile(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath = {},
                          const QString &metadata = {});
     // Writes the cart's audio into a new file in `format` (its own format
@@ -255,8 +309,42 @@ public:
     bool RegisterCallback(IAudioCallback *callback, bool *result = nullptr);
     bool UnregisterCallback(IAudioCallback *callback, bool *result = nullptr);
 
+    // Tells the store that the caller has put a processed copy of the cart's
+    // audio in place of its file (normalised, say): the entry keeps its
+    // details and takes the new file's identity and measured length.
+    bool CartFileReplaced(const QString &cart);
+
+    // A new temporary in the store folder, named for this workstation and
+    // process (StoreTemporaries.h); "" when none can be made.
+    QString MakeTemporaryFile(const QString &kind, const QString &suffix = {}) const;
+
 private:
+    friend class CartImporter;
     bool fail(int32_t number, const QString &text);
+    // A failure of the catalogue: the reason in the store's words for the
+    // caller, the engine's words for the trace.
+    bool failCatalogue(const QString &text);
+    void trace(const QString &line) const;
+    // Repairs the cart's entry when its audio file is not the one the entry
+    // describes (GetHDItem).
+    bool reconcile(const QString &cart);
+    // The audio file the cart holds: its entry's (`stored`), else the first
+    // of any type; "" when it holds none.
+    QString cartAudioFile(const QString &cart, const HDItem *stored) const;
+    // Marked as being edited: a recording or an editor is writing it.
+    bool isBeingWritten(const QString &file) const;
+    bool repairFromFile(const QString &cart, const QString &file);
+    // The import's last step: `fresh` (the new audio, beside the cart's
+    // file; none when the audio is imported where it lies) becomes `target`
+    // and `item` the cart's entry, holding the row; `keep`: the cart's file
+    // the import started from, which is no audio in the way.
+    // What a save does to the item before it is written: content type and
+    // category names resolved, the cart's own file named.
+    void prepareItem(const QString &cart, HDItem &item) const;
+    // The item as the catalogue keeps it (its file relative to the folder).
+    HDItem storedForm(const QString &cart, const HDItem &item) const;
+    bool commitImport(const QString &cart, const QString &fresh, const QString &target, HDItem &item, bool replace,
+                      const QString &keep);
     bool ready();
     QString storeKey() const;
     bool writeFileDetails(const QString &cart);
@@ -281,6 +369,9 @@ private:
     QList<IAudioCallback *> m_registered;
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<CartClaims> m_claims;
+    TraceWriter m_trace;
+    qint64 m_lastKept = 0;
     std::shared_ptr<audiostore::DarirarerSettings> m_settings;
     std::shared_ptr<audiostore::AudioSettings> m_audioSettings;
     std::shared_ptr<CartFileCopier> m_copier;

@@ -43,6 +43,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -243,6 +244,10 @@ public:
     void setHookEnd(float s, int units = 1) { set(DetailSetField(CartField::HookEnd1, units), s); }
     float Extro(int units = 1) const { return real(DetailSetField(CartField::Extro1, units)); }
     void setExtro(float s, int units = 1) { set(DetailSetField(CartField::Extro1, units), s); }
+    // How long the newsroom times the cart (a bulletin's running order, an
+    // audio item's duration): its extro point, or its length when no extro
+    // was ever set, as a recording has none.
+    float TimedLength() const { return Extro(1) > 0 ? Extro(1) : std::max(0.0f, Length()); }
     // A timing point by number, of detail set 1: kTimingPointExtro (1) is
     // the extro, the one the story lists read; 0 for numbers not listed.
     float TimingPoint(int point) const;

@@ -1,6 +1,7 @@
 #include "audiostore/PeakFile.h"
 
 #include "audiostore/StoreLayout.h"
+#include "audiostore/StoreTemporaries.h"
 
 #include "audiofile/AudioFile.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -214,9 +214,9 @@ bool PeakFile::write(const QString &peakFile)
 {
     if (!QDir().mkpath(QFileInfo(peakFile).path()))
         return fail(QStringLiteral("The folder of the peak file '%1' could not be made").arg(peakFile));
-    QSaveFile out(peakFile);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("The peak file '%1' could not be written: %2").arg(peakFile, out.errorString()));
+    ReplacementFile out(peakFile, QStringLiteral("peaks"));
+    if (!out.open())
+        return fail(QStringLiteral("The peak file '%1' could not be written: %2").arg(peakFile, out.failure()));
     QDataStream stream(&out);
     stream.setByteOrder(QDataStream::LittleEndian);
     const QByteArray description = m_description.toUtf8();
@@ -227,7 +227,7 @@ bool PeakFile::write(const QString &peakFile)
     for (const int16_t value : m_peaks)
         stream << qint16(value);
     if (stream.status() != QDataStream::Ok || !out.commit())
-        return fail(QStringLiteral("The peak file '%1' could not be written: %2").arg(peakFile, out.errorString()));
+        return fail(QStringLiteral("The peak file '%1' could not be written: %2").arg(peakFile, out.failure()));
     return true;
 }
 

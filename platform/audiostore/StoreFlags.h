@@ -112,12 +112,13 @@ enum StoreResult : int32_t {
     srCartEmpty = 3,       // the cart has no entry and the call may not make one
     srCartInUse = 4,       // the cart holds audio or details and the call may not replace them
     srNoItem = 5,          // no item was given
-    srDatabase = 6,        // the catalogue refused (LastError has the engine's words)
+    srDatabase = 6,        // the catalogue refused (the engine's words go to the trace only)
     srFile = 7,            // a file of the cart could not be read, written, moved or removed
     srNotAudio = 8,        // the file is no audio the store takes
     srCancelled = 9,       // a callback cancelled the operation
     srNoCopier = 10,       // a conversion was needed and no copier is set up
     srNoMarker = 11,       // no file marker is set up
+    srDamagedAudio = 12,   // the file decodes to nothing or to much less than its header promises
 };
 
 } // namespace audiostore

@@ -27,8 +27,23 @@ TableDefinition cartsTable(bool isJet)
     AddTableField(table, Carts::LastModified, database::DateFieldType(isJet), 0, kNull);
     for (const CartFieldInfo &info : CartFields())
         AddTableField(table, info.column, CartColumnType(info), info.size, kNull);
+    AddTableField(table, Carts::FileIdentity, FieldType::NVarChar, kNameSize, kNull);
     AddTableIndex(table, Carts::MainIndex, {Carts::Cart});
     AddTableIndex(table, Carts::LastModifiedIndex, {Carts::LastModified});
+    return table;
+}
+
+TableDefinition claimsTable(bool isJet)
+{
+    TableDefinition table = database::KeyedTable(CartClaims::Table, false);
+    AddTableField(table, CartClaims::Cart, FieldType::NVarChar, kCartSize, kNotNull);
+    AddTableField(table, CartClaims::Owner, FieldType::NVarChar, kOwnerSize, kNotNull);
+    AddTableField(table, CartClaims::Workstation, FieldType::NVarChar, kNameSize, kNull);
+    AddTableField(table, CartClaims::Process, FieldType::Integer, 0, kNull);
+    AddTableField(table, CartClaims::ClaimedUtc, database::DateFieldType(isJet), 0, kNull);
+    AddTableField(table, CartClaims::SeenUtc, database::DateFieldType(isJet), 0, kNull);
+    AddTableIndex(table, CartClaims::MainIndex, {CartClaims::Cart});
+    AddTableIndex(table, CartClaims::OwnerIndex, {CartClaims::Owner});
     return table;
 }
 
@@ -175,8 +190,8 @@ bool seedLists(database::Connection &connection, QString *error)
 
 QList<TableDefinition> StoreTableDefinitions(bool isJet)
 {
-    return {cartsTable(isJet), actionsTable(), logTable(isJet), contentTypesTable(),
-            categoriesTable(), rangesTable(), settingsTable(), playLogTable(isJet)};
+    return {cartsTable(isJet),      claimsTable(isJet), actionsTable(),  logTable(isJet),    contentTypesTable(),
+            categoriesTable(), rangesTable(),       settingsTable(), playLogTable(isJet)};
 }
 
 bool PrepareStoreDatabase(database::Connection &connection, QString *error)

@@ -22,6 +22,7 @@ using database::Identifier;
 inline constexpr int32_t kCartSize = 32;
 inline constexpr int32_t kNameSize = 64;
 inline constexpr int32_t kLineSize = 255;
+inline constexpr int32_t kOwnerSize = 128;
 
 // One row per cart that holds anything: the catalogue, the store's source of truth.
 namespace Carts {
@@ -29,9 +30,27 @@ inline constexpr Identifier Table{"Carts"};
 inline constexpr Identifier Cart{"Cart"};
 inline constexpr Identifier Created{"Created"};
 inline constexpr Identifier LastModified{"LastModified"};
+// What identifies the audio file the row describes (CartFileIdentity.h),
+// written with the row; empty for a cart without audio.
+inline constexpr Identifier FileIdentity{"FileIdentity"};
 inline constexpr Identifier MainIndex{"Carts$Main"};
 inline constexpr Identifier LastModifiedIndex{"Carts$LastModified"};
 } // namespace Carts
+
+// Carts given out as empty and not yet filled: one row per cart, naming the
+// store object that took it (its workstation and process), when it took it
+// and when that object last showed it was still there.
+namespace CartClaims {
+inline constexpr Identifier Table{"CartClaims"};
+inline constexpr Identifier Cart{"Cart"};
+inline constexpr Identifier Owner{"Owner"};
+inline constexpr Identifier Workstation{"Workstation"};
+inline constexpr Identifier Process{"Process"};
+inline constexpr Identifier ClaimedUtc{"ClaimedUtc"};
+inline constexpr Identifier SeenUtc{"SeenUtc"};
+inline constexpr Identifier MainIndex{"CartClaims$Main"};
+inline constexpr Identifier OwnerIndex{"CartClaims$Owner"};
+} // namespace CartClaims
 
 // The action of each timing point of each detail set.
 namespace CartActions {

@@ -1,8 +1,9 @@
 #include "audiostore/WavChunks.h"
 
+#include "audiostore/StoreTemporaries.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace audiostore {
@@ -68,7 +69,7 @@ bool listChunks(QFile &file, QList<ChunkPlace> *chunks, QString *error)
     return true;
 }
 
-bool copyRange(QFile &from, qint64 offset, qint64 length, QSaveFile &to)
+bool copyRange(QFile &from, qint64 offset, qint64 length, QIODevice &to)
 {
     if (!from.seek(offset))
         return false;
@@ -178,10 +179,9 @@ bool RewriteWavChunks(const QString &path, const QList<WavChunk> &replacements, 
         return false;
     }
 
-    QSaveFile target(path);
-    target.setDirectWriteFallback(false);
-    if (!target.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("'%1' cannot be rewritten: %2").arg(path, target.errorString()));
+    ReplacementFile target(path, QStringLiteral("details"));
+    if (!target.open()) {
+        setError(error, QStringLiteral("'%1' cannot be rewritten: %2").arg(path, target.failure()));
         return false;
     }
     QByteArray header("RIFF");
@@ -208,11 +208,11 @@ bool RewriteWavChunks(const QString &path, const QList<WavChunk> &replacements, 
         ok = target.write(added) == added.size();
     if (!ok) {
         setError(error, QStringLiteral("'%1' could not be rewritten: %2").arg(path, target.errorString()));
-        target.cancelWriting();
+        target.cancel();
         return false;
     }
     if (!target.commit()) {
-        setError(error, QStringLiteral("'%1' could not be replaced: %2").arg(path, target.errorString()));
+        setError(error, QStringLiteral("'%1' could not be replaced: %2").arg(path, target.failure()));
         return false;
     }
     return true;

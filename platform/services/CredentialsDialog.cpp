@@ -1,10 +1,13 @@
 #include "CredentialsDialog.h"
+#include "TitleBarWidth.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace services {
 
@@ -59,6 +62,8 @@ CredentialsDialog::CredentialsDialog(const CredentialsRequest &request, QWidget 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The title bar shows the whole title.
+    setMinimumWidth(std::max(layout->minimumSize().width(), TitleBarWidth(*this, request.title)));
     // The cursor starts where the person has something to type.
     if (m_oldPassword)
         m_oldPassword->setFocus();

@@ -1,14 +1,19 @@
 #include "GuiInteraction.h"
 #include "CredentialsDialog.h"
+#include "TitleBarWidth.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace services {
 
@@ -39,6 +44,35 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
+// A box's text keeps each of its lines whole where the screen has room: a
+// line is a sentence or an entry of a list, and one broken before its end
+// reads as two. The box is also wide enough for its title.
+void fitToText(QMessageBox &box, const QString &prompt, const QString &title)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    const int tab = metrics.horizontalAdvance(QLatin1Char(' ')) * 8;
+    int widest = 0;
+    for (const QString &line : prompt.split(QLatin1Char('\n'))) {
+        const QStringList pieces = line.split(QLatin1Char('\t'));
+        int width = 0;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            width = (i == 0 ? 0 : (width / tab + 1) * tab) + metrics.horizontalAdvance(pieces[i]);
+        widest = std::max(widest, width);
+    }
+    // Qt's box never grows past this (the whole screen on a small one);
+    // beyond it a line has to wrap.
+    const QScreen *screen = box.screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int limit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    const int room = std::max(200, limit - 120);
+    // The label stands beside the icon, which takes some of the box's width.
+    const int forTitle = TitleBarWidth(box, title) - 100;
+    label->setMinimumWidth(std::min(room, std::max(widest + 2, forTitle)));
+}
+
 } // namespace
 
 GuiInteraction::GuiInteraction() = default;
@@ -56,6 +90,7 @@ int GuiInteraction::messageBox(const QString &prompt, int style, const QString &
     box.setDefaultButton(standardButtonOf(defaultAnswerOf(style)));
     if (answers.contains(vbCancel))
         box.setEscapeButton(standardButtonOf(vbCancel));
+    fitToText(box, prompt, title);
     // The busy pointer must not hide the box.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();

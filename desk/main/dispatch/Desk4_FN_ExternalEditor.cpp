@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace desk::Desk4_FN {
 
@@ -59,7 +60,14 @@ bool EditAudioExternally(const QString &cart)
     if (!file.isEmpty() && (!hadFile || QFileInfo(file).size() <= 0))
         MultimediaNCTAdditions::OpenRecordingFile(file, format.get(), false);
 
+    // Marked as being edited while the outside program has it, so the store
+    // takes the edited file's details only as the steps below choose them.
+    const bool marked = hadFile && store && store->MarkCartFileBeingEdited(cart, true);
     RunAndWait(settings->ExternalEditor(), file, MainWindow());
+    auto unmark = qScopeGuard([&] {
+        if (marked)
+            store->MarkCartFileBeingEdited(cart, false);
+    });
 
     const QFileInfo edited(file);
     const qint64 length = !file.isEmpty() && edited.isFile() ? edited.size() : 0;
@@ -75,6 +83,10 @@ bool EditAudioExternally(const QString &cart)
             }
         }
     } else {
+        // The mark goes before the file it marks.
+        unmark.dismiss();
+        if (marked)
+            store->MarkCartFileBeingEdited(cart, false);
         if (!file.isEmpty() && QFileInfo::exists(file) && !QFile::remove(file))
             qlGeneral::ErrorMessage(QStringLiteral("removing the file template from Cart : ") + cart,
                                     kPathFileAccessError, false);

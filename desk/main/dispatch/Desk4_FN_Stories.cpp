@@ -3,6 +3,7 @@
 #include "Desk4_FN.h"
 #include "DispatcherState.h"
 #include "ItemWindows.h"
+#include "forms/Forms.h"
 #include "run/ProgramObjects.h"
 
 #include "interfaces/IfrmStory.h"
@@ -10,6 +11,9 @@
 #include "startup/NewsProgram.h"
 
 #include "trace/Trace.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include "directory/DirectoryUser.h"
 #include "newscore/items/cNewsStory.h"
@@ -62,16 +66,24 @@ Form *fillSlot(int slot, const std::shared_ptr<newscore::cNewsStory> &story)
         return nullptr;
     }
     state.Stories.Assign(slot, window, story->Reference());
+    // Loading the story lets the events run a moment; a window closed then
+    // has freed its slot and is gone.
+    const QPointer<QWidget> alive(&window->window());
     try {
         ItemWindows::SetNormal(*window);
         PositionNewWindow(window);
         window->Tag = QString::number(slot);
         dynamic_cast<IfrmStory &>(*window).setNewsStory(story);
+        if (!alive || !Forms::All().contains(window)) {
+            state.Stories.Free(slot);
+            return nullptr;
+        }
         state.Stories.Assign(slot, window, story->Reference());
         ItemWindows::Show(*window);
     } catch (...) {
         // A window that could not take its story does not hold the slot.
-        window->Unload(vbFormCode);
+        if (alive)
+            window->Unload(vbFormCode);
         state.Stories.Free(slot);
         throw;
     }

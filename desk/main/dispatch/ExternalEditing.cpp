@@ -12,6 +12,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QWidget>
 #include <cmath>
@@ -65,8 +66,10 @@ void UnloadFromPlayers(const QString &cart)
             player->Close();
 }
 
-void RunAndWait(const QString &program, const QString &file, QWidget *window)
+void RunAndWait(const QString &program, const QString &file, QWidget *given)
 {
+    // The events run while the program edits; the window may go meanwhile.
+    const QPointer<QWidget> window(given);
     if (window)
         window->setEnabled(false);
     QProcess process;

@@ -1,5 +1,6 @@
 #include "HTMLPrinter.h"
 
+#include <QApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,10 +10,20 @@ namespace desk {
 
 namespace {
 
+// The installed printers and the printer that writes a PDF file, which Qt
+// offers on every workstation that can print at all: a story can always be
+// printed to a file.
+int systemPrinterCount()
+{
+    QPrinter file;
+    file.setOutputFormat(QPrinter::PdfFormat);
+    return int(QPrinterInfo::availablePrinters().size()) + (file.outputFormat() == QPrinter::PdfFormat ? 1 : 0);
+}
+
 PrinterSeams systemSeams()
 {
     PrinterSeams seams;
-    seams.printerCount = [] { return int(QPrinterInfo::availablePrinters().size()); };
+    seams.printerCount = systemPrinterCount;
     seams.printDialog = [](QPrintDialog &dialog) { return dialog.exec(); };
     seams.pageSetupDialog = [](QPageSetupDialog &dialog) { return dialog.exec(); };
     seams.preparePrinter = [](QPrinter &) {};
@@ -54,7 +65,11 @@ bool HTMLPrinter::Print(bool displayDialog, QWidget *owner, QString *error)
     printerSeams().preparePrinter(printer);
     if (displayDialog) {
         QPrintDialog dialog(&printer, owner);
-        if (printerSeams().printDialog(dialog) != QDialog::Accepted)
+        // The busy pointer of the print must not hide the dialog.
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const int answer = printerSeams().printDialog(dialog);
+        QApplication::restoreOverrideCursor();
+        if (answer != QDialog::Accepted)
             return true;
     }
     m_document.print(&printer);

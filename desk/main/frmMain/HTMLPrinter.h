@@ -19,7 +19,7 @@ class QWidget;
 namespace desk {
 
 struct PrinterSeams {
-    // How many printers the system has (QPrinterInfo::availablePrinters).
+    // How many printers the system has: those installed and the PDF file.
     std::function<int()> printerCount;
     // Runs the print dialog; QDialog::Accepted to print.
     std::function<int(QPrintDialog &)> printDialog;

@@ -59,6 +59,11 @@ int RequestedMainTabWidth(int requested, int minimum, std::optional<int> storedP
     return requested;
 }
 
+int NewcomerMainTabWidth(int mainWindowWidth)
+{
+    return ql::vbRoundToInt(mainWindowWidth / 3.0);
+}
+
 int ClampMainTabWidth(int width, int minimum, int mainWindowWidth)
 {
     const int half = ql::vbRoundToInt(mainWindowWidth / 2.0);

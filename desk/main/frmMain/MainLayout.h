@@ -75,6 +75,10 @@ int MinimumMainTabWidth(bool widePanes);
 // the stored preference (the minimum with nobody logged on); any other value
 // itself.
 int RequestedMainTabWidth(int requested, int minimum, std::optional<int> storedPreference);
+// The width of a person who has not chosen one yet: a third of the main
+// window, so the category tree and the list beside it show their texts; the
+// clamp keeps it between the minimum and half the window.
+int NewcomerMainTabWidth(int mainWindowWidth);
 // The width the column gets: between the minimum and half the main window,
 // the minimum winning when the window is narrower than twice the minimum.
 int ClampMainTabWidth(int width, int minimum, int mainWindowWidth);

@@ -4,8 +4,10 @@
 #include "vb/VbMath.h"
 
 #include "audiostore/DarirarerSettings.h"
+#include "audiostore/StoreTemporaries.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 
@@ -130,7 +132,26 @@ int32_t ReplaceFile(const QString &replacement, const QString &target)
         return replacer()(replacement, target);
     if (std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) == 0)
         return 0;
-    return runTimeErrorOf(errno);
+    if (errno != EXDEV)
+        return runTimeErrorOf(errno);
+    // Another file system: copied beside the target first, as a store
+    // temporary, then renamed onto it.
+    const QFileInfo beside(target);
+    const QString copy =
+        audiostore::MakeStoreTemporary(beside.absolutePath(), QStringLiteral("process"), QLatin1Char('.') + beside.suffix());
+    if (copy.isEmpty() || !QFile::remove(copy) || !QFile::copy(replacement, copy)) {
+        const int error = errno;
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        return runTimeErrorOf(error != 0 ? error : EIO);
+    }
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(copy);
+        return runTimeErrorOf(error);
+    }
+    QFile::remove(replacement);
+    return 0;
 }
 
 void setFileReplacer(FileReplacer function)

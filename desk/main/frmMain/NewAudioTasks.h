@@ -50,9 +50,10 @@ struct AudioProcessing {
 AudioProcessing AudioProcessingFor(const QString &data, const audiostore::DarirarerSettings *settings,
                                    const QString &cart);
 
-// Puts `replacement` in place of `target` in one step (a rename onto it):
-// a player still reading the old file keeps reading it, and on failure the
-// target is as it was. 0 when done, else the run time's error number of the
+// Puts `replacement` in place of `target` in one step (a rename onto it;
+// from another file system, through a copy beside the target): a player
+// still reading the old file keeps reading it, and on failure the target is
+// as it was. 0 when done, else the run time's error number of the
 // failure (53 file not found, 70 permission denied, 75 path/file access ...).
 int32_t ReplaceFile(const QString &replacement, const QString &target);
 // Tests make the replacement fail through this; an empty function restores

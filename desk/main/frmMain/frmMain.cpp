@@ -101,6 +101,7 @@ void frmMain::buildAreas()
     picPanes = area(picMainTabs, "picPanes");
     imgMainTabsSep = area(picMainTabs, "imgMainTabsSep");
     imgMainTabsSep->setCursor(Qt::SplitHCursor);
+    imgMainTabsSep->setAccessibleName(QStringLiteral("Column width"));
 
     auto *storyList = new newscore::uStoryList(picPanes);
     storyList->setObjectName(QStringLiteral("StoryList"));

@@ -38,6 +38,7 @@ namespace controls {
 class AudioAmpBar2;
 class uHTMLScroller;
 class uHoverButton;
+class uPad;
 } // namespace controls
 namespace directory {
 class DirectoryUser;
@@ -225,6 +226,9 @@ public:
     void CartBrowser_ImportFiles(const QString &cart);
     void CartBrowser_CartChosen(const QString &cart);
     void CartBrowser_PlayCart(const QString &cart);
+    // Plays the cart's item in a free player; nothing without players, a
+    // free player or an item.
+    void PlayCart(const QString &cart);
     void CartBrowser_MouseUp(int Button, int Shift, int X, int Y);
     // Sets the cart menu's entries for a browser's current cart and pops it
     // up at the point; false, and no menu, when the cart has no item. The
@@ -435,6 +439,8 @@ public:
     void ApplyMainTabWidth(int32_t width);
     // Shows (True) or unloads (False) the pad window; True when shown.
     bool DisplayDockedPad(bool show);
+    // The pad control of the loaded pad window; null while none is loaded.
+    controls::uPad *DockedPadControl() const;
     // Asked for by the instant-cart window; the main window has no tabs.
     void SetActiveTab(int32_t, int32_t) {}
     void SetTabButtonHighlit(int32_t, int32_t, bool) {}

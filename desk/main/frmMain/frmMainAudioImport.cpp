@@ -77,7 +77,8 @@ void frmMain::cmdImportFile_Click()
 
 void frmMain::cmdImportFiles_Click()
 {
-    const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
+    // The wizard's first proposal: its summary takes the carts itself.
+    const QString cart = AudioManipulation_FN::FindNextFreePersonalCart();
     if (cart.isEmpty())
         return;
     ctlCartBrowser->setHDReference(cart);
@@ -87,7 +88,7 @@ void frmMain::cmdImportFiles_Click()
 void frmMain::mnuImportAudio_Click()
 {
     // The wizard opens even when the personal area has no free cart.
-    DisplayImportWizard(this, 2, AudioManipulation_FN::GetNextFreePersonalCart(), QStringList(), QString());
+    DisplayImportWizard(this, 2, AudioManipulation_FN::FindNextFreePersonalCart(), QStringList(), QString());
 }
 
 void frmMain::cmdNewCart_Click()
@@ -125,15 +126,23 @@ int32_t frmMain::Callback(int32_t EventReference, QString &HDReference1, QString
     filter.cart = HDReference1;
     filter.excludeArchive = false;
     auto rows = db->GetStoriesDisplayRS(filter);
-    if (!rows)
-        return 0;
     bool used = false;
     QString titles;
-    while (rows->next()) {
+    while (rows && rows->next()) {
         used = true;
         const QVariant title = rows->value(QStringLiteral("Title"));
         if (!title.isNull())
             titles += QLatin1Char('\t') + title.toString();
+    }
+    // Without a whole answer nobody can tell whether stories use the cart,
+    // so it stays.
+    if (!rows || rows->cutShort()) {
+        Cancel = true;
+        services::msgBox(QStringLiteral("Cart ") + HDReference1 +
+                             QStringLiteral(" has not been deleted: the stories using it could not be read from the "
+                                            "news database."),
+                         services::vbExclamation);
+        return 0;
     }
     if (!used)
         return 0;

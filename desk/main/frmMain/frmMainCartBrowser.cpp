@@ -1,10 +1,8 @@
 // The carts pane: the cart browser control in its holder, the requests it
 // raises and the pop-up cart menu, each command acting on the browser's
 // current cart. The same window also shows the progress of the copy of a
-// new-audio task and of a recording's peak scan. Work whose part has not
-// landed (the pad, the import wizard, sending carts, the recorder) follows
-// the program's not-available rule. The main window takes no saved-cart
-// notices of the editors, so it gives them no callback window.
+// new-audio task and of a recording's peak scan. The main window takes no
+// saved-cart notices of the editors, so it gives them no callback window.
 #include "frmMain.h"
 
 #include "frmMain/CartMenuState.h"
@@ -22,7 +20,6 @@
 #include "carts/AudioManipulation_FN.h"
 #include "players/AudioPlayer_FN.h"
 
-#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 #include "widgets/windows/frmProgress.h"
 
@@ -33,6 +30,7 @@
 #include "audiostore/Players.h"
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoredCart.h"
+#include "pad/uPad.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
@@ -70,17 +68,6 @@ std::shared_ptr<audiostore::DuzoRazAudio> store()
 bool alwaysUseExternalEditor(const directory::DirectoryUser *user)
 {
     return user && user->Preferences().GetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), false).toBool();
-}
-
-// Plays the cart's item in a free player; nothing without players, a free
-// player or an item.
-void playCart(const QString &cart)
-{
-    const auto players = AudioPlayer_FN::Players();
-    if (!players)
-        return;
-    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
-        players->PlayHDItem(*item);
 }
 
 // The import wizard over the main window with the source preselected
@@ -163,8 +150,10 @@ void frmMain::CartBrowser_Disconnect()
 
 void frmMain::CartBrowser_ItemsToPad(std::shared_ptr<audiostore::HDItemList> items)
 {
-    if (items)
-        ql::ShowNotAvailable(QStringLiteral("The pad"));
+    if (!items || !DisplayDockedPad(true))
+        return;
+    if (controls::uPad *pad = DockedPadControl())
+        pad->AddHDItems(*items);
 }
 
 void frmMain::CartBrowser_Command(const QString &key, bool &Handled)
@@ -207,7 +196,16 @@ void frmMain::CartBrowser_CartChosen(const QString &cart)
 
 void frmMain::CartBrowser_PlayCart(const QString &cart)
 {
-    playCart(cart);
+    PlayCart(cart);
+}
+
+void frmMain::PlayCart(const QString &cart)
+{
+    const auto players = AudioPlayer_FN::Players();
+    if (!players)
+        return;
+    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
+        players->PlayHDItem(*item);
 }
 
 void frmMain::CartBrowser_MouseUp(int Button, int, int, int)
@@ -255,14 +253,15 @@ void frmMain::mnuCart_Click(const QString &name)
 
     // Commands that need no cart.
     if (name == QLatin1String("mnuCartPlay")) {
-        playCart(cart);
+        PlayCart(cart);
     } else if (name == QLatin1String("mnuCartEdit")) {
         // Always the built-in editor, whatever the person's preference.
         AudioEditor_FN::EditHDItem(nullptr, cart, 0);
     } else if (name == QLatin1String("mnuCartEditExternal")) {
         Desk4_FN::EditAudioExternally(cart);
     } else if (name == QLatin1String("mnuCartJumpNextEmptyPersonal")) {
-        const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
+        // A jump looks; it takes nothing.
+        const QString next = AudioManipulation_FN::FindNextFreePersonalCart();
         if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found in your personal cart range"),
                              services::vbExclamation);
@@ -272,7 +271,7 @@ void frmMain::mnuCart_Click(const QString &name)
             // The search starts after the current cart; the last cart has none after it.
             const QString from = cart.isEmpty() ? QStringLiteral("1") : audio->GetNextCart(cart);
             if (!from.isEmpty())
-                next = audio->GetNextEmptyCart(from);
+                next = audio->FindNextEmptyCart(from);
         }
         if (next.isEmpty() || !browser->setHDReference(next))
             services::msgBox(QStringLiteral("No more empty carts could be found"), services::vbExclamation);

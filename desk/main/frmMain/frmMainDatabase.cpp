@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QSaveFile>
 #include <QTimer>
 #include <QToolBar>
 
@@ -162,7 +163,13 @@ bool frmMain::OpenNewsDatabase(const QString &requestedName, bool PromptForDB)
                 return finish(false);
             }
             WriteTrace(QStringLiteral("Call to Validate new DB 'Desk4'"));
-            if (server->CreateDatabase(QStringLiteral("Kelvane"), QStringLiteral("Orvella v4 News Database"), -1) == 0)
+            // The station the set-up named is the new database's, so the
+            // opening does not ask for it a second time.
+            const QString station = ql::registryUtility().ReadString(
+                config::RegistryRoot::LocalMachine, config::ProfileKey(programObjects().CurrentProfile),
+                QStringLiteral("StationName"));
+            if (server->CreateDatabase(QStringLiteral("Kelvane"), QStringLiteral("Orvella v4 News Database"), -1,
+                                       station) == 0)
                 Name = QStringLiteral("Kelvane");
             else
                 services::msgBox(QStringLiteral("The news database could not be created: ") + server->LastError(),
@@ -240,10 +247,16 @@ void frmMain::copyMissingTemplates()
     QDir().mkpath(target);
     for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString copy = target + QLatin1Char('/') + file.fileName();
-        // A template already there, even changed by the station, stays.
-        if (QFileInfo(copy).exists())
+        // A template already there, even changed by the station, stays; a
+        // missing or empty one gets the shipped template, written beside it
+        // and put in its place whole.
+        if (QFileInfo(copy).size() > 0)
             continue;
-        QFile::copy(file.filePath(), copy);
+        QFile shipped(file.filePath());
+        QSaveFile placed(copy);
+        if (shipped.open(QIODevice::ReadOnly) && placed.open(QIODevice::WriteOnly) &&
+            placed.write(shipped.readAll()) == shipped.size())
+            placed.commit();
     }
 }
 

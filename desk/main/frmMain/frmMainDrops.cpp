@@ -5,6 +5,8 @@
 // 2 move).
 #include "frmMain.h"
 
+#include "run/ProgramObjects.h"
+
 #include "frmMain/ImportWizard.h"
 #include "frmMain/MainWindowDrops.h"
 
@@ -15,6 +17,7 @@
 
 #include "carts/AudioManipulation_FN.h"
 
+#include "audiostore/DuzoRazAudio.h"
 #include "audiostore/IAudioCallback.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
@@ -183,7 +186,10 @@ void frmMain::ProcessOLEDragDrop(const QMimeData *Data, int32_t &Effect)
             }
             return;
         }
-        // Each name goes to the wizard whole, whatever characters it holds.
+        // Each name goes to the wizard whole, whatever characters it holds;
+        // the cart is its first proposal, which its summary takes itself.
+        if (const auto &store = programObjects().DuzoRazAudio)
+            store->ReleaseCart(cart);
         if (DisplayImportWizard(this, 2, cart, *files, QString()))
             Effect = newscore::deCopy;
         return;

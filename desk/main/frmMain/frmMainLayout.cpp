@@ -25,6 +25,7 @@
 #include "errors/NotAvailable.h"
 #include "hoverbutton/uHoverButton.h"
 #include "newscore/controls/storylist/uStoryList.h"
+#include "pad/uPad.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "scroller/uHTMLScroller.h"
@@ -77,11 +78,16 @@ int windowStateOf(const QWidget &window)
     return window.isMaximized() ? 2 : 0;
 }
 
-std::optional<int> storedMainTabWidth(const std::shared_ptr<directory::DirectoryUser> &user)
+// The logged-on person's width; one who never chose a width gets the
+// newcomer's share of the window, the minimum being only the least it may be.
+std::optional<int> storedMainTabWidth(const std::shared_ptr<directory::DirectoryUser> &user, int mainWindowWidth)
 {
     if (!user)
         return std::nullopt;
-    return user->Preferences().GetValue(QStringLiteral("MainTabWidth"), kDefaultMainTabWidth).toInt();
+    const QVariant stored = user->Preferences().GetValue(QStringLiteral("MainTabWidth"), QVariant());
+    bool ok = false;
+    const int width = stored.toInt(&ok);
+    return stored.isValid() && ok ? width : NewcomerMainTabWidth(mainWindowWidth);
 }
 
 } // namespace
@@ -223,12 +229,13 @@ void frmMain::ApplyMainTabWidth(int32_t width)
 {
     const int minimum = MinimumMainTabWidth();
     const auto user = mclsCurrentUser;
-    const int wanted = RequestedMainTabWidth(width, minimum, storedMainTabWidth(user));
+    const int windowWidth = toTwips(this, this->width());
+    const int wanted = RequestedMainTabWidth(width, minimum, storedMainTabWidth(user, windowWidth));
     // The stored width asked for again (every resize of the window) is not
     // written back.
     if (user && width != 0)
         user->Preferences().SetValue(QStringLiteral("MainTabWidth"), wanted, kDefaultMainTabWidth);
-    const int columnWidth = ClampMainTabWidth(wanted, minimum, toTwips(this, this->width()));
+    const int columnWidth = ClampMainTabWidth(wanted, minimum, windowWidth);
     picMainTabs->setFixedWidth(ql::twips(picMainTabs, columnWidth));
     picOpenItems_Resize();
 }
@@ -449,6 +456,12 @@ bool frmMain::DisplayDockedPad(bool show)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     return true;
+}
+
+controls::uPad *frmMain::DockedPadControl() const
+{
+    Form *pad = Forms::Find(QString::fromLatin1(WindowKinds::frmPad));
+    return pad ? pad->window().findChild<controls::uPad *>() : nullptr;
 }
 
 } // namespace desk

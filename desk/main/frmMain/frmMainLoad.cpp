@@ -33,6 +33,7 @@
 #include "config/RegistryUtility.h"
 #include "directory/Applications.h"
 #include "directory/Directory.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -153,6 +154,11 @@ void frmMain::MDIForm_Load()
     program.NewsDB->setCallback(std::shared_ptr<audiostore::IDuzoRazCallback>(this, [](auto *) {}));
     program.NewsDB->setDebugMode(ql::globalUtility().TraceLevel());
     program.NewsDB->setPlayoutSysAudio(run.DuzoRazAudio);
+    // A free personal cart is none that a news audio item names.
+    AudioManipulation_FN::setNewsCartCheck([](const QString &cart) {
+        const auto &db = newsProgram().NewsDB;
+        return db && db->ADOConnection() && db->GetAudioReferenceByHDRef(cart) != 0;
+    });
 
     if (!LoadSettings()) {
         stop(QStringLiteral("Exit frmMain:MDIForm_Load - Failed to LoadSettings"));
@@ -247,6 +253,10 @@ void frmMain::MDIForm_Load()
         showMaximized();
     }
     WriteTrace(QStringLiteral("Setting Storylist Update Interval"));
+    if (auto *list = qobject_cast<newscore::uStoryList *>(StoryList)) {
+        list->setAutoUpdateInterval(float(program.ProgramSettings->StoryListUpdateInterval));
+        list->setAutoUpdate(true);
+    }
     WriteTrace(QStringLiteral("Setting Cart Browser Update Interval"));
     const bool databaseOpen = program.NewsDB->DatabaseInfo() != nullptr;
     if (databaseOpen) {
@@ -331,23 +341,25 @@ void frmMain::PersonalEditAreaCheck()
     const int answer = services::msgBox(text, services::vbQuestion | services::vbYesNoCancel);
     if (answer == services::vbCancel)
         return;
+    // The outcome and, when the person may not edit those carts yet, what to
+    // do about it: one notice, not one box after another.
+    QString notice;
     if (answer == services::vbYes) {
         user.CartRights().setPersonalArea(NewFirst, NewLast);
         programObjects().Directory->SaveUser(user);
-        services::msgBox(QStringLiteral("Your Personal Edit Area is now set to ") + n.arg(NewFirst) + QStringLiteral(" to ") +
-                             n.arg(NewLast) + LF + LF +
-                             QStringLiteral("If you need to change it, use the 'Customise Orvella News' option on the Tools menu.") +
-                             LF + LF + QStringLiteral("You should check that this does not conflict with any other Orvella News Users."),
-                         services::vbInformation);
+        notice = QStringLiteral("Your Personal Edit Area is now set to ") + n.arg(NewFirst) + QStringLiteral(" to ") +
+                 n.arg(NewLast) + LF + LF +
+                 QStringLiteral("If you need to change it, use the 'Customise Orvella News' option on the Tools menu.") +
+                 LF + LF + QStringLiteral("You should check that this does not conflict with any other Orvella News Users.");
     } else {
-        services::msgBox(QStringLiteral("Your Cart ranges have not been adjusted - you can alter these manually by clicking "
-                                        "'Tools' then 'Customise Orvella News'"),
-                         services::vbInformation);
+        notice = QStringLiteral("Your Cart ranges have not been adjusted - you can alter these manually by clicking "
+                                "'Tools' then 'Customise Orvella News'");
     }
     if (!AudioManipulation_FN::CanEditCart(n.arg(NewFirst), false))
-        services::msgBox(QStringLiteral("You should now contact your System Administrator as you need to be given Security "
-                                        "Rights to be able to edit carts inside your range"),
-                         services::vbInformation);
+        notice += LF + LF +
+                  QStringLiteral("You should now contact your System Administrator as you need to be given Security "
+                                 "Rights to be able to edit carts inside your range");
+    services::msgBox(notice, services::vbInformation);
     if (!preferences.SetValue(QStringLiteral("AlreadyRun"), 1.1, 0))
         WriteTrace(QStringLiteral("AlreadyRun not stored - ") + preferences.LastError());
 }

@@ -13,6 +13,7 @@
 #include "directory/Applications.h"
 #include "directory/Directory.h"
 #include "directory/SystemAccount.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cSendTo.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -43,7 +44,16 @@ bool frmMain::LoginUser(int32_t AutoLogin, const std::shared_ptr<directory::Dire
     }
     if (directory.IsLoggedIn())
         return true;
-    if (directory.Users().isEmpty())
+    // The all-rights first administrator is offered only when the directory
+    // answered that it holds nobody; a directory that cannot be read says so
+    // and lets nobody in.
+    const bool noUsers = directory.Users().isEmpty();
+    if (!directory.LastError().isEmpty()) {
+        services::msgBox(QStringLiteral("The directory of users could not be read: ") + directory.LastError(),
+                         services::vbCritical, kLoginTitle);
+        return false;
+    }
+    if (noUsers)
         return createFirstAdministrator();
     if (AutoLogin && proposed.isEmpty()) {
         const QString account = directory::SystemAccount::Current();
@@ -195,6 +205,11 @@ bool frmMain::LoadSettings()
     if (!settings || !programObjects().DuzoRazAudio)
         return false;
     pnlClock->setVisible(settings->ShowStoryListClock);
+    // The panes take the clock's room, or give it back, at once.
+    picPanes_Resize();
+    // A changed refresh interval applies from the next poll on.
+    if (auto *list = qobject_cast<newscore::uStoryList *>(StoryList))
+        list->setAutoUpdateInterval(float(settings->StoryListUpdateInterval));
     const auto &db = newsProgram().NewsDB;
     if (!db) {
         hovTweet->hide();

@@ -116,8 +116,9 @@ bool frmMain::ProcessNewAudioTasks(const QString &HDReference, const QString &Ta
 
             const QString cartFile = audio->AudioFileOf(HDReference);
             const QFileInfo file(cartFile);
-            const QString copyFile =
-                cartFile.isEmpty() ? QString() : qlGeneral::GetTempFile(file.absolutePath(), file.suffix());
+            // The copy is made in the person's temporary folder: in the store
+            // folder lie only the store's own temporaries.
+            const QString copyFile = cartFile.isEmpty() ? QString() : qlGeneral::GetTempFile(QString(), file.suffix());
             if (copyFile.isEmpty())
                 return exitWith(QStringLiteral("No copy of the Audio File could be made"));
             std::shared_ptr<audiofile::AudioFormat> format;
@@ -135,6 +136,8 @@ bool frmMain::ProcessNewAudioTasks(const QString &HDReference, const QString &Ta
                 qlGeneral::ErrorMessage(QStringLiteral("deleting the old Audio File"), replaced, false);
                 return exitWith(QStringLiteral("Replacing the Audio File failed"));
             }
+            // The entry describes the processed file, with the cart's details.
+            audio->CartFileReplaced(HDReference);
             float extro = -1;
             if (processing.autoExtroThreshold > 0) {
                 bool cancelled = false;

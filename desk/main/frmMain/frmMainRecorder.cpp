@@ -177,6 +177,7 @@ void frmMain::hovRecord_Click()
     if (cart.isEmpty())
         return;
     hovRecord->setEnabled(false);
+    bool recording = false;
     QString title = QStringLiteral("Recording by ") + (mclsCurrentUser ? personName(*mclsCurrentUser) : QString());
     int16_t category = 100;
     if (mclsCurrentUser)
@@ -189,7 +190,8 @@ void frmMain::hovRecord_Click()
         float maxLength = 0;
         bool skipLevelTrigger = false;
         QString recordingTitle = title;
-        if (AudioPlayer_FN::QuickRecord(cart, recordingTitle, maxLength, skipLevelTrigger)) {
+        recording = AudioPlayer_FN::QuickRecord(cart, recordingTitle, maxLength, skipLevelTrigger);
+        if (recording) {
             txtHDTitle->setText(title);
             if (audiostore::Recorder *started = recorder())
                 if (const auto item = started->CurrentItem()) {
@@ -198,6 +200,9 @@ void frmMain::hovRecord_Click()
                 }
         }
     }
+    // The cart taken for a recording that did not start is free again.
+    if (!recording && programObjects().DuzoRazAudio)
+        programObjects().DuzoRazAudio->ReleaseCart(cart);
     hovRecord->setEnabled(true);
 }
 

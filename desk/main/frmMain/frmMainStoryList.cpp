@@ -1,15 +1,14 @@
 // The story list's requests. The list never opens, copies, deletes, prints,
 // sends or plays anything itself: it raises a request and the main window
-// does the work through the item-window dispatcher, the news database and
-// the audio store. Work whose part has not landed (the audio editor pool,
-// printing, sending, the players, the story ticker)
-// follows the program's not-available rule.
+// does the work through the item-window dispatcher, the audio editor pool,
+// the send window, the players, the news database and the audio store.
 #include "frmMain.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "dispatch/ItemWindows.h"
 #include "forms/Forms.h"
 #include "dispatch/CartBrowsing.h"
+#include "editors/AudioEditor_FN.h"
 #include "interfaces/IfrmStory.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
@@ -17,7 +16,6 @@
 #include "carts/AudioManipulation_FN.h"
 #include "carts/CartCopy.h"
 
-#include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 
 #include "audiobrowser/uAudioBrowser.h"
@@ -167,7 +165,7 @@ void frmMain::StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &News
     if (Desk4_FN::ImportFileAsNewAudio(cart, NewsItem->Category(), QString(), duZip.get()))
         // The imported cart opens in the built-in editor pool, whatever the
         // person's choice of editor.
-        ql::ShowNotAvailable(QStringLiteral("The audio editor"));
+        AudioEditor_FN::EditHDItem(nullptr, cart, 0);
 }
 
 // A story or bulletin from the list opens in its own window; what an audio
@@ -318,7 +316,7 @@ void frmMain::StoryList_SendItem(std::shared_ptr<newscore::iNewsItem> &NewsItem,
                                  std::shared_ptr<newscore::cSendTo> &SendTo)
 {
     if (kindOf(NewsItem) == newscore::nitAudio && SendTo)
-        ql::ShowNotAvailable(QStringLiteral("Sending audio"));
+        PromptToSendCart(as<newscore::cNewsAudio>(NewsItem)->HDReference(), SendTo);
 }
 
 void frmMain::StoryList_JumpToHDRef(QString HDRef)
@@ -332,9 +330,7 @@ void frmMain::StoryList_JumpToHDRef(QString HDRef)
 
 void frmMain::StoryList_PlayHDRef(QString HDRef)
 {
-    const auto &store = programObjects().DuzoRazAudio;
-    if (store && store->GetHDItem(HDRef, audiostore::kLoadForReading))
-        ql::ShowNotAvailable(QStringLiteral("Playing carts"));
+    PlayCart(HDRef);
 }
 
 void frmMain::StoryList_CanAlterStory(int32_t StoryReference, bool &Allowed)

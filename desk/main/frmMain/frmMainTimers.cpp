@@ -9,6 +9,7 @@
 
 #include "dispatch/ItemWindows.h"
 #include "interfaces/IfrmBulletinDisplay.h"
+#include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
 #include "setup/cSettings.h"
@@ -16,6 +17,7 @@
 #include "trace/Trace.h"
 #include "vb/OleColour.h"
 
+#include "audiostore/DuzoRazAudio.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -76,6 +78,9 @@ void frmMain::tmrClock_Timer()
 
 void frmMain::tmrHousekeeping_Timer()
 {
+    // The carts this workstation was given stay its own while it runs.
+    if (const auto &store = programObjects().DuzoRazAudio)
+        store->KeepClaims();
     const auto &db = newsProgram().NewsDB;
     if (!db || !db->Settings())
         return;

@@ -17,6 +17,9 @@
 
 #include "directory/Applications.h"
 #include "directory/Directory.h"
+#include "directory/uContactsList.h"
+#include "directory/uWebSitesList.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Interaction.h"
 
@@ -87,8 +90,14 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
     services::interaction().setMousePointer(services::vbHourglass);
     CurrentWindow = nullptr;
     bUnloading = true;
-    StoryTicker->setHTML(QString());
+    // The panes let go of the directory, the news database and the audio
+    // store before those close.
+    ctlContactsList->setDirectory(nullptr);
+    ctlWebSitesList->setDirectory(nullptr);
+    if (auto *list = qobject_cast<newscore::uStoryList *>(StoryList))
+        list->setNewsDatabase(nullptr);
     CartBrowser_Disconnect();
+    StoryTicker->setHTML(QString());
     if (const auto &directory = programObjects().Directory) {
         directory->LogoutUser();
         directory->EventLog().LogProgramEnd(directory::kNewsApplication, product);

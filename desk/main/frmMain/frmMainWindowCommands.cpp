@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -91,8 +92,9 @@ void frmMain::connectWindowCommands()
                 showWindow(*form, entry.how);
                 // A report window asks which report to run once it shows.
                 if (auto *report = dynamic_cast<IfrmAudioReport *>(form)) {
+                    const QPointer<QWidget> alive(&form->window());
                     QCoreApplication::processEvents();
-                    if (report->BrowserReady())
+                    if (alive && report->BrowserReady())
                         report->BrowserRun();
                 }
             }

@@ -94,4 +94,26 @@ QHash<QString, QPixmap> SplashStepPictures()
     return pictures;
 }
 
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        QPixmap picture(size, size);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kLogoBlue);
+        p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+        const qreal ring = size * 0.14;
+        p.setPen(QPen(Qt::white, ring));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = size * 0.2 + ring / 2;
+        p.drawEllipse(QRectF(inset, inset, size - 2 * inset, size - 2 * inset));
+        p.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
 } // namespace desk

@@ -3,8 +3,10 @@
 // picture files: the logo, and for each start-up step an inactive and an
 // active icon under the keys "local"/"localon", "playout"/"playouton",
 // "security"/"securityon", "validate"/"validateon" and
-// "opendatabase"/"opendatabaseon".
+// "opendatabase"/"opendatabaseon"; and the program's own icon, which every
+// window without one of its own shows in its title bar.
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -16,5 +18,8 @@ QPixmap SplashLogo();
 
 // Every step picture by key, 32 pixels square.
 QHash<QString, QPixmap> SplashStepPictures();
+
+// The program's icon: the logo's "O" in its blue, at 16 to 64 pixels.
+QIcon ProgramIcon();
 
 } // namespace desk

@@ -253,6 +253,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
     // utilities' temporary attribute: the store then leaves them alone.
     run.DuzoRazAudio->setFileMarker({qlGeneral::SetTemporaryFileAttribute, qlGeneral::ClearTemporaryFileAttribute,
                                      qlGeneral::HasTemporaryFileAttribute});
+    // The store's repairs and what its database said go to the trace.
+    run.DuzoRazAudio->setTraceWriter([](const QString &line) { WriteTrace(line, qlGeneral::kTraceStepLevel); });
     splashAction(QStringLiteral("Finished Initialising Tool"));
     g_splash = nullptr;
     WriteTrace(QStringLiteral("Finished OK"), qlGeneral::kTraceStepLevel, qlGeneral::tiOutdent);

@@ -4,6 +4,7 @@
 
 #include "forms/WindowCatalogue.h"
 #include "frmMain/frmMain.h"
+#include "splash/SplashPictures.h"
 
 #include "widgets/windows/MainWindowServices.h"
 #include "widgets/windows/WindowInteraction.h"
@@ -28,6 +29,8 @@ int RunMainProgram(const QStringList &arguments)
     setCommandLine(CommandLine(arguments));
     services::setApplicationTitle(QStringLiteral("Orvella News"));
     services::installInteraction(std::make_shared<ql::WindowInteraction>());
+    // Every window without an icon of its own shows the program's.
+    QApplication::setWindowIcon(ProgramIcon());
     RegisterDeskWindows();
     frmMain window;
     // The window outlives the services, which only borrow it.

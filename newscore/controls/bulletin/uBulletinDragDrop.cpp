@@ -26,6 +26,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -194,8 +195,11 @@ void uBulletin::startRowDrag()
     }
     auto *drag = new QDrag(lvwItems); // Qt lets it go once the drag is over
     drag->setMimeData(data);
+    // The drag runs its own loop, in which the control may be closed.
+    const QPointer<uBulletin> alive(this);
     const Qt::DropAction done = drag->exec(dropActionsOf(allowed), Qt::CopyAction);
-    guarded("lvwItems_OLECompleteDrag", [&] { lvwItems_OLECompleteDrag(dropEffectOf(done)); });
+    if (alive)
+        guarded("lvwItems_OLECompleteDrag", [&] { lvwItems_OLECompleteDrag(dropEffectOf(done)); });
 }
 
 // --- Drag source ---
@@ -474,7 +478,7 @@ int32_t uBulletin::dropCart(const QString &cart, DropScope &scope)
                                    .value_or(0));
         }
         audio->setTitle(item->Title());
-        audio->setAudioDuration(item->Extro());
+        audio->setAudioDuration(item->TimedLength());
         if (!mclsDatabase->SaveAudio(audio, false)) {
             scope.trace->exit(QStringLiteral("Failed to SaveAudio"));
             return deNone;

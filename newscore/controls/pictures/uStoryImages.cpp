@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -215,8 +216,12 @@ bool uStoryImages::AddImage(const QString &Filepath)
                           qlGeneral::kTraceStepLevel, qlGeneral::tiIndent);
     QString description;
     try {
-        // Pending clicks and paints are handled before anything changes.
+        // Pending clicks and paints are handled before anything changes; the
+        // strip's window may be closed by them.
+        const QPointer<uStoryImages> alive(this);
         QCoreApplication::processEvents();
+        if (!alive)
+            return false;
         // A strip sized while hidden gets its resize event only when shown;
         // the cells take their width from the layout of the size it has now.
         if (testAttribute(Qt::WA_PendingResizeEvent))

@@ -116,6 +116,7 @@ uStoryList::~uStoryList()
     timerUpdateList->stop();
     bCancelLoad = true;
     unbindEvents();
+    QObject::disconnect(m_userLink);
     mclsDatabase = nullptr;
 }
 
@@ -150,6 +151,7 @@ void uStoryList::buildChildren()
 
     treeCategories = new QTreeWidget(this);
     treeCategories->setObjectName(QStringLiteral("treeCategories"));
+    treeCategories->setAccessibleName(QStringLiteral("Categories"));
     treeCategories->setHeaderHidden(true);
     treeCategories->setIconSize(QSize(16, 16));
     treeCategories->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -409,12 +411,17 @@ void uStoryList::setNewsDatabase(cNewsDB *database)
     const std::shared_ptr<directory::DirectoryUser> user = database->CurrentUser();
     m_menus->mnuReadSep->setVisible(user != nullptr);
     if (!user) {
+        // A database without a logged-on user keeps the list's earlier user,
+        // whose preference changes still reach the list.
         UpdateCategories();
         return;
     }
-    mclsCurrentUser = user;
-    m_connections << connect(user.get(), &directory::DirectoryUser::PreferencesChanged, this,
+    if (user != mclsCurrentUser || !m_userLink) {
+        QObject::disconnect(m_userLink);
+        mclsCurrentUser = user;
+        m_userLink = connect(user.get(), &directory::DirectoryUser::PreferencesChanged, this,
                              &uStoryList::mclsCurrentUser_PreferencesChanged);
+    }
     // The user's settings at once: date ranges, preview, tree, the top of
     // the story tree, and the fill.
     mclsCurrentUser_PreferencesChanged(kNewsPreferences, QString());

@@ -338,7 +338,10 @@ private:
     cNewsDB *mclsDatabase = nullptr;
     QPointer<QObject> m_databaseObject;
     std::shared_ptr<directory::DirectoryUser> mclsCurrentUser;
+    // The bound database's events; the user's are kept apart, since the user
+    // stays across a rebind to a database that has none.
     QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_userLink;
     enNewsItemType m_selectedCategoryType = nitUnknown;
     int32_t m_selectedCategory = 0;
     int32_t m_selectedReference = 0;

@@ -23,6 +23,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -137,7 +138,11 @@ void uStoryList::StartItemDrag()
     }
     auto *drag = new QDrag(grdItems); // Qt lets it go once the drag is over
     drag->setMimeData(data);
+    // The drag runs its own loop, in which the list may be closed.
+    const QPointer<uStoryList> alive(this);
     const Qt::DropAction done = drag->exec(dropActionsOf(allowed), Qt::CopyAction);
+    if (!alive)
+        return;
     grdItems_OLECompleteDrag(dropEffectOf(done));
 }
 

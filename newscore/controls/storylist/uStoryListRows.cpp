@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTreeWidget>
@@ -222,8 +223,10 @@ void uStoryList::grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &posi
     m_dragPress = {};
     if (!m_dragInProgress && m_selectedReference > 0) {
         m_dragInProgress = true;
+        const QPointer<uStoryList> alive(this);
         StartItemDrag();
-        m_dragInProgress = false;
+        if (alive)
+            m_dragInProgress = false;
     }
 }
 

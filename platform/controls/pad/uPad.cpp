@@ -2,6 +2,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
 #include "audiostore/Players.h"
 
 #include "copy/cCopyAudioFileNCT.h"
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -242,6 +244,15 @@ bool uPad::AddHDReference(int &position, const QString &cart, bool refresh)
     position = at + 1;
     changed(refresh);
     return true;
+}
+
+void uPad::AddHDItems(const audiostore::HDItemList &items)
+{
+    for (int i = 1; i <= items.Count(); ++i)
+        if (const std::shared_ptr<audiostore::HDItem> item = items.Item(i))
+            AddEntry(item->HDReference(), false);
+    EndUpdate();
+    Refresh();
 }
 
 bool uPad::AddEntry(const QString &entry, bool refresh)
@@ -493,17 +504,23 @@ bool uPad::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint at = mouse->position().toPoint();
         const int row = m_table->rowAt(at.y());
+        // The host may pop a menu up and close its window meanwhile: the
+        // event then goes no further.
+        const QPointer<uPad> alive(this);
         if (row >= 0)
             emit HDItemMouseUp(row + 1, mouseButtonOf(mouse->button()), shiftOf(mouse->modifiers()), float(at.x()),
                                float(at.y()));
-        return false;
+        return !alive;
     }
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int row = m_table->rowAt(mouse->position().toPoint().y());
+        const QPointer<uPad> alive(this);
         if (row >= 0) {
             bool cancel = false;
             emit HDItemActivate(row + 1, cancel);
+            if (!alive)
+                return true;
             if (!cancel && m_showPlay)
                 PlayItem(row + 1);
         }
@@ -517,8 +534,9 @@ bool uPad::eventFilter(QObject *watched, QEvent *event)
 void uPad::browse()
 {
     QString cart;
+    const QPointer<uPad> alive(this);
     emit BrowseForCart(cart);
-    if (cart.trimmed().isEmpty())
+    if (!alive || cart.trimmed().isEmpty())
         return;
     const int current = m_table->currentRow();
     int position = current < 0 ? ItemCount() + 1 : current + 1;

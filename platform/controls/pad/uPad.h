@@ -32,6 +32,7 @@ class AudioFormat;
 namespace audiostore {
 class DuzoRazAudio;
 class HDItem;
+class HDItemList;
 class Players;
 } // namespace audiostore
 
@@ -106,6 +107,9 @@ public:
     // Reads every cart afresh from the store (titles and lengths) and
     // redraws.
     void Refresh();
+    // Appends the carts of the list in its order, then draws and reads the
+    // pad afresh once: how a window hands the pad a batch of carts.
+    void AddHDItems(const audiostore::HDItemList &items);
 
     // The slots as a list file: UTF-8 text, one entry a line (a cart number
     // or "<PAUSE>"; an empty slot is left out), written as a new file put in

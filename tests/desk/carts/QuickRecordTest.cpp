@@ -399,6 +399,10 @@ TEST_F(QuickRecordTest, AWholeRecordingIsStoredWithItsPeakFileAndHistory)
 
     const auto item = m_store->GetHDItem(into);
     EXPECT_NEAR(item->Length(), 3.0, 0.01);
+    // Its length is its extro, which times it in the news database, and
+    // what its file holds.
+    EXPECT_NEAR(item->Extro(), 3.0, 0.01);
+    EXPECT_NEAR(item->AudioFileLength(), 3.0, 0.01);
     EXPECT_EQ(item->Title(), QStringLiteral("New Audio Recorded ") +
                                  ql::dateUtility().FormatDateTime(ql::dateTimeToLocalOle(started)));
     EXPECT_EQ(item->BackColour(), int32_t(0x8000000F));

@@ -2,29 +2,36 @@
 // Small item windows for the dispatcher's tests, implementing the windows'
 // interfaces and registered in the window catalogue under the real kinds:
 // a story window whose loading flag the test sets, a bulletin editor that
-// can be made to fail, a contact window and a web-site window without a
-// browser. Each shows a line saying what it holds, for the screenshots.
+// can be made to fail, a contact window, a web-site window without a
+// browser, a cart browser window that answers as the test says and a pad
+// window. Each shows a line saying what it holds, for the screenshots.
 #include "dispatch/Desk4_FN.h"
 #include "forms/Form.h"
+#include "forms/Forms.h"
 #include "forms/WindowCatalogue.h"
 #include "interfaces/IfrmAudio.h"
+#include "interfaces/IfrmAudioBrowser.h"
 #include "interfaces/IfrmBulletinEditor.h"
 #include "interfaces/IfrmContact.h"
+#include "interfaces/IfrmPad.h"
 #include "interfaces/IfrmStory.h"
 #include "interfaces/IfrmWebBrowser.h"
 #include "interfaces/WindowKinds.h"
+#include "run/ProgramObjects.h"
 
 #include "directory/DirectoryUser.h"
 #include "directory/Website.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
+#include "pad/uPad.h"
 
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <stdexcept>
 
 namespace kelvanetest {
@@ -164,6 +171,52 @@ public:
         say(QStringLiteral("Audio - ") + shown->Title(), shown->Title());
     }
     std::shared_ptr<newscore::cNewsAudio> audio;
+};
+
+// The cart browser window: it answers with the cart the test sets ("" is a
+// cancel) and stays visible while `visibleWhile` says so, so a test can act
+// while a window waits for it; it counts how often it was shown.
+class TestCartBrowser : public TestWindowBase, public desk::IfrmAudioBrowser {
+public:
+    TestCartBrowser()
+        : TestWindowBase(desk::WindowKinds::frmAudioBrowser)
+    {
+    }
+    void Show() override { ++shown; }
+    void ShowModal() override { ++shown; }
+    bool Visible() const override { return visibleWhile && visibleWhile(); }
+    bool Cancelled() const override { return answer.isEmpty(); }
+    QString HDReference() const override { return answer; }
+    void setHDReference(const QString &) override {}
+    int DisplayMode() const override { return 2; }
+    void setDisplayMode(int) override {}
+    void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &) override {}
+
+    // The browser window loaded at start-up, or null.
+    static TestCartBrowser *loaded()
+    {
+        for (desk::Form *form : desk::Forms::All())
+            if (auto *browser = dynamic_cast<TestCartBrowser *>(form))
+                return browser;
+        return nullptr;
+    }
+
+    QString answer;
+    std::function<bool()> visibleWhile;
+    int shown = 0;
+};
+
+// The pad window around a real pad over the run's audio store.
+class TestPadWindow : public TestWindowBase, public desk::IfrmPad {
+public:
+    TestPadWindow()
+        : TestWindowBase(desk::WindowKinds::frmPad)
+        , pad(new controls::uPad(this))
+    {
+        pad->setDuzoRazAudio(desk::programObjects().DuzoRazAudio);
+        layout()->addWidget(pad);
+    }
+    controls::uPad *pad;
 };
 
 // Registers the test windows under their kinds; the destructor empties the

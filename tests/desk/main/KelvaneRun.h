@@ -120,13 +120,12 @@ public:
     }
 
     // A first start answered as a person would: the setup wizard (see
-    // start), the administrator, Yes to creating the database, the station
-    // name, Yes to the edit area.
+    // start, which names the station), the administrator, Yes to creating
+    // the database, Yes to the edit area.
     bool firstRun(QStringList switches = {})
     {
         answerer().answer(QStringList{kAdmin, kPassword});
         answerer().answer(int(services::vbYes));
-        answerer().answer(QStringLiteral("Test FM"));
         answerer().answer(int(services::vbYes));
         return start(switches);
     }

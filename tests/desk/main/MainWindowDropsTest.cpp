@@ -207,7 +207,7 @@ TEST_F(MainWindowDrops, DroppedFilesBecomeCartsOrGoToTheImportWizardAsWholeNames
 {
     desk::windowCatalogue().Register(desk::WindowKinds::frmImportAudio,
                                      [](QWidget *) -> desk::Form * { return new RecordingImportWizard; });
-    const QString next = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString next = AudioManipulation_FN::FindNextFreePersonalCart();
     ASSERT_FALSE(next.isEmpty());
 
     // A ".wav" with a ".txt": no effect while dragged, a warning when
@@ -242,7 +242,7 @@ TEST_F(MainWindowDrops, DroppedFilesBecomeCartsOrGoToTheImportWizardAsWholeNames
 
     // Three files, one holding "|", reach the wizard as three names in their
     // order, with the next free cart as its first cart.
-    const QString after = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString after = AudioManipulation_FN::FindNextFreePersonalCart();
     const QStringList three = {file(QStringLiteral("a.WAV")), file(QStringLiteral("news | sport.mp3")),
                                file(QStringLiteral("c.ogg"))};
     const auto many = filesData(three);

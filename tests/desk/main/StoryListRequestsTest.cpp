@@ -1,19 +1,26 @@
 // The story list's requests reaching a running main window: which window
-// or notice each request gives for each item type, the delete question and
-// a delete the news database refuses, stories and audio items copied, a
-// story that may not be altered while it is open, and the ticker refreshed
-// only for new stories. The list is a real story list control connected to
-// the main window; the item windows are the test windows of
-// DispatchTestWindows.h plus an audio item window.
+// each request gives for each item type (the item window, the built-in
+// editor, the send window, the players), the delete question and a delete
+// the news database refuses, stories and audio items copied, an imported
+// file opened in the editor, a story that may not be altered while it is
+// open, and the ticker refreshed only for new stories. The list is a real
+// story list control connected to the main window; the item windows are the
+// test windows of DispatchTestWindows.h plus an audio item window, the test
+// editor of TestVelourEdit.h and a cart browser window that answers at once.
+#include "../players/TestPlayers.h"
 #include "DispatchTestWindows.h"
 #include "KelvaneRun.h"
+#include "TestVelourEdit.h"
 
 #include "AudioFixtures.h"
 
 #include "carts/AudioManipulation_FN.h"
 #include "dispatch/Desk4_FN.h"
+#include "editors/AudioEditor_FN.h"
 #include "frmMain/HTMLPrinter.h"
 #include "interfaces/IfrmAudio.h"
+#include "players/AudioPlayer_FN.h"
+#include "sendto/frmSendItem.h"
 #include "scroller/uHTMLScroller.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -53,20 +60,30 @@ class StoryListRequests : public KelvaneRunTest {
 protected:
     void SetUp() override
     {
+        // The start-up loads the cart browser window and the editor pool.
+        auto &catalogue = desk::windowCatalogue();
+        catalogue.Register(desk::WindowKinds::frmAudioBrowser,
+                           [](QWidget *) -> desk::Form * { return new TestCartBrowser; });
+        catalogue.Register(desk::WindowKinds::frmVelourEdit, [](QWidget *) -> desk::Form * { return new TestVelourEdit; });
+        AudioPlayer_FN::setPlayersMaker([this] { return players; });
         KelvaneRunTest::SetUp();
         if (HasFatalFailure())
             return;
-        desk::windowCatalogue().Register(desk::WindowKinds::frmAudio,
-                                         [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
+        catalogue.Register(desk::WindowKinds::frmAudio, [](QWidget *) -> desk::Form * { return new TestAudioWindow; });
         list = std::make_unique<newscore::uStoryList>();
         run.window->ConnectStoryList(list.get());
         if (!run.window->StoryTickerDisplayed())
             run.window->cmdTickerCaption_Click();
+        sendTo->setItemType(nitAudio);
+        sendTo->setDescription(QStringLiteral("Web desk"));
+        if (TestCartBrowser *browser = TestCartBrowser::loaded())
+            browser->answer = QStringLiteral("9300"); // in the user's personal edit area
     }
     void TearDown() override
     {
         list.reset();
         KelvaneRunTest::TearDown();
+        AudioPlayer_FN::setPlayersMaker({});
     }
 
     newscore::cNewsDB &db() { return *desk::newsProgram().NewsDB; }
@@ -88,7 +105,6 @@ protected:
     }
     void raise(Request request, std::shared_ptr<newscore::iNewsItem> &item)
     {
-        auto sendTo = std::make_shared<newscore::cSendTo>();
         switch (request) {
         case Request::New: emit list->NewItem(item); break;
         case Request::Open: emit list->OpenItem(item); break;
@@ -99,6 +115,25 @@ protected:
         case Request::AddExisting: emit list->AddExistingItem(item); break;
         case Request::ImportNew: emit list->ImportNewItem(item); break;
         }
+    }
+    // The built-in editor window showing the cart (in its stored form), or null.
+    desk::Form *editorShowing(const QString &cart)
+    {
+        for (int slot = 1; slot <= desk::AudioEditor_FN::kEditorSlots; ++slot) {
+            const auto *editor = dynamic_cast<TestVelourEdit *>(desk::AudioEditor_FN::EditorSlot(slot).Editor);
+            if (editor && editor->isVisible() && store().NormaliseCart(editor->cart) == cart)
+                return desk::AudioEditor_FN::EditorSlot(slot).Editor;
+        }
+        return nullptr;
+    }
+    // The send windows shown for the test's location.
+    QList<desk::frmSendItem *> sendWindows() const
+    {
+        QList<desk::frmSendItem *> shown;
+        for (auto *window : run.window->findChildren<desk::frmSendItem *>())
+            if (window->isVisible() && window->SendTo() == sendTo)
+                shown << window;
+        return shown;
     }
     // The window of the main program showing exactly this item, or null.
     desk::Form *windowShowing(const std::shared_ptr<newscore::iNewsItem> &item)
@@ -151,6 +186,8 @@ protected:
 
     TestWindowCatalogue catalogue;
     std::unique_ptr<newscore::uStoryList> list;
+    std::shared_ptr<playerstest::TestPlayers> players = std::make_shared<playerstest::TestPlayers>(2);
+    std::shared_ptr<newscore::cSendTo> sendTo = std::make_shared<newscore::cSendTo>();
 
 private:
     int m_mark = 0;
@@ -158,16 +195,19 @@ private:
 
 // --- What each request does, by item type ---
 
-enum class Shows { Nothing, ItsWindow, Notice, Message }; // Message: `notice` is the whole text
-enum class Cart { None, Items, NextFree }; // the cart the audio editor was asked for
+// ItsWindow: an item window of the program showing the item; Editor: the
+// built-in editor showing the cart; SendWindow: the send window for the
+// cart and the location; Message: `message` is the one box shown.
+enum class Shows { Nothing, ItsWindow, Editor, SendWindow, Message };
+enum class Cart { None, Items, NextFree, Chosen }; // the cart the request acts on
 
 struct RequestCase {
     const char *name;
     Request request;
     enNewsItemType type;
     Shows shows;
-    const char *notice; // the not-available notice's subject
-    Cart editorCart;
+    const char *message;
+    Cart cart;
     bool ticker; // the story ticker is refreshed afterwards
 };
 
@@ -179,7 +219,7 @@ TEST_P(RequestTable, EachRequestMakesItsDispatcherCall)
 {
     const RequestCase &c = GetParam();
     auto item = newItem(c.type, QStringLiteral("Harbour fire"));
-    const QString nextFree = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString nextFree = AudioManipulation_FN::FindNextFreePersonalCart();
     ASSERT_FALSE(nextFree.isEmpty());
     const int loaded = desk::Forms::Count();
     markTrace();
@@ -191,21 +231,30 @@ TEST_P(RequestTable, EachRequestMakesItsDispatcherCall)
     desk::resetPrinterSeams();
 
     const QString trace = traceSinceMark();
-    const QStringList expectedPrompts =
-        c.shows == Shows::Notice    ? QStringList{QString::fromLatin1(c.notice) + " is not available in this version yet."}
-        : c.shows == Shows::Message ? QStringList{QString::fromLatin1(c.notice)}
-                                    : QStringList{};
-    EXPECT_EQ(prompts(), expectedPrompts);
+    EXPECT_EQ(prompts(), c.shows == Shows::Message ? QStringList{QString::fromLatin1(c.message)} : QStringList{});
     desk::Form *window = windowShowing(item);
     EXPECT_EQ(window != nullptr, c.shows == Shows::ItsWindow);
+    // The editors are loaded at start-up, and the send window is no form.
     EXPECT_EQ(desk::Forms::Count(), loaded + (c.shows == Shows::ItsWindow ? 1 : 0));
-    if (c.editorCart == Cart::None)
+    const auto audio = std::dynamic_pointer_cast<newscore::cNewsAudio>(item);
+    const QString asked = c.cart == Cart::Items    ? audio->HDReference()
+                          : c.cart == Cart::Chosen ? QStringLiteral("9300")
+                                                   : nextFree;
+    const QString cart = store().NormaliseCart(asked);
+    EXPECT_EQ(editorShowing(cart) != nullptr, c.shows == Shows::Editor) << cart.toStdString();
+    if (c.shows == Shows::Editor)
+        EXPECT_TRUE(trace.contains("Audio HD Reference " + asked)) << trace.toStdString();
+    else
         EXPECT_FALSE(trace.contains("Start Desk4_FN:OpenAudioEditor"));
-    else {
-        const QString cart = c.editorCart == Cart::Items ? std::dynamic_pointer_cast<newscore::cNewsAudio>(item)->HDReference()
-                                                         : nextFree;
-        EXPECT_TRUE(trace.contains("Audio HD Reference " + cart)) << trace.toStdString();
+    const QList<desk::frmSendItem *> sending = sendWindows();
+    ASSERT_EQ(sending.size(), c.shows == Shows::SendWindow ? 1 : 0);
+    if (c.shows == Shows::SendWindow) {
+        const auto *sent = dynamic_cast<const newscore::cNewsAudio *>(sending.first()->Item());
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(store().NormaliseCart(sent->HDReference()), cart);
     }
+    if (c.cart == Cart::Chosen)
+        EXPECT_EQ(store().NormaliseCart(audio->HDReference()), cart);
     EXPECT_EQ(tickerRefreshed(), c.ticker);
     if (c.request == Request::Copy)
         EXPECT_EQ(item->Title(), "Copy of Harbour fire");
@@ -215,10 +264,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RequestTable,
     ::testing::Values(
         RequestCase{"NewStory", Request::New, nitStory, Shows::ItsWindow, "", Cart::None, true},
-        RequestCase{"NewAudio", Request::New, nitAudio, Shows::Notice, "The audio editor", Cart::NextFree, true},
+        RequestCase{"NewAudio", Request::New, nitAudio, Shows::Editor, "", Cart::NextFree, true},
         RequestCase{"NewBulletin", Request::New, nitBulletin, Shows::ItsWindow, "", Cart::None, true},
         RequestCase{"OpenStory", Request::Open, nitStory, Shows::ItsWindow, "", Cart::None, true},
-        RequestCase{"OpenAudio", Request::Open, nitAudio, Shows::Notice, "The audio editor", Cart::Items, true},
+        RequestCase{"OpenAudio", Request::Open, nitAudio, Shows::Editor, "", Cart::Items, true},
         RequestCase{"OpenBulletin", Request::Open, nitBulletin, Shows::ItsWindow, "", Cart::None, true},
         RequestCase{"EditStory", Request::Edit, nitStory, Shows::ItsWindow, "", Cart::None, false},
         RequestCase{"EditAudio", Request::Edit, nitAudio, Shows::ItsWindow, "", Cart::None, false},
@@ -228,16 +277,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "You do not have any printers installed on your computer", Cart::None, false},
         RequestCase{"PrintAudio", Request::Print, nitAudio, Shows::Nothing, "", Cart::None, false},
         RequestCase{"PrintBulletin", Request::Print, nitBulletin, Shows::Nothing, "", Cart::None, false},
-        RequestCase{"SendAudio", Request::Send, nitAudio, Shows::Notice, "Sending audio", Cart::None, false},
+        RequestCase{"SendAudio", Request::Send, nitAudio, Shows::SendWindow, "", Cart::Items, false},
         RequestCase{"SendStory", Request::Send, nitStory, Shows::Nothing, "", Cart::None, false},
-        RequestCase{"AddExistingAudio", Request::AddExisting, nitAudio, Shows::Notice, "The cart browser window",
-                    Cart::None, false},
+        RequestCase{"AddExistingAudio", Request::AddExisting, nitAudio, Shows::ItsWindow, "", Cart::Chosen, false},
         RequestCase{"AddExistingStory", Request::AddExisting, nitStory, Shows::Nothing, "", Cart::None, false},
         RequestCase{"ImportNewBulletin", Request::ImportNew, nitBulletin, Shows::Nothing, "", Cart::None, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StoryListRequests, AnEmptyRequestDoesNothing)
 {
+    const int loaded = desk::Forms::Count();
     staleTicker();
     for (Request request : {Request::New, Request::Open, Request::Edit, Request::Copy, Request::AddExisting}) {
         std::shared_ptr<newscore::iNewsItem> none;
@@ -246,7 +295,7 @@ TEST_F(StoryListRequests, AnEmptyRequestDoesNothing)
     std::shared_ptr<newscore::iNewsItem> none;
     emit list->DeleteItem(none);
     EXPECT_TRUE(prompts().isEmpty());
-    EXPECT_EQ(desk::Forms::Count(), 1);
+    EXPECT_EQ(desk::Forms::Count(), loaded);
     EXPECT_FALSE(tickerRefreshed());
 }
 
@@ -354,7 +403,7 @@ TEST_F(StoryListRequests, ACopiedStoryOpensUnsavedWithNewDatesAndTheDefaultDesti
 TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
 {
     const QString source = cartWithAudio(QStringLiteral("500"), QStringLiteral("Mayor interview"));
-    const QString target = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString target = AudioManipulation_FN::FindNextFreePersonalCart();
     auto audio = db().GetNewAudio();
     audio->setHDReference(source);
     audio->setTitle(QStringLiteral("Mayor interview"));
@@ -370,7 +419,8 @@ TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
     EXPECT_TRUE(holdsAudio);
     EXPECT_EQ(copied->Title(), "Mayor interview");
     EXPECT_TRUE(traceSinceMark().contains("Audio HD Reference " + target));
-    EXPECT_EQ(prompts(), QStringList{"The audio editor is not available in this version yet."});
+    EXPECT_TRUE(editorShowing(store().NormaliseCart(target)));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('\n').toStdString();
     // The retitled item itself is neither saved nor shown.
     EXPECT_EQ(item->Title(), "Copy of Mayor interview");
     EXPECT_EQ(item->Reference(), 0);
@@ -378,7 +428,7 @@ TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
     EXPECT_FALSE(windowShowing(item));
 
     // With nobody logged on there is no right to create carts.
-    const QString nextTarget = AudioManipulation_FN::GetNextFreePersonalCart();
+    const QString nextTarget = AudioManipulation_FN::FindNextFreePersonalCart();
     desk::programObjects().Directory->LogoutUser();
     run.answerer().clear();
     std::shared_ptr<newscore::iNewsItem> again = db().GetAudio(audio->Reference());
@@ -386,6 +436,40 @@ TEST_F(StoryListRequests, AnAudioItemIsCopiedIntoTheNextFreePersonalCart)
     EXPECT_EQ(prompts(), QStringList{"You have not been given the correct security permissions to create new carts"});
     store().GetHDItem(nextTarget, audiostore::kLoadForReading, &holdsAudio);
     EXPECT_FALSE(holdsAudio);
+}
+
+// --- Import and play ---
+
+TEST_F(StoryListRequests, AnImportedFileOpensItsCartInTheBuiltInEditorWhateverTheEditorPreference)
+{
+    run.window->CurrentUser()->Preferences().SetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), true);
+    const QString wav = run.root() + QStringLiteral("/interview.wav");
+    ASSERT_TRUE(audiotest::writeWav(wav, {22050, 1, 22050}));
+    const QString cart = store().NormaliseCart(AudioManipulation_FN::GetNextFreePersonalCart());
+    auto item = newItem(nitAudio, QStringLiteral("Harbour fire"));
+
+    // Cancelled at the file chooser: nothing is imported and no editor opens.
+    emit list->ImportNewItem(item);
+    EXPECT_FALSE(editorShowing(cart));
+
+    run.answerer().answer(wav);
+    emit list->ImportNewItem(item);
+    bool holdsAudio = false;
+    store().GetHDItem(cart, audiostore::kLoadForReading, &holdsAudio);
+    EXPECT_TRUE(holdsAudio);
+    EXPECT_TRUE(editorShowing(cart));
+    EXPECT_FALSE(run.window->duZip) << "the unzip object goes with the import";
+}
+
+TEST_F(StoryListRequests, APlayRequestPlaysTheCartInAFreePlayerAndAnEmptyCartPlaysNothing)
+{
+    emit list->PlayHDRef(QStringLiteral("9400"));
+    EXPECT_EQ(players->player(1).state, audiostore::kPlayerClosed);
+    const QString cart = cartWithAudio(QStringLiteral("9401"), QStringLiteral("Mayor interview"));
+    emit list->PlayHDRef(QStringLiteral("9401"));
+    EXPECT_EQ(players->player(1).cart, cart);
+    EXPECT_EQ(players->player(1).state, audiostore::kPlayerPlaying);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('\n').toStdString();
 }
 
 // --- Story changes and the ticker ---

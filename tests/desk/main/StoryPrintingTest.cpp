@@ -109,6 +109,12 @@ TEST_F(StoryPrinting, AStoryNeedsAPrinterAStoryAndItsTemplate)
     EXPECT_FALSE(printed());
 }
 
+TEST_F(StoryPrinting, EveryWorkstationCountsThePdfFilePrinter)
+{
+    resetPrinterSeams();
+    EXPECT_GE(printerSeams().printerCount(), 1) << "a story can always be printed to a file";
+}
+
 TEST_F(StoryPrinting, ThePrintCommandNeedsAStorySelected)
 {
     newscore::cNewsDB newsDB;

@@ -2,7 +2,7 @@
 // the cart menu's enabling and default entry, the delete question with No as
 // its default, recording into a cart, the two searches, the jumps to empty
 // carts, exporting, opening a cart in use or not, and the progress windows
-// of other work.
+// of other work, and the carts the browser sends to the pad.
 #include "../players/TestPlayers.h"
 #include "KelvaneRun.h"
 #include "TestVelourEdit.h"
@@ -21,6 +21,7 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
+#include "audiostore/HDItemList.h"
 #include "audiostore/StoreFlags.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/controls/storylist/uStoryList.h"
@@ -455,6 +456,37 @@ TEST_F(CartBrowserPane, SpaceAndPlayCartPlayACartThatHoldsSomethingInAFreePlayer
     entry("mnuCartPlay")->trigger();
     EXPECT_EQ(players->player(2).cart, QStringLiteral("00100"));
     EXPECT_EQ(players->player(2).state, audiostore::kPlayerPlaying);
+}
+
+TEST_F(CartBrowserPane, CartsSentToThePadShowInTheDockedPadInTheirOrder)
+{
+    desk::windowCatalogue().Register(desk::WindowKinds::frmPad,
+                                     [](QWidget *) -> desk::Form * { return new TestPadWindow; });
+    // No list sends nothing and shows no pad.
+    emit browser().ItemsToPad(nullptr);
+    EXPECT_FALSE(desk::Forms::Find(QString::fromLatin1(desk::WindowKinds::frmPad)));
+
+    auto items = std::make_shared<audiostore::HDItemList>();
+    for (const char *cart : {"9002", "9001", "100"})
+        items->Add(store().GetHDItem(QString::fromLatin1(cart)));
+    emit browser().ItemsToPad(items);
+
+    auto *window = dynamic_cast<TestPadWindow *>(desk::Forms::Find(QString::fromLatin1(desk::WindowKinds::frmPad)));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->pad->ItemCount(), 3);
+    EXPECT_EQ(window->pad->Entry(1), QStringLiteral("09002"));
+    EXPECT_EQ(window->pad->Entry(2), QStringLiteral("09001"));
+    EXPECT_EQ(window->pad->Entry(3), QStringLiteral("00100"));
+    EXPECT_EQ(window->pad->Item(2)->Title(), QStringLiteral("Flood warning for the river valley"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+
+    // A second batch goes after the first, in the same pad window.
+    auto more = std::make_shared<audiostore::HDItemList>();
+    more->Add(store().GetHDItem(QStringLiteral("9004")));
+    emit browser().ItemsToPad(more);
+    EXPECT_EQ(window->pad->ItemCount(), 4);
+    EXPECT_EQ(window->pad->Entry(4), QStringLiteral("09004"));
 }
 
 TEST_F(CartBrowserPane, ProgressWindowsOfTheCopyAndThePeakScan)

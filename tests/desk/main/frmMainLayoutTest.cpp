@@ -30,9 +30,11 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 
 using namespace kelvanetest;
@@ -198,6 +200,73 @@ TEST_F(MainLayoutWindow, OnTheNarrowestWindowTheSplitterDragsBetweenTheMinimumAn
     window().setWidePanesMode(true);
     EXPECT_EQ(columnTwips(), 5850);
     EXPECT_TRUE(storyList()->WideMode());
+}
+
+TEST_F(MainLayoutWindow, ANewcomersColumnTakesAThirdOfTheWindowAndADraggedWidthStaysAfterARestart)
+{
+    ASSERT_FALSE(user()->Preferences().GetValue(QStringLiteral("MainTabWidth"), QVariant()).isValid());
+    EXPECT_EQ(columnTwips(), 5850) << "on the narrowest window a third is less than the minimum";
+    window().resize(ql::twips(&window(), 27000), ql::twips(&window(), 12000));
+    QApplication::processEvents();
+    EXPECT_NEAR(columnTwips(), 9000, 15);
+    // The category tree and the list share the column's width.
+    auto *list = storyList();
+    EXPECT_GT(list->treeCategories->width(), ql::twips(&window(), 2500));
+    EXPECT_NEAR(list->treeCategories->width() + list->grdItems->width(), window().picPanes->width(), 60);
+
+    dragSplitter(1, 1 + ql::twips(&window(), 1500));
+    EXPECT_NEAR(columnTwips(), 10500, 15);
+    // A width dragged to the minimum is kept as well.
+    dragSplitter(1, 1 - ql::twips(&window(), 9000));
+    EXPECT_EQ(columnTwips(), 5850);
+    EXPECT_EQ(user()->Preferences().GetValue(QStringLiteral("MainTabWidth"), QVariant()).toInt(), 5850);
+    dragSplitter(1, 1 + ql::twips(&window(), 1200));
+    EXPECT_EQ(columnTwips(), 7050);
+
+    run.stop();
+    run.answerer().clear();
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    window().showNormal();
+    window().resize(ql::twips(&window(), 27000), ql::twips(&window(), 12000));
+    QApplication::processEvents();
+    EXPECT_EQ(columnTwips(), 7050);
+}
+
+TEST_F(MainLayoutWindow, TheStoryListsRefreshIntervalAndTheClockFollowTheProgramSettingsAtOnce)
+{
+    auto &settings = *desk::newsProgram().ProgramSettings;
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 10.0f) << "the setting's default, not the list's own";
+    EXPECT_TRUE(storyList()->AutoUpdate());
+
+    // As the settings dialog leaves them: the interval and the clock apply
+    // without a resize of the window.
+    window().resize(ql::twips(&window(), 13500), ql::twips(&window(), 13000));
+    QApplication::processEvents();
+    settings.ShowStoryListClock = false;
+    ASSERT_TRUE(window().LoadSettings());
+    const int listHeight = window().StoryList->height();
+    EXPECT_FALSE(window().pnlClock->isVisibleTo(window().picPanes));
+    settings.StoryListUpdateInterval = 5;
+    settings.ShowStoryListClock = true;
+    ASSERT_TRUE(window().LoadSettings());
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 5.0f);
+    EXPECT_TRUE(window().pnlClock->isVisibleTo(window().picPanes));
+    EXPECT_LE(window().StoryList->geometry().bottom(), window().pnlClock->geometry().top());
+    EXPECT_LT(window().StoryList->height(), listHeight);
+    settings.ShowStoryListClock = false;
+    ASSERT_TRUE(window().LoadSettings());
+    EXPECT_EQ(window().StoryList->height(), listHeight);
+
+    // Stored, the interval is the list's from the next start.
+    QString profile = QStringLiteral("Profile1");
+    ASSERT_TRUE(settings.WriteSettings(profile));
+    run.stop();
+    run.answerer().clear();
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    EXPECT_FLOAT_EQ(storyList()->AutoUpdateInterval(), 5.0f);
+    EXPECT_TRUE(storyList()->AutoUpdate());
 }
 
 TEST_F(MainLayoutWindow, TheAreasAreLaidOutFromTheirSizes)

@@ -10,9 +10,11 @@
 #include "audiostore/RunAudioSettings.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
+#include "database/Connection.h"
 #include "directory/SystemAccount.h"
 #include "newscore/database/DatabaseInfo.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "services/Interaction.h"
 
 #include <QAction>
 #include <QFile>
@@ -59,6 +61,17 @@ TEST(frmMainLoad, FirstRunCreatesTheAdministratorAndTheDatabase)
     EXPECT_TRUE(user->Rights().NewsAdministration());
     EXPECT_TRUE(user->SystemAccount().isEmpty());
     EXPECT_TRUE(run.window->mnu(QStringLiteral("mnuFile"))->isEnabled());
+    // The station is named once, in the set-up wizard; the new database
+    // takes that name. The edit-area question ends in one notice.
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("input")).isEmpty());
+    EXPECT_EQ(db->DatabaseInfo()->StationName(), QStringLiteral("Test FM"));
+    const auto boxes = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0].prompt, QStringLiteral("Do you want a new News Database to be automatically created for you?"));
+    EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("As this is the first time")));
+    EXPECT_TRUE(boxes[2].prompt.startsWith(QStringLiteral("Your Personal Edit Area is now set to 9001 to 9999")));
+    for (const auto &box : boxes)
+        EXPECT_EQ(box.title, QStringLiteral("Orvella News"));
     run.stop();
 
     // The password lies in the directory as a hash only.
@@ -81,6 +94,46 @@ TEST(frmMainLoad, FirstRunCreatesTheAdministratorAndTheDatabase)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first().kind, QStringLiteral("credentials"));
     EXPECT_EQ(desk::newsProgram().NewsDB->DatabaseInfo()->DatabaseName(), QStringLiteral("Kelvane"));
+}
+
+TEST(frmMainLoad, AJournalistWithoutCartRightsHearsOfTheEditAreaInOneNotice)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun());
+    run.stop();
+    {
+        auto directory = run.openDirectory();
+        auto user = directory->CreateUser(QStringLiteral("jo"));
+        user->Rights().setCreateStories(true);
+        ASSERT_TRUE(directory->SaveUser(*user) && directory->SetPassword(*user, QStringLiteral("pw")));
+    }
+    run.answerer().clear();
+    run.answerer().answer(QStringList{QStringLiteral("jo"), QStringLiteral("pw")});
+    run.answerer().answer(int(services::vbNo));
+    ASSERT_TRUE(run.start()) << run.trace().toStdString();
+    const auto boxes = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("As this is the first time")));
+    EXPECT_TRUE(boxes[1].prompt.startsWith(QStringLiteral("Your Cart ranges have not been adjusted")));
+    EXPECT_TRUE(boxes[1].prompt.endsWith(QStringLiteral("You should now contact your System Administrator as you need "
+                                                        "to be given Security Rights to be able to edit carts inside "
+                                                        "your range")))
+        << boxes[1].prompt.toStdString();
+    EXPECT_EQ(boxes[1].style, int(services::vbInformation));
+}
+
+TEST(frmMainLoad, TheNewsEnginesBoxesCarryTheProgramsTitle)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun());
+    run.answerer().clear();
+    auto &db = *desk::newsProgram().NewsDB;
+    ASSERT_TRUE(db.ADOConnection()->exec(QStringLiteral(R"(ALTER TABLE "Bulletins" RENAME TO "BulletinsGone")")));
+    EXPECT_FALSE(db.SetBulletinLock(1, true));
+    const auto boxes = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("There was a problem "))) << boxes[0].prompt.toStdString();
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Orvella News"));
 }
 
 std::shared_ptr<QLockFile> g_otherInstance;

@@ -1,7 +1,9 @@
 // The login's effect on the main window: rights to menus and toolbar, the
-// recorder preference and the cart menu's send-to entries.
+// recorder preference, the cart menu's send-to entries, and a directory
+// whose users cannot be read.
 #include "KelvaneRun.h"
 
+#include "database/Connection.h"
 #include "newscore/items/cSendTo.h"
 #include "newscore/newsdb/cNewsDB.h"
 
@@ -72,6 +74,25 @@ TEST(frmMainLogin, ARecorderPreferenceChangeCountsOnlyForThisProgram)
     run.window->PreferencesChanged(16, QStringLiteral("audiorecorderdisplay"));
     EXPECT_FALSE(run.window->picRecorder->isVisibleTo(run.window.get()));
     EXPECT_EQ(run.window->picAudioBar->height(), run.window->picPlayers->height());
+}
+
+TEST(frmMainLogin, ADirectoryWhoseUsersCannotBeReadLetsNobodyInAndOffersNoFirstAdministrator)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun());
+    run.answerer().clear();
+    const auto connection = desk::programObjects().Directory->DatabaseConnection();
+    ASSERT_TRUE(connection->exec(QStringLiteral(R"(ALTER TABLE "Users" RENAME TO "UsersGone")")));
+
+    run.window->mnuLogin_Click();
+
+    const auto boxes = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("The directory of users could not be read: ")))
+        << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("credentials")).isEmpty()) << "no administrator window";
+    EXPECT_FALSE(run.window->Loaded()) << "nobody logged in: the program ends";
+    EXPECT_FALSE(desk::programObjects().Directory && desk::programObjects().Directory->IsLoggedIn());
 }
 
 TEST(frmMainLogin, SendToEntriesFollowTheAudioLocations)

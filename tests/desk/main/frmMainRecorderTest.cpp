@@ -20,6 +20,7 @@
 
 #include "audio/AudioFixtures.h"
 #include "audiostore/DuzoRazAudio.h"
+#include "run/ProgramObjects.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/PeakFile.h"
 #include "directory/DirectoryUser.h"
@@ -331,6 +332,31 @@ TEST_F(RecorderPanel, RecordAtRestAsksTheTitleAndCategoryThenRecordsANewsCart)
     entry("mnuQuickRecord")->trigger();
     ASSERT_EQ(quickRecords.size(), 2);
     EXPECT_EQ(quickRecords[1], QStringLiteral("0|"));
+}
+
+TEST_F(RecorderPanel, RecordTakesNoCartThatANewsAudioItemNames)
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    // The first cart of the personal area holds no audio yet, but an audio
+    // item of the news database names it.
+    auto audio = db().GetNewAudio();
+    audio->setTitle(QStringLiteral("Roads budget clip"));
+    audio->setHDReference(QStringLiteral("9001"));
+    ASSERT_TRUE(db().SaveAudio(audio, false));
+    testwindows::whenShown<ql::frmSelectCategory>([](ql::frmSelectCategory *chooser) { chooser->cmdOK_Click(); });
+    window().hovRecord->click();
+    ASSERT_EQ(quickRecords.size(), 1);
+    EXPECT_EQ(quickRecords[0].section('|', 0, 0).toInt(), 9002);
+
+    // Cancelled, the recording takes nothing: the cart is free again for
+    // the next one.
+    quickRecordAnswer = false;
+    testwindows::whenShown<ql::frmSelectCategory>([](ql::frmSelectCategory *chooser) { chooser->cmdOK_Click(); });
+    window().hovRecord->click();
+    ASSERT_EQ(quickRecords.size(), 2);
+    EXPECT_EQ(quickRecords[1].section('|', 0, 0).toInt(), 9003);
+    EXPECT_EQ(desk::programObjects().DuzoRazAudio->FindNextEmptyCart(QStringLiteral("9003")), QStringLiteral("09003"));
 }
 
 TEST_F(RecorderPanel, WithoutARecorderTheCommandsAreNotAvailable)

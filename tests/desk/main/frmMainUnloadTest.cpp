@@ -1,5 +1,6 @@
 // The shut-down: refusals of the close box, item windows that keep their
-// unsaved work, and the directory's end-of-program entries.
+// unsaved work, the panes let go of what they show, and the directory's
+// end-of-program entries.
 #include "KelvaneRun.h"
 #include "TestItemWindow.h"
 
@@ -7,6 +8,10 @@
 
 #include "directory/Applications.h"
 #include "directory/EventLog.h"
+#include "directory/uContactsList.h"
+#include "directory/uWebSitesList.h"
+#include "newscore/controls/storylist/uStoryList.h"
+#include "scroller/uHTMLScroller.h"
 #include "newscore/newsdb/cNewsDB.h"
 
 #include <QAction>
@@ -90,6 +95,29 @@ TEST(frmMainUnload, AnAudioItemWindowKeepingItsWorkStopsTheSecondPass)
     run.window->mnu(QStringLiteral("mnuFileExit"))->trigger();
     EXPECT_FALSE(run.window->Loaded());
     EXPECT_FALSE(audio->Loaded());
+}
+
+TEST(frmMainUnload, ThePanesLetGoOfTheDirectoryAndTheNewsDatabaseBeforeTheyClose)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun());
+    auto *list = qobject_cast<newscore::uStoryList *>(run.window->StoryList);
+    ASSERT_TRUE(list);
+    run.window->SetActivePane(4); // the contacts list takes the directory
+    run.window->SetActivePane(8);
+    ASSERT_TRUE(list->NewsDatabase());
+    ASSERT_TRUE(run.window->ctlContactsList->Directory());
+    ASSERT_TRUE(run.window->ctlWebSitesList->Directory());
+    // Kept here, so the list could still hold it after the shut-down.
+    const std::shared_ptr<newscore::cNewsDB> db = desk::newsProgram().NewsDB;
+
+    run.window->mnu(QStringLiteral("mnuFileExit"))->trigger();
+
+    EXPECT_FALSE(run.window->Loaded());
+    EXPECT_FALSE(list->NewsDatabase());
+    EXPECT_FALSE(run.window->ctlContactsList->Directory());
+    EXPECT_FALSE(run.window->ctlWebSitesList->Directory());
+    EXPECT_TRUE(run.window->StoryTicker->HTML().isEmpty());
 }
 
 TEST(frmMainUnload, TheDirectoryRecordsTheEndOfTheProgramTwice)

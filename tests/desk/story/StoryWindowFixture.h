@@ -1,7 +1,9 @@
 #pragma once
 // A running main window (first start, SQLite news database, the audio store
 // in the run's folder) with the real story window in its catalogue, a fake
-// clock, and helpers to make carts holding a tone and stored stories.
+// clock, and helpers to make carts holding a tone and stored stories and to
+// close a window while it waits.
+#include "DispatchTestWindows.h"
 #include "KelvaneRun.h"
 
 #include "AudioFixtures.h"
@@ -26,7 +28,10 @@
 #include "newscore/settings/cNewsDBSettings.h"
 #include "services/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 namespace storytest {
 
@@ -118,6 +123,30 @@ protected:
         if (const auto shown = window.NewsStory())
             shown->setEdited(false);
         window.Unload();
+    }
+
+    // A cart browser window for a window's choice of a cart: on screen, as
+    // while the person looks, until the waiting window has gone (or a few
+    // seconds have passed), then answering with `cart`.
+    static kelvanetest::TestCartBrowser *browserWaitingFor(QWidget &waiting, const QString &cart)
+    {
+        auto *browser = new kelvanetest::TestCartBrowser;
+        browser->answer = cart;
+        const QPointer<QWidget> alive(&waiting);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        browser->visibleWhile = [alive, since] { return alive && since->elapsed() < 5000; };
+        return browser;
+    }
+    // Closes the window, as the person or the program would, once the
+    // events run again (inside whatever the window waits in then).
+    static void closeSoon(desk::Form &window, const std::function<void()> &unsaved)
+    {
+        QWidget *widget = &window.window();
+        QTimer::singleShot(30, widget, [&window, unsaved] {
+            unsaved();
+            window.Unload();
+        });
     }
 
     QStringList prompts()

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -361,6 +362,22 @@ TEST_F(frmAudioWindow, ATypedOrBrowsedCartRefreshesTheListOnlyWhenTheFieldLosesT
     loseFocus(window->txtHDRef);
     EXPECT_EQ(rows(*window), QStringList{QStringLiteral("Budget vote")});
     closeUnsaved(*window);
+}
+
+TEST_F(frmAudioWindow, AWindowClosedWhileTheCartBrowserIsOpenIsLeftAlone)
+{
+    const QString first = cartWithAudio(QStringLiteral("9104"), QStringLiteral("Mayor"));
+    const QString second = cartWithAudio(QStringLiteral("9105"), QStringLiteral("Council"));
+    auto audio = db().GetAudio(itemOf(first));
+    auto *window = open(audio);
+    ASSERT_NE(window, nullptr);
+    const QPointer<desk::frmAudio> alive(window);
+    kelvanetest::TestCartBrowser *browser = browserWaitingFor(*window, second);
+    closeSoon(*window, [audio] { audio->setEdited(false); });
+    window->cmdBrowseCart->click();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(browser->shown, 1);
+    EXPECT_EQ(n(audio->HDReference()), first) << "the closed window's item kept its cart";
 }
 
 TEST_F(frmAudioWindow, EditWithoutAFreePersonalCartLeavesTheCartField)

@@ -23,6 +23,7 @@
 #include "webbrowser/uWebBrowser.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFocusEvent>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -304,6 +306,59 @@ TEST_F(frmStoryCarts, TheRightButtonTakesTheNextFreePersonalCartAndTheCartBrowse
     EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("There are no free carts left")));
     EXPECT_EQ(window->txtHDRef->text(), n(QStringLiteral("9100")));
     closeUnsaved(*window);
+}
+
+// --- Closed while it waits ---
+
+// The window closed while it waits for the cart browser (Browse with the
+// browser preferred, and Add Audio) is left alone when the browser answers:
+// nothing of it is touched after it has gone.
+TEST_F(frmStoryCarts, AWindowClosedWhileTheCartBrowserIsOpenIsLeftAlone)
+{
+    const QString cart = cartWithAudio(QStringLiteral("9301"), QStringLiteral("Ferry"));
+    user().Preferences().SetValue(QStringLiteral("StoryUseCartBrowser"), true);
+    for (const bool addAudio : {false, true}) {
+        SCOPED_TRACE(addAudio ? "Add Audio" : "Browse");
+        auto held = story(QStringLiteral("Harbour fire"));
+        auto *window = open(held);
+        ASSERT_NE(window, nullptr);
+        const QPointer<desk::frmStory> alive(window);
+        kelvanetest::TestCartBrowser *browser = browserWaitingFor(*window, cart);
+        closeSoon(*window, [held] { held->setEdited(false); });
+        static_cast<QAbstractButton *>(addAudio ? static_cast<QAbstractButton *>(window->cmdAddAudio)
+                                                : window->cmdBrowseCart)
+            ->click();
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(browser->shown, 1);
+        EXPECT_EQ(cartsOf(*held), QStringList{}) << "the closed window's story took no cart";
+        browser->Unload();
+    }
+}
+
+// The pad's menu runs a loop of its own: the window closed while it is open
+// is left alone, and so is its pad.
+TEST_F(frmStoryCarts, AWindowClosedWhileThePadsMenuIsOpenIsLeftAlone)
+{
+    const QString first = cartWithAudio(QStringLiteral("123"), QStringLiteral("Mayor"));
+    auto held = story(QStringLiteral("Harbour fire"), {first});
+    auto *window = open(held);
+    ASSERT_NE(window, nullptr);
+    window->tbsMain->setCurrentIndex(1);
+    const QPointer<desk::frmStory> alive(window);
+    QMenu *menu = run.window->Menus().menu(QStringLiteral("mnuPopupOptions"));
+    QTimer::singleShot(0, menu, [&] {
+        held->setEdited(false);
+        window->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Remove"))
+                action->trigger();
+        menu->hide();
+    });
+    QTableWidget *table = window->ctlPad->table();
+    QTest::mouseClick(table->viewport(), Qt::RightButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(cartsOf(*held), QStringList{first}) << "nothing was removed from the closed window's story";
 }
 
 // --- Drops ---

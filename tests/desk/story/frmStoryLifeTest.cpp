@@ -27,7 +27,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCharFormat>
+#include <QTextEdit>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace storytest;
 
@@ -207,6 +210,57 @@ TEST_P(Keys, MoveBetweenTabsOrPassToTheField)
     closeUnsaved(window);
 }
 
+// A window on screen that takes a new story waits a moment while its open
+// padlocks show; closed in that moment, it is left alone.
+TEST_F(StoryWindowTest, AWindowClosedWhileItsOpenPadlocksShowIsLeftAlone)
+{
+    desk::frmStory *window = open(story(QStringLiteral("Harbour fire")));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const QPointer<desk::frmStory> alive(window);
+    window->NewsStory()->setEdited(false);
+    run.answerer().answer(int(services::vbNo)); // do not save the story it showed
+    closeSoon(*window, [alive] {
+        if (alive && alive->NewsStory())
+            alive->NewsStory()->setEdited(false);
+    });
+    window->Button(QStringLiteral("new"))->trigger();
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(StoryWindowTest, CtrlBCtrlIAndCtrlUFormatTheEditorsSelectionAsTheToolbarDoes)
+{
+    auto held = story(QStringLiteral("Harbour fire"));
+    desk::frmStory *window = open(held);
+    ASSERT_NE(window, nullptr);
+    QTextEdit *body = window->wbBody->editor();
+    body->setFocus();
+    body->selectAll();
+    run.answerer().clear();
+    struct Case {
+        Qt::Key key;
+        std::function<bool(const QTextCharFormat &)> formatted;
+    };
+    const Case cases[] = {
+        {Qt::Key_B, [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; }},
+        {Qt::Key_I, [](const QTextCharFormat &f) { return f.fontItalic(); }},
+        {Qt::Key_U, [](const QTextCharFormat &f) { return f.fontUnderline(); }},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.formatted(body->textCursor().charFormat())) << c.key;
+        QTest::keyClick(body, c.key, Qt::ControlModifier);
+        EXPECT_TRUE(c.formatted(body->textCursor().charFormat())) << c.key;
+    }
+    // The keys reached the editor's formats and nothing else: no window or
+    // notice of the main window (its Ctrl+I imports audio).
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('\n').toStdString();
+    EXPECT_TRUE(window->Button(QStringLiteral("bold"))->isChecked());
+    EXPECT_TRUE(held->IsEdited());
+    const QString html = window->wbBody->DocumentHTML();
+    EXPECT_TRUE(html.contains(QStringLiteral("font-weight"))) << html.toStdString();
+    closeUnsaved(*window);
+}
+
 TEST_F(StoryWindowTest, TheWindowSeesKeysBeforeItsFieldsAndCtrlPPrintsAndCtrlF4Closes)
 {
     desk::frmStory *window = open(story(QStringLiteral("Harbour fire")));
@@ -349,6 +403,8 @@ TEST_F(StoryWindowTest, PressingTheLockLocksTheStoryAndReleasingItShowsTheOpenPa
     EXPECT_FALSE(window.picBodyLocked->isHidden());
     EXPECT_FALSE(window.lvwDestinations->isEnabled());
 
+    // The open padlocks stay a moment on a window on screen.
+    window.show();
     QElapsedTimer elapsed;
     elapsed.start();
     lock->trigger(); // released

@@ -1,12 +1,16 @@
 // Saving in the story window: the right to edit stories, the title, the
 // warnings about missing information and about air versions changed without
 // their web versions, the carts of the capture range, and what a good and a
-// failed save leave behind.
+// failed save leave behind: the caption and its button on the open-items
+// bar, the Other tab's times and the body as typed.
 #include "StoryWindowFixture.h"
 #include "TestPlayers.h"
 #include "WindowDriver.h"
 
 #include "widgets/windows/frmGoodInputBox.h"
+
+#include "frmMain/frmMain.h"
+#include "hoverbutton/uHoverButton.h"
 
 #include "audiostore/HDItemList.h"
 #include "audiostore/StoredCart.h"
@@ -14,7 +18,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -329,6 +335,46 @@ TEST_F(StorySave, AFirstSaveWritesOneHistoryLineAndPutsTheStoryFirstInTheRecentL
     EXPECT_FALSE(window->Button(QStringLiteral("save"))->isEnabled());
     EXPECT_FALSE(window->bSaving);
     EXPECT_TRUE(db().GetStory(held->Reference())->Body().contains(QStringLiteral("Fog in the bay.")));
+}
+
+TEST_F(StorySave, EverySaveClearsTheCaptionsMarkAndShowsItsTimeAndTheBodyStartsWithWhatWasTyped)
+{
+    desk::frmStory *window = open(nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto button = [&]() -> QString {
+        const int k = int(run.window->mfrmOpenWindows.indexOf(window, 1));
+        return k >= 1 ? run.window->cmdOpenItem[k]->toolTip() : QStringLiteral("(no button)");
+    };
+    window->txtItemTitle->setText(QStringLiteral("Harbour fire"));
+    QTextEdit *body = window->wbBody->editor();
+    // Clicked into, as a person starts typing: the caret goes to the end of
+    // what the empty editor holds.
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, {}, body->viewport()->rect().center());
+    QTest::keyClicks(body, QStringLiteral("Crews were called"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Harbour fire"));
+    run.answerer().clear();
+
+    QTest::keyClick(body, Qt::Key_S, Qt::ControlModifier);
+    auto held = window->NewsStory();
+    ASSERT_GT(held->Reference(), 0) << prompts().join('\n').toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour fire"));
+    EXPECT_EQ(button(), QStringLiteral("Harbour fire"));
+    const QString stored = db().GetStory(held->Reference())->Body();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("<p>Crews were called"))) << stored.toStdString();
+    EXPECT_EQ(window->lblLastModified->text(), held->LastModifiedString());
+    const QString firstSave = window->lblLastModified->text();
+
+    // The second save, a few minutes on, from the toolbar.
+    clock->advanceMs(5 * 60 * 1000);
+    window->txtItemTitle->setText(QStringLiteral("Harbour fire out"));
+    EXPECT_EQ(button(), QStringLiteral("*Harbour fire out"));
+    window->Button(QStringLiteral("save"))->trigger();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour fire out"));
+    EXPECT_EQ(button(), QStringLiteral("Harbour fire out"));
+    EXPECT_EQ(window->lblLastModified->text(), held->LastModifiedString());
+    EXPECT_NE(window->lblLastModified->text(), firstSave);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('\n').toStdString();
+    window->Unload();
 }
 
 TEST_F(StorySave, TabsNeverShownAreSavedBackAsTheyWere)

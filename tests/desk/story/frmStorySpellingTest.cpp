@@ -11,7 +11,9 @@
 #include "spelling/SpellChecker.h"
 #include "webbrowser/uWebBrowser.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -144,6 +146,33 @@ TEST_F(frmStorySpelling, WordsAreFoundInTheBodyThroughTheirOffsetsAndOnlyTheyCha
         EXPECT_EQ(w->EditorUnderCheck(), nullptr);
         EXPECT_EQ(completions(), 1);
         closeUnsaved(*w);
+    }
+}
+
+// The question about a word is a window of its own: the story window closed
+// while it is open ends the check, and nothing of the window is touched.
+TEST_F(frmStorySpelling, AWindowClosedWhileAWordIsAskedAboutEndsTheCheck)
+{
+    for (const bool inTheTitle : {false, true}) {
+        SCOPED_TRACE(inTheTitle ? "title" : "body");
+        desk::frmStory *w = window(QStringLiteral("<p>Crewz were calld.</p>"));
+        ASSERT_NE(w, nullptr);
+        if (inTheTitle)
+            w->txtItemTitle->setText(QStringLiteral("Harbour fyre"));
+        const QPointer<desk::frmStory> alive(w);
+        run.answerer().clear();
+        ScriptedSpelling script(*w);
+        script.decisions.assign({change("Crews"), change("called")});
+        script.beforeAnswer = [w] {
+            w->NewsStory()->setEdited(false);
+            w->Unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        (inTheTitle ? static_cast<QWidget *>(w->txtItemTitle) : w->wbBody->editor())->setFocus();
+        w->toolbarMain_ButtonClick(w->Button(QStringLiteral("spell")));
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(script.questions.size(), 1) << "no question after the window went";
+        EXPECT_EQ(completions(), 0);
     }
 }
 

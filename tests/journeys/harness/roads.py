@@ -17,8 +17,9 @@ def first_run(journey, program, station=STATION, password=PASSWORD):
     """A new workstation's first start, as a new station does it: the setup
     wizard's pages with their proposals (the embedded database, the folders,
     the sound devices), the first administrator (the proposed name, a
-    password), a new news database, the station name and the personal edit
-    area; the main window it ends in."""
+    password), a new news database (named after the station the wizard was
+    told, which nobody is asked again) and the personal edit area; the main
+    window it ends in."""
     wizard = program.window("Orvella News Setup Wizard", 90)
     wizard.find("label", re.compile("^This Wizard helps you"))
     wizard.button("Next >").click()
@@ -43,9 +44,6 @@ def first_run(journey, program, station=STATION, password=PASSWORD):
     administrator.find("password text", "Confirm password:").enter(password)
     administrator.button("OK").click()
     program.answer("Yes", text=re.compile("News Database to be automatically created"))
-    station_name = program.window("Open Station Database")
-    station_name.field(re.compile("^What is the name of your Station")).enter(station)
-    station_name.button("OK").click()
     program.answer("Yes", text=re.compile("Personal Edit Area"))
     program.answer("OK")
     return wait_for_main_window(journey, program)

@@ -132,4 +132,33 @@ TEST_P(CartSyncTest, CancelledOrSilentWalks)
     EXPECT_EQ(audioRows(), QStringList{"09002|Old title"});
 }
 
+TEST_P(CartSyncTest, ACartWithoutAnExtroIsTimedByItsLengthAndAFailedRefreshIsNoSuccess)
+{
+    // A recording's cart: its length, no extro point.
+    openStore({"9001"});
+    saveCart("9001", "Council vote", 0);
+    // The save's notice wrote the row already; as an older program left it,
+    // it says 0.
+    EXPECT_EQ(rowsOf(R"(SELECT "Title", "AudioDuration" FROM "Audio")"), QStringList{"Council vote|1"});
+    ASSERT_TRUE(db().exec(R"(UPDATE "Audio" SET "AudioDuration" = 0)"));
+    ASSERT_TRUE(newsDB().UpdateAudioFromHDRange("9001", "9001", true));
+    EXPECT_EQ(rowsOf(R"(SELECT "Title", "AudioDuration" FROM "Audio")"), QStringList{"Council vote|1"});
+
+    // A row the database refuses to refresh: the walk says so.
+    if (isServer()) {
+        ASSERT_TRUE(db().exec(R"(CREATE FUNCTION "RefuseAudioUpdate"() RETURNS trigger AS $$ BEGIN )"
+                              R"(RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql)"))
+            << db().lastError().toStdString();
+        ASSERT_TRUE(db().exec(R"(CREATE TRIGGER "NoAudioUpdates" BEFORE UPDATE ON "Audio" FOR EACH ROW )"
+                              R"(EXECUTE FUNCTION "RefuseAudioUpdate"())"))
+            << db().lastError().toStdString();
+    } else {
+        ASSERT_TRUE(db().exec(R"(CREATE TRIGGER "NoAudioUpdates" BEFORE UPDATE ON "Audio" BEGIN )"
+                              R"(SELECT RAISE(ABORT, 'refused'); END)"))
+            << db().lastError().toStdString();
+    }
+    m_answerer->clear();
+    EXPECT_FALSE(newsDB().UpdateAudioFromHDRange("9001", "9001", true));
+}
+
 NEWSROOM_ON_BOTH_ENGINES(CartSyncTest);

@@ -11,6 +11,8 @@
 #include "TestEnvironment.h"
 #include "services/Clock.h"
 
+#include <stdexcept>
+
 class HouseKeepingTest : public NewsDBFixture {
 protected:
     const QDateTime kNow = QDateTime(QDate(2025, 3, 10), QTime(12, 0), Qt::UTC);
@@ -157,6 +159,24 @@ TEST_P(HouseKeepingTest, HostCannotCloseOrStartAnotherRunMeanwhile)
     ASSERT_TRUE(newsDB().DatabaseInfo());
     EXPECT_TRUE(connection()->isOpen());
     EXPECT_EQ(newsDB().CloseNewsDatabase(), 0);
+}
+
+// Whatever ends a run, an error of the host's handler included, the next
+// run may start.
+TEST_P(HouseKeepingTest, ARunEndedByAnyErrorLetsTheNextOneStart)
+{
+    story(100, 48);
+    const auto failing = QObject::connect(&newsDB(), &newscore::cNewsDB::HouseKeepingCategory,
+                                          [](int32_t, int16_t, const QString &) {
+                                              throw std::runtime_error("the host's handler failed");
+                                          });
+    EXPECT_THROW(newsDB().PerformHouseKeeping(), std::runtime_error);
+    EXPECT_FALSE(newsDB().HouseKeeping());
+    QObject::disconnect(failing);
+    events.clear();
+    ASSERT_TRUE(newsDB().PerformHouseKeeping());
+    EXPECT_EQ(events.last(), "finished");
+    EXPECT_TRUE(remaining().isEmpty());
 }
 
 NEWSROOM_ON_BOTH_ENGINES(HouseKeepingTest);

@@ -121,10 +121,13 @@ TEST_P(DuzoRazAudioTest, FindsEmptyNextAndPreviousCarts)
         item.setTitle(cart);
         ASSERT_EQ(store.SaveHDItem(cart, item, kSaveEverything), srOK);
     }
-    EXPECT_EQ(store.GetNextEmptyCart(""), "00003");
-    EXPECT_EQ(store.GetNextEmptyCart("4"), "00005");
+    // A look takes nothing; a take keeps the cart, so the next take from
+    // there gives the next empty one.
+    EXPECT_EQ(store.FindNextEmptyCart(""), "00003");
+    EXPECT_EQ(store.FindNextEmptyCart("4"), "00005");
     EXPECT_EQ(store.GetNextEmptyCart("1", "2"), "");
     EXPECT_EQ(store.GetNextEmptyCart("2", "10"), "00003");
+    EXPECT_EQ(store.GetNextEmptyCart("2", "10"), "00005");
     EXPECT_EQ(store.GetNextEmptyCart("99999"), "99999");
     EXPECT_EQ(store.GetNextCart("00041"), "00042");
     EXPECT_EQ(store.GetNextCart("99999"), "");

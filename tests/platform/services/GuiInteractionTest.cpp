@@ -1,5 +1,6 @@
 #include "services/CredentialsDialog.h"
 #include "services/GuiInteraction.h"
+#include "services/TitleBarWidth.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -57,6 +58,44 @@ TEST(GuiInteraction, MessageBoxesAnswerWithTheButtonPressed)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     gui.setMousePointer(vbDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(GuiInteraction, ABoxKeepsEachLineOfItsTextWholeAndItsTitleUncut)
+{
+    GuiInteraction gui;
+    const QStringList lines = {
+        "Warning: You have changed parts of the main story, but not the internet versions:", "",
+        "\tThe main Story Body has changed, but not the Internet Main Body",
+        "\tThe main Story Title has changed, but not the Internet Title", "Do you want to continue?"};
+    const QString title = "Orvella News Emergency Recovery Utility";
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto *label = box->findChild<QLabel *>("qt_msgbox_label");
+        ASSERT_NE(label, nullptr);
+        const QFontMetrics metrics(label->font());
+        const int room = label->contentsRect().width();
+        for (QString line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line.replace('\t', "        ")), room) << line.toStdString();
+        // Each line is one line of the label: no sentence wraps.
+        EXPECT_LT(label->sizeHint().height(), metrics.lineSpacing() * int(lines.size()) + metrics.lineSpacing() / 2);
+        EXPECT_GE(box->width(), TitleBarWidth(*box, title));
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(gui.messageBox(lines.join('\n'), vbYesNo | vbQuestion | vbDefaultButton2, title), vbNo);
+}
+
+TEST(GuiInteraction, TheCredentialsWindowShowsItsWholeTitle)
+{
+    GuiInteraction gui;
+    const QString title = "Create the First Administrator";
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CredentialsDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_GE(dialog->width(), TitleBarWidth(*dialog, title));
+        dialog->close();
+    });
+    EXPECT_FALSE(gui.requestCredentials({CredentialsKind::NewPassword, title, {}, "ann", true}));
 }
 
 TEST(GuiInteraction, ANewPasswordMustBeTypedTheSameTwice)

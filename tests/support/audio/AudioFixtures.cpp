@@ -222,6 +222,40 @@ bool truncateFile(const QString &path, int64_t size)
     return QFile::resize(path, size);
 }
 
+bool writeRandomBytes(const QString &path, int64_t size, uint32_t seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    uint32_t state = seed ? seed : 1;
+    for (char &b : bytes) {
+        // xorshift: the same noise for the same seed on every machine.
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        b = char(state >> 24);
+    }
+    return writeBytes(path, bytes);
+}
+
+bool writeWavDeclaring(const QString &path, uint32_t declaredBytes, int64_t heldBytes)
+{
+    Tone tone;
+    tone.frames = (heldBytes + 3) / 4;
+    const std::vector<int16_t> samples = toneSamples(tone);
+    QByteArray bytes = wavHeader(tone.sampleRate, tone.channels, 16, declaredBytes);
+    for (int16_t s : samples)
+        le16(bytes, uint16_t(s));
+    bytes.truncate(44 + heldBytes);
+    return writeBytes(path, bytes);
+}
+
+QString writeCutMp3(const QString &path, const Tone &tone, int64_t keptBytes)
+{
+    const QString error = writeTone(path, Kind::Mp3, tone);
+    if (!error.isEmpty())
+        return error;
+    return truncateFile(path, keptBytes) ? QString() : QStringLiteral("'%1' could not be cut").arg(path);
+}
+
 double rmsPercent(const std::vector<int16_t> &samples)
 {
     if (samples.empty())

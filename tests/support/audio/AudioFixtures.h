@@ -46,6 +46,15 @@ bool writeBytes(const QString &path, const QByteArray &bytes);
 // Cuts the file to its first `size` bytes.
 bool truncateFile(const QString &path, int64_t size);
 
+// Files that open as audio but do not hold what they promise.
+// `size` bytes of noise that no decoder expects (the same for one seed).
+bool writeRandomBytes(const QString &path, int64_t size, uint32_t seed = 1);
+// A 16-bit stereo 44.1 kHz WAV whose data chunk declares `declaredBytes`
+// and holds `heldBytes` of a tone.
+bool writeWavDeclaring(const QString &path, uint32_t declaredBytes, int64_t heldBytes);
+// The tone encoded as MP3, then cut to its first `keptBytes` bytes.
+QString writeCutMp3(const QString &path, const Tone &tone, int64_t keptBytes);
+
 // The RMS level of interleaved samples in percent of full scale.
 double rmsPercent(const std::vector<int16_t> &samples);
 

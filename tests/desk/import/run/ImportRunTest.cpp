@@ -120,11 +120,12 @@ TEST(ImportRun, AnEndAtTheFilesLengthCropsNothing)
     EXPECT_NEAR(run.item("500")->AudioFileLength(), 3, 0.01);
 }
 
-TEST(ImportRun, ACartInUseFailsAndKeepsItsTick)
+TEST(ImportRun, ACartFilledSinceTheSummaryAndSkippedFailsAndKeepsItsTick)
 {
     ImportRunFixture run;
     ASSERT_TRUE(run.ok);
     const QString file = run.wav("late.wav");
+    run.answerer().answer(QStringLiteral("Skip"));
     run.answerer().answer(services::vbNo);
     run.display(2, "300", {file}, [&](desk::frmImportAudio &wizard) {
         wizard.optAudioFormatLeave->setChecked(true);
@@ -133,8 +134,8 @@ TEST(ImportRun, ACartInUseFailsAndKeepsItsTick)
         // Someone fills the cart after the summary was made.
         ASSERT_TRUE(run.fill(wizard.SummaryValue(wizard.summary.Row(0), "DEST")));
         EXPECT_FALSE(wizard.ImportFiles());
-        EXPECT_TRUE(resultLines(wizard).first().startsWith("Couldn't import '" + file + "' into cart "));
-        EXPECT_TRUE(resultLines(wizard).first().endsWith(" because the cart is in use"));
+        EXPECT_TRUE(resultLines(wizard).first().startsWith("Skipped '" + file + "' because cart "));
+        EXPECT_TRUE(resultLines(wizard).first().endsWith(" has been filled since the summary"));
         EXPECT_TRUE(desk::importwizard::KeyedList::Ticked(wizard.files.Row("f" + file)));
         EXPECT_EQ(wizard.lImportedCount, 0);
     });

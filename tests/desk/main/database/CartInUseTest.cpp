@@ -2,7 +2,7 @@
 // main window on both engines: a cart no story uses goes without a question;
 // one that stories use is named with their titles after tabs on one line,
 // and No keeps it; a story without a title adds nothing; a cart number with a
-// quote finds its stories.
+// quote finds its stories; when the stories cannot be read the cart stays.
 #include "KelvaneDatabaseFixture.h"
 
 #include "DatabaseFixture.h"
@@ -116,6 +116,21 @@ TEST_P(CartInUse, ACartNumberWithAQuoteFindsItsStories)
     ASSERT_EQ(questions().size(), 1);
     EXPECT_TRUE(questions()[0].prompt.contains(QStringLiteral(":\n\n\tQuoted cart\n\n")))
         << questions()[0].prompt.toStdString();
+}
+
+TEST_P(CartInUse, WhenItsStoriesCannotBeReadTheCartStaysAndThePersonIsTold)
+{
+    saveStory(QStringLiteral("Flood warning"), QStringLiteral("9001"));
+    ASSERT_TRUE(db().ADOConnection()->exec(QStringLiteral(R"(ALTER TABLE "StoriesAudio" RENAME TO "StoriesAudioGone")")));
+
+    EXPECT_FALSE(deleteCart(QStringLiteral("9001")));
+    EXPECT_EQ(store().GetHDItem(QStringLiteral("9001"))->Title(), QStringLiteral("Cart 9001"));
+    ASSERT_FALSE(questions().isEmpty());
+    const services::ShownInteraction told = questions().last();
+    EXPECT_TRUE(told.prompt.contains(QStringLiteral("has not been deleted"))) << told.prompt.toStdString();
+    EXPECT_EQ(told.style & services::vbExclamation, services::vbExclamation);
+    for (const services::ShownInteraction &box : questions())
+        EXPECT_FALSE(box.prompt.contains(QStringLiteral("Are you sure"))) << "nothing to agree to";
 }
 
 NEWSROOM_ON_BOTH_ENGINES(CartInUse);

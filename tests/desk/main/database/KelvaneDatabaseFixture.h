@@ -13,6 +13,7 @@
 
 #include "config/IniFile.h"
 #include "config/ProfileLocations.h"
+#include "config/RegistryUtility.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,9 +41,10 @@ protected:
         markSetUp();
     }
 
-    // A workstation set up before against this database: its folders made
-    // and the setup wizard done, so the start goes straight to the news
-    // database (the wizard's own pages are tested on their own).
+    // A workstation set up before against this database: its folders made,
+    // its station named and the setup wizard done, so the start goes
+    // straight to the news database (the wizard's own pages are tested on
+    // their own).
     void markSetUp()
     {
         const QString profile = QStringLiteral("Profile1");
@@ -57,6 +59,10 @@ protected:
             ASSERT_TRUE(QDir().mkpath(path));
             config::SetProfileLocation(profile, f.kind, path);
         }
+        // The station the wizard named, which a new news database takes.
+        ASSERT_TRUE(config::RegistryUtility().WriteString(config::RegistryRoot::LocalMachine,
+                                                          config::ProfileKey(profile), QStringLiteral("StationName"),
+                                                          QStringLiteral("Test FM")));
         const QString settings = setup::SettingsFile(profile);
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
         ASSERT_TRUE(config::IniFile(settings).write(setup::kSetupWizardSection, setup::kSetupWizardVersionKey,

@@ -120,7 +120,7 @@ TEST_P(frmMainDatabase, AMissingLastDatabaseOffersTheChoice)
               QStringLiteral("Kelvane"));
 }
 
-TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissing)
+TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissingOrEmpty)
 {
     const QString shipped = ql::ShippedFilesFolder() + QStringLiteral("/HTMLDocs");
     const auto read = [](const QString &path) {
@@ -138,8 +138,16 @@ TEST_P(frmMainDatabase, TemplatesAreCopiedOnlyWhenMissing)
         ASSERT_EQ(own.write("the station's own"), 17);
     }
     QFile::remove(templates + QStringLiteral("/printstory.htm"));
+    const QString bulletin = QStringLiteral("/PrintBulletin.htm");
+    const QByteArray shippedBulletin = read(shipped + bulletin);
+    ASSERT_FALSE(shippedBulletin.isEmpty()) << "the build ships the bulletin print template";
+    {
+        QFile empty(templates + bulletin);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
     restartAs(kAdmin, kPassword, QStringLiteral("Kelvane"));
     EXPECT_EQ(read(templates + QStringLiteral("/printstory.htm")), shippedPrint);
+    EXPECT_EQ(read(templates + bulletin), shippedBulletin) << "an empty template is replaced";
     EXPECT_EQ(read(templates + QStringLiteral("/storytemplate.htm")), QByteArray("the station's own"));
 }
 

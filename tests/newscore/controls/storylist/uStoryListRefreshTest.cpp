@@ -234,6 +234,36 @@ TEST_P(uStoryListRefreshTest, PreferenceNotices)
     EXPECT_EQ(fills, 1);
 }
 
+// Bound again to a database with nobody logged on, the list keeps its user
+// and keeps hearing the user's preference changes; bound again with the same
+// user, it hears each change once.
+TEST_P(uStoryListRefreshTest, TheUsersNoticesOutlastABindingWithoutAUser)
+{
+    saveStory("One", 100, 1);
+    auto person = user.logOn(newsDB());
+    ASSERT_TRUE(person);
+    list->setNewsDatabase(&newsDB());
+    newsDB().setCurrentUser(nullptr);
+    list->setNewsDatabase(&newsDB());
+    EXPECT_EQ(list->CurrentUser(), person);
+    reset();
+    ASSERT_TRUE(person->Preferences().setStoryListSortOrder(1));
+    EXPECT_EQ(fills, 1);
+
+    list->setNewsDatabase(nullptr);
+    list->setNewsDatabase(&newsDB());
+    reset();
+    ASSERT_TRUE(person->Preferences().setStoryListSortOrder(0));
+    EXPECT_EQ(fills, 1);
+
+    newsDB().setCurrentUser(person);
+    list->setNewsDatabase(&newsDB());
+    list->setNewsDatabase(&newsDB());
+    reset();
+    ASSERT_TRUE(person->Preferences().setStoryListSortOrder(1));
+    EXPECT_EQ(fills, 1) << "one link to the user";
+}
+
 TEST_P(uStoryListRefreshTest, ASaveNoticeDuringAFillGivesOneRefillAfterIt)
 {
     const int32_t first = saveStory("First", 100, 1);
