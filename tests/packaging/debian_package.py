@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+from installed_files import foreign_run_paths
+
 PROGRAMS = ("kelvane", "tarnvik", "newsroom-stations")
 LIBRARIES = ("libbrisola.so", "libnewsroom_services.so", "libsonmere.so", "libwhirlet.so")
 SHIPPED = ("HTMLDocs/storytemplate.htm", "HTMLDocs/bulletintemplate.htm", "HTMLDocs/printstory.htm",
@@ -91,18 +93,8 @@ def main():
                 for key, value in (("Exec", name), ("Icon", name)):
                     if not re.search(r"^%s=%s\b" % (key, re.escape(value)), content, re.M):
                         faults.append("%s.desktop has no %s=%s" % (name, key, value))
-        for top, _, names in os.walk(tree):
-            for name in names:
-                path = os.path.join(top, name)
-                if os.path.islink(path):
-                    continue
-                with open(path, "rb") as candidate:
-                    content = candidate.read()
-                if content[:4] == b"\x7fELF":
-                    dynamic = subprocess.run(["readelf", "-d", path], capture_output=True, text=True).stdout
-                    for run_path in re.findall(r"Library r\w*path: \[(.*)\]", dynamic):
-                        if any(not part.startswith("$ORIGIN") for part in run_path.split(":")):
-                            faults.append("%s runs with the path %s" % (path[len(tree):], run_path))
+        for path, entry in foreign_run_paths(tree):
+            faults.append("%s runs with the path %s" % (path[len(tree):], entry))
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for fault in faults:

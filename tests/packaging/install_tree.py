@@ -12,7 +12,6 @@ stopped; a folder still renamed by a run that was killed is put back first.
 Run alone (ctest RUN_SERIAL): no other test may look for the build meanwhile."""
 
 import argparse
-import glob
 import os
 import re
 import shutil
@@ -20,23 +19,11 @@ import subprocess
 import sys
 import tempfile
 
+from installed_files import elf_files, foreign_run_paths
+
 HIDDEN = ".hidden-by-InstallTree"
 BY_NAME = ("libsonmere.so", "libwhirlet.so")  # loaded at run time by name, linked by nothing
 TEMPLATES = ("storytemplate.htm", "bulletintemplate.htm", "printstory.htm", "PrintBulletin.htm")
-
-
-def elf_files(folder):
-    for path in sorted(glob.glob(os.path.join(folder, "**", "*"), recursive=True)):
-        if os.path.isfile(path) and not os.path.islink(path):
-            with open(path, "rb") as candidate:
-                if candidate.read(4) == b"\x7fELF":
-                    yield path
-
-
-def run_paths(path):
-    dynamic = subprocess.run(["readelf", "-d", path], capture_output=True, text=True, check=True).stdout
-    return [entry for match in re.findall(r"\((?:RUNPATH|RPATH)\)\s+Library r\w*path: \[(.*)\]", dynamic)
-            for entry in match.split(":")]
 
 
 def check_libraries(prefix, build, hidden):
@@ -45,10 +32,9 @@ def check_libraries(prefix, build, hidden):
     faults = []
     programs = os.path.join(prefix, "bin")
     found = list(elf_files(prefix))
+    for path, entry in foreign_run_paths(prefix):
+        faults.append("%s has the run path %s" % (path, entry))
     for path in found:
-        for entry in run_paths(path):
-            if not entry.startswith("$ORIGIN"):
-                faults.append("%s has the run path %s" % (path, entry))
         resolved = subprocess.run(["ldd", path], capture_output=True, text=True).stdout
         for line in resolved.splitlines():
             if "not found" in line or build in line or hidden in line:
