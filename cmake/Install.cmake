@@ -1,6 +1,6 @@
 # Where `cmake --install` puts things, and the helpers each deliverable calls.
 #
-#   bin/                       the programs (newsroom_install_program)
+#   bin/                       the programs
 #   <libdir>/quenlow/          every shared library of the project, those the
 #                              programs link and those they load by name
 #   share/quenlow/             the shipped files (newsroom_ship_files)
@@ -19,15 +19,6 @@ file(RELATIVE_PATH NEWSROOM_PROGRAM_TO_LIBRARIES
   "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${NEWSROOM_INSTALL_LIBDIR}")
 file(RELATIVE_PATH NEWSROOM_PROGRAM_TO_SHIPPED
   "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${NEWSROOM_INSTALL_SHIPPED}")
-
-# newsroom_install_program(<target>...): a program a station runs, installed in
-# bin/ with a run path to the project's libraries.
-function(newsroom_install_program)
-  foreach(target ${ARGN})
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${NEWSROOM_PROGRAM_TO_LIBRARIES}")
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endforeach()
-endfunction()
 
 # newsroom_ship_files(<folder> FILES <file>... [BASE <dir>]): files the
 # programs read at run time from their shipped-files folder: copied to
@@ -48,10 +39,12 @@ function(newsroom_ship_files folder)
   endforeach()
 endfunction()
 
-# Every shared library outside tests/ and bench/ is installed, found once every
-# folder is read: a new library needs no rule of its own.
-function(_newsroom_install_libraries)
+# Every program and every shared library outside tests/ and bench/ is
+# installed, found once every folder is read: a new deliverable needs no rule
+# of its own. The programs find the libraries through a run path from bin/.
+function(_newsroom_install_deliverables)
   set(folders "${CMAKE_SOURCE_DIR}")
+  set(programs "")
   set(libraries "")
   while(folders)
     list(POP_FRONT folders folder)
@@ -63,12 +56,16 @@ function(_newsroom_install_libraries)
     get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
       get_target_property(type ${target} TYPE)
-      if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      if(type STREQUAL "EXECUTABLE")
+        list(APPEND programs ${target})
+      elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
         list(APPEND libraries ${target})
       endif()
     endforeach()
   endwhile()
+  set_target_properties(${programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${NEWSROOM_PROGRAM_TO_LIBRARIES}")
+  install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_target_properties(${libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${libraries} LIBRARY DESTINATION ${NEWSROOM_INSTALL_LIBDIR})
 endfunction()
-cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _newsroom_install_libraries)
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _newsroom_install_deliverables)

@@ -17,6 +17,8 @@ import tempfile
 from installed_files import foreign_run_paths
 
 PROGRAMS = ("kelvane", "tarnvik", "newsroom-stations")
+# The support file program, which the recovery utility starts: wherever the build has it.
+STARTED = ("pelvaro",)
 LIBRARIES = ("libbrisola.so", "libnewsroom_services.so", "libsonmere.so", "libwhirlet.so")
 SHIPPED = ("HTMLDocs/storytemplate.htm", "HTMLDocs/bulletintemplate.htm", "HTMLDocs/printstory.htm",
            "HTMLDocs/PrintBulletin.htm", "images/Player.gif")
@@ -60,7 +62,9 @@ def main():
                                  check=True).stdout
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if line.strip()}
         print("%d entries" % len(files))
-        wanted = ["/usr/bin/" + name for name in PROGRAMS]
+        programs = PROGRAMS + tuple(name for name in STARTED
+                                    if os.path.exists(os.path.join(arguments.build, "bin", name)))
+        wanted = ["/usr/bin/" + name for name in programs]
         wanted += ["/usr/share/quenlow/" + name for name in SHIPPED]
         wanted += ["/usr/share/applications/%s.desktop" % name for name in DESKTOP]
         wanted += ["/usr/share/icons/hicolor/scalable/apps/%s.svg" % name for name in DESKTOP]
