@@ -22,6 +22,8 @@ STARTED = ("pelvaro",)
 LIBRARIES = ("libbrisola.so", "libnewsroom_services.so", "libsonmere.so", "libwhirlet.so")
 SHIPPED = ("HTMLDocs/storytemplate.htm", "HTMLDocs/bulletintemplate.htm", "HTMLDocs/printstory.htm",
            "HTMLDocs/PrintBulletin.htm", "images/Player.gif")
+# The manual, wherever the build made it.
+SHIPPED_WHEN_BUILT = ("help/Kelvane/index.html",)
 DESKTOP = ("kelvane", "tarnvik")
 # Packages the control must name: some computed from the libraries, the rest
 # those the programs load or read by name.
@@ -65,7 +67,8 @@ def main():
         programs = PROGRAMS + tuple(name for name in STARTED
                                     if os.path.exists(os.path.join(arguments.build, "bin", name)))
         wanted = ["/usr/bin/" + name for name in programs]
-        wanted += ["/usr/share/quenlow/" + name for name in SHIPPED]
+        wanted += ["/usr/share/quenlow/" + name for name in SHIPPED + tuple(
+            name for name in SHIPPED_WHEN_BUILT if os.path.exists(os.path.join(arguments.build, "bin", name)))]
         wanted += ["/usr/share/applications/%s.desktop" % name for name in DESKTOP]
         wanted += ["/usr/share/icons/hicolor/scalable/apps/%s.svg" % name for name in DESKTOP]
         for path in wanted:
