@@ -236,8 +236,11 @@ public:
     // is given; the menu's commands then act on that one's cart.
     bool PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser = nullptr);
     // A cart menu command by its entry's name, on the current cart of the
-    // browser the menu last popped up for.
+    // browser the menu last popped up for; an error of the news database or
+    // the store is reported.
     void mnuCart_Click(const QString &name);
+    // The cart menu command itself.
+    void CartCommand(const QString &name);
     // Send-To entry `index` (from 0).
     void mnuCartSendTo_Click(int index);
     // Asks, and empties a browser's current cart (the carts pane's unless
