@@ -149,10 +149,12 @@ public:
     void mnuOrvellaLocations_Click();
     void mnuNewsSettings_Click();
     void mnuDirectorySettings_Click();
-    // The help's contents, or its search page, in the person's browser; a
-    // warning when the help is not installed.
+    // The manual's contents, or its search page; a warning when the manual
+    // is not installed.
     void mnuHelpContents_Click();
     void mnuHelpSearch_Click();
+    // The toolbar's help button: the page of the window that has the focus.
+    void HelpButton_Click();
     // The update document in the preview window, then marked read.
     void mnuUpdateInfo_Click();
 
