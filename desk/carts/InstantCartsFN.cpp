@@ -10,6 +10,7 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,7 +205,7 @@ bool SaveICSet(const ICSetEntry &Entry)
     if (Entry.Reference < 1)
         return false;
     const QString fileName = setFileOf(Entry);
-    if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
+    if (fileName.isEmpty() || !config::MakeFolder(QFileInfo(fileName).absolutePath()))
         return false;
     const SetFileLock lock(fileName);
     if (!lock.locked())

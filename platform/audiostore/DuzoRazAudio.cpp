@@ -19,6 +19,7 @@
 #include "database/Connection.h"
 #include "database/Transaction.h"
 #include "services/Clock.h"
+#include "config/FileModes.h"
 #include "zip/ZipWriter.h"
 
 #include <QCoreApplication>
@@ -147,7 +148,7 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
         return fail(srFile, QStringLiteral("No audio store folder was given"));
     if (where.exists() && !where.isDir())
         return fail(srFile, QStringLiteral("The audio store folder '%1' is a file").arg(folder));
-    if (!QDir().mkpath(folder))
+    if (!config::MakeFolder(folder))
         return fail(srFile, QStringLiteral("The audio store folder '%1' could not be made").arg(folder));
     const QString canonical = QFileInfo(folder).canonicalFilePath();
 

@@ -4,6 +4,7 @@
 #include "audiostore/StoreTemporaries.h"
 
 #include "audiofile/AudioFile.h"
+#include "config/FileModes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -212,7 +213,7 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
 
 bool PeakFile::write(const QString &peakFile)
 {
-    if (!QDir().mkpath(QFileInfo(peakFile).path()))
+    if (!config::MakeFolder(QFileInfo(peakFile).path()))
         return fail(QStringLiteral("The folder of the peak file '%1' could not be made").arg(peakFile));
     ReplacementFile out(peakFile, QStringLiteral("peaks"));
     if (!out.open())

@@ -7,6 +7,7 @@
 // back; the store's catalogue and the directory come back under their names.
 
 #include "AudioFixtures.h"
+#include "SystemDirectory.h"
 #include "ThrowAwayServer.h"
 
 #include "newscore/EngineError.h"
@@ -60,6 +61,7 @@ protected:
         info->setIsSQLServer(true);
         m_previous = services::installInteraction(m_answerer);
         m_newsDB.BindOpenDatabase(m_connection, info, newscore::natEdit);
+        m_newsDB.setCaller(directory::Caller::System());
     }
     void TearDown() override
     {
@@ -218,7 +220,7 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     item->setTitle("Jingle");
     ASSERT_EQ(store->SaveHDItem("00123", *item, audiostore::kSaveEverything), audiostore::srOK)
         << store->LastError().toStdString();
-    const auto directory = directory::Directory::Open(m_server.address(m_folder.path(), "directory"), &error);
+    const auto directory = testsupport::openDirectoryAsSystem(m_server.address(m_folder.path(), "directory"), &error);
     ASSERT_TRUE(directory) << error.toStdString();
     const int usersBefore = int(directory->Users().size());
 
