@@ -236,7 +236,8 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     EXPECT_TRUE(traced.contains("The connection to the directory was lost and has been re-opened"))
         << traced.join("\n").toStdString();
 
-    // A write across a restart fails once, in words that name what was lost.
+    // A write across a restart fails once, in words that name what was lost,
+    // unless a read before it found the loss.
     auto user = directory->CreateUser("rita");
     ASSERT_TRUE(user) << directory->LastError().toStdString();
     QThread::msleep(database::kReopenIntervalMs + 200);
@@ -248,10 +249,9 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
         << store->LastError().toStdString();
     EXPECT_EQ(store->SaveHDItem("00123", *again, audiostore::kSaveEverything), audiostore::srOK)
         << store->LastError().toStdString();
-    EXPECT_FALSE(directory->SaveUser(*user));
-    EXPECT_TRUE(directory->LastError().endsWith(
-        "The connection to the directory was lost; it has been re-opened. Save again."))
-        << directory->LastError().toStdString();
+    // The directory's save reads the stored entry (and the caller's rights)
+    // first: that read finds the connection lost, re-opens it and is tried
+    // again, so the write itself goes to the new connection at once.
     EXPECT_TRUE(directory->SaveUser(*user)) << directory->LastError().toStdString();
     store->Close();
 }

@@ -74,22 +74,22 @@ TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
 TEST_F(ServerTestAnswers, TheCreateCommandMakesTheDatabaseCreateMakes)
 {
     const testdb::WorkstationHome home(line(kPassword));
-    const auto server = database::ServerParameters::parse(server().tcpConnectText(kRole));
-    ASSERT_TRUE(server);
-    EXPECT_EQ(database::ServerDatabases::CreateCommand(*server, QStringLiteral("Directory")),
+    const auto parameters = database::ServerParameters::parse(server().tcpConnectText(kRole));
+    ASSERT_TRUE(parameters);
+    EXPECT_EQ(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("Directory")),
               QStringLiteral("createdb -h 127.0.0.1 -p %1 -U pgws_news -E UTF8 -l C.UTF-8 -T template0 Directory")
                   .arg(server().port()));
     // A name or value a shell would split or expand is quoted.
-    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*server, QStringLiteral("News $HOME's"))
+    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("News $HOME's"))
                     .endsWith(QStringLiteral(" 'News $HOME'\\''s'")));
 
     QString error;
-    ASSERT_TRUE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error)) << error.toStdString();
-    const auto names = database::ServerDatabases::List(*server, &error);
+    ASSERT_TRUE(database::ServerDatabases::Create(*parameters, QStringLiteral("Made Here"), &error)) << error.toStdString();
+    const auto names = database::ServerDatabases::List(*parameters, &error);
     ASSERT_TRUE(names) << error.toStdString();
     EXPECT_TRUE(names->contains(QStringLiteral("Made Here")));
     EXPECT_FALSE(names->contains(QStringLiteral("template0")));
-    EXPECT_FALSE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error));
+    EXPECT_FALSE(database::ServerDatabases::Create(*parameters, QStringLiteral("Made Here"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
 }
 
