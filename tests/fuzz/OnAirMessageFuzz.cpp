@@ -12,18 +12,6 @@
 
 using namespace InstantCartsFN;
 
-namespace {
-
-bool hasControl(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
-            return true;
-    return false;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // One message a line, as the controller sends them one by one.
@@ -34,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const NetworkCartGroup &group = NetworkCartGroups()[size_t(g)];
         FUZZ_CHECK(std::isfinite(group.Length) && group.Length >= -1.0f && group.Length <= 86400.0f,
                    QStringLiteral("group %1 has the length %2").arg(g).arg(group.Length));
-        FUZZ_CHECK(!hasControl(group.Description), QStringLiteral("group %1 keeps a control character").arg(g));
+        FUZZ_CHECK(!fuzzing::hasControlCharacter(group.Description), QStringLiteral("group %1 keeps a control character").arg(g));
     }
     for (int s = 1; s <= kNetworkSets; ++s)
-        FUZZ_CHECK(!hasControl(NetworkGroupNames()[size_t(s)]), QStringLiteral("set %1 keeps a control character").arg(s));
+        FUZZ_CHECK(!fuzzing::hasControlCharacter(NetworkGroupNames()[size_t(s)]), QStringLiteral("set %1 keeps a control character").arg(s));
     return 0;
 }
