@@ -28,7 +28,9 @@ void boundAllocations()
 {
     // A chunk that claims gigabytes (a WAV's LIST chunk of 2 GB in a file of
     // 170 bytes) would otherwise be allocated whole while the file is opened.
-    av_max_alloc(kLargestAllocation);
+    // The bound is the process's: set once.
+    static std::once_flag once;
+    std::call_once(once, [] { av_max_alloc(kLargestAllocation); });
 }
 
 QString errorText(int averror)

@@ -42,11 +42,6 @@ constexpr char kMaxCartNumber[] = "MaxCartNumber";
 // Whole cart numbers are counted in 64-bit integers: at most this many digits.
 constexpr int kMaxCartDigits = 9;
 
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 qint64 cartValue(const QString &cart)
 {
     return cart.trimmed().toLongLong();
@@ -67,7 +62,7 @@ struct MovedFile {
 void restore(const QList<MovedFile> &moved)
 {
     for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-        renameOver(it->aside, it->original);
+        RenameOver(it->aside, it->original);
 }
 
 } // namespace
@@ -783,7 +778,7 @@ bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const
         if (!aside.isEmpty()) {
             QFile::remove(aside);
             if (::link(QFile::encodeName(target).constData(), QFile::encodeName(aside).constData()) != 0) {
-                movedAside = renameOver(target, aside);
+                movedAside = RenameOver(target, aside);
                 if (!movedAside)
                     aside.clear();
             }
@@ -793,13 +788,13 @@ bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const
         if (fresh.isEmpty())
             return;
         if (!aside.isEmpty())
-            renameOver(aside, target);
+            RenameOver(aside, target);
         else
             QFile::remove(target);
     };
-    if (!fresh.isEmpty() && !renameOver(fresh, target)) {
+    if (!fresh.isEmpty() && !RenameOver(fresh, target)) {
         if (movedAside)
-            renameOver(aside, target);
+            RenameOver(aside, target);
         else if (!aside.isEmpty())
             QFile::remove(aside);
         return fail(srFile, QStringLiteral("The cart's file '%1' could not be written").arg(target));
@@ -940,7 +935,7 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
             return fail(srFile, QStringLiteral("Cart %1 could not be emptied: no file can be made beside '%2'")
                                     .arg(normal, file));
         }
-        if (!renameOver(file, asidePath)) {
+        if (!RenameOver(file, asidePath)) {
             QFile::remove(asidePath);
             restore(moved);
             return fail(srFile, QStringLiteral("The file '%1' of cart %2 could not be removed").arg(file, normal));
@@ -1013,7 +1008,7 @@ bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t fl
         const QFileInfo info(file);
         const QString name = info.fileName();
         const QString renamed = info.path() + QLatin1Char('/') + destination + name.mid(source.size());
-        if (QFileInfo::exists(renamed) || !renameOver(file, renamed)) {
+        if (QFileInfo::exists(renamed) || !RenameOver(file, renamed)) {
             restore(moved);
             return fail(srFile, QStringLiteral("The file '%1' could not be moved to cart %2").arg(file, destination));
         }
@@ -1098,7 +1093,7 @@ bool DuzoRazAudio::CopyHDItem(const QString &from, const QString &to, int32_t fl
             QFile::remove(j < placed ? copies[j].original : copies[j].aside);
     };
     for (qsizetype i = 0; i < copies.size(); ++i) {
-        if (!renameOver(copies[i].aside, copies[i].original)) {
+        if (!RenameOver(copies[i].aside, copies[i].original)) {
             dropPlaced(i);
             return fail(srFile, QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
         }
@@ -1163,7 +1158,7 @@ bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destinati
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
     if (!WriteCartFileDetails(temporaryPath, *item, &error))
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
-    if (!renameOver(temporaryPath, destination))
+    if (!RenameOver(temporaryPath, destination))
         return fail(srFile, QStringLiteral("'%1' could not be replaced").arg(destination));
     return true;
 }
