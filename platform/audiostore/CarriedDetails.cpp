@@ -31,9 +31,9 @@ void CarriedDetails::setField(CartField field, const QString &text)
 void CarriedDetails::setAction(int set, ActionPoint point, const QString &command, int32_t hardwareLine,
                                int32_t hardwareType)
 {
-    const auto action = m_values->Action(point, set);
-    if (set < 1 || set > 3 || !action)
+    if (set < 1 || set > 3 || int(point) < 0 || int(point) >= kTimingPointCount)
         return;
+    const auto action = m_values->Action(point, set);
     action->setCommand(command);
     action->setHardwareLine(hardwareLine);
     action->setHardwareType(hardwareType);

@@ -361,6 +361,8 @@ TEST_F(VelourEditTransportTest, ARecordingOnAnInputThatDoesNotKeepTimeStopsKeepi
         QTest::qWait(20);
     ASSERT_EQ(editor->ctlEditor->State(), Surface::esStopped) << "stopped by itself";
     EXPECT_LT(clock.elapsed(), 3000);
+    // Told once the surface's call has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, 2000));
     ASSERT_EQ(prompts().size(), 1);
     EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("The recording was stopped: the input device")))
         << prompts().first().toStdString();
