@@ -10,7 +10,7 @@ import subprocess
 import time
 import unicodedata
 
-from harness import Journey, checks, roads
+from harness import Journey, checks, editing, roads
 
 TITLE = "Harbour fire"
 BODY = "Crews were called to the harbour"
@@ -51,8 +51,7 @@ with Journey("StoryPrint") as journey:
     body = story.find(None, "Story body")
     body.click()
     kelvane.type(BODY)
-    kelvane.key("ctrl+shift+Left", "ctrl+b")
-    journey.step("the last word made bold")
+    editing.bold_last_word(journey, kelvane)
     kelvane.key("ctrl+s")
     story.wait_until(lambda window: window.name == TITLE, "the caption %r without its mark" % TITLE)
     journey.check(main.has("push button", re.compile(r"^%s\s*$" % TITLE)),
@@ -65,7 +64,7 @@ with Journey("StoryPrint") as journey:
     stored = rows[0][1]
     journey.log("stored body: " + stored)
     journey.check(stored.startswith("<p>Crews "), "the stored body starts with the first typed word")
-    journey.check(re.search(r"<b>harbour</b>", stored) is not None, "Ctrl+B made the last word bold")
+    journey.check(editing.stored_bold(stored, "harbour"), "Ctrl+B made the last word bold")
 
     # Printed to a file: the workstation has no printer, the PDF file is one.
     pdf = os.path.join(journey.work, "harbour-fire.pdf")
