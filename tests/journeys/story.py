@@ -1,6 +1,7 @@
 """The road of a story: a new story with a title, three paragraphs, a word
 made bold with the toolbar and one with Ctrl+B, a list, its category and
-priority, saved with Ctrl+S and closed;
+priority, saved with Ctrl+S and closed; the whole title in the story list
+once its column is dragged wider;
 found again in the story list, reopened with a double-click, changed and
 saved again. The news database holds the one story with its text and two
 edit-history rows."""
@@ -44,9 +45,14 @@ with Journey("Story") as journey:
     story.close_box()
     main.wait_until(lambda window: not window.has("frame", re.compile(re.escape(TITLE))), "the story window closed")
 
-    # The list's narrow title column shows the title's first word.
+    # The list's title column shows what its width holds of the title, in
+    # proper case; the column of stories dragged wider, the title column
+    # takes the room and the whole title shows.
     row = main.find("table cell", re.compile("^Flood"))
     journey.log("the story list's title cell: %r" % row.name)
+    main.find(None, "Column width").drag_by(320)
+    row = main.find("table cell", "Flood Warning For The Valley")
+    journey.step("the column of stories widened")
     row.double_click()
     story = main.find("frame", re.compile(re.escape(TITLE)))
     title = story.field("Story Title:")

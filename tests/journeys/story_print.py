@@ -7,7 +7,6 @@ and the body."""
 import os
 import re
 import subprocess
-import time
 import unicodedata
 
 from harness import Journey, checks, editing, roads
@@ -20,19 +19,6 @@ def tree_width(window):
     return window.find(None, "Categories").extents[2]
 
 
-def drag(program, control, dx):
-    """The pointer pressed on the control's middle, moved dx pixels across in
-    a few steps, as a hand moves it, and let go."""
-    x, y = control.centre
-    program.journey.before_action()
-    program.display.xdotool("mousemove", str(x), str(y), "mousedown", "1")
-    for step in range(1, 6):
-        program.display.xdotool("mousemove", str(x + dx * step // 5), str(y))
-        time.sleep(0.1)
-    program.display.xdotool("mouseup", "1")
-    program.journey.did("drag %r %+d pixels" % (control.name, dx))
-
-
 with Journey("StoryPrint") as journey:
     kelvane = journey.start()
     main = roads.first_run(journey, kelvane)
@@ -40,7 +26,7 @@ with Journey("StoryPrint") as journey:
     # The column of stories, carts, contacts and web sites: wider by a drag
     # at its right edge, the category tree with it.
     narrow = tree_width(main)
-    drag(kelvane, main.find(None, "Column width"), 240)
+    main.find(None, "Column width").drag_by(240)
     wide = tree_width(main)
     journey.check(wide >= narrow + 60, "the drag widened the category tree from %d to %d pixels" % (narrow, wide))
 
