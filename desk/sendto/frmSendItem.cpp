@@ -340,8 +340,11 @@ bool frmSendItem::exportTransportFile(const QString &temporary, QString *reason)
     status->show();
     // The window may go in the events the zip window lets run, here and at
     // each step: the work then stops and nothing of the window is touched.
+    // (A Cancel pressed already, or the zip window gone, stops the first
+    // step of the work, which says why.)
     const QPointer<frmSendItem> alive(this);
-    if (ql::zipStatusStops() || !alive) {
+    ql::zipStatusStops();
+    if (!alive) {
         ql::unloadZipStatus();
         return false;
     }
