@@ -248,6 +248,8 @@ public:
     void cmdPlayLoop_Click();
     void RecordClicked();
     void hovRecord_Click();
+    // A recording the surface ended at a limit: kept, and the reason told.
+    void ctlEditor_RecordingStopped(const QString &Reason);
     void prgPlayProgress_MouseDown(int Button, int Shift, float X, float Y);
     void prgPlayProgress_MouseMove(int Button, int Shift, float X, float Y);
     void ctlVelourPlayer_Loaded();
