@@ -21,6 +21,8 @@
 #include "services/Clock.h"
 #include "zip/ZipWriter.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -539,6 +541,64 @@ std::shared_ptr<HDItem> DuzoRazAudio::GetHDItem(const QString &cart, int32_t loa
     if (holdsAudio)
         *holdsAudio = QFileInfo(item->FileName()).isFile();
     return item;
+}
+
+bool DuzoRazAudio::GetCartSummaries(const QString &first, const QString &last, QList<CartSummary> *carts)
+{
+    carts->clear();
+    if (!ready())
+        return false;
+    if (!CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+        return fail(srInvalidCart, QStringLiteral("'%1' to '%2' are no cart numbers of this store").arg(first, last));
+    const qint64 low = std::max<qint64>(cartValue(first), 1);
+    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    if (low > high)
+        return true;
+    QList<CartSummary> read;
+    if (!m_catalogue->summariesBetween(NormaliseCart(QString::number(low)), NormaliseCart(QString::number(high)), &read))
+        return failCatalogue(QStringLiteral("The carts %1 to %2 could not be read").arg(low).arg(high));
+    // Texts such as "1A" sort among the whole numbers.
+    const int width = CartWidth();
+    for (CartSummary &summary : read)
+        if (summary.cart.size() == width && CartNumberIsWhole(summary.cart))
+            *carts << std::move(summary);
+    return true;
+}
+
+QString DuzoRazAudio::FindCartByTitle(const QString &text, const QString &from)
+{
+    if (!ready() || !CartNumberIsWhole(from))
+        return QString();
+    const int width = CartWidth();
+    const qint64 highest = cartValue(GetMaxCartNumber());
+    const qint64 start = std::clamp<qint64>(cartValue(from), 1, highest);
+    // The first whole cart of `first` to `last` so titled.
+    const auto firstIn = [&](qint64 first, qint64 last, QString *found) {
+        constexpr int kBatch = 16;
+        QString after = NormaliseCart(QString::number(first));
+        const QString end = NormaliseCart(QString::number(last));
+        for (;;) {
+            QStringList carts;
+            if (!m_catalogue->titledBetween(text, after, end, kBatch, &carts))
+                return failCatalogue(QStringLiteral("The carts titled '%1' could not be looked for").arg(text));
+            for (const QString &cart : std::as_const(carts)) {
+                if (cart.size() == width && CartNumberIsWhole(cart)) {
+                    *found = cart;
+                    return true;
+                }
+            }
+            if (carts.size() < kBatch)
+                return true;
+            // Only carts that are no whole numbers so far: on past them.
+            after = carts.last() + QChar(1);
+        }
+    };
+    QString found;
+    if (!firstIn(start, highest, &found))
+        return QString();
+    if (found.isEmpty() && start > 1 && !firstIn(1, start - 1, &found))
+        return QString();
+    return found;
 }
 
 QString DuzoRazAudio::cartAudioFile(const QString &cart, const HDItem *stored) const

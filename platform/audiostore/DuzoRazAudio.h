@@ -67,6 +67,7 @@
 #include "audiostore/AudioSettings.h"
 #include "audiostore/CartFileCopier.h"
 #include "audiostore/CartFileMarker.h"
+#include "audiostore/CartSummary.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
@@ -202,6 +203,18 @@ public:
     // the cart's audio file exists.
     std::shared_ptr<HDItem> GetHDItem(const QString &cart, int32_t loadFlags = kLoadForReading,
                                       bool *holdsAudio = nullptr);
+
+    // --- Lists of carts ------------------------------------------------------
+    // For a list of every cart number: the stored carts among the whole
+    // numbers `first` to `last`, in number order, with their titles and
+    // lengths as the catalogue holds them, from one read of the catalogue
+    // (no audio file is looked at, so nothing is repaired). False when the
+    // catalogue fails.
+    bool GetCartSummaries(const QString &first, const QString &last, QList<CartSummary> *carts);
+    // The first stored whole cart from `from` on whose title begins with
+    // `text` (letter case aside), going round to cart 1 after the highest;
+    // "" when there is none or the catalogue fails.
+    QString FindCartByTitle(const QString &text, const QString &from);
 
     // Writes the item's details into the cart. `fieldMask` names the field
     // groups written (CartFieldGroup; -1 and 65535 all); `narrowMask`, when

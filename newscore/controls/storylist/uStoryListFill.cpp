@@ -195,13 +195,16 @@ StoryListQuery uStoryList::buildQuery()
 void uStoryList::beginBusy()
 {
     bUpdatingList = true;
+    // The Stop button is painted at once, before the grid and the tree are
+    // disabled: they are painted with the new rows at the fill's first
+    // yield, not once more here with the old ones.
+    setBusyPicture(true);
     grdItems->setEnabled(false);
     treeCategories->setEnabled(false);
     timerUpdateList->stop();
     wbPreview->clear();
     if (mclsDatabase && mclsDatabase->Settings())
         mclsDatabase->Settings()->SetupHTMLDoc(wbPreview->document());
-    setBusyPicture(true);
     setCursor(Qt::WaitCursor);
 }
 
@@ -281,21 +284,31 @@ void uStoryList::fillOnce()
     if (reading) {
         bool painted = false;
         qint64 lastPaint = 0;
-        // Rows read since the last yield reach the model together there: one
-        // insertion per yield instead of one per row.
+        // Rows read since the last painting yield reach the model together
+        // there: one insertion per painting instead of one per row (the view
+        // shows nothing new in between).
         std::vector<StoryListRow> read;
         StoryListRecordReader records(m_selectedCategoryType);
+        // The progress bar paints itself at once on every step: it steps at
+        // every yield but is painted with the view.
+        prgUpdate->setUpdatesEnabled(false);
+        auto progressPainted = qScopeGuard([&] {
+            if (self)
+                prgUpdate->setUpdatesEnabled(true);
+        });
         while (reading->next()) {
             if (n % pause == 1) {
-                m_model->appendRows(read);
                 if (prgUpdate->isVisible())
                     prgUpdate->setValue(prgUpdate->value() + 10 > 100 ? 0 : prgUpdate->value() + 10);
                 // The view paints at the first yield, then at most every
                 // kPaintEveryMs; painting at every yield of a long fill costs
                 // more than the fill.
                 const bool paint = !painted || services::tickMs() - lastPaint >= kPaintEveryMs;
-                if (paint)
+                if (paint) {
+                    m_model->appendRows(read);
                     grdItems->setUpdatesEnabled(true);
+                    prgUpdate->setUpdatesEnabled(true);
+                }
                 QCoreApplication::processEvents();
                 if (!self)
                     return;
@@ -303,6 +316,7 @@ void uStoryList::fillOnce()
                     painted = true;
                     lastPaint = services::tickMs();
                     grdItems->setUpdatesEnabled(false);
+                    prgUpdate->setUpdatesEnabled(false);
                 }
             }
             if (bCancelLoad || mclsDatabase != database)
