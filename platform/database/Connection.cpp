@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
@@ -357,6 +358,41 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
     return failed(m_lastError);
 }
 
+namespace {
+
+// The statement with each "?" outside quotes replaced by its value as the
+// driver quotes a bound value; nothing when the marks and the values do not
+// pair up.
+std::optional<QString> withValuesWritten(const QSqlDriver &driver, const QString &sql, const QVariantList &values)
+{
+    QString written;
+    written.reserve(sql.size() + 16 * values.size());
+    qsizetype next = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            if (next >= values.size())
+                return std::nullopt;
+            const QVariant &value = values.at(next++);
+            QSqlField field(QString(), value.metaType());
+            field.setValue(value);
+            written += driver.formatValue(field);
+            continue;
+        }
+        written += c;
+    }
+    if (!quote.isNull() || next != values.size())
+        return std::nullopt;
+    return written;
+}
+
+} // namespace
+
 Query Connection::attempt(const QString &sql, const QVariantList &values, bool forwardOnly)
 {
     auto statement = std::make_unique<QSqlQuery>(m_db);
@@ -366,8 +402,22 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
         setLastError(QStringLiteral("The database connection is closed"));
         return Query(shared_from_this(), std::move(statement), false, m_lastError);
     }
+    // Qt's server driver reads the rows of a prepared statement whole before
+    // it gives the first, and streams only a statement run as it stands. A
+    // streamed statement therefore carries its values written in, quoted by
+    // the driver exactly as it quotes the values of a prepared statement
+    // (which it also sends as text).
+    std::optional<QString> written;
+    if (forwardOnly && !values.isEmpty() && engine() == Engine::PostgreSQL) {
+        QVariantList stored;
+        for (const QVariant &value : values)
+            stored << m_dialect->toDatabase(value);
+        written = withValuesWritten(*m_db.driver(), sql, stored);
+    }
     if (values.isEmpty()) {
         ok = statement->exec(sql);
+    } else if (written) {
+        ok = statement->exec(*written);
     } else if (statement->prepare(sql)) {
         for (const QVariant &value : values)
             statement->addBindValue(m_dialect->toDatabase(value));
