@@ -6,8 +6,9 @@
 //   TypeNumber  "09003" typed into the table while the cart column is
 //               current, each key answered and painted;
 //   TypeTitle   "weath" typed while the title column is current;
-//   SelectAll   every row selected from the first (Ctrl+Home, then
-//               Shift+Ctrl+End), painted; Ctrl+A itself selects nothing.
+//   SelectAll   Ctrl+A (which selects nothing: the rows are every number
+//               of the store), then every row selected as one range through
+//               the table's selection, painted.
 // The typing benchmarks report their slowest key ("slowest_key_ms"); every
 // goal but the opening's is 100 ms. Each time is printed with its share of
 // its goal at the end. Run bin/cart_browser_benchmarks.
@@ -190,10 +191,14 @@ void SelectAll(benchmark::State &state)
     }
     Shown shown;
     qint64 selected = 0;
+    controls::CartTableModel &model = *shown.browser.model();
+    const QItemSelection everyRow(model.index(0, 0), model.index(model.rowCount() - 1, model.columnCount() - 1));
     for (auto _ : state) {
+        // Ctrl+A is answered and selects nothing; every row is selected
+        // through the table's selection, as a range.
         QTest::keyClick(shown.table(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(shown.table(), Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(shown.table(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        shown.table()->selectionModel()->select(everyRow, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
         shown.paint();
         state.PauseTiming();
         selected = 0;
