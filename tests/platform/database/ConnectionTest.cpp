@@ -65,6 +65,24 @@ TEST_P(ConnectionTest, FailedStatementKeepsItsErrorAndTheConnectionGoesOn)
     EXPECT_TRUE(db().lastError().isEmpty());
 }
 
+TEST_P(ConnectionTest, AStreamedStatementReadsItsValuesAsTheyWereBound)
+{
+    // On the server a streamed statement goes with its values written in:
+    // each must come back as it was bound, marks inside quotes stay marks.
+    const QString tricky = QStringLiteral("it's \\ a \"mark\" ? -- 'x' $1 é");
+    const QDateTime moment(QDate(2024, 5, 1), QTime(14, 30, 5), Qt::UTC);
+    database::Query rows = db().stream(QStringLiteral("SELECT '?' AS \"a?\", ? AS t, ? AS n, ? AS d, ? AS z WHERE ? = ?"),
+                                       {tricky, 42, moment, QVariant(QMetaType::fromType<QString>()), tricky, tricky});
+    ASSERT_TRUE(rows.isOk()) << rows.error().toStdString();
+    ASSERT_TRUE(rows.next()) << rows.error().toStdString();
+    EXPECT_EQ(rows.value(0).toString(), "?");
+    EXPECT_EQ(rows.value(1).toString(), tricky);
+    EXPECT_EQ(rows.value(2).toInt(), 42);
+    EXPECT_EQ(rows.dateValue(3), moment);
+    EXPECT_TRUE(rows.value(4).isNull());
+    EXPECT_FALSE(rows.next());
+}
+
 TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)
 {
     std::shared_ptr<Connection> other = openAnother();
