@@ -399,6 +399,23 @@ bool Catalogue::summariesBetween(const QString &first, const QString &last, QLis
     return !query.readFailed() || fail();
 }
 
+bool Catalogue::fileNamesBetween(const QString &first, const QString &last, QList<QPair<QString, QString>> *carts)
+{
+    const QString cart = m_connection->quote(C::Cart);
+    database::Query query = m_connection->query(
+        QStringLiteral("SELECT ") + cart + QLatin1Char(',') +
+            m_connection->quote(CartFieldInfoOf(CartField::FileName).column) + QStringLiteral(" FROM ") +
+            m_connection->quote(C::Table) + QStringLiteral(" WHERE ") + cart + QStringLiteral(">=? AND ") + cart +
+            QStringLiteral("<=? ORDER BY ") + cart,
+        {first, last});
+    if (!query.isOk())
+        return fail();
+    carts->clear();
+    while (query.next())
+        *carts << qMakePair(query.value(0).toString(), query.value(1).toString());
+    return !query.readFailed() || fail();
+}
+
 bool Catalogue::titledBetween(const QString &prefix, const QString &first, const QString &last, int limit,
                               QStringList *carts)
 {

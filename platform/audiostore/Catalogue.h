@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -77,6 +78,8 @@ public:
     bool cartsBetween(const QString &first, const QString &last, QStringList *carts);
     // The same carts with their titles and lengths, from one read.
     bool summariesBetween(const QString &first, const QString &last, QList<CartSummary> *carts);
+    // The same carts with the audio file names their rows hold, from one read.
+    bool fileNamesBetween(const QString &first, const QString &last, QList<QPair<QString, QString>> *carts);
     // The carts from `first` to `last` (as above) whose title begins with
     // `prefix`, letter case aside, in order, at most `limit` of them.
     bool titledBetween(const QString &prefix, const QString &first, const QString &last, int limit,

@@ -26,6 +26,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -447,6 +449,53 @@ QString DuzoRazAudio::AudioFileOf(const QString &cart) const
             return file;
     }
     return QString();
+}
+
+bool DuzoRazAudio::GetAudioFiles(const QString &first, const QString &last, QList<QPair<QString, QString>> *files) const
+{
+    files->clear();
+    if (!m_catalogue || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+        return false;
+    const qint64 low = std::max<qint64>(cartValue(first), 1);
+    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    if (low > high)
+        return true;
+    QList<QPair<QString, QString>> named;
+    if (!m_catalogue->fileNamesBetween(NormaliseCart(QString::number(low)), NormaliseCart(QString::number(high)), &named))
+        return false;
+    QHash<QString, QString> stored;
+    for (const auto &[cart, name] : std::as_const(named))
+        stored.insert(cart, name);
+    // The folder's files, listed once instead of looked for cart by cart.
+    const QDir folder(m_folder);
+    const QStringList listed = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QSet<QString> present(listed.begin(), listed.end());
+    const QString folderPath = folder.absolutePath();
+    const StoreLayout layout(m_folder);
+    const auto exists = [&](const QString &path) {
+        const QFileInfo info(path);
+        return info.absolutePath() == folderPath ? present.contains(info.fileName()) : info.isFile();
+    };
+    for (qint64 number = low; number <= high; ++number) {
+        const QString cart = NormaliseCart(QString::number(number));
+        QString found;
+        if (const auto name = stored.constFind(cart); name != stored.constEnd()) {
+            const QString known = layout.absolute(*name);
+            if (!known.isEmpty() && exists(known))
+                found = known;
+        }
+        if (found.isEmpty()) {
+            for (const QString &file : layout.audioFiles(cart)) {
+                if (present.contains(QFileInfo(file).fileName())) {
+                    found = file;
+                    break;
+                }
+            }
+        }
+        if (!found.isEmpty())
+            *files << qMakePair(cart, found);
+    }
+    return true;
 }
 
 QStringList DuzoRazAudio::cartFiles(const QString &cart) const

@@ -265,6 +265,11 @@ public:
     // The cart's audio file as the catalogue knows it (else the first file of
     // any type that exists); "" when it has none.
     QString AudioFileOf(const QString &cart) const;
+    // For a walk over every cart number: the audio file of each whole cart
+    // from `first` to `last` that has one, as AudioFileOf finds it, in number
+    // order, from one read of the catalogue and one listing of the store
+    // folder. False when the catalogue fails.
+    bool GetAudioFiles(const QString &first, const QString &last, QList<QPair<QString, QString>> *files) const;
     // Path of picture `number` (from 1): as imported, or its sized copy.
     QString GetPictureFile(const QString &cart, int32_t number, bool sized) const;
     QString PictureFileName(const QString &cart, int32_t number, bool sized) const

@@ -1,10 +1,16 @@
-// What the store gives a list of every cart number, on both engines: the
-// stored carts of a range with their titles and lengths from one read, and
-// the next cart whose title begins with a text, going round the store.
+// What the store gives a list or a walk of every cart number, on both
+// engines: the stored carts of a range with their titles and lengths from one
+// read, the next cart whose title begins with a text, going round the store,
+// and the audio files of a range found at once as they are found one by one.
 
 #include "StoreTestSupport.h"
 
 #include "audiostore/StoreFlags.h"
+
+#include "audiofile/AudioFileType.h"
+
+#include <QDir>
+#include <QFile>
 
 using namespace audiostore;
 
@@ -83,6 +89,36 @@ TEST_P(CartListsTest, TitleSearchFindsTheNextWholeCartGoingRound)
                   QString::fromLatin1(c.found))
             << c.text << " from " << c.from;
     }
+}
+
+TEST_P(CartListsTest, TheAudioFilesOfARangeAreThoseEachCartFindsAlone)
+{
+    const auto touch = [&](const QString &cart, int type) {
+        QFile file(store.GetCartFileName(cart, type));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << file.fileName().toStdString();
+        file.write("audio");
+    };
+    touch("5", audiofile::aftWAV);  // a cart with its row and its file
+    touch("7", audiofile::aftMP3);  // a file without a row
+    touch("12", audiofile::aftOGG); // a row naming no file of its type
+    touch("250", audiofile::aftWAV);
+    touch("250", audiofile::aftMP2); // two files: the first type wins
+    // A folder where a cart's file would be is no file.
+    ASSERT_TRUE(QDir().mkpath(store.GetCartFileName("20", audiofile::aftWAV)));
+
+    QList<QPair<QString, QString>> files;
+    ASSERT_TRUE(store.GetAudioFiles("1", "300", &files));
+    QList<QPair<QString, QString>> alone;
+    for (int cart = 1; cart <= 300; ++cart)
+        if (const QString file = store.AudioFileOf(QString::number(cart)); !file.isEmpty())
+            alone << qMakePair(store.NormaliseCart(QString::number(cart)), file);
+    EXPECT_EQ(files, alone);
+    ASSERT_EQ(files.size(), 4);
+    EXPECT_EQ(files.at(1), qMakePair(QStringLiteral("00007"), store.GetCartFileName("7", audiofile::aftMP3)));
+
+    EXPECT_TRUE(store.GetAudioFiles("13", "19", &files));
+    EXPECT_TRUE(files.isEmpty());
+    EXPECT_FALSE(store.GetAudioFiles("NEWS", "19", &files));
 }
 
 NEWSROOM_ON_BOTH_ENGINES(CartListsTest);
