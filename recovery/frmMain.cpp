@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "RepairReport.h"
+
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "config/MakerWebsite.h"
@@ -20,6 +22,7 @@
 #include "utility/DateUtility.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/windows/frmAbout.h"
 #include "zip/SettingsExport.h"
 
@@ -39,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <map>
 
 namespace tarnvik {
 
@@ -50,11 +54,10 @@ const QString kDefaultProfile = QStringLiteral("Profile1");
 const QString kCaption = QStringLiteral("Orvella News Emergency Recovery Utility");
 const QString kNewsKey = QStringLiteral("Software\\Quenlow\\Orvella v4");
 
-// The support-file program, in the installation's shared program folder.
-QString supportProgram()
+QString &supportProgramOverride()
 {
-    return QCoreApplication::applicationDirPath() +
-           QStringLiteral("/../lib/Quenlow Shared/Support File/Creator/Pelvaro");
+    static QString path;
+    return path;
 }
 
 void openMakerPage(const QString &path)
@@ -151,6 +154,11 @@ void frmMain::buildWindow()
     QMenu *mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction *mnuCompactRepair = mnuTools->addAction(QStringLiteral("&Compact/Repair a Database"));
     QMenu *mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    // The manual's page of this utility (F1 too), when the manual is there.
+    QAction *mnuHelpContents = mnuHelp->addAction(QStringLiteral("&Contents"));
+    QAction *mnuHelpContentsSep = mnuHelp->addSeparator();
+    mnuHelpContents->setVisible(ql::HelpInstalled());
+    mnuHelpContentsSep->setVisible(ql::HelpInstalled());
     QAction *mnuCreateSupportFile = mnuHelp->addAction(QStringLiteral("Create &Quenlow Support File"));
     mnuHelp->addSeparator();
     QAction *mnuUpdateInfo = mnuHelp->addAction(QStringLiteral("&Update Information"));
@@ -174,6 +182,7 @@ void frmMain::buildWindow()
     connect(cmdCompactRepairDB, &QPushButton::clicked, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuCompactRepair, &QAction::triggered, this, &frmMain::mnuCompactRepair_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuHelpContents, &QAction::triggered, this, [this] { ql::ShowHelp(ql::HelpPageOf(this)); });
     connect(cmdAudioSettings, &QPushButton::clicked, this, &frmMain::cmdAudioSettings_Click);
     connect(cmdCommonDatabaseSettings, &QPushButton::clicked, this, &frmMain::cmdCommonDatabaseSettings_Click);
     connect(cmdBrowseDirectory, &QPushButton::clicked, this, &frmMain::cmdBrowseDirectory_Click);
@@ -206,10 +215,18 @@ bool frmMain::Form_Load()
 
     config::RegistryUtility registry;
     {
+        const QString profiles = kPlayoutKey + QStringLiteral("\\Profiles");
+        const QString suggested =
+            registry.ReadString(config::RegistryRoot::CurrentUser, kPlayoutKey, kLastProfile, kDefaultProfile);
         config::ProfileLibrary library;
-        library.setSuggestedProfile(
-            registry.ReadString(config::RegistryRoot::CurrentUser, kPlayoutKey, kLastProfile, kDefaultProfile));
-        Profilename = library.ChooseProfile(kPlayoutKey + QStringLiteral("\\Profiles"));
+        // The utility mends profiles; it never makes one behind the person's back.
+        if (library.ListProfiles(profiles).isEmpty()) {
+            Profilename = OfferNewProfile(config::ProfileLibrary::IsValidProfileName(suggested) ? suggested
+                                                                                               : kDefaultProfile);
+        } else {
+            library.setSuggestedProfile(suggested);
+            Profilename = library.ChooseProfile(profiles);
+        }
     }
     if (Profilename.isEmpty())
         return false;
@@ -227,6 +244,35 @@ bool frmMain::Form_Load()
     BeenEdited(false);
     bLoaded = true;
     return true;
+}
+
+QString frmMain::OfferNewProfile(const QString &profile)
+{
+    const int answer = services::msgBox(
+        QStringLiteral("There is no Orvella profile on this computer, so there are no settings to repair yet.\n\n"
+                       "Do you want to choose the folders of the profile '%1' now? The folders the setup wizard "
+                       "proposes are filled in; Orvella's setup wizard asks for the rest when it next starts.")
+            .arg(profile),
+        services::vbYesNo | services::vbQuestion | services::vbDefaultButton2);
+    if (answer != services::vbYes)
+        return {};
+    std::map<int32_t, QString> chosen;
+    for (const int32_t kind : {config::plDataFolder, config::plAudioStoreFolder, config::plDirectoryFolder})
+        chosen[kind] = config::ProposedProfileLocation(kind);
+    settings::LocationValues values{profile, [&chosen](int32_t kind) { return chosen[kind]; },
+                                    [&chosen](int32_t kind, const QString &value) { chosen[kind] = value; }};
+    settings::frmLocations dialog(std::move(values),
+                                  settings::lmDataFolder | settings::lmAudioStoreFolder | settings::lmDirectoryFolder,
+                                  this);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    config::ProfileLibrary library;
+    if (!library.AddProfile(kPlayoutKey + QStringLiteral("\\Profiles"), profile))
+        return {};
+    for (const auto &[kind, folder] : chosen)
+        if (!folder.isEmpty() && !config::SetProfileLocation(profile, kind, folder))
+            return {};
+    return profile;
 }
 
 void frmMain::ShowDarirarerLocation()
@@ -350,14 +396,12 @@ void frmMain::mnuCompactRepair_Click()
     if (services::msgBox(QStringLiteral("Are you sure you want to Compact/Repair this database?\n\n") + file,
                          services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes)
         return;
-    const database::CompactResult result = database::CheckAndCompact(file);
-    if (result.ok)
-        services::msgBox(QStringLiteral("The database '") + file + QStringLiteral("' was checked and compacted."),
-                         services::vbInformation);
-    else
-        services::msgBox(QStringLiteral("The database '") + file +
-                             QStringLiteral("' could not be compacted or repaired:\n\n") + result.text,
-                         services::vbExclamation);
+    database::CompactResult result;
+    {
+        services::BusyPointer busy;
+        result = database::CheckAndCompact(file);
+    }
+    services::msgBox(RepairReport(file, result, true), result.ok ? services::vbInformation : services::vbExclamation);
 }
 
 void frmMain::cmdAudioSettings_Click()
@@ -414,10 +458,34 @@ void frmMain::cmdCommonDatabaseSettings_Click()
     BeenEdited(false);
 }
 
+QString frmMain::SupportProgram()
+{
+    const QString &path = supportProgramOverride();
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/pelvaro") : path;
+}
+
+void frmMain::setSupportProgram(const QString &path)
+{
+    supportProgramOverride() = path;
+}
+
 void frmMain::mnuCreateSupportFile_Click()
 {
-    // Started on its own, no shell between; nothing is said when it is missing.
-    QProcess::startDetached(supportProgram(), {}, txtDataLocation->text());
+    // Started on its own, no shell between, and not waited for; it finds
+    // the profile this utility chose as the last one used.
+    const QString program = SupportProgram();
+    if (!QFileInfo(program).isExecutable()) {
+        services::msgBox(QStringLiteral("The support file program cannot be found. It is installed beside the "
+                                        "recovery utility as:\n\n") +
+                             program,
+                         services::vbExclamation);
+        return;
+    }
+    const QString data = txtDataLocation->text();
+    if (!QProcess::startDetached(program, {}, QFileInfo(data).isDir() ? data : QDir::homePath()))
+        services::msgBox(QStringLiteral("The support file program '") + program +
+                             QStringLiteral("' could not be started."),
+                         services::vbExclamation);
 }
 
 void frmMain::mnuUpdateInfo_Click()

@@ -1,9 +1,9 @@
 #pragma once
 // The recovery utility's one window: the profile's data and audio store
-// locations, the locations dialog, the settings backup and the check and
-// compaction of a database file, for the day the main program cannot
-// start. Form_Load is the utility's start: false when the person stopped it
-// there, and the program then ends.
+// locations, the locations dialog, the settings backup, the check and
+// compaction of a database file and the support file program, for the day
+// the main program cannot start. Form_Load is the utility's start: false
+// when the person stopped it there, and the program then ends.
 
 #include <QMainWindow>
 #include <QString>
@@ -51,6 +51,11 @@ public:
     void mnuAbout_Click();
     void txtDataLocation_LostFocus();
 
+    // The support file program: "pelvaro" beside this program, unless a
+    // test names a stand-in.
+    static QString SupportProgram();
+    static void setSupportProgram(const QString &path);
+
     QLineEdit *txtDataLocation = nullptr;
     QLineEdit *txtDarirarerLocation = nullptr;
     QPlainTextEdit *txtDirectoryLocation = nullptr;
@@ -67,6 +72,10 @@ protected:
 
 private:
     void buildWindow();
+    // With no profile on the computer: the profile's folders chosen in the
+    // locations dialog, the setup wizard's proposed; the profile then made.
+    // "" when the person declines.
+    QString OfferNewProfile(const QString &profile);
     void ShowDarirarerLocation();
     void ShowDirectoryLocation();
 

@@ -21,6 +21,7 @@
 #include "trace/Trace.h"
 #include "widgets/windows/MainWindowServices.h"
 
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -64,12 +65,14 @@ void showModal(Form &form)
 
 void frmBulletinEditor::toolbarMain_ButtonClick(const QString &key)
 {
-    ProcessButton(key);
+    // The commands read and write the news database: an error of theirs is
+    // reported, and the bulletin shown stays as it is.
+    newscore::runReporting(QStringLiteral("carrying out the bulletin command"), [&] { ProcessButton(key); });
 }
 
 void frmBulletinEditor::cmdReadBulletin_Click()
 {
-    ProcessButton(QStringLiteral("reader"));
+    toolbarMain_ButtonClick(QStringLiteral("reader"));
 }
 
 void frmBulletinEditor::ProcessButton(const QString &ButtonKey)

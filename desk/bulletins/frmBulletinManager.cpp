@@ -16,6 +16,7 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include "directory/DirectoryUser.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -264,7 +265,7 @@ void frmBulletinManager::ctlBulletin_LoadBulletin(int16_t Index)
 {
     const int32_t reference = ChooseStoredBulletin();
     if (reference > 0)
-        LoadBulletin(Index, reference);
+        newscore::runReporting(QStringLiteral("loading the bulletin"), [&] { LoadBulletin(Index, reference); });
 }
 
 void frmBulletinManager::ctlBulletin_SaveBulletin(int16_t Index, bool SaveAsCopy)

@@ -21,6 +21,7 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/Players.h"
 #include "newscore/controls/DragText.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsStory.h"
@@ -229,16 +230,20 @@ void frmInstantCarts::hdItem_DragDrop(int Index, const QMimeData *Data, int &Eff
         numberOf(qlGeneral::ExtractParameterEx(*text, QStringLiteral("ItemType"), QStringLiteral("="), true,
                                                QStringLiteral(" "), false));
     QString cart;
-    if (type == newscore::nitStory) {
-        if (const auto story = db->GetStory(reference))
-            if (const audiostore::HDItemList *carts = story->HDItems(); carts && carts->Count() > 0)
-                if (const auto first = carts->Item(1))
-                    cart = first->HDReference();
-    } else if (type == newscore::nitAudio) {
-        if (const auto audio = db->GetAudio(reference))
-            cart = audio->HDReference();
-    }
-    if (cart.isEmpty())
+    const bool read = newscore::runReporting(QStringLiteral("reading the dropped item's cart"), [&] {
+        if (type == newscore::nitStory) {
+            if (const auto story = db->GetStory(reference))
+                if (const audiostore::HDItemList *carts = story->HDItems(); carts && carts->Count() > 0)
+                    if (const auto first = carts->Item(1))
+                        cart = first->HDReference();
+        } else if (type == newscore::nitAudio) {
+            if (const auto audio = db->GetAudio(reference))
+                cart = audio->HDReference();
+        }
+    });
+    if (!read)
+        Effect = newscore::deNone;
+    if (!read || cart.isEmpty())
         return;
     setCart(Index, cart);
     saveChange();

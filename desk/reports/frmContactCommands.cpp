@@ -20,6 +20,7 @@
 #include "directory/uContact.h"
 #include "services/Clock.h"
 #include "services/Interaction.h"
+#include "widgets/help/HelpManual.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,8 +78,10 @@ void frmContact::toolbarMain_ButtonClick(QAction *Button)
     } else if (key == QLatin1String("history")) {
         if (rights.history)
             showHistory();
+    } else if (key == QLatin1String("help")) {
+        ql::ShowHelp(ql::HelpPageOf(this));
     }
-    // "undo" and "help" do nothing.
+    // "undo" does nothing.
 }
 
 bool frmContact::SaveDetails()

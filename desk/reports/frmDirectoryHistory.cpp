@@ -164,7 +164,7 @@ void frmDirectoryHistory::createControls()
     lblItemLoginName = value("lblItemLoginName", 5340, 660, 2295, 255);
     caption("Computer:", 120, 1020);
     lblItemComputer = value("lblItemComputer", 1440, 1020, 2295, 255);
-    caption("Windows User:", 3900, 1020);
+    caption("Computer's Login Name:", 3900, 1020);
     lblItemWindowsLogin = value("lblItemWindowsLogin", 5340, 1020, 2295, 255);
     caption("Notes:", 120, 1440);
     lblItemNotes = value("lblItemNotes", 1440, 1440, 5835, 435);

@@ -10,6 +10,7 @@
 
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cNewsAudio.h"
@@ -390,22 +391,24 @@ void frmEditHistory::lvwResults_DblClick()
         services::msgBox(QStringLiteral("That %1 could not be found in the Database").arg(QString::fromLatin1(what)),
                          services::vbExclamation);
     };
-    if (kind == u's') {
-        if (const auto story = db->GetStory(reference))
-            Desk4_FN::OpenStory(story);
-        else
-            missing("Story");
-    } else if (kind == u'a') {
-        if (const auto audio = db->GetAudio(reference))
-            Desk4_FN::OpenAudio(audio);
-        else
-            missing("Audio");
-    } else if (kind == u'b') {
-        if (const auto bulletin = db->GetBulletin(reference))
-            Desk4_FN::OpenBulletinEditor(bulletin);
-        else
-            missing("Bulletin");
-    }
+    newscore::runReporting(QStringLiteral("opening the item of the history line"), [&] {
+        if (kind == u's') {
+            if (const auto story = db->GetStory(reference))
+                Desk4_FN::OpenStory(story);
+            else
+                missing("Story");
+        } else if (kind == u'a') {
+            if (const auto audio = db->GetAudio(reference))
+                Desk4_FN::OpenAudio(audio);
+            else
+                missing("Audio");
+        } else if (kind == u'b') {
+            if (const auto bulletin = db->GetBulletin(reference))
+                Desk4_FN::OpenBulletinEditor(bulletin);
+            else
+                missing("Bulletin");
+        }
+    });
 }
 
 bool frmEditHistory::eventFilter(QObject *watched, QEvent *event)

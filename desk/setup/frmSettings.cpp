@@ -36,7 +36,7 @@ struct Option {
 
 const Option kOptions[] = {
     {"STARTUP", "News startup options:", "Startup.AttemptAutoLogin",
-     "Attempt to Login to the 'Directory' with the Windows(TM) Login Name", &cSettings::StartupAttemptAutoLogin},
+     "Attempt to Login to the 'Directory' with the computer's login name", &cSettings::StartupAttemptAutoLogin},
     {nullptr, nullptr, "Startup.OpenPreviousNewsDatabase", "Open the last News database that was used",
      &cSettings::StartupOpenPreviousDB},
     {nullptr, nullptr, "Startup.OpenLatestBulletin", "Open the latest Bulletin", &cSettings::StartupOpenLatestBulletin},

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -57,11 +56,6 @@ void addBoxRow(QGridLayout *grid, QLineEdit *&box, std::initializer_list<QPushBu
 }
 
 } // namespace
-
-QString frmSetupWizard::DefaultDataRoot()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quenlow");
-}
 
 frmSetupWizard::frmSetupWizard(const QString &profile, QWidget *parent)
     : QDialog(parent)
@@ -275,10 +269,9 @@ void frmSetupWizard::prepare()
 {
     // A profile with no data folder of its own is a new installation: it
     // gets the proposed folders and the embedded database.
-    const QString root = DefaultDataRoot();
     const bool isNew = m_playout->DataFolder.isEmpty();
     if (isNew && !m_playout->HasStoredLocation(config::plDataFolder))
-        m_playout->DataFolder = root + QStringLiteral("/Data");
+        m_playout->DataFolder = config::ProposedProfileLocation(config::plDataFolder);
     txtDataLocation->setText(m_playout->DataFolder);
 
     // A profile keeping server settings uses the server; any other starts
@@ -293,7 +286,7 @@ void frmSetupWizard::prepare()
     chkUseServer_Click();
 
     if (m_playout->AudioStoreFolder.isEmpty() && !m_playout->HasStoredLocation(config::plAudioStoreFolder))
-        m_playout->AudioStoreFolder = root + QStringLiteral("/AudioStore");
+        m_playout->AudioStoreFolder = config::ProposedProfileLocation(config::plAudioStoreFolder);
     UpdateAudioStoreLocation();
 
     fillSoundDevices();
@@ -309,7 +302,7 @@ void frmSetupWizard::prepare()
     // computer keeps, or gets the proposed folder.
     if (m_directory->Folder.isEmpty() && m_directory->AdvancedLocation().isEmpty()) {
         const QString existing = m_directory->FindExisting();
-        m_directory->Folder = existing.isEmpty() ? root + QStringLiteral("/Directory") : existing;
+        m_directory->Folder = existing.isEmpty() ? config::ProposedProfileLocation(config::plDirectoryFolder) : existing;
         m_directory->Connection.setCurrentText(m_directory->Connection.DefaultText());
     }
     UpdateDirectoryLocation();

@@ -38,9 +38,6 @@ public:
     // when it was cancelled, closed, or there is no profile.
     static bool DisplaySetupWizard(bool SplashVisible, const QString &profile = {});
 
-    // The folder under which the proposed folders lie: $XDG_DATA_HOME/quenlow.
-    static QString DefaultDataRoot();
-
     bool Cancelled = false;
 
     controls::uWizard *ctlWizard = nullptr;

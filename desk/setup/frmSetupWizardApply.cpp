@@ -118,9 +118,10 @@ bool frmSetupWizard::ApplyWizardSettings()
 
         applied = named && makeFolder(txtDataLocation->text()) && m_playout->Save();
         if (applied) {
+            // The directory's folder is used as typed, spaces and all.
             if (m_directory->AdvancedLocation().isEmpty() && !txtDirectoryLocation->isReadOnly()) {
-                applied = makeFolder(txtDirectoryLocation->text().trimmed());
-                m_directory->Folder = txtDirectoryLocation->text().trimmed();
+                applied = makeFolder(txtDirectoryLocation->text());
+                m_directory->Folder = txtDirectoryLocation->text();
             }
             applied = applied && prepareServerStation() && m_directory->Save();
         }

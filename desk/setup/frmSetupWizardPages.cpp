@@ -11,6 +11,7 @@
 #include "files/FolderBrowser.h"
 #include "services/Interaction.h"
 #include "utility/GlobalUtility.h"
+#include "utility/ProductVersion.h"
 #include "utility/UtilityObjects.h"
 #include "widgets/settings/frmDatabaseConnection.h"
 #include "widgets/settings/frmDirectorySettings.h"
@@ -280,7 +281,7 @@ void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, cont
         break;
     case 8:
         if (ApplyWizardSettings()) {
-            ctlWizard->setFinishHeadline(tr("Finished Setting up Orvella News v4.0"));
+            ctlWizard->setFinishHeadline(tr("Finished Setting up Orvella News v") + ql::VersionText());
             ctlWizard->setFinishText(tr("Your system has now been set up using the information you supplied in this "
                                         "Wizard.") +
                                      QStringLiteral("\n\n") +
@@ -313,6 +314,8 @@ QString frmSetupWizard::SummaryText() const
 {
     QString text = tr("When you click next, the following settings will be applied:") + QStringLiteral("\n\n") +
                    tr("You will have to log in to Orvella manually with your own username when it is starting") +
+                   QStringLiteral("\n\n") + tr("The Database Mode will be: ") + QStringLiteral("\n\t") +
+                   (chkUseServer->isChecked() ? tr("a PostgreSQL server") : tr("the embedded SQLite database")) +
                    QStringLiteral("\n\n") + tr("The main Orvella System files will be stored: ") +
                    QStringLiteral("\n\t") + txtDataLocation->text() + QStringLiteral("\n\n");
     if (chkUseServer->isChecked())

@@ -1,6 +1,6 @@
 #include "frmSupportFile.h"
 
-#include "SupportFileGenerator.h"
+#include "supportfile/SupportFileGenerator.h"
 
 #include "forms/WindowCatalogue.h"
 #include "interfaces/WindowKinds.h"
@@ -11,13 +11,8 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
-#include "audiostore/HDItem.h"
-#include "audiostore/StoreFlags.h"
-#include "config/ProfileLocations.h"
-#include "errors/ErrorReporting.h"
 #include "services/Interaction.h"
 #include "vb/OleColour.h"
-#include "vb/VbMath.h"
 #include "widgets/windows/GoodInputBox.h"
 
 #include <QCheckBox>
@@ -42,8 +37,7 @@
 
 namespace setup {
 
-const QString frmSupportFile::kReasonPlaceholder =
-    QStringLiteral("<Enter the reason you are sending this file to Quenlow>");
+const QString frmSupportFile::kReasonPlaceholder = supportfile::kReasonPlaceholder;
 
 namespace {
 
@@ -52,13 +46,6 @@ QFont fixedPitch()
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     return font;
-}
-
-// The number at the start of a list entry or a typed cart: the title after
-// it does not count.
-double leadingNumber(const QString &text)
-{
-    return ql::vbVal(text);
 }
 
 } // namespace
@@ -89,8 +76,7 @@ frmSupportFile::frmSupportFile(QWidget *owner)
     const desk::ProgramObjects &objects = desk::programObjects();
     const auto general = objects.DuzoRazGeneral;
     // The directory can be sent while it lives in its own file.
-    const bool directoryInFile =
-        objects.Directory && general && general->GetLocation(config::plDirectoryConnection).trimmed().isEmpty();
+    const bool directoryInFile = objects.Directory && general && supportfile::DirectoryIsAFile(*general);
     chkSendDirectory->setChecked(directoryInFile);
     chkSendDirectory->setEnabled(directoryInFile);
     chkSendDatabase->setEnabled(false);
@@ -263,32 +249,16 @@ void frmSupportFile::cmdAddCart_Click()
 
 void frmSupportFile::AddCart(const QString &typed)
 {
-    const QString cart = typed.trimmed();
-    const auto store = desk::programObjects().DuzoRazAudio;
-    if (!store || !store->IsValidCartNumber(typed)) {
-        services::msgBox(QStringLiteral("You must enter a valid Cart to include in the Support File"),
-                         services::vbExclamation);
-        return;
-    }
+    QStringList listed;
     for (int i = 0; i < listCarts->count(); ++i)
-        if (leadingNumber(typed) == leadingNumber(listCarts->item(i)->text())) {
-            services::msgBox(QStringLiteral("Cart ") + cart + QStringLiteral(" is already added to the list"),
-                             services::vbExclamation);
-            return;
-        }
-    const auto item = store->GetHDItem(typed, audiostore::kLoadForReading);
-    if (!item) {
-        services::msgBox(QStringLiteral("Cart ") + cart + QStringLiteral(" could not be read from the Vedovidav"),
-                         services::vbExclamation);
+        listed << listCarts->item(i)->text();
+    QString title;
+    const QString refusal = supportfile::CartRefusal(desk::programObjects().DuzoRazAudio.get(), typed, listed, &title);
+    if (!refusal.isEmpty()) {
+        services::msgBox(refusal, services::vbExclamation);
         return;
     }
-    if (item->Length() < 0) {
-        services::msgBox(QStringLiteral("Cart ") + cart +
-                             QStringLiteral(" is empty so it cannot be included in the Support File"),
-                         services::vbExclamation);
-        return;
-    }
-    listCarts->addItem(typed + QLatin1Char('-') + item->Title());
+    listCarts->addItem(typed + QLatin1Char('-') + title);
     listCarts->scrollToItem(listCarts->item(listCarts->count() - 1), QAbstractItemView::PositionAtTop);
     listCarts->setCurrentRow(listCarts->count() - 1);
 }

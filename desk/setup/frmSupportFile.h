@@ -3,6 +3,8 @@
 // configuration and data files, copies of the directory and the news
 // database and transport files of chosen carts into one support file, which
 // is then uploaded to the support service or saved where the person says.
+// What goes in and how it is delivered is the support file library's
+// (platform/supportfile), which the support file program shares.
 //
 // Every file a run makes lives in a private temporary folder that goes at
 // the end of the run, however it ends. Databases are copied through SQLite's
@@ -10,6 +12,7 @@
 // a run is going on the window cannot be closed in any way.
 
 #include "forms/Form.h"
+#include "supportfile/SupportFileContents.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,9 +32,13 @@ class QTemporaryDir;
 class QToolButton;
 class QFrame;
 
+namespace supportfile {
+class SupportFileGenerator;
+}
+
 namespace setup {
 
-class SupportFileGenerator;
+using supportfile::SupportFileGenerator;
 
 class frmSupportFile : public QDialog, public desk::Form {
     Q_OBJECT
@@ -98,14 +105,8 @@ private:
     void HideProgressPanel();
     void setInputsEnabled(bool enabled);
     bool passesChecks();
-    // The gathering; false when a cart could not be exported.
-    bool gatherFiles();
-    void addPlayLog();
-    void addFolderFiles(const QString &folder, const QStringList &suffixes);
-    void addDatabaseCopy(const QString &source, const QString &name, const QString &failure);
-    bool addCarts();
-    void SaveOrUploadSupportFile();
-    QString runPath(const QString &name) const;
+    // The choices as the boxes show them.
+    supportfile::SupportFileChoices choices() const;
 
     std::unique_ptr<SupportFileGenerator> m_generator;
     std::unique_ptr<QTemporaryDir> m_runFolder;

@@ -12,6 +12,7 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 #include "widgets/controls/uComboImageBox.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/ui/UserInterfaceUtility.h"
 #include "widgets/windows/MainWindowServices.h"
 
@@ -239,6 +240,8 @@ void frmAudio::toolbarMain_ButtonClick(QAction *Button)
         SaveDetails();
     else if (key == QLatin1String("delete"))
         DeleteItem();
+    else if (key == QLatin1String("help"))
+        ql::ShowHelp(ql::HelpPageOf(this));
 }
 
 void frmAudio::NewItem()

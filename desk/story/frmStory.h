@@ -49,6 +49,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -479,8 +480,13 @@ private:
     // the save's permission warning; false when refused (the warning shown).
     bool MayChangeAttachments(const QString &lockWarning);
     // The fixed-size preparation of one chosen picture; the buffer serves
-    // every picture of one add command.
-    void AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib);
+    // every picture of one add command. The news database's answer, none
+    // when the picture did not get that far (the editor cancelled).
+    std::optional<bool> AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib);
+    // After the list was read again: each name the news database refused
+    // that the story now lists was attached by another workstation first,
+    // which the person is told.
+    void WarnOfNamesAttachedElsewhere(const QStringList &refused);
     // Writes the bitmap file as a JPEG file through the buffer; false after a
     // report when it cannot.
     bool ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, cDIBSection &dib);

@@ -237,13 +237,15 @@ void frmStory::cmdAddAttachment_Click()
 
     const bool fixedSize = db->Settings()->FixedImageSize();
     cDIBSection dib;
+    QStringList refused;
     for (const QString &source : paths) {
         const QString name = nameOf(source);
         try {
-            if (fixedSize && attachments::IsPicture(name))
-                AttachFixedSizePicture(source, name, dib);
-            else
-                db->AddAttachmentToStory(mclsStory.get(), source);
+            const std::optional<bool> added = fixedSize && attachments::IsPicture(name)
+                                                  ? AttachFixedSizePicture(source, name, dib)
+                                                  : db->AddAttachmentToStory(mclsStory.get(), source);
+            if (added == false)
+                refused << name;
         } catch (const newscore::EngineError &error) {
             qlGeneral::ReportProblem(QStringLiteral("attaching '") + name + QStringLiteral("' to the story"),
                                      error.Description(), false);
@@ -254,6 +256,7 @@ void frmStory::cmdAddAttachment_Click()
     UpdateAttachmentsDisplay();
     if (const int count = lvwAttachments->topLevelItemCount(); count > 0)
         lvwAttachments->setCurrentItem(lvwAttachments->topLevelItem(count - 1));
+    WarnOfNamesAttachedElsewhere(refused);
 }
 
 void frmStory::cmdRemoveAttachment_Click()

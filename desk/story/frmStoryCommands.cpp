@@ -13,6 +13,7 @@
 #include "errors/NotAvailable.h"
 #include "trace/Trace.h"
 #include "webbrowser/uWebBrowser.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/windows/MainWindowServices.h"
 
 #include <QAction>
@@ -94,7 +95,8 @@ void frmStory::toolbarMain_ButtonClick(QAction *Button)
         ProcessAction(editActions.value(key));
     else if (const auto command = commands.constFind(key); command != commands.cend())
         (*command)();
-    // "help" does nothing.
+    else if (key == QLatin1String("help"))
+        ql::ShowHelp(ql::HelpPageOf(this));
 }
 
 void frmStory::toolbarMain_ButtonMenuClick(const QString &key)

@@ -260,7 +260,6 @@ void frmStory::createTabs()
     // Story.
     QWidget *page = picTab[0];
     wbBody = editor(page, "wbBody", false);
-    wbBody->editor()->setAccessibleName(QStringLiteral("Story"));
     picBodyLocked = padlockOverlay(page, "picBodyLocked");
     picHyperlink = named(new QWidget(page), "picHyperlink");
     ql::placeInTwips(picHyperlink, 60, 60, 6000, 315);

@@ -66,23 +66,29 @@ bool frmStory::ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, c
     }
 }
 
-void frmStory::AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib)
+std::optional<bool> frmStory::AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib)
 {
     const auto db = newsDB();
     TemporaryFile bitmap{qlGeneral::GetTempFile(QString(), QStringLiteral("BMP"))};
     if (!db || bitmap.path.isEmpty())
-        return;
+        return std::nullopt;
     if (!frmImageEditor::EditImage(source, bitmap.path))
-        return;
+        return std::nullopt;
     QString attachedName = name;
     if (ql::fileSystemUtility().FileExtension(name).toLower() == QLatin1String("jpg")) {
         TemporaryFile jpeg{qlGeneral::GetTempFile(QString(), QStringLiteral("jpg"))};
         if (jpeg.path.isEmpty() || !ConvertBitmapToJpeg(bitmap.path, jpeg.path, dib))
-            return;
-        db->AddAttachmentToStory(mclsStory.get(), jpeg.path, attachedName);
-    } else {
-        db->AddAttachmentToStory(mclsStory.get(), bitmap.path, attachedName);
+            return std::nullopt;
+        return db->AddAttachmentToStory(mclsStory.get(), jpeg.path, attachedName);
     }
+    return db->AddAttachmentToStory(mclsStory.get(), bitmap.path, attachedName);
+}
+
+void frmStory::WarnOfNamesAttachedElsewhere(const QStringList &refused)
+{
+    for (const QString &name : refused)
+        if (mclsStory && mclsStory->GetAttachedFileIndex(name) != 0)
+            services::msgBox(attachments::DuplicateWarning(name), services::vbOKOnly | services::vbExclamation);
 }
 
 void frmStory::ctlStoryImages_EditImage(int, const QString &ImagePath)
@@ -198,6 +204,7 @@ void frmStory::ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, in
             return;
         }
     }
+    QStringList refused;
     for (const QString &file : files) {
         if (!attachments::IsPicture(file))
             continue;
@@ -210,12 +217,15 @@ void frmStory::ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, in
         try {
             if (db->AddAttachmentToStory(mclsStory.get(), file))
                 Effect = Qt::CopyAction;
+            else
+                refused << name;
         } catch (const newscore::EngineError &error) {
             qlGeneral::ReportProblem(QStringLiteral("attaching '") + name + QStringLiteral("' to the story"),
                                      error.Description(), false);
         }
     }
     UpdateAttachmentsDisplay();
+    WarnOfNamesAttachedElsewhere(refused);
 }
 
 } // namespace desk

@@ -1,6 +1,6 @@
 #include "FtpConnection.h"
 
-#include "InternetSession.h"
+#include "internet/InternetSession.h"
 
 #include "trace/Trace.h"
 
@@ -57,7 +57,7 @@ size_t collect(char *data, size_t size, size_t count, void *userData)
 
 } // namespace
 
-FtpConnection::FtpConnection(const InternetSession &session, const QString &server, int port,
+FtpConnection::FtpConnection(const internet::InternetSession &session, const QString &server, int port,
                              const QString &userName, const QString &password, bool passive)
     : m_session(session), m_host(server), m_port(port), m_user(userName.toUtf8()), m_password(password.toUtf8()),
       m_passive(passive)

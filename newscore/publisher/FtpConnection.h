@@ -15,14 +15,16 @@
 class QIODevice;
 typedef void CURL;
 
-namespace newscore {
-
+namespace internet {
 class InternetSession;
+}
+
+namespace newscore {
 
 class FtpConnection {
 public:
     // `server` may carry a port of its own ("host:2121"); otherwise `port`.
-    FtpConnection(const InternetSession &session, const QString &server, int port, const QString &userName,
+    FtpConnection(const internet::InternetSession &session, const QString &server, int port, const QString &userName,
                   const QString &password, bool passive);
     ~FtpConnection();
     FtpConnection(const FtpConnection &) = delete;
@@ -54,7 +56,7 @@ private:
     QByteArray url(const QString &remotePath) const;
     bool command(const QList<QByteArray> &commands);
 
-    const InternetSession &m_session;
+    const internet::InternetSession &m_session;
     QString m_host;
     int m_port;
     QByteArray m_user, m_password;

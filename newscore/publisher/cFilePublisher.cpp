@@ -2,7 +2,7 @@
 
 #include "newscore/EngineError.h"
 #include "FtpConnection.h"
-#include "InternetSession.h"
+#include "internet/InternetSession.h"
 #include "cWinINET.h"
 
 #include "errors/ErrorReporting.h"
@@ -29,7 +29,7 @@ constexpr int32_t kPathFileAccessError = 75;
 QString internetProblem()
 {
     return QStringLiteral("opening the connection to the internet, and the problem was reported as \n\n") +
-           lastInternetResponse();
+           internet::lastInternetResponse();
 }
 
 // The text before the first "/" of an FTP destination, and the text after it.
@@ -52,7 +52,7 @@ cFilePublisher::cFilePublisher(QObject *parent) : QObject(parent)
     // own: a fixed name in the shared temporary folder could be anyone's.
     m_privateFolder = qlGeneral::GetTempFolder();
     PreparationPath = m_privateFolder;
-    m_session = std::make_unique<InternetSession>(kSessionAgent, iatDirect);
+    m_session = std::make_unique<internet::InternetSession>(kSessionAgent, internet::iatDirect);
     if (!m_session->isOpen()) {
         qlGeneral::ReportProblem(internetProblem(), QString(), false);
         return;
@@ -249,10 +249,10 @@ bool cFilePublisher::connectToServer()
     // as the unsigned number they were.
     auto connection = std::make_unique<FtpConnection>(*m_session, server, int(quint16(Portnumber)), Username,
                                                       Password, FTPPassiveMode);
-    setLastInternetResponse(QString());
+    internet::setLastInternetResponse(QString());
     if (!connection->open()) {
         QString action = QStringLiteral("opening the connection to the FTP server");
-        const QString response = lastInternetResponse();
+        const QString response = internet::lastInternetResponse();
         if (!response.isEmpty())
             action += QStringLiteral(", and the problem was reported as \n\n") + response;
         qlGeneral::ReportProblem(action, QString(), false);
@@ -291,7 +291,7 @@ bool cFilePublisher::transferFiles()
             qlGeneral::WriteTrace(QStringLiteral("Uploading Temp File to ") + t.tempName, qlGeneral::kTraceStepLevel);
             if (!uploadOne(t.localPath, t.tempName)) {
                 warn(QStringLiteral("There was a problem uploading '") + t.localPath + QStringLiteral("' to '") +
-                     t.tempName + QStringLiteral("' and the response was : ") + lastInternetResponse());
+                     t.tempName + QStringLiteral("' and the response was : ") + internet::lastInternetResponse());
                 return false;
             }
             if (raiseProgress(100, ql::vbRound(double(i) / double(n) * 50.0)))
@@ -317,7 +317,7 @@ bool cFilePublisher::transferFiles()
                               qlGeneral::kTraceStepLevel);
         if (!renameRemote(t.tempName, t.remotePath)) {
             warn(QStringLiteral("There was a problem renaming '") + t.tempName + QStringLiteral("' to '") +
-                 t.remotePath + QStringLiteral("' and the response was : ") + lastInternetResponse());
+                 t.remotePath + QStringLiteral("' and the response was : ") + internet::lastInternetResponse());
             result = false;
         }
         if (result && raiseProgress(100, overall))

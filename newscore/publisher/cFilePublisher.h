@@ -17,11 +17,14 @@
 #include <cstdint>
 #include <memory>
 
+namespace internet {
+class InternetSession;
+}
+
 namespace newscore {
 
 class cWinINET;
 class FtpConnection;
-class InternetSession;
 
 class cFilePublisher : public QObject {
     Q_OBJECT
@@ -87,7 +90,7 @@ private:
     bool m_statusRaised = false;
     int16_t m_lastOverallPercent = 0;
     QString m_privateFolder;
-    std::unique_ptr<InternetSession> m_session;
+    std::unique_ptr<internet::InternetSession> m_session;
     std::unique_ptr<FtpConnection> m_connection;
     cWinINET *clsWinINET = nullptr;
 };

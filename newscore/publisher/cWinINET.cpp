@@ -2,7 +2,7 @@
 
 #include "FtpConnection.h"
 #include "IcmpPing.h"
-#include "InternetSession.h"
+#include "internet/InternetSession.h"
 
 #include "files/TempFiles.h"
 #include "utility/UtilityObjects.h"
@@ -72,13 +72,13 @@ size_t writeBlock(char *data, size_t size, size_t count, void *userData)
 cWinINET::cWinINET(QObject *parent) : QObject(parent) {}
 
 int32_t cWinINET::UploadFile(const QString &localFile, const QString &destination, const QString &userName,
-                             const QString &password, InternetSession *session, FtpConnection *connection,
+                             const QString &password, internet::InternetSession *session, FtpConnection *connection,
                              bool useTempName, bool &passive)
 {
     auto &files = ql::fileSystemUtility();
-    std::unique_ptr<InternetSession> ownSession;
+    std::unique_ptr<internet::InternetSession> ownSession;
     if (!session) {
-        ownSession = std::make_unique<InternetSession>(kUploadAgent, iatSystemProxy);
+        ownSession = std::make_unique<internet::InternetSession>(kUploadAgent, internet::iatSystemProxy);
         session = ownSession.get();
         connection = nullptr; // a connection without its session is not used
     }
@@ -153,12 +153,12 @@ int32_t cWinINET::UploadFile(const QString &localFile, const QString &destinatio
 }
 
 int32_t cWinINET::DownloadFile(const QString &sourceUrl, const QString &localFile, QObject *, const QString &,
-                               const QString &, InternetSession *session, FtpConnection *,
+                               const QString &, internet::InternetSession *session, FtpConnection *,
                                bool &yieldPeriodically)
 {
-    std::unique_ptr<InternetSession> ownSession;
+    std::unique_ptr<internet::InternetSession> ownSession;
     if (!session) {
-        ownSession = std::make_unique<InternetSession>(kUploadAgent, iatSystemProxy);
+        ownSession = std::make_unique<internet::InternetSession>(kUploadAgent, internet::iatSystemProxy);
         session = ownSession.get();
     }
     if (!session->isOpen())
@@ -214,7 +214,7 @@ QString cWinINET::URLEncode(const QString &text, bool spaceAsPlus)
 
 QString cWinINET::GetLastInternetResponse() const
 {
-    return lastInternetResponse();
+    return internet::lastInternetResponse();
 }
 
 int32_t cWinINET::PingComputer(QString &hostName)

@@ -10,9 +10,12 @@
 #include <QString>
 #include <cstdint>
 
+namespace internet {
+class InternetSession;
+}
+
 namespace newscore {
 
-class InternetSession;
 class FtpConnection;
 
 // What UploadFile and DownloadFile return.
@@ -36,12 +39,12 @@ public:
     // first and then replaces the final name, which keeps its old content
     // under ".old" until the new one is in place.
     int32_t UploadFile(const QString &localFile, const QString &destination, const QString &userName,
-                       const QString &password, InternetSession *session, FtpConnection *connection,
+                       const QString &password, internet::InternetSession *session, FtpConnection *connection,
                        bool useTempName, bool &passive);
     // Downloads a URL into a local file, which is replaced only by a complete
     // download. `yieldPeriodically` lets pending events run every tenth block.
     int32_t DownloadFile(const QString &sourceUrl, const QString &localFile, QObject *caller,
-                         const QString &userName, const QString &password, InternetSession *session,
+                         const QString &userName, const QString &password, internet::InternetSession *session,
                          FtpConnection *connection, bool &yieldPeriodically);
     static QString URLEncode(const QString &text, bool spaceAsPlus);
     QString GetLastInternetResponse() const;

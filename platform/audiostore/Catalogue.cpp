@@ -37,6 +37,7 @@ Catalogue::Catalogue(std::shared_ptr<database::Connection> connection)
 bool Catalogue::fail()
 {
     m_lastError = m_connection->lastError();
+    m_lastFailure = m_connection->lastFailure();
     return false;
 }
 
@@ -158,6 +159,7 @@ bool Catalogue::lockRow(const QString &cart, bool *existed)
             return true;
         }
     }
+    m_lastFailure = database::FailureKind::None;
     m_lastError = QStringLiteral("The row of cart %1 kept changing").arg(cart);
     return false;
 }
@@ -168,6 +170,7 @@ bool Catalogue::claimBroken(const QString &cart, bool existed, bool *broken)
     if (!existed || !m_claims)
         return true;
     if (!m_claims->heldByMe(cart, broken)) {
+        m_lastFailure = database::FailureKind::None;
         m_lastError = m_claims->lastError();
         return false;
     }
@@ -189,6 +192,7 @@ Catalogue::WriteResult Catalogue::write(const QString &cart, const HDItem &item,
     if (!lockRow(cart, &existed))
         return WriteResult::Failed;
     if (!existed && !allowCreate) {
+        m_lastFailure = database::FailureKind::None;
         m_lastError = QStringLiteral("Cart %1 is empty").arg(cart);
         return WriteResult::NotFound;
     }
@@ -196,6 +200,7 @@ Catalogue::WriteResult Catalogue::write(const QString &cart, const HDItem &item,
     if (!claimBroken(cart, existed, &broken))
         return WriteResult::Failed;
     if (broken) {
+        m_lastFailure = database::FailureKind::None;
         m_lastError = QStringLiteral("Cart %1 was filled by another workstation after it was given out").arg(cart);
         return WriteResult::ClaimBroken;
     }
@@ -246,6 +251,7 @@ bool Catalogue::writeLocked(const QString &cart, const HDItem &item, int32_t gro
         return false;
     // The cart this object was given is filled.
     if (m_claims && !m_claims->dropMine(cart)) {
+        m_lastFailure = database::FailureKind::None;
         m_lastError = m_claims->lastError();
         return false;
     }
@@ -333,6 +339,7 @@ bool Catalogue::move(const QString &from, const QString &to, const QString &newF
     if (taken) {
         if (occupied)
             *occupied = true;
+        m_lastFailure = database::FailureKind::None;
         m_lastError = QStringLiteral("Cart %1 is in use").arg(to);
         return false;
     }
@@ -356,6 +363,7 @@ bool Catalogue::move(const QString &from, const QString &to, const QString &newF
             return fail();
     }
     if (m_claims && !m_claims->dropMine(to)) {
+        m_lastFailure = database::FailureKind::None;
         m_lastError = m_claims->lastError();
         return false;
     }

@@ -5,6 +5,7 @@
 // transaction; nothing here calls back into the program.
 
 #include "audiostore/CartSummary.h"
+#include "database/ConnectionFailure.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,6 +30,10 @@ public:
     explicit Catalogue(std::shared_ptr<database::Connection> connection);
 
     QString lastError() const { return m_lastError; }
+    // The kind of the database's failure behind lastError (None for the
+    // catalogue's own refusals): a lost connection, a busy or a full
+    // database have the program's own sentence in lastError.
+    database::FailureKind lastFailure() const { return m_lastFailure; }
     database::Connection &connection() { return *m_connection; }
 
     // The claims of the store object this catalogue belongs to: a write
@@ -95,6 +100,7 @@ private:
     std::shared_ptr<database::Connection> m_connection;
     CartClaims *m_claims = nullptr;
     QString m_lastError;
+    database::FailureKind m_lastFailure = database::FailureKind::None;
 };
 
 } // namespace audiostore

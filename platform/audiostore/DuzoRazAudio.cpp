@@ -95,6 +95,11 @@ bool DuzoRazAudio::fail(int32_t number, const QString &text)
 bool DuzoRazAudio::failCatalogue(const QString &text)
 {
     trace(text + QStringLiteral(" - the store database said: ") + (m_catalogue ? m_catalogue->lastError() : QString()));
+    // A lost connection, a busy or a full database already have the
+    // program's sentence, which tells the person what to do.
+    if (m_catalogue && m_catalogue->lastFailure() != database::FailureKind::None &&
+        m_catalogue->lastFailure() != database::FailureKind::Other)
+        return fail(srDatabase, text + QStringLiteral(": ") + m_catalogue->lastError());
     return fail(srDatabase, text + QStringLiteral(": the audio store's database did not answer as it should"));
 }
 
@@ -164,6 +169,8 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
         trace(QStringLiteral("The store database could not be opened: ") + error);
         return fail(srDatabase, QStringLiteral("The audio store's database could not be opened"));
     }
+    // A lost connection's sentences and re-opens name the catalogue.
+    connection->setSubject(QStringLiteral("audio store's catalogue"));
     if (!schema::PrepareStoreDatabase(*connection, &error)) {
         trace(error);
         return fail(srDatabase, QStringLiteral("The audio store's database could not be made ready"));

@@ -112,6 +112,10 @@ QString oneLine(QString value)
     value.replace(QLatin1String("\r\n"), QLatin1String(" "));
     value.replace('\n', ' ');
     value.replace('\r', ' ');
+    // Blanks around a value go on reading unless it is quoted; the quotes go
+    // on reading too, so it reads back as written.
+    if (value != value.trimmed())
+        value = QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }
 

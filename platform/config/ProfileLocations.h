@@ -30,13 +30,20 @@ QString ProfilesKey();
 // profile name (ProfileLibrary::IsValidProfileName).
 QString ProfileKey(const QString &profile);
 
-// The location of a kind for the profile; "" when none is stored.
+// The location of a kind for the profile; "" when none is stored. Values
+// lose the blanks around them, except the directory's folder, which is kept
+// as typed.
 QString ProfileLocation(const QString &profile, int32_t kind);
 // Whether the profile holds a value of that kind, even an empty one.
 bool HasProfileLocation(const QString &profile, int32_t kind);
 // Stores it (an empty value removes it); false when refused (reported
 // through the interaction service by the registry) or the name is invalid.
 bool SetProfileLocation(const QString &profile, int32_t kind, const QString &value);
+
+// The folder a new profile is offered for a kind, by the setup wizard and
+// the recovery utility alike: "Data", "AudioStore" or "Directory" under
+// $XDG_DATA_HOME/quenlow; "" for the other kinds.
+QString ProposedProfileLocation(int32_t kind);
 
 // The station databases' folder: the stored one, else "Stations" in the data
 // folder ("" when neither is known), so they live beside the profile's data.

@@ -1,6 +1,7 @@
 #include "CompactDatabase.h"
 
-#include <QFile>
+#include "SqliteFile.h"
+
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -11,30 +12,37 @@ namespace {
 // The problems integrity_check lists can run to thousands of lines.
 constexpr int kProblemsShown = 10;
 
-QString engineText(sqlite3 *db)
+CompactOutcome outcomeOf(int code)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+        return CompactOutcome::Damaged;
+    case SQLITE_NOTADB:
+        return CompactOutcome::NotADatabase;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return CompactOutcome::InUse;
+    default:
+        return CompactOutcome::CannotOpen;
+    }
 }
 
-} // namespace
-
-CompactResult CheckAndCompact(const QString &path)
+CompactResult failure(const SqliteFile &file)
 {
     CompactResult result;
-    sqlite3 *db = nullptr;
-    // Never made when missing: a mistyped name must not become a new file.
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (opened != SQLITE_OK) {
-        result.text = db ? engineText(db) : QString::fromUtf8(sqlite3_errstr(opened));
-        sqlite3_close(db);
-        return result;
-    }
+    result.outcome = outcomeOf(file.lastCode());
+    result.text = file.lastError();
+    return result;
+}
 
+// PRAGMA integrity_check; an ok result when it answers "ok" alone.
+CompactResult integrityCheck(SqliteFile &file)
+{
     sqlite3_stmt *check = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
-        result.text = engineText(db);
-        sqlite3_close(db);
-        return result;
+    const int prepared = sqlite3_prepare_v2(file.handle(), "PRAGMA integrity_check", -1, &check, nullptr);
+    if (prepared != SQLITE_OK) {
+        file.failed(prepared);
+        return failure(file);
     }
     QStringList problems;
     int step = SQLITE_ROW;
@@ -42,30 +50,50 @@ CompactResult CheckAndCompact(const QString &path)
         if (problems.size() < kProblemsShown)
             problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
     }
-    if (step != SQLITE_DONE) {
-        result.text = engineText(db);
-        sqlite3_finalize(check);
-        sqlite3_close(db);
-        return result;
-    }
     sqlite3_finalize(check);
-    if (problems != QStringList{QStringLiteral("ok")}) {
-        result.text = problems.join('\n');
-        sqlite3_close(db);
-        return result;
+    if (step != SQLITE_DONE) {
+        file.failed(step);
+        return failure(file);
     }
-
-    char *message = nullptr;
-    if (sqlite3_exec(db, "VACUUM", nullptr, nullptr, &message) != SQLITE_OK) {
-        result.text = message ? QString::fromUtf8(message) : engineText(db);
-        sqlite3_free(message);
-        sqlite3_close(db);
+    CompactResult result;
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        result.outcome = CompactOutcome::Damaged;
+        result.text = problems.join('\n');
         return result;
     }
     result.ok = true;
+    result.outcome = CompactOutcome::Compacted;
     result.text = QStringLiteral("ok");
-    sqlite3_close(db);
     return result;
+}
+
+} // namespace
+
+CompactResult CheckAndCompact(const QString &path)
+{
+    SqliteFile file;
+    // Never made when missing: a mistyped name must not become a new file.
+    if (!file.open(path, SqliteFile::Mode::ReadWrite))
+        return failure(file);
+    CompactResult result = integrityCheck(file);
+    if (!result.ok)
+        return result;
+    char *message = nullptr;
+    const int vacuumed = sqlite3_exec(file.handle(), "VACUUM", nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (vacuumed != SQLITE_OK) {
+        file.failed(vacuumed);
+        return failure(file);
+    }
+    return result;
+}
+
+CompactResult CheckDatabase(const QString &path)
+{
+    SqliteFile file;
+    if (!file.open(path, SqliteFile::Mode::ReadOnly))
+        return failure(file);
+    return integrityCheck(file);
 }
 
 } // namespace database

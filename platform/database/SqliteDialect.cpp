@@ -1,6 +1,7 @@
 #include "SqliteDialect.h"
 
 #include "Connection.h"
+#include "SqliteFile.h"
 #include "SqliteTextFolding.h"
 
 #include <sqlite3.h>
@@ -27,13 +28,10 @@ bool SqliteDialect::setUpSession(Connection &connection)
         return false;
     }
     QString error;
-    if (!registerSqliteTextFolding(db, &error)) {
+    if (!prepareSqliteHandle(db, &error)) {
         connection.setLastError(error);
         return false;
     }
-    // A double-quoted name that names no column is an error, never a text.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int *>(nullptr));
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int *>(nullptr));
     sqlite3_busy_timeout(db, kSqliteBusyTimeoutMs);
     // Readers and one writer side by side; a folder where WAL cannot work
     // (some network file systems) keeps the rollback journal.

@@ -67,6 +67,8 @@ std::shared_ptr<Directory> Directory::Open(std::shared_ptr<database::Connection>
     }
     if (error)
         error->clear();
+    // A lost connection's sentences and re-opens name the directory.
+    connection->setSubject(QStringLiteral("directory"));
     return std::shared_ptr<Directory>(new Directory(std::move(connection)));
 }
 

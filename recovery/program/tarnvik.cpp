@@ -1,17 +1,46 @@
 // The recovery utility: loading its window is its start, closing it the end.
+// "tarnvik --check FILE" checks a database file without a window (a copy of
+// the news database, on a machine without a display) and prints what it
+// found; the exit status is 0 when it found no problems.
 #include "Deliverable.h"
+#include "RepairReport.h"
 #include "frmMain.h"
+#include "database/CompactDatabase.h"
 #include "services/GuiInteraction.h"
 #include "services/Interaction.h"
+#include "widgets/help/HelpKey.h"
+#include "widgets/help/HelpManual.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 QL_DEFINE_DELIVERABLE("Tarnvik")
 
+namespace {
+
+int checkDatabase(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "Usage: tarnvik --check FILE\n");
+        return 2;
+    }
+    const QString file = arguments.at(2);
+    const database::CompactResult result = database::CheckDatabase(file);
+    std::fprintf(result.ok ? stdout : stderr, "%s\n", qPrintable(tarnvik::RepairReport(file, result, false)));
+    return result.ok ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+        return checkDatabase(argc, argv);
     bool display = false;
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char *value = std::getenv(name);
@@ -19,12 +48,16 @@ int main(int argc, char **argv)
     }
     if (!display) {
         std::fprintf(stderr, "tarnvik needs a display, and none is set (neither DISPLAY nor QT_QPA_PLATFORM).\n"
-                             "Start it in a desktop session, or from another computer over \"ssh -X\".\n");
+                             "Start it in a desktop session, or from another computer over \"ssh -X\", or check a "
+                             "database file with \"tarnvik --check FILE\".\n");
         return 2;
     }
     QApplication app(argc, argv);
     services::setApplicationTitle(QStringLiteral("Orvella News Emergency Recovery Utility"));
     services::installInteraction(std::make_shared<services::GuiInteraction>());
+    // The manual opens at this utility's page, in the person's web browser.
+    ql::setDefaultHelpPage(QStringLiteral("recovery.html"));
+    ql::InstallHelpKey(app);
     tarnvik::frmMain window;
     if (!window.Form_Load())
         return 0;

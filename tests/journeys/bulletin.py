@@ -83,7 +83,7 @@ with Journey("Bulletin") as journey:
     kelvane.menu("File", "New", "New Story")
     story = main.find("frame", re.compile("Untitled Story$"))
     story.field("Story Title:").enter("Council tax rise")
-    story.find("text", "Story").click()
+    story.find("text", "Story body").click()
     kelvane.type("The council has agreed a rise of four per cent from April. See the council budget")
     kelvane.key("ctrl+shift+Left", "ctrl+shift+Left")
     story.find("push button", "Insert/Change Hyperlink").click()

@@ -57,7 +57,9 @@ def open_display(journey, kelvane, first=False):
     editor = kelvane.find("push button", "Read Bulletin", timeout=30)
     editor.click()
     if first:
-        kelvane.answer("Yes", text=re.compile("save the changes before opening the Bulletin Reader"))
+        # A new bulletin nobody has touched goes on air without a question;
+        # one with changes is offered a save first.
+        kelvane.answer_any({re.compile("save the changes before opening the Bulletin Reader"): "Yes"})
     display = kelvane.find("push button", "Reset Bulletin", timeout=30)
     journey.step("the bulletin display")
     return display

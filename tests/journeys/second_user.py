@@ -47,7 +47,7 @@ with Journey("SecondUser") as journey:
     kelvane.menu("File", "New", "New Story")
     story = main.find("frame", re.compile("Untitled Story$"))
     story.field("Story Title:").enter("Harbour reopens")
-    story.find("text", "Story").click()
+    story.find("text", "Story body").click()
     kelvane.type("The harbour reopened this morning after the storm.")
     kelvane.key("ctrl+s")
     main.find("table cell", re.compile("^Harbour"))

@@ -18,7 +18,7 @@ with Journey("Story") as journey:
     kelvane.menu("File", "New", "New Story")
     story = main.find("frame", re.compile("Untitled Story$"))
     story.field("Story Title:").enter(TITLE)
-    body = story.find("text", "Story")
+    body = story.find("text", "Story body")
     body.click()
     kelvane.type("Heavy rain is expected ")
     bold = story.find("check box", "Bold")
@@ -52,7 +52,7 @@ with Journey("Story") as journey:
     title.click()
     kelvane.key("End")
     kelvane.type(" and the coast")
-    body = story.find("text", "Story")
+    body = story.find("text", "Story body")
     journey.check("Millbrook" in body.text and "check on elderly neighbours" in body.text,
                   "the reopened story shows its paragraphs and its list")
     kelvane.key("ctrl+s")

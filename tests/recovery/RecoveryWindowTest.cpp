@@ -1,10 +1,8 @@
 // The recovery utility's window, driven as a person would through the
-// scripted answerer: the start, the data box, saving, closing, the database
-// check and compaction, and the settings backup.
-#include "frmMain.h"
-
-#include "ScopedConfigFolders.h"
-#include "TestEnvironment.h"
+// scripted answerer: the start (also on a computer without a profile), the
+// data box, saving, closing, the database command's file choice, and the
+// settings backup and the page of the manual.
+#include "RecoveryFixture.h"
 #include "WindowDriver.h"
 
 #include "audiostore/DuzoRazGeneral.h"
@@ -14,67 +12,27 @@
 #include "widgets/settings/frmDarirarerSettings.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/windows/frmPrintPreview.h"
 #include "files/ShippedFiles.h"
 #include "files/UpdateInformation.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kPlayoutKey = QStringLiteral("Software\\Quenlow\\Orvella v3");
-const QString kProfile = QStringLiteral("Studio");
-constexpr int kYes = services::vbYes;
-constexpr int kNo = services::vbNo;
-constexpr int kCancel = services::vbCancel;
-
-class RecoveryWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        answerer = &testsupport::freshAnswerer();
-        ASSERT_TRUE(QDir().mkpath(data()));
-        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plDataFolder, data()));
-        ASSERT_TRUE(config::SetProfileLocation(kProfile, config::plAudioStoreFolder, folders.path() + "/Store"));
-        config::ProfileLibrary library;
-        ASSERT_TRUE(library.AddProfile(kPlayoutKey + "\\Profiles", kProfile));
-        ASSERT_TRUE(library.AddProfile(kPlayoutKey + "\\Profiles", "Newsroom"));
-    }
-    QString data() const { return folders.path() + "/Data"; }
-    QString lastProfile() const
-    {
-        return config::RegistryUtility().ReadString(config::RegistryRoot::CurrentUser, kPlayoutKey, "LastProfile");
-    }
-    // A window loaded with the studio's profile, the script then cleared.
-    std::unique_ptr<tarnvik::frmMain> loaded()
-    {
-        auto window = std::make_unique<tarnvik::frmMain>();
-        answerer->answer(kYes);
-        answerer->answer(kProfile);
-        EXPECT_TRUE(window->Form_Load());
-        answerer->clear();
-        return window;
-    }
-    QStringList boxes(const QString &kind = "msgbox") const
-    {
-        QStringList prompts;
-        for (const auto &shown : answerer->shown(kind))
-            prompts << shown.prompt;
-        return prompts;
-    }
-
-    testsupport::ScopedConfigFolders folders;
-    services::ScriptedInteraction *answerer = nullptr;
-};
+class RecoveryWindow : public RecoveryFixture {};
 
 TEST_F(RecoveryWindow, TheStartAsksThenTakesTheChosenProfile)
 {
@@ -230,7 +188,8 @@ TEST_F(RecoveryWindow, TheCommonSettingsNeedAServerConnection)
                                    "PostgreSQL server"});
 }
 
-TEST_F(RecoveryWindow, TheDatabaseCommandChecksTheFileAndShowsTheOutcome)
+// What the check finds in a file is RecoveryRepair's.
+TEST_F(RecoveryWindow, TheDatabaseCommandStartsInTheDataFolderAndRefusesAnEmptyFile)
 {
     auto window = loaded();
     // A cancelled file box shows nothing; the first folder is the data
@@ -250,35 +209,59 @@ TEST_F(RecoveryWindow, TheDatabaseCommandChecksTheFileAndShowsTheOutcome)
     window->mnuCompactRepair_Click();
     EXPECT_EQ(boxes(), QStringList{"That is not a valid database file and cannot be compacted or repaired"});
     EXPECT_EQ(window->compactFolder(), data());
+}
 
-    const QString good = data() + "/news.sqlite";
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "recovery");
-        db.setDatabaseName(good);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec("CREATE TABLE t (body TEXT)"));
-        ASSERT_TRUE(query.exec("INSERT INTO t VALUES ('x')"));
-    }
-    QSqlDatabase::removeDatabase("recovery");
-    QFile damaged(data() + "/damaged.sqlite");
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(4096, 'x'));
-    damaged.close();
+// A computer without a profile: the utility says so and makes one only
+// when the person chose its folders, the setup wizard's proposed.
+TEST_F(RecoveryWindow, WithNoProfileItSaysSoAndMakesOneOnlyWithTheChosenFolders)
+{
+    testsupport::ScopedConfigFolders empty;
+    QTemporaryDir share;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", share.path().toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", oldData); });
+    const QString profiles = kPlayoutKey + "\\Profiles";
+    const QString proposed = share.path() + "/quenlow/";
+    const QString chosen = folders.path() + "/Restored";
     const struct {
-        QString file;
-        const char *outcome;
-    } cases[] = {{good, "was checked and compacted"}, {damaged.fileName(), "could not be compacted or repaired"}};
+        const char *name;
+        int answer;
+        int dialog; // 0: not shown, 1: cancelled, 2: the data folder changed and OK
+        bool loads;
+    } cases[] = {{"declined", kNo, 0, false}, {"dialog cancelled", kYes, 1, false}, {"folders chosen", kYes, 2, true}};
     for (const auto &c : cases) {
         answerer->clear();
-        answerer->answer(c.file);
-        answerer->answer(kYes);
-        window->mnuCompactRepair_Click();
-        const QStringList shown = boxes();
-        ASSERT_EQ(shown.size(), 2) << c.outcome;
-        EXPECT_EQ(shown.at(0), "Are you sure you want to Compact/Repair this database?\n\n" + c.file);
-        EXPECT_TRUE(shown.at(1).contains(c.outcome)) << shown.at(1).toStdString();
+        answerer->answer(kYes); // the start question
+        answerer->answer(c.answer);
+        bool shown = false;
+        if (c.dialog)
+            testwindows::whenShown<settings::frmLocations>([&](settings::frmLocations *dialog) {
+                shown = true;
+                EXPECT_EQ(dialog->txtDataLocation->text(), proposed + "Data");
+                EXPECT_EQ(dialog->txtAudioStoreLocation->text(), proposed + "AudioStore");
+                EXPECT_EQ(dialog->txtDirectoryLocation->text(), proposed + "Directory");
+                EXPECT_EQ(dialog->txtNewsConnection, nullptr);
+                if (c.dialog == 1) {
+                    dialog->reject();
+                } else {
+                    dialog->txtDataLocation->setText(chosen);
+                    dialog->cmdOK_Click();
+                }
+            });
+        tarnvik::frmMain window;
+        EXPECT_EQ(window.Form_Load(), c.loads) << c.name;
+        EXPECT_EQ(shown, c.dialog != 0) << c.name;
+        const QStringList prompts = boxes();
+        ASSERT_EQ(prompts.size(), 2) << c.name;
+        EXPECT_TRUE(prompts.at(1).startsWith("There is no Orvella profile on this computer")) << c.name;
+        EXPECT_TRUE(answerer->shown("list").isEmpty()) << c.name;
+        const QStringList listed = config::ProfileLibrary().ListProfiles(profiles);
+        EXPECT_EQ(listed, c.loads ? QStringList{"Profile1"} : QStringList{}) << c.name;
     }
+    EXPECT_EQ(config::ProfileLocation("Profile1", config::plDataFolder), chosen);
+    EXPECT_EQ(config::ProfileLocation("Profile1", config::plAudioStoreFolder), proposed + "AudioStore");
+    EXPECT_EQ(config::ProfileLocation("Profile1", config::plDirectoryFolder), proposed + "Directory");
+    EXPECT_EQ(lastProfile(), "Profile1");
 }
 
 TEST_F(RecoveryWindow, TheBackupNamesItsPackage)
@@ -330,3 +313,27 @@ TEST_F(RecoveryWindow, UpdateInformationIsShownAndMarkedRead)
 }
 
 } // namespace
+
+TEST_F(RecoveryWindow, HelpContentsOpensTheUtilitysPageOfTheManual)
+{
+    // The manual is built beside the programs; the utility shows its page.
+    ASSERT_TRUE(ql::HelpInstalled());
+    QList<QUrl> opened;
+    const auto was = ql::helpShower();
+    ql::helpShower() = [&](const QUrl &url) { opened << url; };
+    auto window = loaded();
+    QAction *contents = nullptr;
+    for (QAction *menu : window->menuBar()->actions())
+        if (menu->text() == "&Help")
+            for (QAction *item : menu->menu()->actions())
+                if (item->text() == "&Contents")
+                    contents = item;
+    ASSERT_TRUE(contents);
+    EXPECT_TRUE(contents->isVisible());
+    contents->trigger();
+    ql::helpShower() = was;
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), ql::HelpAddress("recovery.html"));
+    EXPECT_TRUE(QFileInfo::exists(opened.first().toLocalFile()));
+    EXPECT_TRUE(boxes().isEmpty());
+}

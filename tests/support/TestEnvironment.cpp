@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <cassert>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace testsupport {
 
@@ -32,6 +34,12 @@ TestEnvironment::TestEnvironment()
     QDir().mkpath(m_dir.path() + "/user");
     services::setConfigFolders(m_dir.path() + "/machine", m_dir.path() + "/user");
     qputenv("XDG_STATE_HOME", (m_dir.path() + "/state").toUtf8());
+    // The program's own temporary folder: tests running side by side never
+    // see each other's temporary files, and what one leaves goes with the
+    // program (and is named when it ends, so it can be found).
+    m_savedTemp = qgetenv("TMPDIR");
+    QDir().mkpath(m_dir.path() + "/tmp");
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path() + "/tmp"));
     services::installInteraction(m_answerer);
     ::testing::UnitTest::GetInstance()->listeners().Append(m_listener);
 }
@@ -42,6 +50,14 @@ TestEnvironment::~TestEnvironment()
     delete m_scope;
     services::installInteraction(nullptr);
     g_instance = nullptr;
+    const QStringList left =
+        QDir(m_dir.path() + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (!left.isEmpty())
+        std::cerr << "Temporary files left behind: " << left.join(QStringLiteral(", ")).toStdString() << std::endl;
+    if (m_savedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_savedTemp);
 }
 
 TestEnvironment &TestEnvironment::instance()

@@ -5,6 +5,7 @@
 
 #include "services/ScriptedInteraction.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_savedTemp;
     std::shared_ptr<services::ScriptedInteraction> m_answerer;
     QPointer<QObject> m_scope;
     testing::TestEventListener *m_listener = nullptr;

@@ -1,5 +1,7 @@
 #include "frmAbout.h"
 
+#include "utility/ProductVersion.h"
+
 #include "files/ShippedFiles.h"
 
 #include "playout/OneShotPlayer.h"
@@ -27,9 +29,11 @@ namespace ql {
 
 namespace {
 
+// The product's own until a program names another.
 frmAbout::VersionInformation &information()
 {
-    static frmAbout::VersionInformation info;
+    static frmAbout::VersionInformation info{QString::fromUtf8(kProductName), kVersionMajor, kVersionMinor,
+                                             kVersionRevision, QString::fromUtf8(kLegalNotice)};
     return info;
 }
 

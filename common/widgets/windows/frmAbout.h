@@ -31,7 +31,8 @@ namespace ql {
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    // What the box shows of the program; the program sets it once at start.
+    // What the box shows of the program: the product's name, version and
+    // notice (utility/ProductVersion.h) unless a program sets its own.
     struct VersionInformation {
         QString productName;
         int major = 0;

@@ -108,6 +108,9 @@ Form *OpenWebsite(const directory::Website *site);
 // Follows a link in a web-site window of its own; `Cancel` is set so the
 // caller's own browser does not follow it.
 void OpenURL(const QString &address, bool &Cancel);
+// Shows a page of the manual: in the web-site window that shows the manual
+// already, else in a new one; null when no window may open.
+Form *OpenHelpAddress(const QString &address);
 
 // --- Placement (Desk4_FN_Placement.cpp) ---
 // Places a window in the main window's client area: the whole area, or with

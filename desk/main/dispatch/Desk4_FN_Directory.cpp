@@ -11,6 +11,7 @@
 
 #include "run/ProgramObjects.h"
 
+#include "widgets/help/HelpManual.h"
 #include "trace/Trace.h"
 
 #include "directory/Directory.h"
@@ -167,6 +168,25 @@ void OpenURL(const QString &address, bool &Cancel)
     Cancel = true;
     if (Form *window = newWebsiteWindow())
         dynamic_cast<IfrmWebBrowser &>(*window).Navigate(address);
+}
+
+Form *OpenHelpAddress(const QString &address)
+{
+    qlGeneral::TraceScope trace(QStringLiteral("Desk4_FN:OpenHelpAddress"),
+                                QStringLiteral("Start Desk4_FN:OpenHelpAddress ") + address);
+    const QString manual = ql::HelpAddress(QStringLiteral("index.html")).adjusted(QUrl::RemoveFilename).toString();
+    for (Form *form : ItemWindows::OfKind<IfrmWebBrowser>()) {
+        if (dynamic_cast<IfrmWebBrowser *>(form)->CurrentURL().startsWith(manual)) {
+            dynamic_cast<IfrmWebBrowser *>(form)->Navigate(address);
+            ItemWindows::Show(*form);
+            ItemWindows::BringForward(*form);
+            return form;
+        }
+    }
+    Form *window = newWebsiteWindow();
+    if (window)
+        dynamic_cast<IfrmWebBrowser &>(*window).Navigate(address);
+    return window;
 }
 
 } // namespace desk::Desk4_FN

@@ -1,34 +1,31 @@
 #include "HelpPages.h"
 
-#include "files/ShippedFiles.h"
-#include "services/Interaction.h"
+#include "dispatch/Desk4_FN.h"
 
+#include "widgets/help/HelpKey.h"
+#include "widgets/help/HelpManual.h"
+
+#include <QApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 
 namespace desk {
 
-QString HelpFolder()
+void InstallHelp()
 {
-    return ql::ShippedFilesFolder() + QStringLiteral("/help/Kelvane");
-}
-
-std::function<bool(const QUrl &)> &helpUrlOpener()
-{
-    static std::function<bool(const QUrl &)> opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
-    return opener;
-}
-
-void OpenHelpPage(const QString &page)
-{
-    const QFileInfo file(page);
-    if (!file.exists() || file.size() <= 0) {
-        services::msgBox(QStringLiteral("The help for Orvella News could not be found.\n\nIt should be in '") +
-                             HelpFolder() + QStringLiteral("'."),
-                         services::vbExclamation);
-        return;
-    }
-    helpUrlOpener()(QUrl::fromLocalFile(file.absoluteFilePath()));
+    ql::helpShower() = [](const QUrl &address) {
+        if (QApplication::activeModalWidget() || !Desk4_FN::OpenHelpAddress(address.toString()))
+            QDesktopServices::openUrl(address);
+    };
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        // In the windows whose keys drive the players F1 is the first
+        // player's key: there the Help menu or the help button opens the
+        // manual.
+        ql::InstallHelpKey(*app, {QStringLiteral("frmBulletinDisplay"), QStringLiteral("frmPlayers"),
+                                  QStringLiteral("frmListPlayerList"), QStringLiteral("frmPad"),
+                                  QStringLiteral("frmInstantCarts"), QStringLiteral("frmAudioBrowser"),
+                                  QStringLiteral("frmMoveCopyCart"), QStringLiteral("frmVelourEdit"),
+                                  QStringLiteral("frmImportAudio"), QStringLiteral("frmAudioReport"),
+                                  QStringLiteral("frmContact"), QStringLiteral("frmWebBrowser")});
 }
 
 } // namespace desk

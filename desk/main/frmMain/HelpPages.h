@@ -1,18 +1,13 @@
 #pragma once
-// The program's help: HTML pages shipped in "help/Kelvane" of the shipped
-// files folder, opened in the person's web browser.
-#include <QString>
-#include <QUrl>
-#include <functional>
+// The main program shows its manual in its own web-site window: one window
+// for the manual, found again while it is open. While a modal window holds
+// the program the page opens in the person's web browser instead, where it
+// can be read beside the dialog.
 
 namespace desk {
 
-// The folder of the help pages.
-QString HelpFolder();
-// Opens the page in the person's browser; a warning naming the help folder
-// when the page is missing or empty.
-void OpenHelpPage(const QString &page);
-// How a page is opened (QDesktopServices::openUrl); tests catch the address.
-std::function<bool(const QUrl &)> &helpUrlOpener();
+// Makes the web-site window the manual's shower and F1 its key; main()
+// calls it once, before the first window.
+void InstallHelp();
 
 } // namespace desk

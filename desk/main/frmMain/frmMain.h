@@ -149,10 +149,12 @@ public:
     void mnuOrvellaLocations_Click();
     void mnuNewsSettings_Click();
     void mnuDirectorySettings_Click();
-    // The help's contents, or its search page, in the person's browser; a
-    // warning when the help is not installed.
+    // The manual's contents, or its search page; a warning when the manual
+    // is not installed.
     void mnuHelpContents_Click();
     void mnuHelpSearch_Click();
+    // The toolbar's help button: the page of the window that has the focus.
+    void HelpButton_Click();
     // The update document in the preview window, then marked read.
     void mnuUpdateInfo_Click();
 
@@ -236,8 +238,11 @@ public:
     // is given; the menu's commands then act on that one's cart.
     bool PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *browser = nullptr);
     // A cart menu command by its entry's name, on the current cart of the
-    // browser the menu last popped up for.
+    // browser the menu last popped up for; an error of the news database or
+    // the store is reported.
     void mnuCart_Click(const QString &name);
+    // The cart menu command itself.
+    void CartCommand(const QString &name);
     // Send-To entry `index` (from 0).
     void mnuCartSendTo_Click(int index);
     // Asks, and empties a browser's current cart (the carts pane's unless

@@ -32,6 +32,7 @@
 #include "audiostore/StoredCart.h"
 #include "pad/uPad.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cSendTo.h"
@@ -243,6 +244,11 @@ bool frmMain::PopupCartMenu(const QPoint &globalPos, controls::uAudioBrowser *br
 }
 
 void frmMain::mnuCart_Click(const QString &name)
+{
+    newscore::runReporting(QStringLiteral("carrying out the cart command"), [&] { CartCommand(name); });
+}
+
+void frmMain::CartCommand(const QString &name)
 {
     qlGeneral::TraceScope trace("frmMain", "mnuCart_Click");
     qlGeneral::WriteTrace(name, qlGeneral::kTraceEntryLevel);

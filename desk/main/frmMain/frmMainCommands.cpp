@@ -164,7 +164,7 @@ void frmMain::ProcessButton(const QString &key)
     } else if (command == QLatin1String("twitter")) {
         PostTweet(QString());
     } else if (command == QLatin1String("help")) {
-        mnuHelpContents_Click();
+        HelpButton_Click();
     } else if (command == QLatin1String("print")) {
         PrintCommand();
     }

@@ -23,6 +23,7 @@
 #include "directory/DirectoryUser.h"
 #include "directory/Website.h"
 #include "newscore/controls/DragText.h"
+#include "newscore/controls/HandlerError.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -126,8 +127,12 @@ void frmMain::ProcessOLEDragOver(const QMimeData *Data, int32_t &Effect)
         return;
     const newscore::DragTextReader reader(*text);
     if (reader.is(newscore::kNewsItemDragTag)) {
+        // An item that cannot be read now is only not taken: a box at every
+        // move of the pointer would stop the drag, and the drop would say it.
         const auto &db = newsProgram().NewsDB;
-        if (db && db->GetStoryDisplay(reader.number(kReference)))
+        bool known = false;
+        newscore::runHandler([&] { known = db && db->GetStoryDisplay(reader.number(kReference)); });
+        if (known)
             Effect = newscore::deCopy;
     } else if (reader.is(kContactDragTag)) {
         const auto directory = Directory();
@@ -205,8 +210,10 @@ void frmMain::ProcessOLEDragDrop(const QMimeData *Data, int32_t &Effect)
         if (reader.numberEx(QStringLiteral("ItemType")) != newscore::nitStory)
             return;
         const auto &db = newsProgram().NewsDB;
-        const auto story = db ? db->GetStory(reader.number(kReference)) : nullptr;
-        if (!story)
+        std::shared_ptr<newscore::cNewsStory> story;
+        if (!newscore::runReporting(QStringLiteral("copying the dropped story"),
+                                    [&] { story = db ? db->GetStory(reader.number(kReference)) : nullptr; }) ||
+            !story)
             return;
         auto *window = dynamic_cast<IfrmStory *>(Desk4_FN::NewStory(DropStoryCategory()));
         if (!window)

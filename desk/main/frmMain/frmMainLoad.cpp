@@ -21,10 +21,10 @@
 #include "setup/cSettings.h"
 
 #include "errors/NotAvailable.h"
-#include "files/ShippedFiles.h"
 #include "files/UpdateInformation.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
+#include "widgets/help/HelpManual.h"
 #include "widgets/ui/UserInterfaceUtility.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -232,8 +232,7 @@ void frmMain::MDIForm_Load()
     WriteTrace(QStringLiteral("Connecting Contacts list to Quenlow Directory"));
     WriteTrace(QStringLiteral("Connecting Websites list to Quenlow Directory"));
     WriteTrace(QStringLiteral("Check for help file"));
-    const QFileInfo help(ql::ShippedFilesFolder() + QStringLiteral("/help/Kelvane/index.html"));
-    if (!help.exists() || help.size() <= 0)
+    if (!ql::HelpInstalled())
         for (const char *name : {"mnuHelpContents", "mnuHelpSearch", "mnuHelpBarSearchSep"})
             mnu(QString::fromLatin1(name))->setVisible(false);
     WriteTrace(QStringLiteral("Updating MRU Lists"));

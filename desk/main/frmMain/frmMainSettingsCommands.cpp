@@ -7,7 +7,7 @@
 #include "forms/ModalShow.h"
 #include "interfaces/IfrmPlayers.h"
 #include "interfaces/WindowKinds.h"
-#include "frmMain/HelpPages.h"
+#include "widgets/help/HelpManual.h"
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
 
@@ -159,13 +159,23 @@ void frmMain::mnuDirectorySettings_Click()
 
 void frmMain::mnuHelpContents_Click()
 {
-    OpenHelpPage(HelpFolder() + QStringLiteral("/index.html"));
+    ql::ShowHelp(QStringLiteral("index.html"));
 }
 
 void frmMain::mnuHelpSearch_Click()
 {
-    const QString search = HelpFolder() + QStringLiteral("/search.html");
-    OpenHelpPage(QFileInfo::exists(search) ? search : HelpFolder() + QStringLiteral("/index.html"));
+    ql::ShowHelp(QStringLiteral("search.html"));
+}
+
+void frmMain::HelpButton_Click()
+{
+    // The toolbar takes no focus: the focus is still in the window the
+    // person was working in, a story window or a pane of this one.
+    const QWidget *at = QApplication::focusWidget();
+    if (!at)
+        if (Form *child = ActiveChild())
+            at = &child->window();
+    ql::ShowHelp(ql::HelpPageOf(at ? at : this));
 }
 
 void frmMain::mnuUpdateInfo_Click()

@@ -6,6 +6,7 @@
 #include "bulletins/BulletinWindows.h"
 #include "carts/CartWindows.h"
 #include "carts/frmPlayers.h"
+#include "frmMain/HelpPages.h"
 #include "import/AudioFormatChooser.h"
 #include "import/ImportWindows.h"
 #include "players/PlayoutEngine.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     newscore::StoryTextFilter::Install(std::make_shared<ql::HTMLCleaner>());
     // The areas whose windows the main window opens through the catalogue.
     desk::RegisterBrowserWindows();
+    desk::InstallHelp();
     desk::RegisterBulletinWindows();
     desk::RegisterCartWindows();
     desk::RegisterPlayersPanel();

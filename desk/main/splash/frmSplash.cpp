@@ -122,7 +122,7 @@ void frmSplash::Form_Load()
     picCompany->setGeometry(ql::twips(this, 120), ql::twips(this, 150),
                             lblCompany->x() + lblCompany->width() + ql::twips(this, 120), lblCompany->height());
     lblVersion = label(this, "lblVersion");
-    lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    lblVersion->setText(QStringLiteral("Version ") + ql::VersionText());
     lblVersion->adjustSize();
     lblVersion->move(picCompany->x() + picCompany->width(), picCompany->y());
 

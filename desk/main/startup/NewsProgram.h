@@ -3,6 +3,8 @@
 // (run/ProgramObjects.h): the one news database object and the program
 // settings of the profile. The start-up makes them, the shut-down releases
 // them.
+#include "utility/ProductVersion.h"
+
 #include <memory>
 
 namespace newscore {
@@ -21,15 +23,13 @@ struct NewsProgram {
 
 NewsProgram &newsProgram();
 
-// "Orvella News", the product name of messages and logins.
-inline constexpr const char *kProductName = "Orvella News";
-// The program's version, company and notice, as the splash and the news
-// database's host application name them.
-inline constexpr int kVersionMajor = 4;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionRevision = 0;
-inline constexpr const char *kCompanyName = "Quenlow";
-inline constexpr const char *kLegalNotice = "Copyright \u00a9 Quenlow. All rights reserved.";
+// The product, version, company and notice of every program of the product.
+using ql::kCompanyName;
+using ql::kLegalNotice;
+using ql::kProductName;
+using ql::kVersionMajor;
+using ql::kVersionMinor;
+using ql::kVersionRevision;
 // The user-scope key of the main window's position and "LastV4Database".
 inline constexpr const char *kNewsKey = "Software\\Quenlow\\Orvella News v4";
 

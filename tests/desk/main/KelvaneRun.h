@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -39,11 +40,16 @@
 
 namespace kelvanetest {
 
-// A main window that closed ended the application's event loop, and every
-// later local loop (a modal window's, a popup menu's) would return at once:
-// start and end the application's loop once, which clears that.
+// A main window that closed ended the application's event loop (its unload
+// calls QCoreApplication::exit, as the program's end needs), and with no
+// loop running that leaves a flag that makes every later local loop (a
+// modal window's, a popup menu's) return at once: start and end the
+// application's loop once, which clears that. Inside a running loop there
+// is nothing to clear (and that loop is not to be ended).
 inline void clearApplicationExit()
 {
+    if (QThread::currentThread()->loopLevel() > 0)
+        return;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
 }

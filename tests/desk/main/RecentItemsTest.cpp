@@ -46,7 +46,7 @@ QStringList shownEntries(const QList<QAction *> &entries)
 TEST(RecentItems, StoriesComeBackNewestFirstAndDeletedOnesDropOut)
 {
     KelvaneRun run;
-    ASSERT_TRUE(run.firstRun());
+    ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
     auto &db = *desk::newsProgram().NewsDB;
     auto &window = *run.window;
     EXPECT_FALSE(window.mnu(QStringLiteral("mnuRecentStories"))->isEnabled()); // nothing used yet
@@ -87,7 +87,7 @@ TEST(RecentItems, StoriesComeBackNewestFirstAndDeletedOnesDropOut)
 TEST(RecentItems, AChosenEntryOpensItsItemWhereThatWindowHasLanded)
 {
     KelvaneRun run;
-    ASSERT_TRUE(run.firstRun());
+    ASSERT_TRUE(run.firstRun()) << run.trace().toStdString();
     auto &db = *desk::newsProgram().NewsDB;
     auto story = db.GetNewStory();
     story->setTitle(QStringLiteral("Harbour fire"));

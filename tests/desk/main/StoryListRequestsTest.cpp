@@ -445,7 +445,7 @@ TEST_F(StoryListRequests, AnImportedFileOpensItsCartInTheBuiltInEditorWhateverTh
     run.window->CurrentUser()->Preferences().SetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), true);
     const QString wav = run.root() + QStringLiteral("/interview.wav");
     ASSERT_TRUE(audiotest::writeWav(wav, {22050, 1, 22050}));
-    const QString cart = store().NormaliseCart(AudioManipulation_FN::GetNextFreePersonalCart());
+    const QString cart = store().NormaliseCart(AudioManipulation_FN::FindNextFreePersonalCart());
     auto item = newItem(nitAudio, QStringLiteral("Harbour fire"));
 
     // Cancelled at the file chooser: nothing is imported and no editor opens.

@@ -10,6 +10,8 @@
 #include "forms/ModalShow.h"
 #include "frmMain/HTMLPrinter.h"
 #include "frmMain/HelpPages.h"
+#include "interfaces/IfrmWebBrowser.h"
+#include "widgets/help/HelpManual.h"
 #include "interfaces/IfrmAudioBrowser.h"
 #include "interfaces/IfrmInstantCarts.h"
 #include "interfaces/IfrmPad.h"
@@ -27,7 +29,10 @@
 #include "widgets/windows/frmPrintPreview.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -40,29 +45,12 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace kelvanetest;
 
 namespace {
-
-// Opened addresses, caught before any browser is asked.
-class UrlCatcher {
-public:
-    UrlCatcher()
-    {
-        m_was = desk::helpUrlOpener();
-        desk::helpUrlOpener() = [this](const QUrl &url) {
-            opened << url;
-            return true;
-        };
-    }
-    ~UrlCatcher() { desk::helpUrlOpener() = m_was; }
-    QList<QUrl> opened;
-
-private:
-    std::function<bool(const QUrl &)> m_was;
-};
 
 template <class Window> Window *loaded()
 {
@@ -100,6 +88,41 @@ public:
     }
     QList<QList<int>> actions;
 };
+
+} // namespace
+
+// Windows of the classes the manual names, with a field to type in.
+namespace helptest {
+class frmStory : public TestStoryWindow {
+    Q_OBJECT
+public:
+    frmStory()
+        : field(new QLineEdit(this))
+    {
+    }
+    QLineEdit *field;
+};
+
+class frmPad : public QWidget {
+    Q_OBJECT
+public:
+    frmPad()
+        : field(new QLineEdit(this))
+    {
+        field->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1)
+            ++f1Presses;
+        return false;
+    }
+    QLineEdit *field;
+    int f1Presses = 0;
+};
+} // namespace helptest
+
+namespace {
 
 class ReportWindow : public TestWindowBase {
 public:
@@ -310,40 +333,71 @@ TEST_F(MenuCommands, AudioSettingsAskOnceWhilePlayersHoldCartsAndLogAChange)
     EXPECT_EQ(events.first().Result, 1);
 }
 
-TEST_F(MenuCommands, HelpOpensItsPagesAndWarnsWhenItIsMissing)
+TEST_F(MenuCommands, HelpOpensTheManualAtThePageOfTheWindowInUse)
 {
-    UrlCatcher browser;
-    const QString folder = ql::ShippedFilesFolder() + QStringLiteral("/help/Kelvane");
-    ASSERT_FALSE(QFileInfo::exists(folder + QStringLiteral("/index.html")));
-    // The toolbar's button warns even though the menu's entries are hidden.
-    EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuHelpContents"))->isVisible());
+    // The manual is built beside the programs: its menu items show.
+    desk::InstallHelp();
+    ASSERT_TRUE(ql::HelpInstalled());
+    for (const char *name : {"mnuHelpContents", "mnuHelpSearch", "mnuHelpBarSearchSep"})
+        EXPECT_TRUE(run.window->mnu(QString::fromLatin1(name))->isVisible()) << name;
+    const auto shown = [] {
+        QStringList addresses;
+        for (desk::Form *form : desk::Forms::All())
+            if (auto *web = dynamic_cast<desk::IfrmWebBrowser *>(form))
+                addresses << web->CurrentURL();
+        return addresses;
+    };
+    const auto page = [](const char *name) { return ql::HelpAddress(QString::fromLatin1(name)).toString(); };
+
+    // Contents and search: one web-site window for the manual, found again.
+    run.window->mnu(QStringLiteral("mnuHelpContents"))->trigger();
+    EXPECT_EQ(shown(), QStringList{page("index.html")});
+    run.window->mnu(QStringLiteral("mnuHelpSearch"))->trigger();
+    EXPECT_EQ(shown(), QStringList{page("search.html")});
+
+    // The toolbar's button and F1 with the focus in a story window: its page.
+    auto *story = new helptest::frmStory;
+    run.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(run.window.get()));
+    const auto workIn = [&](QWidget *window, QLineEdit *field) {
+        auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+        if (!sub)
+            sub = run.window->MdiArea()->addSubWindow(window);
+        sub->show();
+        run.window->MdiArea()->setActiveSubWindow(sub);
+        field->setFocus();
+        return QTest::qWaitFor([&] {
+            QCoreApplication::processEvents();
+            return QApplication::focusWidget() == field;
+        });
+    };
+    ASSERT_TRUE(workIn(story, story->field));
     button("help")->trigger();
+    EXPECT_EQ(shown(), QStringList{page("stories.html")});
+    run.window->mnu(QStringLiteral("mnuHelpContents"))->trigger();
+    ASSERT_TRUE(workIn(story, story->field));
+    QTest::keyClick(story->field, Qt::Key_F1);
+    EXPECT_EQ(shown(), QStringList{page("stories.html")});
+    EXPECT_TRUE(story->field->text().isEmpty());
+
+    // In a studio window F1 is the first player's key, not help.
+    auto *pad = new helptest::frmPad;
+    ASSERT_TRUE(workIn(pad, pad->field));
+    QTest::keyClick(pad->field, Qt::Key_F1);
+    EXPECT_EQ(pad->f1Presses, 1);
+    EXPECT_EQ(shown(), QStringList{page("stories.html")});
+    // The button still helps there.
+    button("help")->trigger();
+    EXPECT_EQ(shown(), QStringList{page("main-window.html#pad")});
+    EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
+
+    // A page the manual lacks: a warning naming the folder, nothing opened.
+    ql::ShowHelp(QStringLiteral("no-such-page.html"));
     const auto warned = run.answerer().shown(QStringLiteral("msgbox"));
     ASSERT_EQ(warned.size(), 1);
-    EXPECT_TRUE(warned.first().prompt.contains(folder));
+    EXPECT_TRUE(warned.first().prompt.contains(ql::HelpFolder()));
     EXPECT_TRUE(warned.first().style & services::vbExclamation);
-    EXPECT_TRUE(browser.opened.isEmpty());
-
-    // Installed: the contents and, without a search page, the contents again.
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile index(folder + QStringLiteral("/index.html"));
-    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-    index.write("<html><body>Help</body></html>");
-    index.close();
-    run.answerer().clear();
-    button("help")->trigger();
-    run.window->mnu(QStringLiteral("mnuHelpSearch"))->trigger();
-    QFile search(folder + QStringLiteral("/search.html"));
-    ASSERT_TRUE(search.open(QIODevice::WriteOnly));
-    search.write("<html><body>Search</body></html>");
-    search.close();
-    run.window->mnu(QStringLiteral("mnuHelpSearch"))->trigger();
-    QDir(ql::ShippedFilesFolder() + QStringLiteral("/help")).removeRecursively();
-    EXPECT_TRUE(run.answerer().shown(QStringLiteral("msgbox")).isEmpty());
-    ASSERT_EQ(browser.opened.size(), 3);
-    EXPECT_TRUE(browser.opened[0].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/index.html")));
-    EXPECT_TRUE(browser.opened[1].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/index.html")));
-    EXPECT_TRUE(browser.opened[2].toLocalFile().endsWith(QStringLiteral("/help/Kelvane/search.html")));
+    EXPECT_EQ(shown(), QStringList{page("main-window.html#pad")});
 }
 
 TEST_F(MenuCommands, PrintCommandsReachThePrinterSetUpTheSelectionAndTheStoryListsStory)
@@ -483,3 +537,5 @@ TEST_F(MenuCommands, WindowsOfOtherAreasOpenFromTheCatalogueOrAreNotAvailable)
     // Without the maker's web site named, its pages are not offered.
     EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuQuenlow"))->isVisible());
 }
+
+#include "frmMainMenuCommandsTest.moc"

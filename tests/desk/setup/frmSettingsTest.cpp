@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 using setup::cSettings;
@@ -138,4 +139,16 @@ TEST(frmSettings, CancelEscapeAndTheCloseBoxStoreNothing)
         EXPECT_FALSE(settings.ShowStoryListClock);
         EXPECT_FALSE(settings.StartupOpenLatestBulletin);
     }
+}
+
+// On this system the automatic login uses the account one logged on to the
+// computer with.
+TEST(frmSettings, TheAutomaticLoginOptionNamesTheComputersLoginName)
+{
+    testsupport::freshAnswerer();
+    cSettings settings;
+    frmSettings dialog(settings);
+    const QTreeWidgetItem *option = dialog.ctlSettings->FindItem("Startup.AttemptAutoLogin");
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->text(0), "Attempt to Login to the 'Directory' with the computer's login name");
 }

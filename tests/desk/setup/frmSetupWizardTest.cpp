@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -124,6 +125,7 @@ TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
     forwardTo(wizard, 8);
     const QString summary = wizard.txtSummary->toPlainText();
     EXPECT_TRUE(summary.contains("\t" + root() + "/Data\n")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("The Database Mode will be: \n\tthe embedded SQLite database\n"));
     EXPECT_FALSE(summary.contains("PostgreSQL"));
     // Coming forward again rebuilds it from the boxes.
     wizard.ctlWizard->Back();
@@ -135,6 +137,8 @@ TEST_F(frmSetupWizardTest, ANewProfileIsSetUpWithTheProposedFolders)
 
     wizard.ctlWizard->Next(); // applies
     ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
+    // The version the splash and the about box name.
+    EXPECT_EQ(wizard.ctlWizard->FinishHeadline(), "Finished Setting up Orvella News v4.1.0");
     EXPECT_TRUE(answerer.shown().isEmpty());
     EXPECT_TRUE(wizard.ctlWizard->NextEnabled());
     EXPECT_FALSE(wizard.ctlWizard->BackEnabled());
@@ -269,6 +273,25 @@ TEST_F(frmSetupWizardTest, FolderBoxesAreCorrectedAndBrowseReachesTheLocations)
     EXPECT_EQ(wizard.Playout().AudioStoreFolder, root() + "/AudioStore");
 }
 
+// Unlike the data and audio store boxes, the directory's is used as typed.
+TEST_F(frmSetupWizardTest, TheDirectoryFolderIsKeptAsTyped)
+{
+    frmSetupWizard wizard("Typed");
+    forwardTo(wizard, 3);
+    const QString typed = root() + "/ Shared Directory ";
+    wizard.txtDirectoryLocation->clear();
+    QTest::keyClicks(wizard.txtDirectoryLocation, typed);
+    wizard.ctlWizard->Next();
+    wizard.ctlWizard->Next();
+    ASSERT_EQ(page(wizard), 8);
+    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains("Directory will be stored in: \n\t" + typed + "\n"))
+        << wizard.txtSummary->toPlainText().toStdString();
+    wizard.ctlWizard->Next(); // applies
+    ASSERT_EQ(wizard.ctlWizard->CurrentPage(), wizard.ctlWizard->FinishPage());
+    EXPECT_EQ(setup::WizardDirectory("Typed").Folder, typed);
+    EXPECT_TRUE(QFileInfo(typed).isDir());
+}
+
 TEST_F(frmSetupWizardTest, AFolderThatCannotBeMadeKeepsTheSummaryAndLeavesTheProfileUnmarked)
 {
     auto &answerer = testsupport::freshAnswerer();
@@ -381,6 +404,7 @@ TEST_F(frmSetupWizardTest, TheServerIsConfiguredTestedAndSharedWithTheDirectory)
     wizard.ctlWizard->Next();
     wizard.ctlWizard->Next();
     ASSERT_EQ(page(wizard), 8);
+    EXPECT_TRUE(wizard.txtSummary->toPlainText().contains("The Database Mode will be: \n\ta PostgreSQL server\n"));
     EXPECT_TRUE(wizard.txtSummary->toPlainText().contains(
         "Orvella will also connect to the PostgreSQL server via: \n\tnewsdb:5432 (user news)\n"));
     EXPECT_TRUE(

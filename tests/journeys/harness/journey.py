@@ -12,6 +12,7 @@ import tempfile
 import time
 import traceback
 
+from . import processes
 from .desktop import Display, Session
 from .failure import JourneyFailure
 from .postgres import PostgresServer
@@ -137,6 +138,30 @@ class Journey:
                           arguments, label)
         self.programs.append(started)
         return started.start()
+
+    def started_by(self, starter, program, timeout=30):
+        """A program of the build that `starter` started on its own (the
+        recovery utility starts the support file program), once its process
+        runs: found by its executable and the starter's profile. It is
+        followed like a program the journey started, but its exit status is
+        not known (Adopted in processes.py)."""
+        executable = os.path.join(self.bin, program)
+        known = {other.process.pid for other in self.programs if other.process is not None}
+        deadline = time.monotonic() + timeout
+        while True:
+            starter.check()
+            found = [pid for pid in processes.find(executable, starter.profile.home) if pid not in known]
+            if found:
+                break
+            if time.monotonic() > deadline:
+                raise JourneyFailure("%s did not start %s within %d s" % (starter.label, program, timeout))
+            time.sleep(0.1)
+        label = "%s-%d" % (program, len(self.programs) + 1)
+        adopted = Program(self, executable, starter.profile, starter.display, [], label)
+        adopted.process = processes.Adopted(found[0])
+        self.programs.append(adopted)
+        self.log("%s started %s (process %d)" % (starter.label, label, found[0]))
+        return adopted
 
     def display(self):
         """One more X server with its window manager, for a second

@@ -46,7 +46,7 @@ def first_run(journey, program, station=STATION, password=PASSWORD):
     program.answer("Yes", text=re.compile("News Database to be automatically created"))
     program.answer("Yes", text=re.compile("Personal Edit Area"))
     program.answer("OK")
-    return wait_for_main_window(journey, program)
+    return wait_for_main_window(journey, program, station=station)
 
 
 def login(journey, program, user=None, password=PASSWORD, first_time=False):
@@ -62,10 +62,10 @@ def login(journey, program, user=None, password=PASSWORD, first_time=False):
     return wait_for_main_window(journey, program, user)
 
 
-def wait_for_main_window(journey, program, user=None):
+def wait_for_main_window(journey, program, user=None, station=STATION):
     journey.wait_for(lambda: MAIN_WINDOW_LOADED in program.profile.trace_text(), "the main window's load",
                      timeout=90, program=program)
-    return program.window(main_window_title(user))
+    return program.window(main_window_title(user, station))
 
 
 def exit_by_menu(program):

@@ -2,12 +2,15 @@
 // restart of their PostgreSQL server (a throw-away cluster of the test's
 // own): a save across the restart fails once in plain words and the next one
 // works; a reading after the restart comes back by itself; a server that is
-// down leaves the database open, and the health check brings it back.
+// down leaves the database open, and the health check brings it back; the
+// story list's poll tells once that the database is gone and once that it is
+// back; the store's catalogue and the directory come back under their names.
 
 #include "AudioFixtures.h"
 #include "ThrowAwayServer.h"
 
 #include "newscore/EngineError.h"
+#include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/database/NewsDatabaseStructure.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -19,7 +22,9 @@
 #include "directory/Directory.h"
 #include "services/Interaction.h"
 #include "services/ScriptedInteraction.h"
+#include "trace/Trace.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
@@ -157,8 +162,48 @@ TEST_F(DatabaseReconnect, AServerThatIsDownLeavesTheDatabaseOpenUntilItIsBack)
     EXPECT_EQ(read->Title(), "Election");
 }
 
+TEST_F(DatabaseReconnect, TheStoryListsPollSaysOnceThatTheDatabaseIsGoneAndOnceThatItIsBack)
+{
+    savedStory("Harbour closed");
+    savedStory("Ferries cancelled");
+    newscore::uStoryList list;
+    list.InitProperties();
+    list.setNewsDatabase(&m_newsDB);
+    list.comboDateRange->setCurrentIndex(list.comboDateRange->findData(0)); // every item
+    ASSERT_TRUE(list.SetCategory(newscore::nitStory, 0, true));
+    ASSERT_EQ(list.NumberItems(), 2);
+    QList<bool> told;
+    QObject::connect(&list, &newscore::uStoryList::DatabaseReachable, [&](bool reachable) { told << reachable; });
+    const auto tick = [&] { QMetaObject::invokeMethod(&list, "timerUpdateList_Timer"); };
+
+    QString error;
+    ASSERT_TRUE(m_server.stop(&error)) << error.toStdString();
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(told, QList<bool>{false});
+    EXPECT_EQ(list.NumberItems(), 2) << "the rows stay while the database cannot be read";
+
+    ASSERT_TRUE(m_server.start(&error) || m_server.restart(&error)) << error.toStdString();
+    QThread::msleep(database::kReopenIntervalMs + 200);
+    for (int i = 0; i < 3; ++i)
+        tick();
+    EXPECT_EQ(told, (QList<bool>{false, true}));
+    EXPECT_EQ(list.NumberItems(), 2);
+    // The list only tells its host; the host says it to the person.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(" / ").toStdString();
+}
+
 TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
 {
+    QStringList traced;
+    database::Connection::setDefaultTracer([&traced](const QString &text) { traced << text; });
+    struct RestoreTracer {
+        ~RestoreTracer()
+        {
+            database::Connection::setDefaultTracer(
+                [](const QString &text) { qlGeneral::WriteTrace(text, qlGeneral::kTraceStepLevel); });
+        }
+    } restoreTracer;
     QString error;
     const database::DatabaseAddress catalogue = m_server.address(m_folder.path(), "store");
     ASSERT_TRUE(m_server.createDatabase("store", &error)) << error.toStdString();
@@ -183,5 +228,28 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     EXPECT_EQ(again->Title(), "Jingle");
     EXPECT_EQ(int(directory->Users().size()), usersBefore);
     EXPECT_TRUE(messages().isEmpty());
+    // Their re-opens are traced under their own names.
+    EXPECT_TRUE(traced.contains("The connection to the audio store's catalogue was lost and has been re-opened"))
+        << traced.join("\n").toStdString();
+    EXPECT_TRUE(traced.contains("The connection to the directory was lost and has been re-opened"))
+        << traced.join("\n").toStdString();
+
+    // A write across a restart fails once, in words that name what was lost.
+    auto user = directory->CreateUser("rita");
+    ASSERT_TRUE(user) << directory->LastError().toStdString();
+    QThread::msleep(database::kReopenIntervalMs + 200);
+    restart();
+    again->setTitle("Jingle two");
+    EXPECT_NE(store->SaveHDItem("00123", *again, audiostore::kSaveEverything), audiostore::srOK);
+    EXPECT_TRUE(store->LastError().endsWith(
+        "The connection to the audio store's catalogue was lost; it has been re-opened. Save again."))
+        << store->LastError().toStdString();
+    EXPECT_EQ(store->SaveHDItem("00123", *again, audiostore::kSaveEverything), audiostore::srOK)
+        << store->LastError().toStdString();
+    EXPECT_FALSE(directory->SaveUser(*user));
+    EXPECT_TRUE(directory->LastError().endsWith(
+        "The connection to the directory was lost; it has been re-opened. Save again."))
+        << directory->LastError().toStdString();
+    EXPECT_TRUE(directory->SaveUser(*user)) << directory->LastError().toStdString();
     store->Close();
 }

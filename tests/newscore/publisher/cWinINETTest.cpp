@@ -7,7 +7,7 @@
 #include "servers/TestCertificate.h"
 
 #include "newscore/publisher/FtpConnection.h"
-#include "newscore/publisher/InternetSession.h"
+#include "internet/InternetSession.h"
 #include "newscore/publisher/cWinINET.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@
 
 using newscore::cWinINET;
 using newscore::FtpConnection;
-using newscore::InternetSession;
+using internet::InternetSession;
 using testsupport::FtpTestServer;
 
 namespace {
@@ -159,7 +159,7 @@ TEST_F(cWinINETTest, UploadThroughAConnectionOfTheCaller)
 {
     const FtpTestServer server(true);
     ASSERT_GT(server.port(), 0);
-    InternetSession session(QStringLiteral("test agent"), newscore::iatDirect);
+    InternetSession session(QStringLiteral("test agent"), internet::iatDirect);
     FtpConnection connection(session, QStringLiteral("127.0.0.1"), server.port(), FtpTestServer::kUser,
                              FtpTestServer::kPassword, true);
     ASSERT_TRUE(connection.open());
@@ -214,7 +214,7 @@ TEST_F(cWinINETTest, DownloadsWholeFilesOnly)
                                   {});
     ASSERT_GT(http.port(), 0) << "the HTTP server did not start";
     const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(http.port());
-    InternetSession session(QStringLiteral("test agent"), newscore::iatDirect);
+    InternetSession session(QStringLiteral("test agent"), internet::iatDirect);
     bool yield = true;
     const QString target = m_folder.filePath(QStringLiteral("download.bin"));
 

@@ -108,5 +108,8 @@ TEST(IniFile, AWriteThatCannotBeMadeFailsAndLeavesTheFile)
     ASSERT_TRUE(ini.write("A", "B", "C"));
     EXPECT_TRUE(ini.write("A", "Multi", "line one\nline two")); // one line on disk
     EXPECT_EQ(ini.read("A", "Multi"), "line one line two");
+    // Blanks around a value are kept through quotes, which reading removes.
+    EXPECT_TRUE(ini.write("A", "Folder", " /srv/ shared news "));
+    EXPECT_EQ(ini.read("A", "Folder"), " /srv/ shared news ");
     EXPECT_EQ(ini.read("A", "B"), "C");
 }

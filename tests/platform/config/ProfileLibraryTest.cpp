@@ -74,6 +74,9 @@ TEST(ProfileLocations, KeptInTheMachineScopePerProfile)
     EXPECT_TRUE(config::SetProfileLocation("Profile1", config::plAudioStoreFolder, " /srv/audio "));
     EXPECT_EQ(config::ProfileLocation("Profile1", config::plAudioStoreFolder), "/srv/audio");
     EXPECT_EQ(config::ProfileLocation("Profile2", config::plAudioStoreFolder), "");
+    // The directory's folder is the one place a folder is kept as typed.
+    EXPECT_TRUE(config::SetProfileLocation("Profile1", config::plDirectoryFolder, "/srv/ Directory "));
+    EXPECT_EQ(config::ProfileLocation("Profile1", config::plDirectoryFolder), "/srv/ Directory ");
     EXPECT_EQ(config::ProfileKey("Profile1"), "SOFTWARE\\Quenlow\\Orvella v3\\Profiles\\Profile1");
     // An empty value removes the location; an invalid profile is refused.
     EXPECT_TRUE(config::SetProfileLocation("Profile1", config::plAudioStoreFolder, ""));

@@ -13,7 +13,7 @@
 #include "TestEnvironment.h"
 
 #include "run/ProgramObjects.h"
-#include "setup/SupportFileGenerator.h"
+#include "supportfile/SupportFileGenerator.h"
 #include "setup/frmSupportFile.h"
 #include "startup/NewsProgram.h"
 
@@ -85,8 +85,8 @@ protected:
         ASSERT_TRUE(registry.WriteString(machine, config::kMakerKey + "\\Newsroom", "SiteKey", "s1t3-k3y-v4lu3"));
         ASSERT_TRUE(registry.WriteString(machine, config::kMakerKey + "\\Mail", "SmtpPassword", "hunter2"));
         ASSERT_TRUE(registry.WriteString(machine, config::kMakerKey + "\\Mail", "SmtpServer", "mail.example"));
-        ASSERT_TRUE(registry.WriteString(machine, setup::SupportFileSettings::Key(), "CustomerName", "Radio Test"));
-        setup::SupportPersonalDetails::SetDetailsEditor([this](setup::SupportPersonalDetails &details) {
+        ASSERT_TRUE(registry.WriteString(machine, supportfile::SupportFileSettings::Key(), "CustomerName", "Radio Test"));
+        supportfile::SupportPersonalDetails::SetDetailsEditor([this](supportfile::SupportPersonalDetails &details) {
             ++detailsShown;
             details.Name = "Jo Smith";
             details.Email = "jo@example.org";
@@ -101,7 +101,7 @@ protected:
     {
         window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setup::SupportPersonalDetails::SetDetailsEditor({});
+        supportfile::SupportPersonalDetails::SetDetailsEditor({});
         desk::newsProgram().NewsDB.reset();
         desk::programObjects() = desk::ProgramObjects{};
         store.reset();
@@ -125,7 +125,7 @@ protected:
     void setMachineSupportValue(const QString &name, const QString &value)
     {
         ASSERT_TRUE(ql::registryUtility().WriteString(config::RegistryRoot::LocalMachine,
-                                                      setup::SupportFileSettings::Key(), name, value));
+                                                      supportfile::SupportFileSettings::Key(), name, value));
     }
 
     std::shared_ptr<database::Connection> directoryConnection() { return m_directoryConnection; }

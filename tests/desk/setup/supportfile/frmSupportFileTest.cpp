@@ -9,7 +9,7 @@
 #include "servers/LocalServer.h"
 #include "servers/TestCertificate.h"
 
-#include "newscore/publisher/InternetSession.h"
+#include "internet/InternetSession.h"
 
 #include "audiostore/PlayLog.h"
 #include "zip/ZipReader.h"
@@ -193,7 +193,7 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
                 << db->lastError().toStdString();
 
     QString madeFile;
-    QObject::connect(&w.SupportFileGenerator1(), &setup::SupportFileGenerator::CreateEnd,
+    QObject::connect(&w.SupportFileGenerator1(), &supportfile::SupportFileGenerator::CreateEnd,
                      [&madeFile](const QString &file) { madeFile = file; });
     const QString saved = scratch.filePath("support.zip");
     answerer().answer(kNo);   // no upload
@@ -249,7 +249,7 @@ TEST_P(frmSupportFileTest, FailedCartExportWarnsCleansUpAndFinishes)
     w.AddCart("12");
     ASSERT_TRUE(QFile::remove(store->AudioFileOf("12")));
     bool generated = false;
-    QObject::connect(&w.SupportFileGenerator1(), &setup::SupportFileGenerator::CreateStart,
+    QObject::connect(&w.SupportFileGenerator1(), &supportfile::SupportFileGenerator::CreateStart,
                      [&generated] { generated = true; });
     answerer().answer(kOK);
     w.cmdMakeFile_Click();
@@ -265,13 +265,13 @@ TEST_P(frmSupportFileTest, UploadResultsSayWhyAndSaveUnlessSentOrStopped)
 {
     const auto &certificate = testsupport::TestCertificate::shared();
     ASSERT_TRUE(certificate.ok());
-    newscore::InternetSession::setTrustedCertificatesFile(certificate.certificate());
-    const auto untrust = qScopeGuard([] { newscore::InternetSession::setTrustedCertificatesFile({}); });
+    internet::InternetSession::setTrustedCertificatesFile(certificate.certificate());
+    const auto untrust = qScopeGuard([] { internet::InternetSession::setTrustedCertificatesFile({}); });
     testsupport::LocalServer server(QStringLiteral(NEWSROOM_SUPPORT_FILE_SCRIPTS "/upload_server.py"),
                                     {certificate.certificate(), certificate.key()});
     ASSERT_GT(server.port(), 0);
     const QString base = QStringLiteral("https://127.0.0.1:%1/status/").arg(server.port());
-    setup::SupportPersonalDetails details{"Jo Smith", "jo@example.org", "", ""};
+    supportfile::SupportPersonalDetails details{"Jo Smith", "jo@example.org", "", ""};
     ASSERT_TRUE(details.Save());
     const QString closing = "\n\nFor more information, please contact Quenlow Technical Support\n\n"
                             "You will now be able to save the file to your local system";
@@ -318,7 +318,7 @@ TEST_P(frmSupportFileTest, UploadResultsSayWhyAndSaveUnlessSentOrStopped)
                 setMachineSupportValue("UploadAddress", base + "200");
         };
         frmSupportFile &w = ready();
-        QObject::connect(&w.SupportFileGenerator1(), &setup::SupportFileGenerator::UploadStart, [&w, &c] {
+        QObject::connect(&w.SupportFileGenerator1(), &supportfile::SupportFileGenerator::UploadStart, [&w, &c] {
             if (c.stop)
                 w.cmdStop_Click();
         });

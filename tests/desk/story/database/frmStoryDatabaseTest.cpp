@@ -2,7 +2,8 @@
 // database opens with its lock, title, body and hyperlink, and its edit
 // history shows one line a save, newest first, in local time; carts come
 // from audio items picked or dropped and from stories dropped on the pad;
-// attachments keep their order through the picture strip's moves and removes.
+// attachments keep their order through the picture strip's moves and removes,
+// and a name another workstation attached meanwhile is refused in a box.
 #include "database/KelvaneDatabaseFixture.h"
 
 #include "StoryWindows.h"
@@ -288,6 +289,60 @@ TEST_P(StoryWindowOnBothEngines, AttachmentsAreStoredInTheirOrderAndFollowTheStr
     EXPECT_FALSE(QFile::exists(slipway));
     EXPECT_EQ(window->lvwAttachments->topLevelItemCount(), 2);
     story->setEdited(false);
+}
+
+TEST_P(StoryWindowOnBothEngines, ANameAnotherWorkstationAttachedMeanwhileIsRefusedInABoxAndKeepsItsFile)
+{
+    newscore::cNewsDB &db = *desk::newsProgram().NewsDB;
+    auto story = db.GetNewStory();
+    story->setTitle(QStringLiteral("Harbour closed"));
+    story->setBody(QStringLiteral("<p>The harbour closed at six.</p>"));
+    ASSERT_TRUE(db.SaveStory(story));
+    auto *window = dynamic_cast<desk::frmStory *>(desk::Desk4_FN::OpenStory(story));
+    ASSERT_NE(window, nullptr);
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < window->lvwAttachments->topLevelItemCount(); ++i)
+            names << window->lvwAttachments->topLevelItem(i)->text(0);
+        return names;
+    };
+    const auto fileOf = [&](const QString &folder, const QByteArray &content) {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/tides.txt");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+
+    // Another workstation, with a connection of its own, attaches the name
+    // first; this window has not read the story's attachments since.
+    QString error;
+    auto colleague = std::make_unique<newscore::cNewsDB>();
+    const auto connection = db.ADOConnection()->openAnother(&error);
+    ASSERT_TRUE(connection) << error.toStdString();
+    colleague->BindOpenDatabase(connection, db.DatabaseInfo(), newscore::natEdit);
+    auto theirs = colleague->GetStory(story->Reference());
+    ASSERT_TRUE(theirs);
+    ASSERT_TRUE(colleague->AddAttachmentToStory(theirs.get(), fileOf(run->root() + "/theirs", "High water 06:10")));
+    EXPECT_TRUE(listed().isEmpty());
+
+    run->answerer().clear();
+    run->answerer().answer(QStringList{fileOf(run->root() + "/ours", "High water 18:40")});
+    window->cmdAddAttachment_Click();
+    QStringList prompts;
+    for (const auto &shown : run->answerer().shown(QStringLiteral("msgbox")))
+        prompts << shown.prompt;
+    EXPECT_EQ(prompts, QStringList{QStringLiteral("This story already has an attachment with the filename "
+                                                  "'tides.txt' so this file cannot be imported.")});
+    // Listed once, as stored, and the copy is the colleague's.
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("tides.txt")});
+    ASSERT_EQ(story->NumberAttachments(), 1);
+    QFile copy(story->AttachmentFullFileName(1));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << copy.fileName().toStdString();
+    EXPECT_EQ(copy.readAll(), QByteArray("High water 06:10"));
+    story->setEdited(false);
+    colleague.reset();
 }
 
 NEWSROOM_ON_BOTH_ENGINES(StoryWindowOnBothEngines);

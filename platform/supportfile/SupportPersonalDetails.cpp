@@ -10,7 +10,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-namespace setup {
+namespace supportfile {
 
 namespace {
 
@@ -96,4 +96,4 @@ void SupportPersonalDetails::SetDetailsEditor(Editor editor)
     editorHook() = std::move(editor);
 }
 
-} // namespace setup
+} // namespace supportfile

@@ -7,7 +7,7 @@
 
 typedef void CURL;
 
-namespace newscore {
+namespace internet {
 
 // How a session reaches the Internet.
 enum InternetAccessType : int { iatSystemProxy = 0, iatDirect = 1 };
@@ -46,4 +46,4 @@ private:
 QString lastInternetResponse();
 void setLastInternetResponse(const QString &line);
 
-} // namespace newscore
+} // namespace internet

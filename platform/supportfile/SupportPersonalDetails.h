@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace setup {
+namespace supportfile {
 
 struct SupportPersonalDetails {
     QString Name;
@@ -32,4 +32,4 @@ struct SupportPersonalDetails {
     static void SetDetailsEditor(Editor editor);
 };
 
-} // namespace setup
+} // namespace supportfile

@@ -23,7 +23,7 @@
 
 class QTemporaryDir;
 
-namespace setup {
+namespace supportfile {
 
 // GenerateFile's results.
 enum SupportGenerateResult : int32_t { sgrMade = 0, sgrDetailsNeeded = 1, sgrFailed = 2, sgrCancelled = 5 };
@@ -88,6 +88,9 @@ public:
                        QString &stationName);
     // Asks where to keep the file and copies it there.
     void SaveFile();
+    // Copies the file to `target` (written beside it and renamed over it);
+    // SaveEnd or SaveError tells how it went.
+    bool SaveFileTo(const QString &target);
     // Ends the run: the private folder and the file in it go.
     void FinishFile();
 
@@ -117,4 +120,4 @@ private:
     QString m_fileName;
 };
 
-} // namespace setup
+} // namespace supportfile

@@ -5,7 +5,7 @@
 #include <curl/curl.h>
 #include <functional>
 
-namespace newscore {
+namespace internet {
 
 namespace {
 
@@ -99,4 +99,4 @@ void setLastInternetResponse(const QString &line)
     t_lastResponse = line;
 }
 
-} // namespace newscore
+} // namespace internet

@@ -5,11 +5,11 @@
 
 #include <QString>
 
-namespace setup {
+namespace database {
 
 // Copies the database file `source` into a new file `target`; false with
 // `error` set when it could not be read or written (nothing is left at
 // `target` then).
 bool CopySqliteDatabase(const QString &source, const QString &target, QString *error);
 
-} // namespace setup
+} // namespace database

@@ -6,7 +6,7 @@
 #include "utility/UtilityObjects.h"
 #include "zip/ZipWriter.h"
 
-#include "newscore/publisher/InternetSession.h"
+#include "internet/InternetSession.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,9 +15,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <curl/curl.h>
 
-namespace setup {
+namespace supportfile {
 
 namespace {
 
@@ -225,7 +226,7 @@ int32_t SupportFileGenerator::UploadFile(const QString &fileName, const QString 
             return surCancelled;
     }
     m_details.Load();
-    const newscore::InternetSession session(QStringLiteral("Orvella News Support"), newscore::iatSystemProxy);
+    const internet::InternetSession session(QStringLiteral("Orvella News Support"), internet::iatSystemProxy);
     CURL *handle = session.isOpen() ? curl_easy_init() : nullptr;
     if (!handle)
         return surNoConnection;
@@ -299,8 +300,16 @@ void SupportFileGenerator::SaveFile()
     const QString suggested = QDir::home().filePath(QFileInfo(m_fileName).fileName());
     const QString target = services::interaction().chooseSaveFile(QStringLiteral("Save Support File"), suggested,
                                                                   QStringLiteral("Support Files (*.zip)"));
-    if (target.isEmpty())
-        return;
+    if (!target.isEmpty())
+        SaveFileTo(target);
+}
+
+bool SupportFileGenerator::SaveFileTo(const QString &target)
+{
+    if (m_fileName.isEmpty() || !QFile::exists(m_fileName)) {
+        emit SaveError(target, QStringLiteral("no support file has been made"));
+        return false;
+    }
     // Written beside the target and renamed over it, so a failure leaves
     // what was there.
     const QString partial = target + QStringLiteral(".part");
@@ -308,15 +317,16 @@ void SupportFileGenerator::SaveFile()
     QFile source(m_fileName);
     if (!source.copy(partial)) {
         emit SaveError(target, source.errorString());
-        return;
+        return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
+    // rename() replaces the target in one step.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(partial);
         emit SaveError(target, QStringLiteral("the file could not be put in place"));
-        return;
+        return false;
     }
     emit SaveEnd(target);
+    return true;
 }
 
 void SupportFileGenerator::FinishFile()
@@ -327,4 +337,4 @@ void SupportFileGenerator::FinishFile()
     m_keys.clear();
 }
 
-} // namespace setup
+} // namespace supportfile
