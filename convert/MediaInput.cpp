@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/mem.h>
 }
 
 namespace sonmere {
@@ -25,6 +26,10 @@ int MediaInput::open(const std::string &path)
     avformat_close_input(&format_);
     stream_ = nullptr;
 
+    // The most FFmpeg may allocate at once: a chunk that claims gigabytes (a
+    // WAV's LIST chunk of 2 GB in a file of 170 bytes) is then refused
+    // instead of allocated whole.
+    av_max_alloc(size_t(64) << 20);
     format_ = avformat_alloc_context();
     if (!format_)
         return AVERROR(ENOMEM);

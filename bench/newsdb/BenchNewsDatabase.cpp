@@ -88,6 +88,7 @@ std::unique_ptr<BenchNewsDatabase> BenchNewsDatabase::create(database::Engine en
     info->setIsSQLServer(engine == database::Engine::PostgreSQL);
     made->m_newsDB = std::make_unique<newscore::cNewsDB>();
     made->m_newsDB->setSilentMode(true);
+    made->m_newsDB->setCaller(directory::Caller::System());
     made->m_newsDB->BindOpenDatabase(made->m_connection, info, newscore::natEdit);
     return made;
 }

@@ -1,5 +1,6 @@
 #include "ConverterLibrary.h"
 
+#include "files/ShippedFiles.h"
 #include "trace/Trace.h"
 
 #include "convert/Sonmere.h"
@@ -67,8 +68,8 @@ private:
             return true;
         QStringList tried;
         if (QCoreApplication::instance()) {
-            const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(SONMERE_LIBRARY_NAME);
-            m_handle = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_LOCAL);
+            const QString shipped = QDir(ql::ShippedLibrariesFolder()).filePath(SONMERE_LIBRARY_NAME);
+            m_handle = dlopen(QFile::encodeName(shipped).constData(), RTLD_NOW | RTLD_LOCAL);
             if (!m_handle)
                 tried << QString::fromLocal8Bit(dlerror());
         }

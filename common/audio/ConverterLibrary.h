@@ -1,7 +1,7 @@
 #pragma once
 // The audio converter library as its callers reach it: the six functions of
 // "libsonmere.so", bound by name. The library is loaded at the first call of
-// any of them (from the running program's folder first, then the normal
+// any of them (from the program's shipped-libraries folder first, then the normal
 // search path) and kept for the life of the process; each function is looked
 // up at its own first call. Paths travel as UTF-8.
 //

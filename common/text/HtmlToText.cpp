@@ -1,14 +1,42 @@
 #include "HtmlToText.h"
 
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace qlGeneral {
+
+namespace {
+
+// QTextDocument gives the fixed-pitch elements the system's fixed font,
+// which only a QGuiApplication can answer (without one the parser reads a
+// null font). Their text reads the same in any font, so they are parsed as
+// the plain elements they amount to: a block keeping its white space, and
+// an inline span.
+QString withoutFixedPitchElements(const QString &html)
+{
+    // Tag names end where QTextDocument's parser ends them.
+    constexpr auto kOptions =
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption;
+    static const QRegularExpression preformatted(QStringLiteral(R"(<(\s*)pre(?=[\s/<>=]|$))"),
+                                                 kOptions);
+    static const QRegularExpression closing(QStringLiteral(R"(<(\s*)/(\s*)pre(?=[\s/<>=]|$))"),
+                                            kOptions);
+    static const QRegularExpression inlineFixed(QStringLiteral(R"(<(\s*/?\s*)(code|tt|kbd|samp)(?=[\s/<>=]|$))"),
+                                                kOptions);
+    QString text = html;
+    text.replace(closing, QStringLiteral("<\\1/\\2p"));
+    text.replace(preformatted, QStringLiteral("<\\1p style=\"white-space:pre\""));
+    text.replace(inlineFixed, QStringLiteral("<\\1span"));
+    return text;
+}
+
+} // namespace
 
 QString HtmlToText(const QString &html)
 {
     // QTextDocument parses without any window, so data layers may call it.
     QTextDocument document;
-    document.setHtml(html);
+    document.setHtml(withoutFixedPitchElements(html));
     // Non-breaking spaces and paragraph separators as ordinary white space.
     QString text = document.toPlainText();
     text.replace(QChar::Nbsp, QLatin1Char(' '));

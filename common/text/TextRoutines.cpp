@@ -17,7 +17,7 @@ char windows1252Byte(QChar c)
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return static_cast<char>(u);
     for (int i = 0; i < 32; ++i)
-        if (kCp1252High[i] == u)
+        if (kCp1252High[i] == u || (kCp1252High[i] == 0 && u == 0x80 + i))
             return static_cast<char>(0x80 + i);
     return '?';
 }
@@ -30,6 +30,17 @@ QString FormatISODateTime(const ql::DayAndTime &dayAndTime)
         return {};
     return ql::dateOfDayNumber(dayAndTime.Day).toString(QStringLiteral("yyyy-MM-dd")) + 'T' +
            ql::formatSeconds(dayAndTime.Seconds, ql::tsHMS);
+}
+
+QString Windows1252ToString(const QByteArray &bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const char16_t high = b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : 0;
+        text[i] = QChar(high ? high : char16_t(b));
+    }
+    return text;
 }
 
 void StringToByteArray(QByteArray &bytes, const QString &text)

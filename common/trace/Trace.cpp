@@ -6,6 +6,7 @@
 
 #include "services/Clock.h"
 #include "services/ConfigRoot.h"
+#include "config/FileModes.h"
 #include "services/Interaction.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ void WriteTrace(const QString &text, int32_t level, int32_t indent)
             s.indentation = 0;
 
         const QString folder = traceFolder(s);
-        if (!QDir().mkpath(folder)) {
+        if (!config::MakeFolder(folder)) {
             // Warn once per run; keep trying silently so tracing resumes once
             // the folder can be made.
             if (!s.folderWarningShown) {
@@ -106,7 +107,11 @@ void WriteTrace(const QString &text, int32_t level, int32_t indent)
                         QString::number(pageFile).rightJustified(10);
             }
             line += QString(4 * s.indentation, ' ') + ' ' + text + '\n';
-            QFile file(traceFileIn(folder, now));
+            // A day's file is made with its mode before the first line.
+            const QString path = traceFileIn(folder, now);
+            if (!QFile::exists(path))
+                config::CreateFileIfMissing(path, config::SecretReaders::Group);
+            QFile file(path);
             if (file.open(QIODevice::Append | QIODevice::WriteOnly))
                 file.write(line.toUtf8()); // a failure loses the line, never the caller's work
         }

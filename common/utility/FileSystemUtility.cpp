@@ -2,6 +2,7 @@
 
 #include "services/ConfigRoot.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ bool FileSystemUtility::CreateFolder(const QString &path, int) const
 {
     if (path.isEmpty())
         return false;
-    QDir().mkpath(path);
+    config::MakeFolder(path);
     return QFileInfo(path).isDir();
 }
 

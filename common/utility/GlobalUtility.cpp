@@ -245,8 +245,10 @@ QString GlobalUtility::AppendPair(const QString &text, const QString &name, cons
                                   const QString &separator, bool, const QString &delimiter) const
 {
     QString v = value;
-    if (v.isEmpty() || (!delimiter.isEmpty() && v.contains(delimiter)) || v.startsWith('"'))
-        v = '"' + QString(v).replace('"', '\'') + '"';
+    const bool quoted = v.isEmpty() || (!delimiter.isEmpty() && v.contains(delimiter)) || v.contains(u' ') ||
+                        v.contains(u'"') || (!separator.isEmpty() && v.contains(separator));
+    if (quoted)
+        v = u'"' + v.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     return (text.isEmpty() ? QString() : text + delimiter) + name + separator + v;
 }
 

@@ -86,10 +86,10 @@ public:
     QString GetToken(const QString &text, int &start, const QString &delimiter = QStringLiteral(" ")) const;
 
     // Appends the delimiter (when the text is not empty), the name, the
-    // separator and the value. A value that holds the delimiter, is empty or
-    // begins with a double quote is written between double quotes, so that
-    // qlGeneral::ExtractParameter reads it back; the list cannot carry a
-    // double quote inside such a value, so those become single quotes.
+    // separator and the value. A value that is empty or holds the delimiter,
+    // a space, a double quote or the separator is written between double
+    // quotes, a quote inside it doubled, so that qlGeneral::ExtractParameter
+    // reads it back as itself and never finds a name inside it.
     QString AppendPair(const QString &text, const QString &name, const QString &value,
                        const QString &separator = QStringLiteral("="), bool option = false,
                        const QString &delimiter = QStringLiteral(" ")) const;

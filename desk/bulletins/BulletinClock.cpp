@@ -3,9 +3,9 @@
 #include "spinner/ISpinner.h"
 
 #include "config/ClassFactory.h"
+#include "files/ShippedFiles.h"
 #include "trace/Trace.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <dlfcn.h>
 
@@ -23,7 +23,7 @@ config::HRESULT create(void **object)
 
 QString ShippedBulletinClockLibrary()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/libwhirlet.so");
+    return ql::ShippedLibrariesFolder() + QStringLiteral("/libwhirlet.so");
 }
 
 bool RegisterBulletinClockForUser(const QString &libraryPath)

@@ -21,7 +21,7 @@ WhirletLib::ISpinner *NewBulletinClock();
 // the registration failed.
 bool RegisterBulletinClockForUser(const QString &libraryPath);
 
-// The clock library shipped beside the program.
+// The clock library shipped with the program (beside it in the build tree).
 QString ShippedBulletinClockLibrary();
 
 } // namespace desk

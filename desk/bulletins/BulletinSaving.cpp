@@ -14,6 +14,7 @@
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/rights/WriteGuard.h"
 #include "services/Interaction.h"
 
 #include <QRegularExpression>
@@ -70,11 +71,7 @@ bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNe
         trace.exit(QStringLiteral("No News Database"));
         return false;
     }
-    // Without a logged-on user there is no right to check.
-    if (const auto user = loggedOnUser(); user && !user->Rights().EditStories()) {
-        services::msgBox(
-            QStringLiteral("You have not been given the correct security permissions to edit/save Stories"),
-            services::vbExclamation);
+    if (!newscore::WriteGuard::Check(db->Caller(), newscore::GuardedWrite::SaveBulletin, false)) {
         trace.exit(QStringLiteral("No rights"));
         return false;
     }

@@ -25,6 +25,7 @@
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 #include "speech/SpeechRenderer.h"
 
 #include <QDesktopServices>
@@ -183,7 +184,7 @@ void cNewsSpeech::EditCustomSpeechFile()
     const QString file = m_customSpeechFile;
     if (!file.isEmpty()) {
         if (!QFileInfo::exists(file)) {
-            QDir().mkpath(QFileInfo(file).absolutePath());
+            config::MakeFolder(QFileInfo(file).absolutePath());
             QFile empty(file);
             if (!empty.open(QIODevice::WriteOnly))
                 qlGeneral::ErrorMessage(QStringLiteral("creating the file '") + file + QLatin1Char('\''),

@@ -2,7 +2,6 @@
 
 #include "run/ProgramObjects.h"
 
-#include "config/TextDecoding.h"
 #include "files/TempFiles.h"
 #include "text/TextRoutines.h"
 #include "trace/Trace.h"
@@ -10,30 +9,20 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QtEndian>
 #include <cmath>
 
 namespace InstantCartsFN {
 
 namespace {
 
-constexpr int kTitleOffset = 4;
-constexpr int kReservedOffset = 68;
-constexpr int kCartsOffset = 256;
 // How long a save or delete waits for another workstation's.
 constexpr int kLockWaitMs = 5000;
-
-QByteArray fieldBytes(const QString &text, int size)
-{
-    QByteArray bytes(size, '\0');
-    qlGeneral::StringToByteArray(bytes, text.leftJustified(size, QLatin1Char(' '), true));
-    return bytes;
-}
 
 void trace(const QString &line, int32_t indent = qlGeneral::tiNone)
 {
@@ -73,41 +62,6 @@ bool copyRecord(QFile &from, int record, QFile &to)
 }
 
 } // namespace
-
-QByteArray ICSetRecord::toBytes() const
-{
-    QByteArray bytes(kRecordSize, '\0');
-    qToLittleEndian<qint16>(Reserved1, bytes.data());
-    qToLittleEndian<qint16>(Reserved2, bytes.data() + 2);
-    bytes.replace(kTitleOffset, kTitleSize, fieldBytes(Title, kTitleSize));
-    bytes.replace(kReservedOffset, kReservedBytesSize,
-                  ReservedBytes.left(kReservedBytesSize).leftJustified(kReservedBytesSize, '\0'));
-    for (int i = 0; i < kCartsPerSet; ++i)
-        bytes.replace(kCartsOffset + i * kCartSize, kCartSize, fieldBytes(Carts[size_t(i)], kCartSize));
-    return bytes;
-}
-
-ICSetRecord ICSetRecord::fromBytes(const QByteArray &input)
-{
-    const QByteArray bytes = input.left(kRecordSize).leftJustified(kRecordSize, '\0');
-    ICSetRecord r;
-    r.Reserved1 = qFromLittleEndian<qint16>(bytes.constData());
-    r.Reserved2 = qFromLittleEndian<qint16>(bytes.constData() + 2);
-    r.Title = config::decodeText(bytes.mid(kTitleOffset, kTitleSize));
-    r.ReservedBytes = bytes.mid(kReservedOffset, kReservedBytesSize);
-    for (int i = 0; i < kCartsPerSet; ++i)
-        r.Carts[size_t(i)] = config::decodeText(bytes.mid(kCartsOffset + i * kCartSize, kCartSize));
-    return r;
-}
-
-ICSetRecord ICSetRecord::titled(const QString &title)
-{
-    ICSetRecord r;
-    r.Title = title;
-    for (QString &cart : r.Carts)
-        cart = QString(kCartSize, QChar(0));
-    return r;
-}
 
 QString FieldText(const QString &field)
 {
@@ -204,7 +158,7 @@ bool SaveICSet(const ICSetEntry &Entry)
     if (Entry.Reference < 1)
         return false;
     const QString fileName = setFileOf(Entry);
-    if (fileName.isEmpty() || !QDir().mkpath(QFileInfo(fileName).absolutePath()))
+    if (fileName.isEmpty() || !config::MakeFolder(QFileInfo(fileName).absolutePath()))
         return false;
     const SetFileLock lock(fileName);
     if (!lock.locked())

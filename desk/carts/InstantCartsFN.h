@@ -5,14 +5,9 @@
 // store sees. Set n of a file is its record n; there is no header and no
 // count. The module holds the program-wide current set, which the
 // instant-cart window shows and the digit keys play from.
-//
-// The record (5376 bytes, record n at (n - 1) x 5376):
-//   0    2   Reserved1, 16-bit little-endian, kept as read
-//   2    2   Reserved2, 16-bit little-endian, 0 in a new set, kept as read
-//   4    64  Title, Windows-1252, padded with spaces
-//   68   188 reserved bytes, kept as read
-//   256  20 x 256  the cart references, Windows-1252, padded with spaces
-// An empty instant cart is all spaces or begins with a zero byte.
+// The record is ICSetRecord. An empty instant cart is all spaces or begins with a zero byte.
+
+#include "ICSetRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,34 +17,10 @@
 
 namespace InstantCartsFN {
 
-inline constexpr int kRecordSize = 5376;
-inline constexpr int kTitleSize = 64;
-inline constexpr int kCartSize = 256;
-inline constexpr int kCartsPerSet = 20;
-inline constexpr int kReservedBytesSize = 188;
-
 // Kinds of set.
 inline constexpr int32_t ICTypePersonal = 0;
 inline constexpr int32_t ICTypeShared = 1;
 inline constexpr int32_t ICTypeNetwork = 2;
-
-struct ICSetRecord {
-    int16_t Reserved1 = 0;
-    int16_t Reserved2 = 0;
-    // Fixed-length texts as stored: 64 and 256 characters once read (zero
-    // characters included); shorter ones are padded with spaces on writing,
-    // longer ones cut.
-    QString Title;
-    QByteArray ReservedBytes = QByteArray(kReservedBytesSize, '\0');
-    std::array<QString, kCartsPerSet> Carts;
-
-    // The 5376 bytes of the record; a character Windows-1252 lacks becomes "?".
-    QByteArray toBytes() const;
-    // The record of 5376 bytes (shorter input reads as zero bytes beyond it).
-    static ICSetRecord fromBytes(const QByteArray &bytes);
-    // A record a new set gets: the title, every other byte zero.
-    static ICSetRecord titled(const QString &title);
-};
 
 struct ICSetEntry {
     int16_t Reference = 0; // the record number in its file, from 1

@@ -8,29 +8,49 @@
 #include "playout/OnAirController.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace InstantCartsFN {
 
 namespace {
 
-QString cleaned(const QString &value)
+// A group plays for at most a day.
+constexpr double kLongestGroup = 86400.0;
+
+// A controller's text without its control characters, which no title shows.
+QString withoutControls(QString text)
 {
-    return ql::globalUtility().CleanUpValue(value).trimmed();
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
 }
 
-// The text as a number when it is one.
+QString cleaned(const QString &value)
+{
+    return ql::globalUtility().CleanUpValue(withoutControls(value)).trimmed();
+}
+
+std::optional<float> lengthOf(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > kLongestGroup)
+        return std::nullopt;
+    return float(seconds);
+}
+
+// The text as a length in seconds when it is one: a finite number from 0 to
+// a day ("inf" and "nan" are no lengths).
 std::optional<float> numeric(const QString &text)
 {
     bool ok = false;
-    const float value = text.trimmed().toFloat(&ok);
-    return ok ? std::optional<float>(value) : std::nullopt;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? lengthOf(value) : std::nullopt;
 }
 
 bool setGroup(int32_t group, const QString &description, float length)
 {
-    if (description.isEmpty() || group < 1 || group > kNetworkGroups)
+    const QString shown = withoutControls(description).trimmed();
+    if (shown.isEmpty() || group < 1 || group > kNetworkGroups)
         return false;
-    NetworkCartGroups()[size_t(group)] = {description, length};
+    NetworkCartGroups()[size_t(group)] = {shown, length};
     return true;
 }
 
@@ -78,7 +98,7 @@ NetworkMessageResult ApplyOnAirMessage(const QString &MessageText)
             return qlGeneral::ExtractParameter(MessageText, QString::fromLatin1(name), QStringLiteral("="), true);
         };
         const int32_t group = ql::vbRoundToInt(ql::vbVal(value("Group")));
-        const float length = float(ql::vbVal(value("Length")));
+        const float length = lengthOf(ql::vbVal(value("Length"))).value_or(0.0f);
         const QString description = value("Description");
         if (description == value("Group").trimmed() || description == QString::number(group))
             return NetworkMessageResult::Nothing;

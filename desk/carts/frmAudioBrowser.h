@@ -57,7 +57,6 @@ public:
     void setDisplayMode(int mode) override;
     void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user) override;
     void setChoosing(bool choosing) override;
-    bool Choosing() const { return m_choosing; }
 
     controls::uAudioBrowser *ctlBrowser;
 

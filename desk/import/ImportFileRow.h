@@ -9,10 +9,12 @@
 namespace desk::importwizard {
 
 // The value of `name` in a row's record ("" when absent); names match
-// without regard to case and only at the start of a pair.
+// without regard to case and only at the start of a pair, never inside
+// another pair's quoted value.
 QString RecordValue(const QString &record, const QString &name);
-// The record with one more pair; a value holding blanks is quoted and a
-// double quote inside it becomes a single quote, so it always reads back.
+// The record with one more pair; a value holding a blank, a double quote or
+// "=" is quoted (a quote inside it doubled), so it always reads back as
+// itself and never as another name's.
 QString AppendRecordPair(const QString &record, const QString &name, const QString &value);
 
 // A time of a row in seconds (single precision), always with a decimal

@@ -55,6 +55,14 @@ QString AskFolderWithNormalPointer(const QString &title, const QString &startFol
 
 QString ListEntryPath(const ImportListLoad &load, const QString &entry)
 {
+    // A backslash is a folder separator in lists written on Windows, but
+    // also a letter of Linux file names: a file named as written comes first.
+    if (entry.contains(QLatin1Char('\\'))) {
+        const QString asWritten =
+            QDir::isAbsolutePath(entry) ? entry : QDir(load.listFolder()).filePath(entry);
+        if (QFileInfo(asWritten).isFile())
+            return asWritten;
+    }
     QString path = entry;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.isEmpty() || QDir::isAbsolutePath(path))

@@ -63,8 +63,9 @@ int AskWithNormalPointer(const QString &prompt, int style);
 // cancelled.
 QString AskFolderWithNormalPointer(const QString &title, const QString &startFolder);
 
-// A list entry as a path: "\" separators read as "/", and a relative path
-// taken from the folder of the list file.
+// A list entry as a path: "\" separators read as "/" (unless a file is
+// named by the entry as written: "\" is a letter of Linux names), and a
+// relative path taken from the folder of the list file.
 QString ListEntryPath(const ImportListLoad &load, const QString &entry);
 
 // How a missing extension is looked for.

@@ -4,12 +4,13 @@
 #include "services/Interaction.h"
 #include "vb/VbMath.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <cmath>
-#include <freexl.h>
+#include <QProcess>
 #include <initializer_list>
-#include <limits>
+#include <sys/resource.h>
 
 namespace desk::importwizard {
 
@@ -18,64 +19,13 @@ namespace {
 constexpr int32_t kFileNotFound = 53;
 constexpr int32_t kInvalidFileFormat = 321;
 
-// Closes the workbook however the reading ends.
-class Workbook {
-public:
-    ~Workbook()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-    int open(const QString &path) { return freexl_open(QFile::encodeName(path).constData(), &m_handle); }
-    const void *handle() const { return m_handle; }
+// The reader's own process: how long it may run and how much answer it may give.
+constexpr int kReaderSeconds = 30;
+constexpr qint64 kLargestAnswer = qint64(256) << 20;
 
-private:
-    const void *m_handle = nullptr;
-};
-
-QString cellText(const FreeXL_CellValue &cell)
+QString readerProgram()
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: {
-        const double value = cell.value.double_value;
-        // A whole number reads as its digits, without a fraction.
-        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
-            return QString::number(static_cast<long long>(value));
-        return QString::number(value, 'g', 15);
-    }
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    default:
-        return {};
-    }
-}
-
-bool readSheet(const void *handle, unsigned short index, SpreadsheetSheet &sheet)
-{
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, index) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return false;
-    sheet.rows.reserve(rows);
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList cells;
-        cells.reserve(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell{};
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                return false;
-            cells << cellText(cell);
-        }
-        sheet.rows.push_back(std::move(cells));
-    }
-    return true;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("newsroom-sheet-reader"));
 }
 
 class SheetRow {
@@ -124,25 +74,47 @@ private:
 bool ReadSpreadsheetSheets(const QString &path, std::vector<SpreadsheetSheet> &sheets, QString &error)
 {
     sheets.clear();
-    Workbook book;
-    if (const int result = book.open(path); result != FREEXL_OK) {
-        error = QString::number(result);
+    QProcess reader;
+    reader.setProgram(readerProgram());
+    reader.setArguments({path});
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    // Limits of the reader's own, set in it before it runs: processor time
+    // and no core file (it limits its memory itself).
+    reader.setChildProcessModifier([] {
+        const rlimit cpu{kReaderSeconds, kReaderSeconds};
+        setrlimit(RLIMIT_CPU, &cpu);
+        const rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+    });
+    reader.start();
+    if (!reader.waitForStarted()) {
+        error = QStringLiteral("the spreadsheet reader cannot be started");
         return false;
     }
-    unsigned int count = 0;
-    if (freexl_get_info(book.handle(), FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        error = QStringLiteral("no worksheets");
+    QByteArray answer;
+    QElapsedTimer clock;
+    clock.start();
+    while (reader.state() != QProcess::NotRunning) {
+        if (clock.elapsed() > kReaderSeconds * 1000 || answer.size() > kLargestAnswer) {
+            reader.kill();
+            reader.waitForFinished();
+            error = QStringLiteral("the spreadsheet reader gave no answer");
+            return false;
+        }
+        reader.waitForReadyRead(100);
+        answer += reader.readAllStandardOutput();
+        reader.readAllStandardError();
+    }
+    answer += reader.readAllStandardOutput();
+    if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 2 && answer.startsWith("ERROR ")) {
+        error = QString::fromLatin1(answer.mid(6).trimmed().left(12));
         return false;
     }
-    for (unsigned int i = 0; i < count && i <= std::numeric_limits<unsigned short>::max(); ++i) {
-        SpreadsheetSheet sheet;
-        const char *name = nullptr;
-        if (freexl_get_worksheet_name(book.handle(), static_cast<unsigned short>(i), &name) == FREEXL_OK && name)
-            sheet.name = QString::fromUtf8(name);
-        sheet.readable = readSheet(book.handle(), static_cast<unsigned short>(i), sheet);
-        if (!sheet.readable)
-            sheet.rows.clear();
-        sheets.push_back(std::move(sheet));
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0 ||
+        !DecodeSpreadsheetAnswer(answer, sheets)) {
+        error = QStringLiteral("the spreadsheet reader gave no answer");
+        return false;
     }
     return true;
 }

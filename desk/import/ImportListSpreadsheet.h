@@ -2,6 +2,7 @@
 // Spreadsheet import lists: Excel 97-2003 workbooks whose worksheets each
 // hold one row a file under a first row of column names.
 #include "ImportListLoad.h"
+#include "SpreadsheetAnswer.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,18 +10,11 @@
 
 namespace desk::importwizard {
 
-// One worksheet as text: its name and its rows, the first naming the columns.
-// An empty cell is an empty text; a whole number in a numeric cell reads as
-// its digits.
-struct SpreadsheetSheet {
-    QString name;
-    std::vector<QStringList> rows;
-    // False when the sheet's cells could not be read.
-    bool readable = true;
-};
-
-// The worksheets of a workbook in their order; false, with the reader's
-// reason in `error`, when the file cannot be opened as a workbook.
+// The worksheets of a workbook in their order, read by newsroom-sheet-reader
+// (beside the program) in a process of its own with limits on its time and
+// memory; false, with the reason in `error` (libfreexl's error number for a
+// file that is no workbook), when the file cannot be read as a workbook or
+// the reader gives no whole answer.
 bool ReadSpreadsheetSheets(const QString &path, std::vector<SpreadsheetSheet> &sheets, QString &error);
 
 // The row request of one data row of a sheet whose first row is `columns`

@@ -8,12 +8,34 @@
 
 namespace desk::importwizard {
 
-QString TextListLinePath(const QString &line)
+QString TextListLinePath(const QString &line, bool doubledQuotes)
 {
     if (!line.startsWith(QLatin1Char('"')))
         return line;
-    const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
-    return close < 0 ? line.mid(1) : line.mid(1, close - 1);
+    if (!doubledQuotes) {
+        const qsizetype close = line.indexOf(QLatin1Char('"'), 1);
+        return close < 0 ? line.mid(1) : line.mid(1, close - 1);
+    }
+    QString path;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('"')) {
+            if (i + 1 >= line.size() || line.at(i + 1) != QLatin1Char('"'))
+                break;
+            ++i;
+        }
+        path += line.at(i);
+    }
+    return path;
+}
+
+QString TextListRefusal(const QStringList &paths)
+{
+    for (const QString &entry : paths)
+        if (entry.contains(QLatin1Char('\n')) || entry.contains(QLatin1Char('\r')))
+            return QStringLiteral("The list cannot be saved: the name of the file '%1' holds a line break, which a "
+                                  "list of one file a line cannot keep. Rename the file or leave it out of the list.")
+                .arg(QString(entry).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    return {};
 }
 
 ListRead ReadTextList(ImportListLoad &load)
@@ -22,10 +44,16 @@ ListRead ReadTextList(ImportListLoad &load)
     if (!file.open(QIODevice::ReadOnly))
         return ListRead::Completed;
     while (!file.atEnd()) {
-        const QString entry = TextListLinePath(qlGeneral::ReadFileLine(file));
+        const QString line = qlGeneral::ReadFileLine(file);
+        const QString entry = TextListLinePath(line);
         if (entry.isEmpty())
             continue;
-        const QString path = ListEntryPath(load, entry);
+        QString path = ListEntryPath(load, entry);
+        // Lists of other programs end a quoted name at the next quote
+        // whatever follows it (two quoted names on a line whose line end
+        // was a lone CR).
+        if (!QFileInfo(path).isFile())
+            path = ListEntryPath(load, TextListLinePath(line, false));
         if (!QFileInfo(path).isFile())
             continue;
         ImportRowRequest row;
@@ -39,13 +67,16 @@ ListRead ReadTextList(ImportListLoad &load)
 
 bool WriteTextList(const QString &path, const QStringList &paths, QString &error)
 {
+    if (error = TextListRefusal(paths); !error.isEmpty())
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         error = file.errorString();
         return false;
     }
     for (const QString &entry : paths)
-        file.write(QByteArrayLiteral("\"") + entry.toUtf8() + QByteArrayLiteral("\"\r\n"));
+        file.write(QByteArrayLiteral("\"") + QString(entry).replace(QStringLiteral("\""), QStringLiteral("\"\"")).toUtf8() +
+                   QByteArrayLiteral("\"\r\n"));
     if (!file.commit()) {
         error = file.errorString();
         return false;

@@ -10,6 +10,7 @@
 #include "csv/cCSVFile.h"
 #include "utility/TimeText.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>

@@ -232,8 +232,9 @@ bool frmImportAudio::RipTrack(int Index)
     cdGrabber->EndRead();
     read = read && !bStopRequested && count >= total && writer.Close();
     if (!read) {
-        AppendResult(bStopRequested ? QStringLiteral("Cancelled") : QStringLiteral("Failed! ") + writer.LastError(),
-                     true);
+        // A read that ended early says why (a disc image shorter than its sheet).
+        const QString why = writer.LastError().isEmpty() ? cdGrabber->LastError() : writer.LastError();
+        AppendResult(bStopRequested ? QStringLiteral("Cancelled") : QStringLiteral("Failed! ") + why, true);
         return false;
     }
     imported = ripped;

@@ -167,6 +167,11 @@ void frmImportAudio::cmdFilesSaveList_Click()
     for (int i = 0; i < files.RowCount(); ++i)
         if (QTreeWidgetItem *row = files.Row(i); !selectedOnly || row->isSelected())
             paths << importwizard::KeyedList::RowKey(row).mid(1);
+    // A name no list can keep is said, and nothing is written.
+    if (const QString refused = importwizard::TextListRefusal(paths); !refused.isEmpty()) {
+        services::msgBox(refused, services::vbOKOnly | services::vbExclamation);
+        return;
+    }
     QString reason;
     bool written = false;
     {

@@ -11,6 +11,7 @@
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 #include "startup/NewsProgram.h"
 
 #include <QDir>
@@ -252,7 +253,7 @@ QString GetReportSettingsFolder(enReportType type)
     if (!knownType(type) || settings.isEmpty())
         return {};
     const QString folder = QDir(settings).filePath(GetReportTypeName(type, false) + QStringLiteral("s"));
-    QDir().mkpath(folder);
+    config::MakeFolder(folder);
     return folder;
 }
 
@@ -335,7 +336,7 @@ bool SaveReportDefinitions(enReportType type, const ReportDefinitions &list)
     if (qlGeneral::ArrayIsEmpty(list))
         return false;
     const QString settings = settingsFolder();
-    if (settings.isEmpty() || !QDir().mkpath(settings))
+    if (settings.isEmpty() || !config::MakeFolder(settings))
         return false;
     if (UsesXMLDefinitions(type)) {
         bool saved = false;

@@ -9,6 +9,7 @@
 
 #include "config/IniFile.h"
 #include "config/RegistryUtility.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ bool cSettings::ReadSettings(QString &ProfileName)
         return false;
     mstrProfileName = ProfileName;
     IniFile = file;
-    QDir().mkpath(QFileInfo(IniFile).path());
+    config::MakeFolder(QFileInfo(IniFile).path());
     // A first start takes the older generation's values, once: the file it
     // writes is found the next time.
     if (!QFileInfo::exists(IniFile) && ImportRegistrySettings()) {
@@ -104,7 +105,7 @@ bool cSettings::WriteSettings(QString &ProfileName)
     if (ProfileName.isEmpty() || file.isEmpty())
         return false;
     IniFile = file;
-    if (!QDir().mkpath(QFileInfo(IniFile).path()))
+    if (!config::MakeFolder(QFileInfo(IniFile).path()))
         return false;
     for (const Key &key : kKeys) {
         QString text;

@@ -15,6 +15,7 @@
 #include "config/SiteKey.h"
 #include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 #include "trace/Trace.h"
 #include "utility/GlobalUtility.h"
 #include "utility/UtilityObjects.h"
@@ -128,7 +129,7 @@ bool frmSetupWizard::ApplyWizardSettings()
         // The mark goes last: a profile is set up only when all of the
         // above is in place.
         const QString settingsFile = SettingsFile(m_profile);
-        applied = applied && !settingsFile.isEmpty() && QDir().mkpath(QFileInfo(settingsFile).path()) &&
+        applied = applied && !settingsFile.isEmpty() && config::MakeFolder(QFileInfo(settingsFile).path()) &&
                   config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
     }
     if (applied)

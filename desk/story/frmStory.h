@@ -339,7 +339,8 @@ private:
     // no free cart, not a valid cart, or a player still holds it).
     QString MoveCartOutOfCaptureRange(const QString &cart);
     // Saving (frmStorySave.cpp).
-    // Whether the person may write stories: nobody logged on may.
+    // Whether the news database's caller may write stories (the one rule of
+    // newscore/rights/WriteGuard.h), without showing anything.
     static bool MayEditStories();
     void CheckCartsInCaptureRangeOnSave();
     // Fields (frmStoryFields.cpp): whether a field's change goes into the

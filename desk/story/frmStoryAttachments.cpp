@@ -13,6 +13,7 @@
 
 #include "directory/DirectoryUser.h"
 #include "errors/ErrorReporting.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/EngineError.h"
 #include "newscore/controls/pictures/uStoryImages.h"
 #include "newscore/items/cNewsStory.h"
@@ -163,12 +164,7 @@ bool frmStory::MayChangeAttachments(const QString &lockWarning)
     }
     // Attachments are the story's files and rows: who may not save a
     // story may not change them either.
-    if (!MayEditStories()) {
-        services::msgBox(QStringLiteral("You have not been given the correct security permissions to edit/save Stories"),
-                         services::vbOKOnly | services::vbExclamation);
-        return false;
-    }
-    return true;
+    return MayWriteNews(newscore::GuardedWrite::StoryAttachments);
 }
 
 void frmStory::ctlStoryImages_AddImageClicked()

@@ -10,6 +10,7 @@
 #include "dispatch/Desk4_FN.h"
 #include "frmMain/frmMain.h"
 #include "run/ProgramObjects.h"
+#include "startup/NewsProgram.h"
 
 #include "text/Md5.h"
 #include "trace/Trace.h"
@@ -20,6 +21,7 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "newscore/storage/StoryTextFilter.h"
@@ -139,9 +141,7 @@ private:
 
 bool frmStory::MayEditStories()
 {
-    const auto &directory = programObjects().Directory;
-    const auto user = directory ? directory->CurrentUser() : nullptr;
-    return !user || user->Rights().EditStories();
+    return NewsWritePermitted(newscore::GuardedWrite::SaveStory);
 }
 
 bool frmStory::SaveDetails()
@@ -152,9 +152,7 @@ bool frmStory::SaveDetails()
         scope.exit(QStringLiteral("No story"));
         return false;
     }
-    if (!MayEditStories()) {
-        services::msgBox(QStringLiteral("You have not been given the correct security permissions to edit/save Stories"),
-                         services::vbOKOnly | services::vbExclamation);
+    if (!MayWriteNews(newscore::GuardedWrite::SaveStory)) {
         scope.exit(QStringLiteral("No Edit story Permission"));
         return false;
     }

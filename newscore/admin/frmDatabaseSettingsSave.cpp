@@ -64,6 +64,12 @@ bool frmDatabaseSettings::SaveSettings()
     qlGeneral::TraceScope scope("frmDatabaseSettings", "SaveSettings");
     if (!m_settings || !m_newsDB || !m_newsDB->ADOConnection())
         return false;
+    // The trees, the send-to list and the settings are the administrator's,
+    // whoever opened the dialog: asked before the transaction begins.
+    if (!WriteGuard::Check(m_newsDB->Caller(), GuardedWrite::DatabaseSettings, false)) {
+        scope.exit(QStringLiteral("No permission"));
+        return false;
+    }
     database::Connection &connection = *m_newsDB->ADOConnection();
 
     bool soundExSwitchedOn = false;

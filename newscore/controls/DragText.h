@@ -41,7 +41,8 @@ Qt::DropActions dropActionsOf(int32_t effect);
 int32_t dropEffectOf(Qt::DropActions actions);
 
 // Writes a drag text: the tag, then each pair as one space, the name, "=" and
-// the value (quoted when it could hold a space).
+// the value (quoted, with its quotes doubled, when it holds a space, a
+// quote or "=").
 class DragTextBuilder {
 public:
     explicit DragTextBuilder(const QString &tag);
@@ -55,7 +56,8 @@ private:
 
 // Reads a drag text: its tag (up to the first space, all the text without
 // one) and its pairs by name. A missing pair reads as "" and 0; when a name
-// occurs twice, the first counts; a quoted value runs to the next quote.
+// occurs twice, the first counts; a quoted value runs to its closing quote
+// and a name inside it is no name.
 class DragTextReader {
 public:
     explicit DragTextReader(const QString &text);

@@ -1,4 +1,5 @@
 #include "DatabaseFolder.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ bool MakeWorkingFolders(const QString &location)
     bool made = true;
     const QDir folder(location);
     for (const char *name : {"Temp", "Logs", "StoryFiles"})
-        made = folder.mkpath(QString::fromLatin1(name)) && made;
+        made = config::MakeFolder(folder.filePath(QString::fromLatin1(name))) && made;
     return made;
 }
 

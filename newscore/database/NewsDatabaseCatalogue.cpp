@@ -7,6 +7,7 @@
 #include "database/Connection.h"
 #include "database/ServerDatabases.h"
 #include "database/ServerParameters.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,7 +114,7 @@ bool MakeServerDatabaseFolder(const DatabaseAddress &address, QString *error)
     const std::optional<database::ServerParameters> server = database::ServerParameters::parse(address.connectText, &why);
     if (!server)
         return fail(error, why);
-    if (!QDir::isAbsolutePath(address.location) || !QDir().mkpath(address.location))
+    if (!QDir::isAbsolutePath(address.location) || !config::MakeFolder(address.location))
         return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
     const DatabaseFolder::Owner owner = ownerOf(address, &*server);
     const QString other = DatabaseFolder::OtherOwner(address.location, owner, QString());
@@ -149,7 +150,7 @@ bool CreateNewsDatabase(const DatabaseAddress &address, const QString &stationNa
         return fail(error, QStringLiteral("'%1' cannot name a database file").arg(address.name));
     }
 
-    if (!QDir().mkpath(address.location))
+    if (!config::MakeFolder(address.location))
         return fail(error, QStringLiteral("The database folder '%1' could not be made").arg(address.location));
     const DatabaseFolder::Owner owner = ownerOf(address, server ? &*server : nullptr);
     const QString other =

@@ -257,7 +257,41 @@ void cNewsDB::prepareConnection()
 
 void cNewsDB::shareWithSettings()
 {
-    m_settings->setSource({m_connection, m_databaseInfo, m_silentMode, m_wkx.get()});
+    m_settings->setSource({m_connection, m_databaseInfo, m_silentMode, m_wkx.get(), m_caller});
+}
+
+void cNewsDB::setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user)
+{
+    m_currentUser = user;
+    if (!m_caller.isSystem())
+        m_caller = directory::Caller::Person(user);
+    shareWithSettings();
+}
+
+void cNewsDB::setCaller(const directory::Caller &caller)
+{
+    m_caller = caller;
+    if (!caller.isSystem() && caller.user())
+        m_currentUser = caller.user();
+    shareWithSettings();
+}
+
+bool cNewsDB::Permits(GuardedWrite write) const
+{
+    return WriteGuard::Permits(m_caller, write);
+}
+
+directory::Caller cNewsDB::writeCaller() const
+{
+    return m_systemWork > 0 || m_houseKeeping ? directory::Caller::System() : m_caller;
+}
+
+bool cNewsDB::mayWrite(GuardedWrite write) const
+{
+    // Without an open database the write fails for that, in its own words.
+    if (!m_connection || !m_databaseInfo || m_databaseInfo->DatabaseName().isEmpty())
+        return true;
+    return WriteGuard::Check(writeCaller(), write, m_silentMode);
 }
 
 StorageContext cNewsDB::storageContext() const
@@ -273,6 +307,8 @@ StorageContext cNewsDB::storageContext() const
     context.silentMode = m_silentMode;
     context.applicationType = m_applicationType;
     context.houseKeeping = m_houseKeeping;
+    context.caller = writeCaller();
+    context.heldBulletinLocks = m_heldBulletinLocks;
     return context;
 }
 

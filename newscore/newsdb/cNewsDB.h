@@ -13,6 +13,7 @@
 
 #include "audiostore/IAudioCallback.h"
 #include "database/Query.h"
+#include "directory/Caller.h"
 #include "directory/DirectoryTree.h"
 #include "newscore/NewsEnums.h"
 #include "newscore/database/DatabaseInfo.h"
@@ -21,6 +22,7 @@
 #include "newscore/items/NewsItemTypes.h"
 #include "newscore/items/cTwitterRSSFeed.h"
 #include "newscore/newsdb/HostApplication.h"
+#include "newscore/rights/WriteGuard.h"
 #include "audiostore/IDuzoRazCallback.h"
 #include "newscore/storage/ListQuery.h"
 #include "newscore/storage/SaveConflicts.h"
@@ -98,9 +100,29 @@ public:
     bool AppendToLog(const QString &LogEntryText);
 
     // The logged-on directory user (null: none; edit history then names the
-    // operating-system user).
+    // operating-system user). While the object acts for a person, that
+    // person becomes the user; an object acting as the system stays so.
     std::shared_ptr<directory::DirectoryUser> CurrentUser() const { return m_currentUser; }
-    void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user) { m_currentUser = user; }
+    void setCurrentUser(const std::shared_ptr<directory::DirectoryUser> &user);
+    // Who the writes are made for (see newscore/rights/WriteGuard.h): a
+    // person (the logged-on user, nobody until a login, so nothing guarded
+    // may be written) unless the host names the system, as a program
+    // without a person does. A person given here becomes the current user;
+    // nobody (after a logout) leaves the current user as it was.
+    const directory::Caller &Caller() const { return m_caller; }
+    void setCaller(const directory::Caller &caller);
+    // Whether the caller may make the write: the rule every guarded write
+    // of this object asks first, for the windows to ask as well. The
+    // guarded members: SaveStory and SaveStoryChecked (a new story also
+    // needs the right to create stories), DeleteStory, ChangeStoryPriority,
+    // the three attachment members, SaveAudio, DeleteAudio, SaveBulletin and
+    // SaveBulletinChecked (a new bulletin also needs the right to create
+    // bulletins), DeleteBulletin, SetBulletinLock, MoveItemToCategory (by
+    // the item's kind), SaveSendToLocations, SaveFeedSettings and
+    // DeleteTwitterRSSFeedSettings, and the settings' SaveSettings. Each
+    // refuses with the windows' warning (silenced by SilentMode) and a
+    // trace line, and writes nothing; its result is then false.
+    bool Permits(GuardedWrite write) const;
     cNewsWKX *WKX() const { return m_wkx.get(); }
     // Shows the database settings dialog; its result.
     bool DisplaySettings();
@@ -364,14 +386,17 @@ public:
     // the bulletin change notice in one transaction; a new row for Reference
     // 0 or a row that has gone. True when stored: then the bulletin holds its
     // key and dates, is not edited, and BulletinSaved is raised. A failure is
-    // rolled back and reported, and leaves the bulletin as it was.
+    // rolled back and reported, and leaves the bulletin as it was. A stored
+    // bulletin locked by anyone but this object is not saved over (see
+    // BulletinSaver.h); one saved locked is this object's lock from then on.
     bool SaveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin);
     // As SaveStoryChecked, for a bulletin.
     bool SaveBulletinChecked(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict &conflict);
     // Deletes the bulletin with its running order, logs "Bulletin Deleted"
     // and raises ItemDeleted; true also when no bulletin had the Reference.
     // False for a Reference of 0 or less, no open database, or a failure
-    // (reported to the editing program; no history entry, no event).
+    // (reported to the editing program; no history entry, no event), and for
+    // a bulletin locked by anyone but this object.
     bool DeleteBulletin(int32_t Reference);
     // Whether a bulletin (in the category) has the title (letter case does
     // not count); when one has, ReturnedBulletinReference takes its Reference
@@ -557,6 +582,28 @@ signals:
 private:
     // What the storage modules are handed for one call.
     StorageContext storageContext() const;
+    // Who a write is for: the system while the object does its own work
+    // (housekeeping, the audio store's notices, the sample story), else the
+    // caller.
+    directory::Caller writeCaller() const;
+    // The guard of a write, shown unless SilentMode; true while no database
+    // is open, for the write to fail for that.
+    bool mayWrite(GuardedWrite write) const;
+    // Marks the object's own work for as long as it lives.
+    class SystemWork {
+    public:
+        explicit SystemWork(cNewsDB &db)
+            : m_db(db)
+        {
+            ++m_db.m_systemWork;
+        }
+        ~SystemWork() { --m_db.m_systemWork; }
+        SystemWork(const SystemWork &) = delete;
+        SystemWork &operator=(const SystemWork &) = delete;
+
+    private:
+        cNewsDB &m_db;
+    };
     // Where the filtered lists are read (made on first use).
     ListSource listSource();
     // Hands the settings what they read and write through; called whenever
@@ -605,6 +652,8 @@ private:
     QString m_computerName;
     std::optional<HostApplication> m_parentApp;
     std::shared_ptr<directory::DirectoryUser> m_currentUser;
+    directory::Caller m_caller = directory::Caller::Person(nullptr);
+    int m_systemWork = 0;
     IconStore m_icons;
     std::shared_ptr<ListConnections> m_listConnections;
 };

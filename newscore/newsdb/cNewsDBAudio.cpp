@@ -44,6 +44,10 @@ bool cNewsDB::SaveAudio(const std::shared_ptr<cNewsAudio> &clsAudio, bool Update
                                                .arg(QString::number(clsAudio->Reference()), clsAudio->Title())
                                          : QStringLiteral("Started SaveAudio Reference: No Audio Object"),
                                 qlGeneral::kTraceStepLevel);
+    if (clsAudio && !mayWrite(clsAudio->Reference() <= 0 ? GuardedWrite::NewAudio : GuardedWrite::SaveAudio)) {
+        scope.exit(QStringLiteral("No permission"));
+        return false;
+    }
     bool wasEdited = false;
     if (!AudioSaver(storageContext()).Save(clsAudio, UpdateHDItem, &wasEdited, scope))
         return false;

@@ -52,11 +52,22 @@ bool cNewsDB::SaveBulletinChecked(const std::shared_ptr<cNewsBulletin> &Bulletin
 bool cNewsDB::saveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict *conflict)
 {
     qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
+    if (Bulletin && (!mayWrite(GuardedWrite::SaveBulletin) ||
+                     (Bulletin->Reference() <= 0 && !mayWrite(GuardedWrite::NewBulletin)))) {
+        scope.exit(QStringLiteral("No rights"));
+        return false;
+    }
     bool wasEdited = false;
     BulletinSaver saver(storageContext());
     saver.checkConflicts(conflict);
     if (!saver.Save(Bulletin, &wasEdited, scope))
         return false;
+    // The row now holds the bulletin's own lock: one saved locked is this
+    // object's to save over again.
+    if (Bulletin->Locked())
+        m_heldBulletinLocks.insert(Bulletin->Reference());
+    else
+        m_heldBulletinLocks.remove(Bulletin->Reference());
     qlGeneral::WriteTrace(QStringLiteral("Raising BulletinSaved Event"), -1);
     emit BulletinSaved(Bulletin->Reference(), Bulletin, wasEdited);
     return true;
@@ -66,8 +77,13 @@ bool cNewsDB::DeleteBulletin(int32_t Reference)
 {
     qlGeneral::TraceScope scope(QStringLiteral("cNewsDB:DeleteBulletin"),
                                 QStringLiteral("Start cNewsDB:DeleteBulletin ") + QString::number(Reference));
+    if (!mayWrite(GuardedWrite::DeleteBulletin)) {
+        scope.exit(QStringLiteral("No rights"));
+        return false;
+    }
     if (!BulletinDeleter(storageContext()).Delete(Reference, scope))
         return false;
+    m_heldBulletinLocks.remove(Reference);
     qlGeneral::WriteTrace(QStringLiteral("Raising BulletinDeleted Event"), qlGeneral::kTraceEntryLevel);
     emit ItemDeleted(nitBulletin, Reference);
     return true;

@@ -9,6 +9,9 @@ namespace newscore {
 
 int32_t cNewsDB::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t, bool &)
 {
+    // The store's notices keep the news database in step with it, whoever
+    // is logged on.
+    const SystemWork own(*this);
     AudioEngineEvents::Hooks hooks;
     hooks.deleteAudio = [this](int32_t reference) { return DeleteAudio(reference, false, false, false); };
     hooks.audioSaved = [this](int32_t reference) { emit AudioSaved(reference, nullptr, true); };

@@ -23,6 +23,10 @@ QString trueFalse(bool value)
 bool cNewsDB::DeleteStory(int32_t Reference, bool, bool)
 {
     qlGeneral::TraceScope scope("cNewsDB", "DeleteStory");
+    if (!mayWrite(GuardedWrite::DeleteStory)) {
+        scope.exit(QStringLiteral("No permission"));
+        return false;
+    }
     QList<int32_t> audioTaken;
     if (!ItemDeletion(storageContext()).DeleteStory(Reference, scope, &audioTaken))
         return false;
@@ -42,6 +46,10 @@ bool cNewsDB::DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDIte
                                     .arg(Reference)
                                     .arg(trueFalse(CheckStories), trueFalse(DeleteHDItem),
                                          trueFalse(TriggerAudioCallbacks)));
+    if (!mayWrite(GuardedWrite::DeleteAudio)) {
+        scope.exit(QStringLiteral("No permission"));
+        return false;
+    }
     bool deleted = false;
     if (!ItemDeletion(storageContext())
              .DeleteAudio(Reference, CheckStories, DeleteHDItem, TriggerAudioCallbacks, scope, &deleted))
@@ -55,6 +63,8 @@ bool cNewsDB::DeleteAudio(int32_t Reference, bool CheckStories, bool DeleteHDIte
 
 bool cNewsDB::ChangeStoryPriority(int32_t Reference, int16_t NewPriority)
 {
+    if (!mayWrite(GuardedWrite::StoryPriority))
+        return false;
     if (!StoryPriority::Change(storageContext(), m_storyPriorities, Reference, NewPriority))
         return false;
     emit StorySaved(Reference, nullptr, true);

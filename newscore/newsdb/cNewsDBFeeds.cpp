@@ -85,7 +85,7 @@ int32_t cNewsDB::GetTwitterSourceReference()
 
 bool cNewsDB::SaveFeedSettings(cTwitterRSSFeed &clsFeed)
 {
-    if (!m_connection || clsFeed.Reference < 0)
+    if (!m_connection || clsFeed.Reference < 0 || !mayWrite(GuardedWrite::DatabaseSettings))
         return false;
     const std::optional<QString> failure = Feeds::Save(*m_connection, clsFeed);
     if (failure) {
@@ -116,7 +116,7 @@ bool cNewsDB::UpdateTwitterRSSFeedLastRetrieved(const QString &source, const QSt
 
 bool cNewsDB::DeleteTwitterRSSFeedSettings(int32_t Reference)
 {
-    if (!m_connection || Reference < 1)
+    if (!m_connection || Reference < 1 || !mayWrite(GuardedWrite::DatabaseSettings))
         return false;
     if (!Feeds::Delete(*m_connection, Reference)) {
         qlGeneral::ReportProblem(QStringLiteral("deleting the Feed Settings"), m_connection->lastError(), m_silentMode);

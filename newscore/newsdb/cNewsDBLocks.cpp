@@ -33,6 +33,10 @@ bool cNewsDB::SetBulletinLock(int32_t BulletinReference, bool Locked)
         scope.exit(QStringLiteral("No NewsADO Object"));
         return false;
     }
+    if (!mayWrite(GuardedWrite::LockBulletin)) {
+        scope.exit(QStringLiteral("No rights"));
+        return false;
+    }
     // A lock this object took is taken again as it stands; any other is taken
     // only when free, so two workstations never both hold it.
     const bool mine = m_heldBulletinLocks.contains(BulletinReference);

@@ -9,6 +9,12 @@ namespace newscore {
 
 bool cNewsDB::MoveItemToCategory(enNewsItemType ItemType, int32_t Reference, int32_t Category)
 {
+    const std::optional<GuardedWrite> write = ItemType == nitStory    ? std::optional(GuardedWrite::MoveStory)
+                                              : ItemType == nitAudio    ? std::optional(GuardedWrite::MoveAudio)
+                                              : ItemType == nitBulletin ? std::optional(GuardedWrite::MoveBulletin)
+                                                                        : std::nullopt;
+    if (write && !mayWrite(*write))
+        return false;
     ItemMover mover(storageContext(), m_storyCategories, m_audioCategories, m_bulletinCategories);
     const std::optional<ItemMover::Moved> moved = mover.Move(ItemType, Reference, Category);
     if (!moved)

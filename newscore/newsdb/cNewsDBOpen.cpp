@@ -267,6 +267,8 @@ void cNewsDB::AddSampleStory()
 {
     if (!m_connection)
         return;
+    // The database's own first story, whoever opens it.
+    const SystemWork own(*this);
     try {
         {
             database::Query any = m_connection->query(QStringLiteral("SELECT %1 FROM %2 LIMIT 1")

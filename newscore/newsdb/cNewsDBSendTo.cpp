@@ -42,6 +42,10 @@ bool cNewsDB::SaveSendToLocations(const SendToLocations &Locations)
         scope.exit(QStringLiteral("No DBInfo"));
         return false;
     }
+    if (!mayWrite(GuardedWrite::DatabaseSettings)) {
+        scope.exit(QStringLiteral("No permission"));
+        return false;
+    }
     const std::optional<SendToStore::SaveFailure> failure = SendToStore::ReplaceAll(*m_connection, Locations);
     // The transaction is over (rolled back) before the person is told.
     if (failure) {

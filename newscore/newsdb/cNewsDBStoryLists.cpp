@@ -37,6 +37,8 @@ std::shared_ptr<cNewsStory> cNewsDB::GetStoryDisplay(int32_t Reference)
 
 bool cNewsDB::AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFilename, QString &strAttachFilename)
 {
+    if (!mayWrite(GuardedWrite::StoryAttachments))
+        return false;
     return StoryAttachments::Add(m_connection.get(), attachmentFolder(m_databaseInfo), clsStory, SourceFilename,
                                  strAttachFilename);
 }
@@ -49,11 +51,15 @@ bool cNewsDB::AddAttachmentToStory(cNewsStory *clsStory, const QString &SourceFi
 
 bool cNewsDB::RemoveAttachmentFromStory(cNewsStory *clsStory, const QString &Filename)
 {
+    if (!mayWrite(GuardedWrite::StoryAttachments))
+        return false;
     return StoryAttachments::Remove(m_connection.get(), attachmentFolder(m_databaseInfo), clsStory, Filename);
 }
 
 bool cNewsDB::MoveStoryAttachment(cNewsStory *clsStory, const QString &Filename, bool MoveUp)
 {
+    if (!mayWrite(GuardedWrite::StoryAttachments))
+        return false;
     return StoryAttachments::Move(m_connection.get(), clsStory, Filename, MoveUp);
 }
 

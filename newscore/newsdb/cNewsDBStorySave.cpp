@@ -28,6 +28,11 @@ bool cNewsDB::saveStory(const std::shared_ptr<cNewsStory> &clsStory, SaveConflic
         clsStory
             ? QStringLiteral("Start cNewsDB:SaveStory : %1 Story:%2").arg(clsStory->Reference()).arg(clsStory->Title())
             : QStringLiteral("Start cNewsDB:SaveStory : No Story Object"));
+    if (clsStory && (!mayWrite(GuardedWrite::SaveStory) ||
+                     (clsStory->Reference() <= 0 && !mayWrite(GuardedWrite::NewStory)))) {
+        scope.exit(QStringLiteral("No Edit story Permission"));
+        return false;
+    }
     bool wasEdited = false;
     StorySaver saver(storageContext(), m_audioCategories);
     saver.checkConflicts(conflict);

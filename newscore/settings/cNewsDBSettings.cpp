@@ -9,6 +9,7 @@
 #include "newscore/database/SettingsTable.h"
 #include "newscore/general/CoreTextRoutines.h"
 #include "newscore/publisher/cNewsWKX.h"
+#include "newscore/rights/WriteGuard.h"
 
 #include "database/Connection.h"
 #include "errors/ErrorReporting.h"
@@ -234,12 +235,19 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
     if (!connection)
         return false;
     const bool silent = m_source.silentMode;
+    m_lastSaveProblem.clear();
+    if (!WriteGuard::Permits(m_source.caller, GuardedWrite::DatabaseSettings)) {
+        m_lastSaveProblem = WriteGuard::RefusalMessage(GuardedWrite::DatabaseSettings);
+        // Inside a caller's transaction the caller shows it, once it has
+        // rolled its own back.
+        WriteGuard::ReportRefusal(GuardedWrite::DatabaseSettings, silent || connection->inTransaction());
+        return false;
+    }
 
     const ql::DayAndTime nowLocal = ql::dateUtility().DateToDayAndTime(ql::dateUtility().CurrentDateTime());
     const QString stamp = FormatXMLDateTime(nowLocal, true, true);
 
     QString failedKey;
-    m_lastSaveProblem.clear();
     {
         SaveScope transaction(*connection, database::Identifier("SettingsSave"));
         bool ok = transaction.isOpen();

@@ -12,6 +12,8 @@
 
 #include "newscore/database/DatabaseInfo.h"
 
+#include "directory/Caller.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -41,6 +43,8 @@ struct SettingsSource {
     std::shared_ptr<newscore::DatabaseInfo> databaseInfo;
     bool silentMode = false;
     cNewsWKX *publisher = nullptr;
+    // Who a save is for: it needs the news administration right.
+    directory::Caller caller = directory::Caller::Person(nullptr);
 };
 
 // A held value with its get and let.
@@ -188,7 +192,8 @@ public:
     // caller's transaction), then (when asked) the change stamp. A failed
     // row rolls the whole save back and is reported (inside a caller's
     // transaction only kept in LastSaveProblem for the caller to report);
-    // false then and without a database.
+    // false then and without a database. A caller without the news
+    // administration right writes nothing and is refused the same way.
     bool SaveSettings(bool StampLastChanged);
     // Why the last save failed (the key and the engine's text); empty after
     // a save that went well.

@@ -1,12 +1,14 @@
 #include "BulletinDeleter.h"
 
 #include "EditHistory.h"
+#include "ItemLocks.h"
 #include "SideRecord.h"
 
 #include "newscore/database/NewsSchema.h"
 
 #include "database/Connection.h"
 #include "database/Transaction.h"
+#include "services/Interaction.h"
 
 #include "errors/ErrorReporting.h"
 #include "trace/Trace.h"
@@ -24,6 +26,27 @@ bool deleteRows(Connection &connection, database::Identifier table, database::Id
     return connection.exec(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Connection::quote(table), Connection::quote(key)),
         {reference});
+}
+
+// Deletes the bulletin's row unless its lock is set (unless `overLock`), in
+// one statement; false when it failed, `locked` when a locked row stays.
+bool deleteBulletinRow(Connection &connection, int32_t reference, bool overLock, bool *locked)
+{
+    if (overLock)
+        return deleteRows(connection, B::Table, B::Reference, reference);
+    int deleted = 0;
+    if (!connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND (%3 IS NULL OR %3 = 0)")
+                             .arg(Connection::quote(B::Table), Connection::quote(B::Reference),
+                                  Connection::quote(B::Locked)),
+                         {reference}, &deleted))
+        return false;
+    if (deleted != 0)
+        return true;
+    const std::optional<ItemLocks::LockState> state = ItemLocks::BulletinLockState(connection, reference);
+    if (!state)
+        return false;
+    *locked = *state != ItemLocks::LockState::NoSuchItem;
+    return !*locked;
 }
 
 } // namespace
@@ -46,18 +69,28 @@ bool BulletinDeleter::Delete(int32_t reference, qlGeneral::TraceScope &scope)
         return exitWith(QStringLiteral("No Reference"));
 
     bool deleted = false;
+    bool locked = false;
+    const bool overLock = m_context.caller.isSystem() || m_context.heldBulletinLocks.contains(reference);
     QString failure;
     {
         database::Transaction transaction(*connection);
-        deleted = transaction.isOpen() && deleteRows(*connection, BI::Table, BI::BulletinReference, reference) &&
-                  deleteRows(*connection, B::Table, B::Reference, reference);
+        deleted = transaction.isOpen() && deleteBulletinRow(*connection, reference, overLock, &locked) &&
+                  deleteRows(*connection, BI::Table, BI::BulletinReference, reference);
         deleted = deleted && WriteSideRecord(*connection, "edit history", [&] {
                       return EditHistory::Log(m_context, nitBulletin, reference, 0, QString(),
                                               EditHistory::kBulletinDeleted);
                   });
         deleted = deleted && transaction.commit();
-        if (!deleted)
+        if (!deleted) {
             failure = connection->lastError();
+            transaction.rollback();
+        }
+    }
+    if (locked) {
+        if (!m_context.silentMode)
+            services::msgBox(QStringLiteral("This Bulletin is Locked so cannot be deleted"),
+                             services::vbOKOnly | services::vbExclamation);
+        return exitWith(QStringLiteral("the bulletin is locked"));
     }
     if (!deleted) {
         qlGeneral::ReportProblem(QStringLiteral("Deleting Bulletin Reference ") + QString::number(reference), failure,

@@ -9,8 +9,10 @@
 // the event follow all the same. A deletion that fails changes nothing, is
 // reported (to the editing program, unless SilentMode) and leaves no history
 // entry and raises no event, so no list drops a bulletin that is still there.
-// A locked bulletin is deleted like any other: the callers decide whether it
-// may be.
+// A bulletin whose lock is set is deleted only by the news database object
+// holding that lock and by the system; anyone else is refused in the
+// statement that deletes it ("This Bulletin is Locked so cannot be deleted",
+// unless SilentMode), and nothing changes.
 
 #include "StorageContext.h"
 

@@ -5,10 +5,12 @@
 #include "BulletinItemsWriter.h"
 #include "ChangeNotices.h"
 #include "EditHistory.h"
+#include "ItemLocks.h"
 #include "SideRecord.h"
 
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsBulletin.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "database/Connection.h"
@@ -31,6 +33,7 @@ using database::Connection;
 using database::Identifier;
 
 const QString kUntitledBulletin = QStringLiteral("Untitled Bulletin");
+const QString kLockedBulletin = QStringLiteral("This Bulletin is Locked so cannot be overwritten");
 
 void trace(const QString &text, int32_t level = qlGeneral::kTraceEntryLevel)
 {
@@ -63,10 +66,16 @@ Row rowOf(const cNewsBulletin &bulletin, const RowValues &stored)
              bulletin.Locked() ? 1 : 0, bulletin.UsedCount(), bulletin.UsedHistory()}};
 }
 
+// Why a row was not written although the database worked.
+enum class Refusal { None, Locked, NoRightToAdd };
+
 // Rewrites the stored row, or adds one when there is none (reference 0, or
 // the row went since it was looked up); the Reference written, nothing on a
-// failure.
-std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const Row &row)
+// failure or a refusal. Unless `overLock`, a stored row whose lock is set is
+// left as it is, in the same statement that writes it, so no other
+// workstation's lock slips in between; a new row needs `mayAdd`.
+std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const Row &row, bool overLock, bool mayAdd,
+                                Refusal *refusal)
 {
     QStringList names, assignments, marks;
     for (Identifier column : row.columns) {
@@ -76,13 +85,28 @@ std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const
     }
     if (reference != 0) {
         int changed = 0;
-        if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        const QString unlocked = overLock ? QString()
+                                          : QStringLiteral(" AND (%1 IS NULL OR %1 = 0)").arg(Connection::quote(B::Locked));
+        if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                                  .arg(Connection::quote(B::Table), assignments.join(QStringLiteral(", ")),
-                                      Connection::quote(B::Reference)),
+                                      Connection::quote(B::Reference), unlocked),
                              row.values + QVariantList{reference}, &changed))
             return std::nullopt;
         if (changed != 0)
             return reference;
+        if (!overLock) {
+            const std::optional<ItemLocks::LockState> state = ItemLocks::BulletinLockState(connection, reference);
+            if (!state)
+                return std::nullopt;
+            if (*state != ItemLocks::LockState::NoSuchItem) {
+                *refusal = Refusal::Locked;
+                return std::nullopt;
+            }
+        }
+    }
+    if (!mayAdd) {
+        *refusal = Refusal::NoRightToAdd;
+        return std::nullopt;
     }
     database::Query added =
         connection.query(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
@@ -145,8 +169,12 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
             reference = bulletin.Reference();
     }
 
-    enum class Failure { None, Begin, Conflict, Row, RunningOrder };
+    enum class Failure { None, Begin, Conflict, Row, RunningOrder, Refused };
     Failure failure = Failure::None;
+    Refusal refusal = Refusal::None;
+    // Only this workstation's own lock, or the system, saves over a lock.
+    const bool overLock = m_context.caller.isSystem() || m_context.heldBulletinLocks.contains(reference);
+    const bool mayAdd = WriteGuard::Permits(m_context.caller, GuardedWrite::NewBulletin);
     QString failureText;
     int64_t stamp = 0;
     {
@@ -167,8 +195,8 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
                 *m_conflict = *conflict;
         } else if (!transaction.isOpen()) {
             failure = Failure::Begin;
-        } else if (const auto written = writeRow(*connection, reference, row); !written) {
-            failure = Failure::Row;
+        } else if (const auto written = writeRow(*connection, reference, row, overLock, mayAdd, &refusal); !written) {
+            failure = refusal == Refusal::None ? Failure::Row : Failure::Refused;
         } else {
             reference = *written;
             bool ok = BulletinItemsWriter::Write(*connection, reference, runningOrder);
@@ -198,6 +226,14 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
         break;
     case Failure::Conflict:
         return exitWith(QStringLiteral("another save or a deletion came in after the bulletin was read"));
+    case Failure::Refused:
+        if (refusal == Refusal::Locked) {
+            if (!m_context.silentMode)
+                services::msgBox(kLockedBulletin, services::vbOKOnly | services::vbExclamation);
+            return exitWith(QStringLiteral("the bulletin is locked"));
+        }
+        WriteGuard::ReportRefusal(GuardedWrite::NewBulletin, m_context.silentMode);
+        return exitWith(QStringLiteral("No rights"));
     case Failure::Begin:
         // Shown whatever SilentMode says: the person must know the bulletin is not saved.
         qlGeneral::ReportProblem(QStringLiteral("opening a Database Transaction to save the Bulletin so the Bulletin "

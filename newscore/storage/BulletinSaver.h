@@ -19,8 +19,14 @@
 // events are switched on, Edited becomes False (raising BulletinEdited False)
 // and the news database object raises BulletinSaved with the edited flag the
 // bulletin had when the save began. Texts are cut to their columns' size in
-// the row only; the object keeps what it holds. A locked bulletin is saved
-// like any other: the callers decide whether it may be.
+// the row only; the object keeps what it holds.
+//
+// A stored bulletin whose lock is set is saved over only by the news
+// database object holding that lock (it took it, or saved the bulletin
+// locked) and by the system: anyone else is refused in the statement that
+// writes the row ("This Bulletin is Locked so cannot be overwritten", unless
+// SilentMode) and nothing is written. Adding a row in place of one that has
+// gone needs the right to create bulletins (WriteGuard.h).
 
 #include "SaveConflicts.h"
 #include "StorageContext.h"

@@ -9,6 +9,9 @@
 #include "newscore/NewsEnums.h"
 #include "newscore/database/DatabaseInfo.h"
 
+#include "directory/Caller.h"
+
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -17,9 +20,6 @@ class DuzoRazAudio;
 }
 namespace database {
 class Connection;
-}
-namespace directory {
-class DirectoryUser;
 }
 
 namespace newscore {
@@ -40,6 +40,11 @@ struct StorageContext {
     enNewsAppType applicationType = natNone;
     // True only while housekeeping runs: its deletions are the system's.
     bool houseKeeping = false;
+    // Who the writes are for (see newscore/rights/WriteGuard.h).
+    directory::Caller caller = directory::Caller::Person(nullptr);
+    // The bulletins whose lock this workstation's news database object
+    // holds: it may save over and delete them; nobody else may.
+    QSet<int32_t> heldBulletinLocks;
 
     // A database is open: its information names it and the connection is set.
     bool databaseOpen() const { return databaseInfo && !databaseInfo->DatabaseName().isEmpty() && connection; }

@@ -129,6 +129,22 @@ Row Columns(const cNewsStory &story, const SaveValues &values, const SoundExSwit
     return row;
 }
 
+std::optional<bool> RowExists(Connection &connection, int32_t reference)
+{
+    const QString hold =
+        connection.engine() == database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    database::Query row = connection.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(Connection::quote(S::Reference), Connection::quote(S::Table)) +
+            hold,
+        {reference});
+    if (!row.isOk())
+        return std::nullopt;
+    const bool found = row.next();
+    if (!found && row.readFailed())
+        return std::nullopt;
+    return found;
+}
+
 std::optional<int32_t> Write(Connection &connection, int32_t reference, const Row &row)
 {
     QStringList names, settings, marks;

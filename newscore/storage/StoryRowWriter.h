@@ -56,6 +56,11 @@ Row Columns(const cNewsStory &story, const SaveValues &values, const SoundExSwit
 // row written; nothing when a statement failed (the connection says why).
 std::optional<int32_t> Write(database::Connection &connection, int32_t reference, const Row &row);
 
+// Whether the story still has its row, held (on PostgreSQL) until the
+// transaction ends so no deletion slips in before the write; nothing when
+// the query failed.
+std::optional<bool> RowExists(database::Connection &connection, int32_t reference);
+
 } // namespace StoryRowWriter
 
 } // namespace newscore

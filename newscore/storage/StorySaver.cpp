@@ -14,6 +14,7 @@
 #include "newscore/database/CartRanges.h"
 #include "newscore/database/NewsSchema.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/settings/cNewsDBSettings.h"
 
 #include "audiostore/DuzoRazAudio.h"
@@ -151,9 +152,13 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
     const StoryRowWriter::Row row =
         StoryRowWriter::Columns(*story, values, StoryRowWriter::SoundExSwitches::of(settings));
 
+    // A story whose row has gone comes back as a new one: that needs the
+    // right to create stories.
+    const bool mayAdd = WriteGuard::Permits(m_context.caller, GuardedWrite::NewStory);
     int32_t reference = 0;
     bool saved = false;
     bool conflicted = false;
+    bool refused = false;
     int64_t stamp = 0;
     QString failure;
     {
@@ -171,6 +176,11 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
                 conflicted = true;
                 ok = false;
             }
+        }
+        if (ok && !mayAdd && story->Reference() > 0) {
+            const std::optional<bool> exists = StoryRowWriter::RowExists(*connection, story->Reference());
+            refused = exists == false;
+            ok = exists == true;
         }
         if (ok) {
             const auto written = StoryRowWriter::Write(*connection, story->Reference(), row);
@@ -195,6 +205,11 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
             failure = connection->lastError();
             transaction.rollback();
         }
+    }
+    if (refused) {
+        putBack(*story, entriesBefore);
+        WriteGuard::ReportRefusal(GuardedWrite::NewStory, m_context.silentMode);
+        return false;
     }
     if (conflicted) {
         putBack(*story, entriesBefore);

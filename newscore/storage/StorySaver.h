@@ -17,7 +17,9 @@
 // story is saved without it. Any other failure rolls everything back and
 // leaves the story object exactly as the caller gave it (no new key, no new
 // dates, its carts as they were); the failure is traced and, when the
-// editing program opened the database, shown.
+// editing program opened the database, shown. A story whose row has gone is
+// stored anew only for a caller with the right to create stories; anyone
+// else is refused (WriteGuard.h) and nothing is written.
 //
 // Once stored, the story object takes what was saved and is no longer
 // edited. A story whose row another workstation deleted takes its new key,

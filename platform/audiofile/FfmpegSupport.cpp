@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include <QFile>
@@ -21,6 +22,15 @@ void quietenLogging()
         if (av_log_get_level() == AV_LOG_INFO)
             av_log_set_level(AV_LOG_FATAL);
     });
+}
+
+void boundAllocations()
+{
+    // A chunk that claims gigabytes (a WAV's LIST chunk of 2 GB in a file of
+    // 170 bytes) would otherwise be allocated whole while the file is opened.
+    // The bound is the process's: set once.
+    static std::once_flag once;
+    std::call_once(once, [] { av_max_alloc(kLargestAllocation); });
 }
 
 QString errorText(int averror)
@@ -59,6 +69,7 @@ QByteArray encodedPath(const QString &path)
 int openInput(const QString &path, bool analyse, OpenedInput &input)
 {
     quietenLogging();
+    boundAllocations();
     input = OpenedInput();
     AVFormatContext *raw = nullptr;
     const QByteArray name = encodedPath(path);

@@ -42,6 +42,13 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 // someone else in the process chose.
 void quietenLogging();
 
+// The most FFmpeg may allocate at once in this process (a picture in a tag,
+// a packet, a chunk's contents): far above what an audio file needs, far
+// below what a damaged file's chunk sizes can claim.
+inline constexpr size_t kLargestAllocation = size_t(64) << 20;
+// Sets that bound; called before a file is opened.
+void boundAllocations();
+
 QString errorText(int averror);
 // The run time's number closest to an FFmpeg or errno failure.
 AudioFileError errorNumberOf(int averror);

@@ -21,11 +21,6 @@ namespace audiostore {
 
 namespace {
 
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 bool samePath(const QString &a, const QString &b)
 {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
@@ -141,7 +136,7 @@ QString CartImporter::freshAudio(const QString &file, const QString &target, con
             ok = m_copier->CopyAudioFile(file, fresh, convertTo, &error) == 0;
         else
             error = QStringLiteral("No copier is set up to convert the audio");
-    } else if (move && renameOver(file, fresh)) {
+    } else if (move && RenameOver(file, fresh)) {
         ok = true;
     } else {
         QFile::remove(fresh);

@@ -19,6 +19,7 @@
 #include "database/Connection.h"
 #include "database/Transaction.h"
 #include "services/Clock.h"
+#include "config/FileModes.h"
 #include "zip/ZipWriter.h"
 
 #include <algorithm>
@@ -45,11 +46,6 @@ constexpr char kMaxCartNumber[] = "MaxCartNumber";
 // Whole cart numbers are counted in 64-bit integers: at most this many digits.
 constexpr int kMaxCartDigits = 9;
 
-bool renameOver(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 qint64 cartValue(const QString &cart)
 {
     return cart.trimmed().toLongLong();
@@ -70,7 +66,7 @@ struct MovedFile {
 void restore(const QList<MovedFile> &moved)
 {
     for (auto it = moved.crbegin(); it != moved.crend(); ++it)
-        renameOver(it->aside, it->original);
+        RenameOver(it->aside, it->original);
 }
 
 } // namespace
@@ -151,7 +147,7 @@ bool DuzoRazAudio::Open(const QString &folder, const database::DatabaseAddress &
         return fail(srFile, QStringLiteral("No audio store folder was given"));
     if (where.exists() && !where.isDir())
         return fail(srFile, QStringLiteral("The audio store folder '%1' is a file").arg(folder));
-    if (!QDir().mkpath(folder))
+    if (!config::MakeFolder(folder))
         return fail(srFile, QStringLiteral("The audio store folder '%1' could not be made").arg(folder));
     const QString canonical = QFileInfo(folder).canonicalFilePath();
 
@@ -891,7 +887,7 @@ bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const
         if (!aside.isEmpty()) {
             QFile::remove(aside);
             if (::link(QFile::encodeName(target).constData(), QFile::encodeName(aside).constData()) != 0) {
-                movedAside = renameOver(target, aside);
+                movedAside = RenameOver(target, aside);
                 if (!movedAside)
                     aside.clear();
             }
@@ -901,13 +897,13 @@ bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const
         if (fresh.isEmpty())
             return;
         if (!aside.isEmpty())
-            renameOver(aside, target);
+            RenameOver(aside, target);
         else
             QFile::remove(target);
     };
-    if (!fresh.isEmpty() && !renameOver(fresh, target)) {
+    if (!fresh.isEmpty() && !RenameOver(fresh, target)) {
         if (movedAside)
-            renameOver(aside, target);
+            RenameOver(aside, target);
         else if (!aside.isEmpty())
             QFile::remove(aside);
         return fail(srFile, QStringLiteral("The cart's file '%1' could not be written").arg(target));
@@ -1048,7 +1044,7 @@ bool DuzoRazAudio::DeleteHDItem(const QString &cart, int32_t flags, bool *delete
             return fail(srFile, QStringLiteral("Cart %1 could not be emptied: no file can be made beside '%2'")
                                     .arg(normal, file));
         }
-        if (!renameOver(file, asidePath)) {
+        if (!RenameOver(file, asidePath)) {
             QFile::remove(asidePath);
             restore(moved);
             return fail(srFile, QStringLiteral("The file '%1' of cart %2 could not be removed").arg(file, normal));
@@ -1121,7 +1117,7 @@ bool DuzoRazAudio::MoveHDItem(const QString &from, const QString &to, int32_t fl
         const QFileInfo info(file);
         const QString name = info.fileName();
         const QString renamed = info.path() + QLatin1Char('/') + destination + name.mid(source.size());
-        if (QFileInfo::exists(renamed) || !renameOver(file, renamed)) {
+        if (QFileInfo::exists(renamed) || !RenameOver(file, renamed)) {
             restore(moved);
             return fail(srFile, QStringLiteral("The file '%1' could not be moved to cart %2").arg(file, destination));
         }
@@ -1206,7 +1202,7 @@ bool DuzoRazAudio::CopyHDItem(const QString &from, const QString &to, int32_t fl
             QFile::remove(j < placed ? copies[j].original : copies[j].aside);
     };
     for (qsizetype i = 0; i < copies.size(); ++i) {
-        if (!renameOver(copies[i].aside, copies[i].original)) {
+        if (!RenameOver(copies[i].aside, copies[i].original)) {
             dropPlaced(i);
             return fail(srFile, QStringLiteral("Cart %1 could not be copied to cart %2").arg(source, destination));
         }
@@ -1271,7 +1267,7 @@ bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destinati
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
     if (!WriteCartFileDetails(temporaryPath, *item, &error))
         return fail(srFile, QStringLiteral("Cart %1 could not be exported: %2").arg(item->Reference(), error));
-    if (!renameOver(temporaryPath, destination))
+    if (!RenameOver(temporaryPath, destination))
         return fail(srFile, QStringLiteral("'%1' could not be replaced").arg(destination));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "audiostore/StoreTemporaries.h"
 
 #include "audiofile/AudioFile.h"
+#include "config/FileModes.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -212,7 +213,7 @@ bool PeakFile::scan(const QString &audioFile, const QString &description)
 
 bool PeakFile::write(const QString &peakFile)
 {
-    if (!QDir().mkpath(QFileInfo(peakFile).path()))
+    if (!config::MakeFolder(QFileInfo(peakFile).path()))
         return fail(QStringLiteral("The folder of the peak file '%1' could not be made").arg(peakFile));
     ReplacementFile out(peakFile, QStringLiteral("peaks"));
     if (!out.open())
@@ -252,7 +253,8 @@ bool PeakFile::read(const QString &peakFile)
     stream >> version >> channels >> sampleRate >> frames >> blockFrames >> descriptionBytes >> audioBytes >>
         audioModified;
     if (stream.status() != QDataStream::Ok || version != kVersion || channels == 0 || channels > kMostChannels ||
-        sampleRate == 0 || blockFrames != quint32(kBlockFrames) || descriptionBytes > quint64(size - kHeaderBytes))
+        sampleRate == 0 || sampleRate > quint32(std::numeric_limits<int32_t>::max()) ||
+        blockFrames != quint32(kBlockFrames) || descriptionBytes > quint64(size - kHeaderBytes))
         return damaged();
     // The pairs must fill the rest of the file exactly; checked before any
     // memory is taken for them.

@@ -25,12 +25,12 @@ const char *const kCartFolders[] = {"", "Pictures", "Peakfiles"};
 // process, so only their age tells.
 const char *const kUnnamedPrefixes[] = {".import-", ".replaced-", ".deleting-", ".copying-", ".tags-"};
 
-bool renameOver(const QString &from, const QString &to)
+} // namespace
+
+bool RenameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
-
-} // namespace
 
 QString ThisWorkstation()
 {
@@ -149,7 +149,7 @@ bool ReplacementFile::commit()
     const bool written = flush() && error() == QFileDevice::NoError;
     const QString made = fileName();
     close();
-    if (!written || !renameOver(made, m_target)) {
+    if (!written || !RenameOver(made, m_target)) {
         m_failure = written ? QStringLiteral("'%1' could not be replaced").arg(m_target) : errorString();
         QFile::remove(made);
         setFileName(QString());

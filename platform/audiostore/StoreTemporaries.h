@@ -13,6 +13,10 @@
 
 namespace audiostore {
 
+// Renames a file over another in one step (the store's files are replaced
+// only this way, so a reader sees the old file or the new one, whole).
+bool RenameOver(const QString &from, const QString &to);
+
 // This machine as the store's temporaries and claims name it.
 QString ThisWorkstation();
 // Whether a process of this machine still runs.

@@ -39,6 +39,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace audiostore {
 
@@ -54,5 +55,18 @@ QString TransportAudioEntry(const QString &cart, const QString &audioFile);
 QString TransportDescriptionEntry(const QString &cart);
 // The description of the item, whose audio is the entry `audioEntry`.
 QByteArray TransportDescription(const HDItem &item, const QString &audioEntry);
+
+// What a description tells.
+struct TransportDescriptionFields {
+    QString audioFile;
+    QString category;
+    QString contentType;
+    // The cart as the description tells it; null for a description without
+    // its details (a package of an older kind).
+    std::shared_ptr<HDItem> details;
+};
+// Reads the first "song" or "link" of a description file; false for a file
+// that is no description.
+bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields);
 
 } // namespace audiostore

@@ -22,15 +22,6 @@ namespace audiostore {
 
 namespace {
 
-struct TransportDescriptionFields {
-    QString audioFile;
-    QString category;
-    QString contentType;
-    // The cart as the description tells it; null for a description without
-    // its details (a package of an older kind).
-    std::shared_ptr<HDItem> details;
-};
-
 // The <details> element: one element per stored field, named as its column.
 void readDetails(QXmlStreamReader &xml, HDItem &item)
 {
@@ -69,8 +60,31 @@ void readActions(QXmlStreamReader &xml, HDItem &item)
     }
 }
 
-// The first "song" or "link" of one description file.
-bool readDescriptionFile(const QString &path, TransportDescriptionFields *fields)
+bool readDescription(const QDir &folder, TransportDescriptionFields *fields)
+{
+    const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        TransportDescriptionFields found;
+        if (ReadTransportDescriptionFile(folder.filePath(file), &found)) {
+            *fields = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A value for the metadata text: digits only, as the description writes
+// them, so no value can carry a further pair.
+QString numberPair(const QString &name, const QString &value)
+{
+    bool whole = false;
+    const int number = value.toInt(&whole);
+    return whole ? name + QLatin1Char('=') + QString::number(number) : QString();
+}
+
+} // namespace
+
+bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,30 +122,6 @@ bool readDescriptionFile(const QString &path, TransportDescriptionFields *fields
     }
     return false;
 }
-
-bool readDescription(const QDir &folder, TransportDescriptionFields *fields)
-{
-    const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        TransportDescriptionFields found;
-        if (readDescriptionFile(folder.filePath(file), &found)) {
-            *fields = found;
-            return true;
-        }
-    }
-    return false;
-}
-
-// A value for the metadata text: digits only, as the description writes
-// them, so no value can carry a further pair.
-QString numberPair(const QString &name, const QString &value)
-{
-    bool whole = false;
-    const int number = value.toInt(&whole);
-    return whole ? name + QLatin1Char('=') + QString::number(number) : QString();
-}
-
-} // namespace
 
 bool DuzoRazAudio::ImportTransportFile(const QString &cart, const QString &package, zipfile::ZipReader &unzipper,
                                        int32_t flags)

@@ -1,6 +1,7 @@
 #include "cd/CdGrabber.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFileInfo>
 #include <cdio/cdio.h>
 #include <cdio/paranoia/cdda.h>
@@ -60,16 +61,26 @@ bool CdGrabber::OpenDrive()
         m_lastError = QStringLiteral("There is no CD drive");
         return false;
     }
-    const QByteArray name = QFile::encodeName(path);
-    m_cdio = cdio_open(name.constData(), isImage(path) ? DRIVER_BINCUE : DRIVER_DEVICE);
-    if (!m_cdio) {
-        m_lastError = QStringLiteral("The CD drive %1 cannot be opened").arg(path);
-        return false;
-    }
     if (isImage(path)) {
+        // An image is a set of files: read as they stand, without a drive.
         const QFileInfo image(path);
         m_imageSize = image.size();
         m_imageTime = image.lastModified();
+        m_image = std::make_unique<CueSheet>();
+        if (!image.exists()) {
+            m_image.reset();
+            m_lastError = QStringLiteral("The CD drive %1 cannot be opened").arg(path);
+            return false;
+        }
+        ReadDisc();
+        m_mediaCheck.start();
+        return true;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    m_cdio = cdio_open(name.constData(), DRIVER_DEVICE);
+    if (!m_cdio) {
+        m_lastError = QStringLiteral("The CD drive %1 cannot be opened").arg(path);
+        return false;
     }
     ReadDisc();
     m_mediaCheck.start();
@@ -86,6 +97,7 @@ void CdGrabber::CloseDrive()
     if (m_cdio)
         cdio_destroy(m_cdio);
     m_cdio = nullptr;
+    m_image.reset();
     m_tracks = 0;
     m_toc = TableOfContents();
 }
@@ -98,6 +110,19 @@ bool CdGrabber::ReadDisc()
     m_drive = nullptr;
     m_tracks = 0;
     m_toc = TableOfContents();
+    if (m_image) {
+        if (!m_image->Open(DrivePath())) {
+            m_lastError = m_image->Error();
+            return false;
+        }
+        for (const CueSheet::Track &track : m_image->Tracks())
+            m_toc.trackStarts << track.discStart + kLeadInFrames;
+        m_toc.leadOut = m_image->DiscBlocks() + kLeadInFrames;
+        m_firstTrack = m_image->Tracks().first().number;
+        m_tracks = int32_t(m_image->Tracks().size());
+        m_track = 0;
+        return true;
+    }
     if (!m_cdio)
         return false;
     const track_t count = cdio_get_num_tracks(m_cdio);
@@ -127,6 +152,8 @@ bool CdGrabber::SelectTrack(int32_t track)
 
 bool CdGrabber::IsDataTrack() const
 {
+    if (m_image)
+        return m_tracks > 0 && !m_image->Tracks().at(m_track).audio;
     return m_cdio && m_tracks > 0 &&
            cdio_get_track_format(m_cdio, track_t(m_firstTrack + m_track)) != TRACK_FORMAT_AUDIO;
 }
@@ -138,6 +165,8 @@ int32_t CdGrabber::firstSector() const
 
 int32_t CdGrabber::TrackBlocks() const
 {
+    if (m_image)
+        return m_tracks > 0 ? m_image->Tracks().at(m_track).blocks : 0;
     if (!m_cdio || m_tracks == 0)
         return 0;
     return int32_t(cdio_get_track_last_lsn(m_cdio, track_t(m_firstTrack + m_track))) - firstSector() + 1;
@@ -146,6 +175,13 @@ int32_t CdGrabber::TrackBlocks() const
 bool CdGrabber::StartRead()
 {
     EndRead();
+    if (m_image && m_tracks > 0 && !IsDataTrack()) {
+        m_readSector = 0;
+        m_lastSector = TrackBlocks() - 1;
+        m_stop = false;
+        m_state = gsReading;
+        return true;
+    }
     if (!m_drive || IsDataTrack())
         return false;
     m_paranoia = cdio_paranoia_init(m_drive);
@@ -163,6 +199,8 @@ bool CdGrabber::StartRead()
 int32_t CdGrabber::ReadBlocks(int32_t blocks, QByteArray &buffer)
 {
     buffer.clear();
+    if (m_image && m_state == gsReading)
+        return readImageBlocks(blocks, buffer);
     if (!m_paranoia || blocks <= 0)
         return 0;
     const int32_t first = firstSector();
@@ -179,6 +217,21 @@ int32_t CdGrabber::ReadBlocks(int32_t blocks, QByteArray &buffer)
     if (read > 0 && total > 0)
         emit OperationProgress(int32_t(100LL * (m_readSector - first) / total));
     return read;
+}
+
+int32_t CdGrabber::readImageBlocks(int32_t blocks, QByteArray &buffer)
+{
+    if (blocks <= 0 || m_stop || m_readSector > m_lastSector)
+        return 0;
+    const int32_t count = std::min(blocks, m_lastSector - m_readSector + 1);
+    if (!m_image->ReadBlocks(m_track, m_readSector, count, buffer)) {
+        m_lastError = m_image->Error();
+        return 0;
+    }
+    m_readSector += count;
+    const int32_t total = m_lastSector + 1;
+    emit OperationProgress(int32_t(100LL * m_readSector / total));
+    return count;
 }
 
 void CdGrabber::EndRead()
@@ -204,7 +257,7 @@ bool CdGrabber::imageChanged()
 
 void CdGrabber::checkMedia()
 {
-    if (!m_cdio || m_state == gsReading)
+    if ((!m_cdio && !m_image) || m_state == gsReading)
         return;
     const bool changed = isImage(DrivePath()) ? imageChanged() : cdio_get_media_changed(m_cdio) == 1;
     if (!changed)

@@ -1,6 +1,7 @@
 #pragma once
-// Reads audio tracks from a CD drive or a ".cue" disc image through libcdio
-// and cdio-paranoia (a drive and an image alike). Drive 0 is the device or
+// Reads audio tracks from a CD drive through libcdio and cdio-paranoia, or
+// from a ".cue" disc image straight from its files (an image needs none of
+// paranoia's retries, and a stop is seen at the next read). Drive 0 is the device or
 // image given with setDevice; with none, the first drive libcdio finds.
 // Tracks are counted from 0 in SelectTrack; a block is one CD frame of
 // 2,352 bytes (1/75 s of 44.1 kHz 16-bit stereo).
@@ -10,6 +11,7 @@
 // file's size or time. ReadBlocks raises OperationProgress with the
 // percentage of the track read.
 #include "cd/CddbDiscId.h"
+#include "cd/CueSheet.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +19,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 
 struct _CdIo;
 struct cdrom_drive_s;
@@ -40,13 +43,14 @@ public:
     // there is no such drive. An open drive without a disc is no failure.
     bool OpenDrive();
     void CloseDrive();
-    bool IsOpen() const { return m_cdio != nullptr; }
+    bool IsOpen() const { return m_cdio != nullptr || m_image != nullptr; }
     // The drive's name for messages, and its path.
     QString DriveName() const;
     QString DrivePath() const;
     // Only drive 0 exists; another number is refused.
     bool SelectDrive(int32_t drive);
-    // Reads the disc's table of contents; False without a disc.
+    // Reads the disc's table of contents; False without a disc (for an
+    // image that cannot be used, LastError says why).
     bool ReadDisc();
     bool MediaPresent() const { return m_tracks > 0; }
     int32_t TrackCount() const { return m_tracks; }
@@ -65,7 +69,7 @@ public:
     bool StartRead();
     // Up to `blocks` blocks of the track into `buffer` (replaced), 16-bit
     // little-endian stereo; the number read, 0 at the end of the track, on a
-    // stop or a failure.
+    // stop or a failure (LastError then says why).
     int32_t ReadBlocks(int32_t blocks, QByteArray &buffer);
     void EndRead();
 
@@ -79,10 +83,12 @@ private:
     void checkMedia();
     bool imageChanged();
     int32_t firstSector() const;
+    int32_t readImageBlocks(int32_t blocks, QByteArray &buffer);
 
     QString m_device;
     QString m_lastError;
     _CdIo *m_cdio = nullptr;
+    std::unique_ptr<CueSheet> m_image;
     cdrom_drive_s *m_drive = nullptr;
     cdrom_paranoia_s *m_paranoia = nullptr;
     int32_t m_tracks = 0;

@@ -1,12 +1,27 @@
 #pragma once
-// The modes of the files that hold a secret. Such a file is written as a new
-// file beside its place, its mode and group set before any byte of it is
-// written, then renamed into place, so it is never readable by anyone else,
-// not even for a moment, and a failed write leaves the old file.
+// The modes of the files and folders the programs make, whatever the
+// process's umask. A file is for its own account, and for its folder's group
+// when that folder is shared by a group (writable by its group, as a
+// station's "chgrp newsroom <folder>; chmod 2770 <folder>" makes it): then it
+// takes that folder's group, which may read and write it, and nobody else
+// may.
 //
-// The mode follows the folder: a folder that a group shares (writable by
-// its group) gives the file that folder's group and lets the group write it
-// too.
+//   readers     private  in a shared folder
+//   OwnerOnly   0600     0660   secrets: the settings files (the site key's
+//                               registry.ini), the directory database
+//   Group       0640     0660   the databases, the store's catalogue, traces,
+//                               the station's site key file
+//   folders     0750     2770   (set-group-ID, so SQLite's journals and what
+//                               other programs add take the group too)
+//
+// Only what is made new gets these modes: a file replaced by a new one keeps
+// the mode (and, where this account may give it, the group) of the one it
+// replaces, so a mode a station set by hand stays.
+//
+// A secret file is written as a new file beside its place, its mode and
+// group set before any byte of it is written, then renamed into place, so it
+// is never readable by anyone else, not even for a moment, and a failed
+// write leaves the old file.
 
 #include <QByteArray>
 #include <QString>
@@ -14,17 +29,35 @@
 
 namespace config {
 
-// Who reads a secret file besides its owner.
+// Who reads a file besides its owner.
 enum class SecretReaders {
     OwnerOnly, // 0600; 0660 in a folder a group shares
     Group,     // 0640; 0660 in a folder a group shares
 };
 
-// The mode a new secret file in `folder` gets.
+// The mode a new file in `folder` gets.
 mode_t SecretFileMode(const QString &folder, SecretReaders readers);
 
 // Writes the file as described above; false, with `error` saying why in
 // plain words, when it cannot.
 bool WriteSecretFile(const QString &path, const QByteArray &bytes, SecretReaders readers, QString *error);
+
+// Gives a file just made in `folder` (open as `fd`) its mode and, in a
+// shared folder, the folder's group; a member of no such group keeps the
+// private mode. False when the mode could not be set.
+bool ApplyNewFileMode(int fd, const QString &folder, SecretReaders readers);
+// Gives a file replacing `previous` (open as `fd`) the previous one's mode,
+// and its group where this account may give it.
+bool KeepFileMode(int fd, const QString &previous);
+
+// Makes the file, empty, with its mode from the start, when it does not
+// exist; true when it exists afterwards (made here or by someone else at the
+// same moment).
+bool CreateFileIfMissing(const QString &path, SecretReaders readers);
+
+// Makes the folder and every missing folder above it, each 0750, or 2770
+// with the group of a shared folder it is made in; true when it exists
+// afterwards.
+bool MakeFolder(const QString &path);
 
 } // namespace config

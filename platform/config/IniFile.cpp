@@ -2,6 +2,8 @@
 
 #include "TextDecoding.h"
 
+#include "FileModes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -169,7 +171,7 @@ bool IniFile::change(Change &&apply)
 {
     m_lastError.clear();
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!config::MakeFolder(info.absolutePath())) {
         m_lastError = QStringLiteral("the folder '%1' could not be made").arg(info.absolutePath());
         return false;
     }
@@ -182,9 +184,18 @@ bool IniFile::change(Change &&apply)
     Document doc = load(m_path);
     if (!apply(doc))
         return true; // nothing to change
+    // Settings may hold secrets (the site key): a new file is made private
+    // before anything is written into it; a rewritten one keeps its mode.
+    const bool existed = QFileInfo::exists(m_path);
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly)) {
         m_lastError = out.errorString();
+        return false;
+    }
+    if (!(existed ? config::KeepFileMode(out.handle(), m_path)
+                  : config::ApplyNewFileMode(out.handle(), info.absolutePath(), config::SecretReaders::OwnerOnly))) {
+        m_lastError = QStringLiteral("the file '%1' could not be given its permissions").arg(m_path);
+        out.cancelWriting();
         return false;
     }
     QByteArray bytes;

@@ -3,6 +3,8 @@
 #include "PostgresDialect.h"
 #include "SqliteDialect.h"
 
+#include "config/FileModes.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
@@ -99,6 +101,14 @@ std::shared_ptr<Connection> Connection::openFile(const QString &filePath, OpenMo
     }
     if (!file.absoluteDir().exists()) {
         fail(error, QStringLiteral("The database folder '%1' does not exist").arg(file.absolutePath()));
+        return nullptr;
+    }
+    // Made with its mode before SQLite opens it (SQLite takes an empty file
+    // for a new database), so it is never readable by others, even at first.
+    if (mode != OpenMode::ExistingOnly &&
+        !config::CreateFileIfMissing(filePath, mode == OpenMode::CreatePrivateIfMissing ? config::SecretReaders::OwnerOnly
+                                                                                         : config::SecretReaders::Group)) {
+        fail(error, QStringLiteral("The database file '%1' could not be made").arg(filePath));
         return nullptr;
     }
     std::shared_ptr<Connection> connection(new Connection(uniqueConnectionName(), std::make_unique<SqliteDialect>()));

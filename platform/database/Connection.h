@@ -35,8 +35,9 @@ class QSqlError;
 namespace database {
 
 enum class OpenMode {
-    ExistingOnly,    // a SQLite file that is missing is an error
-    CreateIfMissing, // a missing SQLite file is made (its folder must exist)
+    ExistingOnly,           // a SQLite file that is missing is an error
+    CreateIfMissing,        // a missing SQLite file is made (its folder must exist), as data
+    CreatePrivateIfMissing, // the same for a file holding secrets (config/FileModes.h)
 };
 
 // The error number given for a failure the engine numbers by text.

@@ -7,7 +7,10 @@
 // rights, with nobody logged on it acts with the rights of the system.
 //
 // The system is named by the caller, never inferred from a missing user, so
-// a window reached before a login cannot pass for housekeeping.
+// a window reached before a login cannot pass for housekeeping: a program
+// without a person (a tool, a test's fixture) names it to the news database
+// and the directory (their setCaller), which otherwise act for the person
+// logged on, or for nobody.
 
 #include <memory>
 

@@ -1,15 +1,20 @@
 #include "Directory.h"
 
+#include "Applications.h"
+#include "EntryChanges.h"
+#include "LoginThrottle.h"
 #include "PasswordHash.h"
 #include "SystemAccount.h"
 #include "store/DirectorySchema.h"
 #include "store/ContactCategoryStore.h"
 #include "store/DirectoryTables.h"
+#include "store/LoginFailureStore.h"
 #include "store/PreferenceStore.h"
 #include "store/UserStore.h"
 #include "store/WebsiteStore.h"
 
 #include "database/Connection.h"
+#include "database/Transaction.h"
 
 #include <QUuid>
 
@@ -28,6 +33,22 @@ const QString &unknownUserHash()
     return hash;
 }
 
+// The contact window's words for the refusals.
+const QString kNoUserRights =
+    QStringLiteral("You do not have the necessary Security Permissions to save Users into the Directory.");
+const QString kLastAdministrator = QStringLiteral(
+    "At least one user must be able to administer the Directory. Give another user that right first.");
+const QString kNoDeleteUsers = QStringLiteral("You do not have the correct permissions to delete Users");
+const QString kNoDeleteContacts = QStringLiteral("You do not have the correct permissions to delete Contacts");
+const QString kWrongOldPassword = QStringLiteral("The password is not correct; it has not been changed.");
+const QString kNoPasswordRights =
+    QStringLiteral("Only a Directory administrator may change the password of another user.");
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
 } // namespace
 
 Directory::Directory(std::shared_ptr<database::Connection> connection)
@@ -36,7 +57,8 @@ Directory::Directory(std::shared_ptr<database::Connection> connection)
       m_websites(std::make_unique<WebsiteStore>(m_connection)),
       m_categories(std::make_unique<ContactCategoryStore>(m_connection)),
       m_preferences(std::make_shared<PreferenceStore>(m_connection)),
-      m_eventLog(std::make_unique<directory::EventLog>(m_connection, this))
+      m_eventLog(std::make_unique<directory::EventLog>(m_connection, this)),
+      m_failures(std::make_unique<LoginFailureStore>(m_connection))
 {
 }
 
@@ -46,7 +68,7 @@ std::shared_ptr<Directory> Directory::Open(const database::DatabaseAddress &addr
 {
     QString why;
     std::shared_ptr<database::Connection> connection =
-        database::Connection::open(address, database::OpenMode::CreateIfMissing, &why);
+        database::Connection::open(address, database::OpenMode::CreatePrivateIfMissing, &why);
     if (!connection) {
         if (error)
             *error = QStringLiteral("The Directory could not be opened: ") + why;
@@ -80,6 +102,11 @@ std::shared_ptr<DirectoryUser> Directory::makeUser(const UserRecord &record)
 std::shared_ptr<DirectoryUser> Directory::CreateUser(const QString &loginName, const QString &fullName)
 {
     m_lastError.clear();
+    if (!callerAdministers()) {
+        if (m_lastError.isEmpty())
+            refuse(kNoUserRights, QStringLiteral("Making the user ") + quoted(loginName.trimmed()));
+        return nullptr;
+    }
     UserRecord record;
     record.LoginName = loginName.trimmed();
     record.FullName = fullName.trimmed();
@@ -104,7 +131,63 @@ std::shared_ptr<DirectoryUser> Directory::CreateUser(const QString &loginName, c
         m_lastError = m_users->lastError();
         return nullptr;
     }
+    logChange(kUserCreatedAction, QStringLiteral("User Created"), QStringLiteral("User ") + quoted(record.LoginName));
     return makeUser(record);
+}
+
+std::shared_ptr<DirectoryUser> Directory::CreateFirstAdministrator(const QString &loginName, const QString &password,
+                                                                   const QString &fullName)
+{
+    m_lastError.clear();
+    UserRecord record;
+    record.LoginName = loginName.trimmed();
+    record.FullName = fullName.trimmed().left(schema::kFullNameSize);
+    if (record.LoginName.isEmpty() || record.LoginName.size() > schema::kLoginNameSize) {
+        m_lastError = QStringLiteral("A login name has 1 to %1 characters.").arg(schema::kLoginNameSize);
+        return nullptr;
+    }
+    if (password.isEmpty()) {
+        m_lastError = QStringLiteral("The first administrator needs a password.");
+        return nullptr;
+    }
+    const QString hash = PasswordHash::Hash(password);
+    if (hash.isEmpty()) {
+        m_lastError = QStringLiteral("The password could not be protected (not enough memory).");
+        return nullptr;
+    }
+    UserRights &rights = record.Rights;
+    rights.setDirectoryAdministration(true);
+    rights.setCreateContacts(true);
+    rights.setCreateWebSites(true);
+    rights.setNewsAdministration(true);
+    rights.setCreateStories(true);
+    rights.setCreateBulletins(true);
+    rights.setEditStories(true);
+    rights.setEditBulletins(true);
+    rights.setSaveSharedInstantCarts(true);
+    rights.setAudioRights(1);
+    bool taken = false;
+    {
+        database::Transaction transaction(*m_connection);
+        std::optional<bool> any;
+        if (transaction.isOpen() && m_users->holdForChange())
+            any = m_users->anyUser();
+        taken = any == true;
+        if (any == false) {
+            record.UserNumber = m_users->insert(record);
+            if (record.UserNumber > 0 && m_users->setPasswordHash(record.UserNumber, hash) && transaction.commit()) {
+                logChange(kUserCreatedAction, QStringLiteral("User Created"),
+                          QStringLiteral("First administrator ") + quoted(record.LoginName));
+                return makeUser(record);
+            }
+        }
+        if (!taken)
+            m_lastError = m_users->lastError();
+    }
+    if (taken)
+        refuse(kNoUserRights, QStringLiteral("Making the first administrator ") + quoted(record.LoginName) +
+                                  QStringLiteral(" when the Directory has users"));
+    return nullptr;
 }
 
 std::shared_ptr<DirectoryUser> Directory::findRecord(bool byName, const QString &loginName, int32_t userNumber)
@@ -177,15 +260,8 @@ bool Directory::checkedRecord(const DirectoryUser &entry, UserRecord *record)
 
 bool Directory::SaveUser(const DirectoryUser &user)
 {
-    m_lastError.clear();
-    UserRecord record;
-    if (!checkedRecord(user, &record))
-        return false;
-    if (!m_users->update(record)) {
-        m_lastError = m_users->lastError();
-        return false;
-    }
-    return true;
+    UserRecord written;
+    return storeEntry(user, false, &written);
 }
 
 std::shared_ptr<DirectoryUser> Directory::NewEntry(int32_t kind)
@@ -213,15 +289,25 @@ std::shared_ptr<DirectoryUser> Directory::Entry(int32_t reference, bool withDeta
 
 bool Directory::SaveContact(DirectoryUser &contact)
 {
+    UserRecord written;
+    if (!storeEntry(contact, true, &written))
+        return false;
+    contact.m_record = written;
+    emit ContactsChanged();
+    return true;
+}
+
+bool Directory::storeEntry(const DirectoryUser &entry, bool withLoginName, UserRecord *written)
+{
     m_lastError.clear();
     UserRecord record;
-    if (!checkedRecord(contact, &record))
+    if (!checkedRecord(entry, &record))
         return false;
-    if (record.LoginName.size() > schema::kLoginNameSize) {
+    if (withLoginName && record.LoginName.size() > schema::kLoginNameSize) {
         m_lastError = QStringLiteral("A login name has 1 to %1 characters.").arg(schema::kLoginNameSize);
         return false;
     }
-    if (!record.LoginName.isEmpty()) {
+    if (withLoginName && !record.LoginName.isEmpty()) {
         UserRecord existing;
         bool found = false;
         if (!m_users->find(record.LoginName, &existing, &found)) {
@@ -233,19 +319,119 @@ bool Directory::SaveContact(DirectoryUser &contact)
             return false;
         }
     }
-    if (record.UserNumber == 0) {
-        record.UserNumber = m_users->insert(record);
-        if (record.UserNumber <= 0) {
+
+    // What the save changes, against the entry as stored.
+    std::optional<UserRecord> stored;
+    if (record.UserNumber != 0) {
+        UserRecord found;
+        bool exists = false;
+        if (!m_users->find(record.UserNumber, &found, &exists)) {
             m_lastError = m_users->lastError();
             return false;
         }
-    } else if (!m_users->updateWithLoginName(record)) {
-        m_lastError = m_users->lastError();
+        if (!exists) {
+            m_lastError = QStringLiteral("The user is no longer in the Directory.");
+            return false;
+        }
+        stored = found;
+    }
+    if (!withLoginName && stored)
+        record.LoginName = stored->LoginName;
+    const EntryChanges changes = CompareEntries(stored ? &*stored : nullptr, record, withLoginName);
+    const std::optional<UserRecord> me = callerRecord();
+    const bool ownEntry = me && stored && me->UserNumber == record.UserNumber;
+    // The entry as others know it: its stored login, else the one it gets.
+    const QString known = stored && !stored->LoginName.isEmpty() ? stored->LoginName : record.LoginName;
+    const QString name = quoted(known.isEmpty() ? record.FullName : known);
+    if (changes.needsAdministrator(ownEntry) && !callerAdministers()) {
+        if (m_lastError.isEmpty())
+            refuse(kNoUserRights, QStringLiteral("Changing the login or rights of ") + name);
         return false;
     }
-    contact.m_record = record;
-    emit ContactsChanged();
+    // The last administrator keeps the right: checked after the write, with
+    // every other change of the users held off until the transaction ends.
+    const bool mayTakeLast = stored && IsAdministrator(*stored) && !IsAdministrator(record);
+    bool lastOne = false;
+    const bool saved = changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] {
+        if (record.UserNumber != 0)
+            return withLoginName ? m_users->updateWithLoginName(record) : m_users->update(record);
+        record.UserNumber = m_users->insert(record);
+        return record.UserNumber > 0;
+    });
+    if (lastOne)
+        return refuse(kLastAdministrator, QStringLiteral("Taking the last administrator's right from ") + name);
+    if (!saved)
+        return false;
+    if (changes.loginName) {
+        const QString before = stored ? stored->LoginName : QString();
+        logChange(kLoginChangedAction, QStringLiteral("Login Changed"),
+                  record.LoginName.isEmpty() ? QStringLiteral("Login %1 taken away").arg(quoted(before))
+                  : before.isEmpty()         ? QStringLiteral("Login %1 given to %2")
+                                           .arg(quoted(record.LoginName), quoted(record.FullName))
+                                             : QStringLiteral("Login %1 became %2").arg(quoted(before), quoted(record.LoginName)));
+    }
+    if (changes.account || changes.disabled || changes.exempt || changes.rights || changes.personalArea)
+        logChange(kRightsChangedAction, QStringLiteral("Rights Changed"),
+                  QStringLiteral("Rights of %1: ").arg(name) + DescribeRightsChange(stored ? *stored : UserRecord{}, record));
+    *written = record;
     return true;
+}
+
+std::optional<UserRecord> Directory::callerRecord()
+{
+    const std::shared_ptr<DirectoryUser> &user = m_caller.user();
+    if (!user || user->UserNumber() <= 0)
+        return std::nullopt;
+    UserRecord record;
+    bool found = false;
+    if (!m_users->find(user->UserNumber(), &record, &found)) {
+        m_lastError = m_users->lastError();
+        return std::nullopt;
+    }
+    return found ? std::optional(record) : std::nullopt;
+}
+
+bool Directory::callerAdministers()
+{
+    if (!m_caller.user())
+        return m_caller.isSystem();
+    const std::optional<UserRecord> me = callerRecord();
+    return me && IsAdministrator(*me);
+}
+
+bool Directory::changeKeepingAnAdministrator(bool mayTakeLast, bool &lastOne, const std::function<bool()> &change)
+{
+    // With every other change of the users held off until the transaction
+    // ends, so two changes at once cannot each leave the other the last one.
+    lastOne = false;
+    database::Transaction transaction(*m_connection);
+    bool ok = transaction.isOpen() && (!mayTakeLast || m_users->holdForChange()) && change();
+    if (ok && mayTakeLast) {
+        const std::optional<int> left = m_users->administrators();
+        ok = left.has_value();
+        lastOne = left == 0;
+    }
+    if (ok && !lastOne && transaction.commit())
+        return true;
+    if (!lastOne)
+        m_lastError = m_users->lastError();
+    transaction.rollback();
+    return false;
+}
+
+bool Directory::refuse(const QString &why, const QString &what)
+{
+    m_eventLog->WriteEntry(kDirectoryApplication, kChangeRefusedAction, QStringLiteral("Change Refused"),
+                           what + QStringLiteral(": ") + why, 0);
+    m_lastError = why;
+    return false;
+}
+
+void Directory::logChange(int32_t action, const QString &text, const QString &notes)
+{
+    const bool bySystem = m_caller.isSystem() && !m_currentUser;
+    m_eventLog->WriteEntry(kDirectoryApplication, action, text,
+                           bySystem ? notes + QStringLiteral(" (by the system)") : notes, 1);
 }
 
 bool Directory::DeleteContact(int32_t reference)
@@ -255,15 +441,50 @@ bool Directory::DeleteContact(int32_t reference)
         m_lastError = QStringLiteral("The user who is logged in cannot be deleted.");
         return false;
     }
-    bool found = false;
-    if (!m_users->remove(reference, &found)) {
+    UserRecord stored;
+    bool exists = false;
+    if (!m_users->find(reference, &stored, &exists)) {
         m_lastError = m_users->lastError();
         return false;
     }
+    if (!exists) {
+        m_lastError = QStringLiteral("The contact is no longer in the Directory.");
+        return false;
+    }
+    const bool isUser = !stored.LoginName.isEmpty();
+    const QString name = quoted(isUser ? stored.LoginName : stored.FullName);
+    if (isUser && !callerAdministers()) {
+        if (m_lastError.isEmpty())
+            refuse(kNoDeleteUsers, QStringLiteral("Deleting the user ") + name);
+        return false;
+    }
+    if (!isUser && !m_caller.isSystem()) {
+        // As the contact window has it: who may edit contacts, or the
+        // owner of a personal contact.
+        const std::optional<UserRecord> me = callerRecord();
+        const bool allowed = me && (me->Rights.CreateContacts() ||
+                                    (stored.Contact.OwnerReference != 0 && stored.Contact.OwnerReference == me->UserNumber));
+        if (!allowed) {
+            if (m_lastError.isEmpty())
+                refuse(kNoDeleteContacts, QStringLiteral("Deleting the contact ") + name);
+            return false;
+        }
+    }
+    const bool mayTakeLast = IsAdministrator(stored);
+    bool lastOne = false;
+    bool found = false;
+    const bool removed =
+        changeKeepingAnAdministrator(mayTakeLast, lastOne, [&] { return m_users->remove(reference, &found); });
+    if (lastOne)
+        return refuse(kLastAdministrator, QStringLiteral("Deleting the last administrator ") + name);
+    if (!removed)
+        return false;
     if (!found) {
         m_lastError = QStringLiteral("The contact is no longer in the Directory.");
         return false;
     }
+    if (isUser)
+        logChange(kUserDeletedAction, QStringLiteral("User Deleted"), QStringLiteral("User ") + name);
     emit ContactsChanged();
     return true;
 }
@@ -287,9 +508,32 @@ bool Directory::SaveContactCategories(const DirectoryTree &root)
     return true;
 }
 
-bool Directory::SetPassword(const DirectoryUser &user, const QString &password)
+bool Directory::SetPassword(const DirectoryUser &user, const QString &password, const QString &oldPassword)
 {
     m_lastError.clear();
+    const QString name = quoted(user.Name());
+    if (!callerAdministers()) {
+        if (!m_lastError.isEmpty())
+            return false;
+        const std::optional<UserRecord> me = callerRecord();
+        if (!me || me->UserNumber != user.UserNumber())
+            return refuse(kNoPasswordRights, QStringLiteral("Changing the password of ") + name);
+        // The user's own: the old password first, checked as a login is
+        // (a wrong one counts, and slows the next), unless there is none.
+        QString stored;
+        if (!m_users->passwordHash(me->UserNumber, &stored)) {
+            m_lastError = m_users->lastError();
+            return false;
+        }
+        if (!stored.isEmpty()) {
+            UserRecord checked;
+            const LoginResult old = verifyPassword(me->LoginName, oldPassword, &checked);
+            if (old == LoginResult::Failed)
+                return false;
+            if (old != LoginResult::LoggedIn)
+                return refuse(kWrongOldPassword, QStringLiteral("Changing the password of ") + name);
+        }
+    }
     QString hash;
     if (!password.isEmpty()) {
         hash = PasswordHash::Hash(password);
@@ -302,6 +546,9 @@ bool Directory::SetPassword(const DirectoryUser &user, const QString &password)
         m_lastError = m_users->lastError();
         return false;
     }
+    logChange(kPasswordChangedAction, QStringLiteral("Password Changed"),
+              (hash.isEmpty() ? QStringLiteral("Password of %1 taken away") : QStringLiteral("Password of %1 changed"))
+                  .arg(name));
     return true;
 }
 
@@ -435,16 +682,33 @@ LoginResult Directory::LoginUser(const QString &loginName, int32_t application, 
 LoginResult Directory::verifyPassword(const QString &loginName, const QString &password, UserRecord *record)
 {
     m_lastError.clear();
+    const QString tried = loginName.trimmed();
+    // A run of wrong passwords for the name, on any workstation, makes this
+    // check wait before it answers.
+    const std::optional<int> before = m_failures->failures(tried);
+    if (!before)
+        return failed(m_failures->lastError());
+    LoginThrottle::Wait(LoginThrottle::WaitSeconds(*before));
     bool found = false;
-    if (!m_users->find(loginName.trimmed(), record, &found))
+    if (!m_users->find(tried, record, &found))
         return failed(m_users->lastError());
     QString hash;
     if (found && !m_users->passwordHash(record->UserNumber, &hash))
         return failed(m_users->lastError());
     const bool hasPassword = found && !hash.isEmpty();
     const bool verified = PasswordHash::Verify(hasPassword ? hash : unknownUserHash(), password) && hasPassword;
-    if (!verified || record->Disabled)
+    if (!verified || record->Disabled) {
+        // Counted whether or not the name is a user's, so the answers and
+        // their waits tell nothing about who exists; never the password.
+        const std::optional<int> failures = m_failures->recordFailure(tried);
+        m_eventLog->WriteEntryFor(tried, kDirectoryApplication, kLoginFailedAction, QStringLiteral("Login Failed"),
+                                  QStringLiteral("Wrong password or unknown user %1 (%2 in a row)")
+                                      .arg(quoted(tried), failures ? QString::number(*failures) : QStringLiteral("?")),
+                                  0);
         return LoginResult::Refused;
+    }
+    if (*before > 0)
+        m_failures->reset(tried);
     // A hash made with weaker settings than today's is replaced while the
     // password is at hand; the old one keeps working if that fails.
     if (PasswordHash::NeedsRehash(hash)) {
@@ -471,10 +735,18 @@ LoginResult Directory::CheckPassword(const QString &loginName, const QString &pa
     return verifyPassword(loginName, password, &record);
 }
 
+int Directory::LoginWaitSeconds(const QString &loginName)
+{
+    const std::optional<int> failures = m_failures->failures(loginName);
+    return failures ? LoginThrottle::WaitSeconds(*failures) : 0;
+}
+
 void Directory::becomeCurrent(const UserRecord &record, int32_t application, const QString &productName)
 {
     LogoutUser();
     m_currentUser = makeUser(record);
+    if (!m_caller.isSystem())
+        m_caller = directory::Caller::Person(m_currentUser);
     m_loginApplication = application;
     m_loginProduct = productName;
     emit ContactLogin();
@@ -485,6 +757,8 @@ void Directory::LogoutUser()
     if (!m_currentUser)
         return;
     m_currentUser.reset();
+    if (!m_caller.isSystem())
+        m_caller = directory::Caller::Person(nullptr);
     m_loginApplication = 0;
     m_loginProduct.clear();
     emit ContactLogout();

@@ -11,10 +11,23 @@
 // answer is PasswordRequired and the caller asks for the password. A login
 // raises ContactLogin, and a logout ContactLogout, before the call returns;
 // a saved or deleted contact raises ContactsChanged.
+// Every wrong password is written to the event log (the name tried, never
+// the password) and counted for that name on every workstation alike; after
+// five in a row each check first waits (LoginThrottle.h) until a good one.
+//
+// Rights. A login name, a password, a right, a direct-login account, the
+// disabled flag and another user's edit area change only for a caller who
+// may administer the directory, by the caller's rights as stored (so rights
+// changed in memory grant nothing); a user may change the user's own
+// password, given the old one, and own personal edit area. Nobody may take
+// the right away from the last enabled administrator. Each change and each
+// refusal is written to the event log with who asked; a refusal leaves
+// everything as stored, with LastError() in the contact window's words.
 //
 // It runs on the user-interface thread and neither traces nor shows
 // anything: failures come back as results, with LastError() saying why.
 
+#include "Caller.h"
 #include "DirectoryTree.h"
 #include "DirectoryUser.h"
 #include "EventLog.h"
@@ -26,7 +39,9 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace database {
 class Connection;
@@ -35,6 +50,7 @@ class Connection;
 namespace directory {
 
 class ContactCategoryStore;
+class LoginFailureStore;
 class PreferenceStore;
 class UserStore;
 class WebsiteStore;
@@ -57,18 +73,37 @@ public:
     static std::shared_ptr<Directory> Open(const database::DatabaseAddress &address, QString *error);
     static std::shared_ptr<Directory> Open(std::shared_ptr<database::Connection> connection, QString *error);
 
+    // Who asks for the directory's changes: a person, the user logged in at
+    // this object (nobody until a login: no login, password or right may
+    // then change), unless the program names the system, as a tool or a
+    // test does; the system may change everything. A login and a logout
+    // follow the person; the system stays the system.
+    const directory::Caller &Caller() const { return m_caller; }
+    void setCaller(const directory::Caller &caller) { m_caller = caller; }
+
+    // The first user, only while the directory has no user at all: the
+    // first administrator, with every right and the password, in one step
+    // (of two workstations making one at once, one does). Nothing, with
+    // LastError, once anyone is there.
+    std::shared_ptr<DirectoryUser> CreateFirstAdministrator(const QString &loginName, const QString &password,
+                                                            const QString &fullName = QString());
+
     // Users. A login name is 1 to 64 characters after trimming and unique
-    // whatever its letter case.
+    // whatever its letter case. Making one needs the right to administer the
+    // directory.
     std::shared_ptr<DirectoryUser> CreateUser(const QString &loginName, const QString &fullName = QString());
     std::shared_ptr<DirectoryUser> FindUser(const QString &loginName);
     std::shared_ptr<DirectoryUser> User(int32_t userNumber);
     // Every user, by login name.
     QList<std::shared_ptr<DirectoryUser>> Users();
-    // Stores the user's names, account, flags, rights and cart rights.
+    // Stores the user's names, account, flags, rights and cart rights (see
+    // Rights above).
     bool SaveUser(const DirectoryUser &user);
     // Stores a new password as its hash; an empty password removes it, so
-    // only a direct login remains for that user.
-    bool SetPassword(const DirectoryUser &user, const QString &password);
+    // only a direct login remains for that user. A directory administrator
+    // sets anyone's; a user sets the user's own given the old password (a
+    // wrong one counts as a failed login), or none when the user has none.
+    bool SetPassword(const DirectoryUser &user, const QString &password, const QString &oldPassword = QString());
 
     // Entries. Every user is a contact; a contact is a user when it has a
     // login name.
@@ -86,12 +121,16 @@ public:
     // Stores a contact: adds it when its reference is 0 (and gives it its
     // reference), else writes it, login name included. Refused: an entry
     // looked up without all its parts, a login name another entry has or
-    // longer than 64 characters, and an entry no longer in the directory.
-    // Texts are trimmed and cut to their stored sizes.
+    // longer than 64 characters, an entry no longer in the directory, and
+    // the changes of Rights above. Texts are trimmed and cut to their
+    // stored sizes.
     bool SaveContact(DirectoryUser &contact);
     // Removes the entry with that reference, its preferences with it.
-    // Refused: the logged-on user's own entry, and a reference the directory
-    // does not hold.
+    // Refused: the logged-on user's own entry, a reference the directory
+    // does not hold, a user (an entry with a login name) for a caller who
+    // may not administer the directory or when it is the last
+    // administrator, and a contact for a caller who may neither edit
+    // contacts nor owns it as a personal contact.
     bool DeleteContact(int32_t reference);
     // The entries of a contact category with their details (not their
     // login parts), by full name; every entry when `category` is 0 or less.
@@ -114,6 +153,10 @@ public:
     // or the user is unknown or disabled, Failed when the directory could
     // not be read.
     LoginResult CheckPassword(const QString &loginName, const QString &password);
+    // The seconds the next check of that name waits (0 while it has had
+    // fewer than five wrong passwords in a row), for the login window to
+    // say so; 0 when it cannot be read.
+    int LoginWaitSeconds(const QString &loginName);
     bool IsLoggedIn() const { return m_currentUser != nullptr; }
     std::shared_ptr<DirectoryUser> CurrentUser() const { return m_currentUser; }
     // The program and product of the current login; 0 and "" when nobody is.
@@ -157,6 +200,21 @@ private:
     LoginResult verifyPassword(const QString &loginName, const QString &password, UserRecord *record);
     LoginResult failed(const QString &error);
     bool checkedRecord(const DirectoryUser &entry, UserRecord *record);
+    // Whether the caller may administer the directory, by its stored rights.
+    bool callerAdministers();
+    // The caller's own stored record (none for the system or nobody).
+    std::optional<UserRecord> callerRecord();
+    // Writes the entry when the caller may (see Rights above); `written` is
+    // what was stored.
+    bool storeEntry(const DirectoryUser &entry, bool withLoginName, UserRecord *written);
+    // A refused change: the event log's entry, LastError, false.
+    // Runs a change of the users in one transaction, kept only when an
+    // administrator is left where the change could take the last one away
+    // (then lastOne). False when it was not kept (m_lastError tells a failure).
+    bool changeKeepingAnAdministrator(bool mayTakeLast, bool &lastOne, const std::function<bool()> &change);
+    bool refuse(const QString &why, const QString &what);
+    // A change made, in the event log.
+    void logChange(int32_t action, const QString &text, const QString &notes);
 
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<UserStore> m_users;
@@ -164,7 +222,9 @@ private:
     std::unique_ptr<ContactCategoryStore> m_categories;
     std::shared_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<directory::EventLog> m_eventLog;
+    std::unique_ptr<LoginFailureStore> m_failures;
     std::shared_ptr<DirectoryUser> m_currentUser;
+    directory::Caller m_caller = directory::Caller::Person(nullptr);
     int32_t m_loginApplication = 0;
     QString m_loginProduct;
     QString m_lastError;

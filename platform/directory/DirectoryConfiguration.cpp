@@ -6,6 +6,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/ServerCheck.h"
 #include "database/ServerDatabases.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 
@@ -33,7 +34,7 @@ std::shared_ptr<Directory> DirectoryConfiguration::OpenDefault(QString *error, b
             *error = QStringLiteral("Profile '%1' has no Directory location").arg(m_profile);
         return nullptr;
     }
-    if (!m_address.isServer() && !QDir().mkpath(m_address.location)) {
+    if (!m_address.isServer() && !config::MakeFolder(m_address.location)) {
         if (error)
             *error = QStringLiteral("The Directory folder '%1' could not be made").arg(m_address.location);
         return nullptr;

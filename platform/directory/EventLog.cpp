@@ -42,8 +42,15 @@ EventLog::EventLog(std::shared_ptr<database::Connection> connection, const Direc
 int32_t EventLog::WriteEntry(int32_t application, int32_t actionReference, const QString &action,
                              const QString &notes, int32_t success, int32_t flags)
 {
-    m_lastError.clear();
     const std::shared_ptr<DirectoryUser> user = m_directory ? m_directory->CurrentUser() : nullptr;
+    return WriteEntryFor(user ? user->Name() : QString(), application, actionReference, action, notes, success,
+                         flags);
+}
+
+int32_t EventLog::WriteEntryFor(const QString &loginName, int32_t application, int32_t actionReference,
+                                const QString &action, const QString &notes, int32_t success, int32_t flags)
+{
+    m_lastError.clear();
     database::Query q = m_connection->query(
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING %12")
@@ -53,7 +60,7 @@ int32_t EventLog::WriteEntry(int32_t application, int32_t actionReference, const
                  Connection::quote(E::Result))
             .arg(Connection::quote(E::SystemEvent), Connection::quote(E::EntryNumber)),
         {services::nowUtc(), application, actionReference, cut(action, schema::kEventActionSize),
-         user ? user->Name() : QString(), cut(QSysInfo::machineHostName(), schema::kEventComputerSize),
+         cut(loginName, schema::kLoginNameSize), cut(QSysInfo::machineHostName(), schema::kEventComputerSize),
          cut(SystemAccount::Current(), schema::kAccountSize), cut(notes, schema::kEventNotesSize),
          success == 1 ? 1 : success, (flags & 1) != 0});
     if (!q.isOk() || !q.next()) {

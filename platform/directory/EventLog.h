@@ -32,6 +32,18 @@ struct DirectoryAction {
 inline constexpr int32_t kProgramStartAction = 1;
 inline constexpr int32_t kProgramEndAction = 2;
 
+// The directory's own entries (application 1): who tried to log in and
+// failed, and every change of a login, a password or a right, with each
+// change the directory refused. The entry's login name is who did it (for a
+// failed login, the name tried); none for the system.
+inline constexpr int32_t kLoginFailedAction = 10;
+inline constexpr int32_t kPasswordChangedAction = 11;
+inline constexpr int32_t kLoginChangedAction = 12;
+inline constexpr int32_t kRightsChangedAction = 13;
+inline constexpr int32_t kUserCreatedAction = 14;
+inline constexpr int32_t kUserDeletedAction = 15;
+inline constexpr int32_t kChangeRefusedAction = 16;
+
 class EventLog {
 public:
     EventLog(std::shared_ptr<database::Connection> connection, const Directory *directory);
@@ -42,6 +54,10 @@ public:
     // was not written (LastError).
     int32_t WriteEntry(int32_t application, int32_t actionReference, const QString &action,
                        const QString &notes, int32_t success, int32_t flags = 0);
+    // The same under another login name than the current user's (a failed
+    // login: the name tried, cut to its stored size).
+    int32_t WriteEntryFor(const QString &loginName, int32_t application, int32_t actionReference,
+                          const QString &action, const QString &notes, int32_t success, int32_t flags = 0);
     // The start and end of a program, as system events.
     int32_t LogProgramStart(int32_t application, const QString &productName);
     int32_t LogProgramEnd(int32_t application, const QString &productName);

@@ -2,6 +2,7 @@
 
 #include "config/RegistryUtility.h"
 #include "services/ConfigRoot.h"
+#include "config/FileModes.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,7 +45,7 @@ bool writeLines(const QString &path, const QStringList &lines)
 {
     if (path.isEmpty())
         return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    config::MakeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

@@ -4,6 +4,7 @@
 
 #include "database/Connection.h"
 #include "database/SchemaBuilder.h"
+#include "config/FileModes.h"
 #include "database/ServerDatabases.h"
 
 #include <QDir>
@@ -112,7 +113,7 @@ bool StationDatabases::CreateDatabase(const QString &name, const QString &statio
         if (!server)
             return fail(why);
     }
-    if (!QDir().mkpath(folder))
+    if (!config::MakeFolder(folder))
         return fail(QStringLiteral("The folder '%1' could not be made").arg(folder));
 
     if (server) {

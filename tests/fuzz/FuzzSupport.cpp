@@ -76,6 +76,14 @@ void propertyBroken(const char *condition, const char *file, int line, const QSt
     std::abort();
 }
 
+bool hasControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
 } // namespace fuzzing
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)

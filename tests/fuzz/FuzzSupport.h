@@ -22,6 +22,9 @@ QString scratchFolder();
 QString writeScratchFile(const QString &name, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 bool fileExists(const QString &path);
+// Whether the text holds a control character (what no reader may let through
+// into a title, a name or a description).
+bool hasControlCharacter(const QString &text);
 
 // Prints what broke and aborts.
 [[noreturn]] void propertyBroken(const char *condition, const char *file, int line, const QString &detail);

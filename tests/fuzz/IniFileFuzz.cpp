@@ -1,8 +1,8 @@
 // The INI store over any file. Property: a read-modify-write (writing one key,
 // then removing one) keeps every other key of every section as it read
-// before; the written value reads back as INI files read values (line breaks
-// written as blanks, blanks at the ends trimmed, outer double quotes taken
-// off) and the removed key is gone.
+// before; the written value reads back as written (line breaks as blanks),
+// but that one without blanks at its ends loses its outer double quotes, as
+// INI files read values; and the removed key is gone.
 
 #include "FuzzSupport.h"
 
@@ -67,8 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(ini.write(section, key, value), ini.lastError());
     QString expected = value;
     expected.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
-    expected = expected.trimmed();
-    if (expected.size() >= 2 && expected.startsWith(u'"') && expected.endsWith(u'"'))
+    // A value with blanks around it is quoted and reads back as written;
+    // another loses one pair of surrounding quotes.
+    if (expected == expected.trimmed() && expected.size() >= 2 && expected.startsWith(u'"') &&
+        expected.endsWith(u'"'))
         expected = expected.mid(1, expected.size() - 2);
     FUZZ_CHECK(ini.read(section, key, QStringLiteral("(missing)")) == expected,
                QStringLiteral("[%1] %2 wrote '%3', reads '%4'").arg(section, key, expected, ini.read(section, key)));

@@ -107,7 +107,7 @@ with Journey("Bulletin") as journey:
     running_order = editor.find("tree")
     main.find("table", None).find("table cell", re.compile("^Council")).drag_to(running_order)
     running_order.find("table cell", "Council tax rise")
-    main.find("table", None).find("table cell", "Orvella News").drag_to(running_order, (0, 80))
+    main.find("table", None).find("table cell", re.compile("^Orvella News")).drag_to(running_order, (0, 80))
     running_order.find("table cell", re.compile("^Orvella News"))
     editor.find("push button", "Add an Advert Placeholder").click()
     running_order.find("table cell", re.compile("Ad. Break"))
@@ -126,7 +126,7 @@ with Journey("Bulletin") as journey:
     main.wait_until(lambda window: not window.has("frame", "News Bulletin"), "the bulletin editor closed")
 
     main.find("table cell", "Local Bulletins").click()
-    main.find("table", None).find("table cell", "Evening News").double_click()
+    main.find("table", None).find("table cell", re.compile("^Evening")).double_click()
     editor = main.find("frame", "News Bulletin")
     journey.check(editor.field("Bulletin Title:").text == "Evening News", "the reopened bulletin shows its title")
     editor.find("tree").find("table cell", "Council tax rise")

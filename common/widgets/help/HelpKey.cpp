@@ -1,6 +1,7 @@
 #include "HelpKey.h"
 
 #include "HelpManual.h"
+#include "HelpTopics.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,13 +11,6 @@ namespace ql {
 
 namespace {
 
-QString bareName(const QWidget *widget)
-{
-    const QString name = QString::fromLatin1(widget->metaObject()->className());
-    const int scope = name.lastIndexOf(QLatin1String("::"));
-    return scope < 0 ? name : name.mid(scope + 2);
-}
-
 // Watches every key pressed in the program: F1 opens the page of the window
 // it was pressed in and goes no further, unless that window keeps the key.
 class HelpKeyFilter : public QObject {
@@ -25,7 +19,7 @@ public:
         : QObject(parent)
     {
         for (const QString &keeper : keepers)
-            m_keepers << keeper.section(QLatin1String("::"), -1);
+            m_keepers << BareClassName(keeper);
     }
 
 protected:
@@ -42,7 +36,7 @@ protected:
         const QWidget *focus = QApplication::focusWidget();
         const QWidget *at = focus ? focus : static_cast<QWidget *>(watched);
         for (const QWidget *widget = at; widget; widget = widget->parentWidget())
-            if (m_keepers.contains(bareName(widget)))
+            if (m_keepers.contains(BareClassName(QString::fromLatin1(widget->metaObject()->className()))))
                 return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // Ours: no shortcut of a window takes it first.

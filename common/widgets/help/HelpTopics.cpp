@@ -92,8 +92,14 @@ QString HelpTopicOfWindow(const QString &className)
         return *found;
     // Most classes are named once in the programs: the name without its
     // namespace is enough.
+    const QString bare = BareClassName(className);
+    return bare == className ? QString() : table.value(bare);
+}
+
+QString BareClassName(const QString &className)
+{
     const int scope = className.lastIndexOf(QLatin1String("::"));
-    return scope < 0 ? QString() : table.value(className.mid(scope + 2));
+    return scope < 0 ? className : className.mid(scope + 2);
 }
 
 } // namespace ql

@@ -2,6 +2,7 @@
 #include "Desk4_FN.h"
 #include "DispatcherState.h"
 #include "ItemWindows.h"
+#include "startup/NewsProgram.h"
 #include "run/ProgramObjects.h"
 
 #include "editors/AudioEditor_FN.h"
@@ -17,6 +18,7 @@
 
 #include "audiostore/IAudioCallback.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/items/cNewsAudio.h"
 
 #include <typeinfo>
@@ -92,13 +94,9 @@ Form *OpenAudioEditor(audiostore::IAudioCallback *callbackForm, const QString &c
 
 Form *NewAudio(audiostore::IAudioCallback *callbackForm, int16_t category, QString &cart)
 {
-    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
-    if (!user || !user->Rights().CreateAudio()) {
-        ItemWindows::Warn(
-            QStringLiteral("You have not been given the correct security permissions to create new carts"));
+    if (!MayWriteNews(newscore::GuardedWrite::NewAudio))
         return nullptr;
-    }
     if (cart.isEmpty())
         cart = AudioManipulation_FN::GetNextFreePersonalCart();
     if (cart.isEmpty())

@@ -14,6 +14,7 @@
 #include "trace/Trace.h"
 
 #include "directory/DirectoryUser.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/storage/ItemListFilter.h"
@@ -39,13 +40,9 @@ template <class Interface> Form *singleWindow(const char *kind, const QString &w
 
 Form *NewBulletin(int16_t category)
 {
-    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
-    if (!user || !user->Rights().CreateBulletins()) {
-        ItemWindows::Warn(
-            QStringLiteral("You have not been given the correct security permissions to create new bulletins"));
+    if (!MayWriteNews(newscore::GuardedWrite::NewBulletin))
         return nullptr;
-    }
     if (category == 0)
         category = bulletinDefaultCategory();
     Form *editor = singleWindow<IfrmBulletinEditor>(WindowKinds::frmBulletinEditor, kEditor);

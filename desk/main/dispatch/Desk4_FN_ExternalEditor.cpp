@@ -63,11 +63,12 @@ bool EditAudioExternally(const QString &cart)
     // Marked as being edited while the outside program has it, so the store
     // takes the edited file's details only as the steps below choose them.
     const bool marked = hadFile && store && store->MarkCartFileBeingEdited(cart, true);
-    RunAndWait(settings->ExternalEditor(), file, MainWindow());
-    auto unmark = qScopeGuard([&] {
+    const auto release = [&] {
         if (marked)
             store->MarkCartFileBeingEdited(cart, false);
-    });
+    };
+    auto unmark = qScopeGuard(release);
+    RunAndWait(settings->ExternalEditor(), file, MainWindow());
 
     const QFileInfo edited(file);
     const qint64 length = !file.isEmpty() && edited.isFile() ? edited.size() : 0;
@@ -85,8 +86,7 @@ bool EditAudioExternally(const QString &cart)
     } else {
         // The mark goes before the file it marks.
         unmark.dismiss();
-        if (marked)
-            store->MarkCartFileBeingEdited(cart, false);
+        release();
         if (!file.isEmpty() && QFileInfo::exists(file) && !QFile::remove(file))
             qlGeneral::ErrorMessage(QStringLiteral("removing the file template from Cart : ") + cart,
                                     kPathFileAccessError, false);

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include "directory/DirectoryUser.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "services/Interaction.h"
@@ -145,13 +146,9 @@ Form *OpenStory(const std::shared_ptr<newscore::cNewsStory> &story)
 
 Form *NewStory(int16_t category)
 {
-    const auto user = loggedOnUser();
     // Nobody logged on may create nothing that rights govern.
-    if (!user || !user->Rights().CreateStories()) {
-        ItemWindows::Warn(
-            QStringLiteral("You have not been given the correct security permissions to create new Stories"));
+    if (!MayWriteNews(newscore::GuardedWrite::NewStory))
         return nullptr;
-    }
     if (!refuseStoryWindow(
              QStringLiteral("You must wait for the other story to finish opening before opening a new one"))
              .isEmpty())
@@ -165,7 +162,8 @@ Form *NewStory(int16_t category)
     const int slot = state.Stories.GetFreeStorySlot();
     if (slot <= 0)
         return nullptr;
-    story->setAuthor(user->Name());
+    if (const auto user = loggedOnUser())
+        story->setAuthor(user->Name());
     if (category >= 0)
         story->setCategory(category);
     return fillSlot(slot, story);

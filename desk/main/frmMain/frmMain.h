@@ -591,7 +591,7 @@ private:
     bool createFirstAdministrator();
     void ContactLogin();
     void ContactLogout();
-    void applyRights(const directory::DirectoryUser &user);
+    void applyRights(const std::shared_ptr<directory::DirectoryUser> &user);
     // Database pieces.
     void ShowDatabaseControls();
     QString caption() const;

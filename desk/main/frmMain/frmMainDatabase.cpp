@@ -28,6 +28,7 @@
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 
 #include <QAction>
 #include <QDir>
@@ -244,7 +245,7 @@ void frmMain::copyMissingTemplates()
     if (!QFileInfo(source).isDir() || !wkx || wkx->TemplatePath().isEmpty())
         return;
     const QString target = wkx->TemplatePath();
-    QDir().mkpath(target);
+    config::MakeFolder(target);
     for (const QFileInfo &file : QDir(source).entryInfoList(QDir::Files | QDir::NoDotAndDotDot)) {
         const QString copy = target + QLatin1Char('/') + file.fileName();
         // A template already there, even changed by the station, stays; a

@@ -11,10 +11,12 @@
 
 #include "audiostore/DuzoRazAudio.h"
 #include "directory/Applications.h"
+#include "directory/Caller.h"
 #include "directory/Directory.h"
 #include "directory/SystemAccount.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cSendTo.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "hoverbutton/uHoverButton.h"
@@ -84,11 +86,18 @@ bool frmMain::interactiveLogin(const QString &proposedName)
             services::msgBox(QStringLiteral("The directory of users could not be read: ") + directory.LastError(),
                              services::vbCritical, kLoginTitle);
             return false;
-        default:
-            services::msgBox(QStringLiteral("The name or the password is not correct. Please try again."),
-                             services::vbExclamation, kLoginTitle);
+        default: {
+            // After a run of wrong passwords the next check waits: say so
+            // before it does.
+            QString text = QStringLiteral("The name or the password is not correct. Please try again.");
+            if (const int wait = directory.LoginWaitSeconds(credentials->name.trimmed()); wait > 0)
+                text += QStringLiteral("\n\nThere have been too many wrong passwords for this name: the next try "
+                                       "waits %1 before it is checked.")
+                            .arg(wait == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(wait));
+            services::msgBox(text, services::vbExclamation, kLoginTitle);
             request.name = credentials->name.trimmed();
             break;
+        }
         }
     }
 }
@@ -113,25 +122,11 @@ bool frmMain::createFirstAdministrator()
             request.name = name;
             continue;
         }
-        auto user = directory.CreateUser(name);
-        if (!user) {
+        // One step in the directory, which makes it only while nobody is
+        // there: a second workstation starting at the same moment cannot
+        // make a second one behind this one's back.
+        if (!directory.CreateFirstAdministrator(name, credentials->password)) {
             services::msgBox(QStringLiteral("The administrator could not be created: ") + directory.LastError(),
-                             services::vbCritical, request.title);
-            return false;
-        }
-        auto &rights = user->Rights();
-        rights.setDirectoryAdministration(true);
-        rights.setCreateContacts(true);
-        rights.setCreateWebSites(true);
-        rights.setNewsAdministration(true);
-        rights.setCreateStories(true);
-        rights.setCreateBulletins(true);
-        rights.setEditStories(true);
-        rights.setEditBulletins(true);
-        rights.setSaveSharedInstantCarts(true);
-        rights.setAudioRights(1);
-        if (!directory.SaveUser(*user) || !directory.SetPassword(*user, credentials->password)) {
-            services::msgBox(QStringLiteral("The administrator could not be stored: ") + directory.LastError(),
                              services::vbCritical, request.title);
             return false;
         }
@@ -148,10 +143,11 @@ void frmMain::ContactLogin()
     disconnect(m_preferencesLink);
     m_preferencesLink = connect(mclsCurrentUser.get(), &directory::DirectoryUser::PreferencesChanged, this,
                                 &frmMain::PreferencesChanged);
+    // The news database's writes are this person's from now on.
     if (const auto &db = newsProgram().NewsDB)
-        db->setCurrentUser(mclsCurrentUser);
+        db->setCaller(directory::Caller::Person(mclsCurrentUser));
     CartBrowser_UserChanged();
-    applyRights(*mclsCurrentUser);
+    applyRights(mclsCurrentUser);
     setWidePanesMode(mclsCurrentUser->Preferences().GetValue(QStringLiteral("WidePanes"), true).toBool());
     PreferencesChanged(directory::kNewsApplication, QString());
     SetActivePane(1);
@@ -159,19 +155,24 @@ void frmMain::ContactLogin()
         ShowDatabaseControls();
 }
 
-void frmMain::applyRights(const directory::DirectoryUser &user)
+void frmMain::applyRights(const std::shared_ptr<directory::DirectoryUser> &user)
 {
-    const auto &rights = user.Rights();
+    const auto &rights = user->Rights();
+    // The news commands follow the news database's own rule.
+    const directory::Caller person = directory::Caller::Person(user);
+    const auto news = [&person](newscore::GuardedWrite write) { return newscore::WriteGuard::Permits(person, write); };
     mnu(QStringLiteral("mnuDirectorySettings"))->setEnabled(rights.DirectoryAdministration());
     mnu(QStringLiteral("mnuDirectoryLog"))->setEnabled(rights.DirectoryAdministration());
-    mnu(QStringLiteral("mnuSettings"))->setEnabled(rights.NewsAdministration());
-    mnu(QStringLiteral("mnuDatabaseTools"))->setEnabled(rights.NewsAdministration());
+    mnu(QStringLiteral("mnuSettings"))->setEnabled(news(newscore::GuardedWrite::DatabaseSettings));
+    mnu(QStringLiteral("mnuDatabaseTools"))->setEnabled(news(newscore::GuardedWrite::DatabaseSettings));
     QAction *newButton = m_menus.toolbarButtons.value(QStringLiteral("new"));
     newButton->setEnabled(false);
     const QList<QPair<QString, bool>> items = {
-        {QStringLiteral("newcontact"), rights.CreateContacts()}, {QStringLiteral("newwebsite"), rights.CreateWebSites()},
-        {QStringLiteral("newstory"), rights.CreateStories()},    {QStringLiteral("newbulletin"), rights.CreateBulletins()},
-        {QStringLiteral("newaudio"), rights.CreateAudio()}};
+        {QStringLiteral("newcontact"), rights.CreateContacts()},
+        {QStringLiteral("newwebsite"), rights.CreateWebSites()},
+        {QStringLiteral("newstory"), news(newscore::GuardedWrite::NewStory)},
+        {QStringLiteral("newbulletin"), news(newscore::GuardedWrite::NewBulletin)},
+        {QStringLiteral("newaudio"), news(newscore::GuardedWrite::NewAudio)}};
     bool any = false;
     for (const auto &[key, allowed] : items) {
         m_menus.toolbarItems.value(key)->setEnabled(allowed);
@@ -185,6 +186,10 @@ void frmMain::ContactLogout()
 {
     disconnect(m_preferencesLink);
     mclsCurrentUser.reset();
+    // The news database keeps its current user until the next login, but
+    // writes for nobody meanwhile.
+    if (const auto &db = newsProgram().NewsDB)
+        db->setCaller(directory::Caller::Person(nullptr));
     HideDatabaseControls();
 }
 
@@ -272,13 +277,22 @@ void frmMain::mnuChangePassword_Click()
     const auto credentials = services::interaction().requestCredentials(request);
     if (!credentials)
         return;
+    // Asked of everyone, administrators too, so an unattended workstation
+    // does not give its user's password away.
     if (mclsOsteryLocal->CheckPassword(mclsCurrentUser->Name(), credentials->oldPassword) != directory::LoginResult::LoggedIn) {
         services::msgBox(QStringLiteral("The password is not correct; it has not been changed."), services::vbExclamation,
                          request.title);
         return;
     }
-    if (credentials->password.isEmpty() || !mclsOsteryLocal->SetPassword(*mclsCurrentUser, credentials->password))
+    if (credentials->password.isEmpty()) {
         services::msgBox(QStringLiteral("The password could not be changed."), services::vbExclamation, request.title);
+        return;
+    }
+    if (!mclsOsteryLocal->SetPassword(*mclsCurrentUser, credentials->password, credentials->oldPassword)) {
+        const QString why = mclsOsteryLocal->LastError();
+        services::msgBox(why.isEmpty() ? QStringLiteral("The password could not be changed.") : why,
+                         services::vbExclamation, request.title);
+    }
 }
 
 } // namespace desk

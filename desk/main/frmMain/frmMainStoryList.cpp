@@ -24,6 +24,7 @@
 #include "audiostore/StoreFlags.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/controls/storylist/uStoryList.h"
 #include "newscore/items/cNewsAudio.h"
 #include "newscore/items/cNewsBulletin.h"
@@ -162,10 +163,15 @@ void frmMain::StoryList_ImportNewItem(std::shared_ptr<newscore::iNewsItem> &News
         std::shared_ptr<zipfile::ZipReader> &zip;
         ~Clear() { zip.reset(); }
     } clear{duZip};
-    if (Desk4_FN::ImportFileAsNewAudio(cart, NewsItem->Category(), QString(), duZip.get()))
+    if (Desk4_FN::ImportFileAsNewAudio(cart, NewsItem->Category(), QString(), duZip.get())) {
         // The imported cart opens in the built-in editor pool, whatever the
         // person's choice of editor.
         AudioEditor_FN::EditHDItem(nullptr, cart, 0);
+    } else if (const auto &store = programObjects().DuzoRazAudio) {
+        // Nothing went in (a cancelled file choice too): the cart is free
+        // again for this workstation and the others.
+        store->ReleaseCart(cart);
+    }
 }
 
 // A story or bulletin from the list opens in its own window; what an audio
@@ -236,13 +242,8 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
         break;
     case newscore::nitAudio: {
         // Nobody logged on has no right to create carts either.
-        const auto user = loggedOnUser();
-        if (!user || !user->Rights().CreateAudio()) {
-            services::msgBox(
-                QStringLiteral("You have not been given the correct security permissions to create new carts"),
-                services::vbExclamation);
+        if (!MayWriteNews(newscore::GuardedWrite::NewAudio))
             return;
-        }
         const QString cart = AudioManipulation_FN::GetNextFreePersonalCart();
         const auto &store = programObjects().DuzoRazAudio;
         if (cart.isEmpty() || !store)
@@ -250,6 +251,7 @@ void frmMain::StoryList_CopyItem(std::shared_ptr<newscore::iNewsItem> &NewsItem)
         const QString source = as<newscore::cNewsAudio>(NewsItem)->HDReference();
         QString error;
         if (!AudioManipulation_FN::CopyCart(*store, source, cart, &error)) {
+            store->ReleaseCart(cart);
             trace.exit(QStringLiteral("Copy failed: ") + error);
             services::msgBox(QStringLiteral("Cart ") + source + QStringLiteral(" could not be copied into cart ") +
                                  cart + QStringLiteral(": ") + error,

@@ -26,6 +26,7 @@
 #include "directory/Applications.h"
 #include "directory/Directory.h"
 #include "services/Interaction.h"
+#include "config/FileModes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -169,8 +170,8 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
                          services::vbExclamation);
         return exitWith(QStringLiteral("Exit as the profile name is not valid"));
     }
-    QDir().mkpath(playoutFolder);
-    QDir().mkpath(run.NewsProfileFolder);
+    config::MakeFolder(playoutFolder);
+    config::MakeFolder(run.NewsProfileFolder);
 
     if (setupWizardNeeded(run.CurrentProfile)) {
         splashAction(QStringLiteral("Starting Setup Wizard..."));
@@ -232,7 +233,7 @@ bool InitialiseNews(bool ShowSplash, const QString &ForcedProfile)
         return false;
     }
     const QString newsLocation = run.DuzoRazGeneral->GetLocation(config::plNewsDatabaseLocation);
-    if (newsLocation.isEmpty() || !QDir().mkpath(newsLocation)) {
+    if (newsLocation.isEmpty() || !config::MakeFolder(newsLocation)) {
         WriteTrace(QStringLiteral("News database folder not made: '") + newsLocation + QStringLiteral("'"));
         services::msgBox(newsLocation.isEmpty()
                              ? QStringLiteral("Profile '%1' has no folder for its news databases, so the program "

@@ -9,6 +9,7 @@
 
 namespace newscore {
 class cNewsDB;
+enum class GuardedWrite;
 }
 namespace setup {
 class cSettings;
@@ -22,6 +23,13 @@ struct NewsProgram {
 };
 
 NewsProgram &newsProgram();
+
+// Whether the news database's caller (the person logged on) may make the
+// write, by the engine's own rule (newscore/rights/WriteGuard.h); a refusal
+// shows the engine's warning. No news database: refused, silently.
+bool MayWriteNews(newscore::GuardedWrite write);
+// The same without showing anything, for a menu to grey.
+bool NewsWritePermitted(newscore::GuardedWrite write);
 
 // The product, version, company and notice of every program of the product.
 using ql::kCompanyName;

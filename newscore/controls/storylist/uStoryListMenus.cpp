@@ -17,7 +17,8 @@
 #include "audiostore/HDItemList.h"
 #include "directory/DirectoryTree.h"
 #include "directory/DirectoryUser.h"
-#include "directory/UserRights.h"
+#include "directory/Caller.h"
+#include "newscore/rights/WriteGuard.h"
 
 #include <QAction>
 #include <QCursor>
@@ -98,12 +99,10 @@ void uStoryList::connectMenus()
 
 bool uStoryList::mayEdit(bool bulletins) const
 {
-    // With nobody known the rights count as refused, as the directory
-    // refuses callers with nobody logged on.
-    if (!mclsCurrentUser)
-        return false;
-    const directory::UserRights &rights = mclsCurrentUser->Rights();
-    return bulletins ? rights.EditBulletins() : rights.EditStories();
+    // The news database's own rule: with nobody known the rights count as
+    // refused.
+    return WriteGuard::Permits(directory::Caller::Person(mclsCurrentUser),
+                               bulletins ? GuardedWrite::LockBulletin : GuardedWrite::SaveStory);
 }
 
 void uStoryList::grdItems_MouseUp(Qt::MouseButton button, bool overHeader)

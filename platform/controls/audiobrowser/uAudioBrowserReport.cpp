@@ -2,6 +2,7 @@
 #include "uAudioBrowser.h"
 
 #include "CartReport.h"
+#include "CartTableModel.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItemList.h"
@@ -28,12 +29,14 @@ namespace {
 
 enum ReportColumn { rcCart, rcTitle, rcLength, rcFormat, rcProblem };
 
+// The list's own length rule, so a cart reads the same in both; "--" for a
+// length the check could not read.
 QString lengthText(float s)
 {
     if (s < 0)
         return QStringLiteral("--");
-    const int whole = int(s);
-    return QStringLiteral("%1:%2").arg(whole / 60).arg(double(s) - 60 * (whole / 60), 4, 'f', 1, QLatin1Char('0'));
+    const QString text = CartTableModel::lengthText(s);
+    return text.isEmpty() ? QStringLiteral("0:00.0") : text;
 }
 
 } // namespace

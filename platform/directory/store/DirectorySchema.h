@@ -136,4 +136,14 @@ inline constexpr Identifier MainIndex{"Events$Main"};
 inline constexpr Identifier TimeIndex{"Events$EventTime"};
 } // namespace Events
 
+// The wrong passwords given for a login name since its last good one, for
+// every workstation alike: what slows the next check down.
+namespace LoginFailures {
+inline constexpr Identifier Table{"LoginFailures"};
+inline constexpr Identifier LoginName{"LoginName"}; // the name tried, cut to its size
+inline constexpr Identifier Failures{"Failures"};
+inline constexpr Identifier LastFailure{"LastFailure"}; // UTC
+inline constexpr Identifier MainIndex{"LoginFailures$Main"};
+} // namespace LoginFailures
+
 } // namespace directory::schema

@@ -122,10 +122,22 @@ TableDefinition EventsTableDefinition()
     return table;
 }
 
+TableDefinition LoginFailuresTableDefinition()
+{
+    namespace F = schema::LoginFailures;
+    TableDefinition table = database::KeyedTable(F::Table, false);
+    AddTableField(table, F::LoginName, FieldType::NVarChar, schema::kLoginNameSize, kNotNull);
+    AddTableField(table, F::Failures, FieldType::Integer, 0, kNotNull);
+    AddTableField(table, F::LastFailure, FieldType::DateTime, 0, kNull);
+    AddTableIndex(table, F::MainIndex, {F::LoginName});
+    return table;
+}
+
 QList<TableDefinition> DirectoryTableDefinitions()
 {
-    return {UsersTableDefinition(), UserPreferencesTableDefinition(), UserReadStoriesTableDefinition(),
-            WebsitesTableDefinition(), EventsTableDefinition(), ContactCategoriesTableDefinition()};
+    return {UsersTableDefinition(),  UserPreferencesTableDefinition(),   UserReadStoriesTableDefinition(),
+            WebsitesTableDefinition(), EventsTableDefinition(),         ContactCategoriesTableDefinition(),
+            LoginFailuresTableDefinition()};
 }
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)

@@ -295,7 +295,8 @@ bool UserStore::remove(int32_t userNumber, bool *found)
     namespace P = schema::UserPreferences;
     namespace R = schema::UserReadStories;
     *found = false;
-    if (!m_connection->beginTransaction())
+    const bool own = !m_connection->inTransaction();
+    if (own && !m_connection->beginTransaction())
         return false;
     int rows = 0;
     const bool removed =
@@ -306,15 +307,51 @@ bool UserStore::remove(int32_t userNumber, bool *found)
         && m_connection->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(Connection::quote(U::Table), Connection::quote(U::UserNumber)),
                               {userNumber}, &rows);
     if (!removed) {
-        const QString error = m_connection->lastError();
-        m_connection->rollback();
-        m_connection->setLastError(error);
+        if (own) {
+            const QString error = m_connection->lastError();
+            m_connection->rollback();
+            m_connection->setLastError(error);
+        }
         return false;
     }
-    if (!m_connection->commit())
+    if (own && !m_connection->commit())
         return false;
     *found = rows > 0;
     return true;
+}
+
+bool UserStore::holdForChange()
+{
+    if (m_connection->engine() != database::Engine::PostgreSQL)
+        return true;
+    // Self-exclusive, and readers go on: only another such change waits.
+    return m_connection->exec(
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(Connection::quote(U::Table)));
+}
+
+std::optional<int> UserStore::administrators()
+{
+    database::Query q = m_connection->query(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 IS NOT NULL AND %2 <> '' AND %3 = ? AND %4 = ?")
+            .arg(Connection::quote(U::Table), Connection::quote(U::LoginName), Connection::quote(U::Disabled),
+                 Connection::quote(U::DirectoryAdministration)),
+        {false, true});
+    if (!q.isOk() || !q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+std::optional<bool> UserStore::anyUser()
+{
+    database::Query q = m_connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NOT NULL AND %3 <> '' LIMIT 1")
+                                                .arg(Connection::quote(U::UserNumber), Connection::quote(U::Table),
+                                                     Connection::quote(U::LoginName)));
+    if (!q.isOk())
+        return std::nullopt;
+    const bool any = q.next();
+    if (!any && q.readFailed())
+        return std::nullopt;
+    return any;
 }
 
 QString UserStore::lastError() const

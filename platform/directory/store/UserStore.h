@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace database {
 class Connection;
@@ -84,8 +85,18 @@ public:
     bool updateWithLoginName(const UserRecord &record);
 
     // Removes the entry with its preferences and read stories; `found` says
-    // whether there was one.
+    // whether there was one. In a transaction of its own, or in the
+    // caller's when one is open.
     bool remove(int32_t userNumber, bool *found);
+
+    // Inside a transaction: keeps every other workstation's change of the
+    // users out until it ends (SQLite's write lock does so from its start),
+    // so a check of the administrators and the write it allows are one step.
+    bool holdForChange();
+    // The enabled users with a login name who may administer the directory.
+    std::optional<int> administrators();
+    // Whether any entry has a login name.
+    std::optional<bool> anyUser();
 
     // The stored hash; "" when the user has no password.
     bool passwordHash(int32_t userNumber, QString *hash);

@@ -102,8 +102,8 @@ TEST(GlobalUtility, TextRoutines)
     QString list = g.AppendPair("", "Type", "41");
     list = g.AppendPair(list, "Title", "Fire in \"the\" town");
     list = g.AppendPair(list, "Empty", "");
-    EXPECT_EQ(list, "Type=41 Title=\"Fire in 'the' town\" Empty=\"\"");
-    EXPECT_EQ(qlGeneral::ExtractParameter(list, "title"), "Fire in 'the' town");
+    EXPECT_EQ(list, "Type=41 Title=\"Fire in \"\"the\"\" town\" Empty=\"\"");
+    EXPECT_EQ(qlGeneral::ExtractParameter(list, "title"), "Fire in \"the\" town");
     EXPECT_EQ(qlGeneral::ExtractParameter(list, "TYPE"), "41");
     EXPECT_EQ(qlGeneral::ExtractParameter(list, "Empty"), "");
 

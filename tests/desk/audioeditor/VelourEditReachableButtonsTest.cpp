@@ -82,6 +82,21 @@ protected:
         QCoreApplication::processEvents();
         return editor;
     }
+    // The waveform view with a second of the audio selected, so the
+    // selection's buttons show.
+    static bool showWaveformSelection(desk::frmVelourEdit &editor)
+    {
+        auto peaks = std::make_shared<audiostore::PeakFile>();
+        if (!peaks->Load(editor.mclsAudioInformation->FileName(), true))
+            return false;
+        editor.ctlWaveForm->AttachPeakFile(peaks, true);
+        editor.setEditorMode(desk::emWaveformView);
+        float start = 1;
+        editor.ctlWaveForm->Select(start, 2, true);
+        editor.WaveHighlightChanged();
+        QCoreApplication::processEvents();
+        return true;
+    }
 };
 
 } // namespace
@@ -95,14 +110,7 @@ TEST_F(VelourEditReachableButtonsTest, NothingLiesOverAButtonInAnyMode)
     QWidget &window = *editor;
     EXPECT_EQ(coveredButtons(window), QStringList()) << "the preview";
 
-    auto peaks = std::make_shared<audiostore::PeakFile>();
-    ASSERT_TRUE(peaks->Load(editor->mclsAudioInformation->FileName(), true));
-    editor->ctlWaveForm->AttachPeakFile(peaks, true);
-    editor->setEditorMode(desk::emWaveformView);
-    float start = 1;
-    editor->ctlWaveForm->Select(start, 2, true);
-    editor->WaveHighlightChanged();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(showWaveformSelection(*editor));
     ASSERT_TRUE(editor->hovWaveExportClip->isVisible());
     EXPECT_EQ(coveredButtons(window), QStringList()) << "the waveform view";
 
@@ -116,14 +124,7 @@ TEST_F(VelourEditReachableButtonsTest, ThePreviewPanesButtonsTakeAClickThroughTh
 {
     desk::frmVelourEdit *editor = shownCart(QStringLiteral("9071"), desk::emPreviewPlayer);
     ASSERT_TRUE(editor);
-    auto peaks = std::make_shared<audiostore::PeakFile>();
-    ASSERT_TRUE(peaks->Load(editor->mclsAudioInformation->FileName(), true));
-    editor->ctlWaveForm->AttachPeakFile(peaks, true);
-    editor->setEditorMode(desk::emWaveformView);
-    float start = 1;
-    editor->ctlWaveForm->Select(start, 2, true);
-    editor->WaveHighlightChanged();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(showWaveformSelection(*editor));
     QWidget &window = *editor->QWidget::window();
     ASSERT_TRUE(window.windowHandle());
     for (controls::uHoverButton *button :

@@ -2,6 +2,7 @@
 // stopped, and quick cueing and playing of a cart's play list.
 
 #include "carts/AudioManipulation_FN.h"
+#include "SystemDirectory.h"
 
 #include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override
     {
         QString error;
-        m_directory = directory::Directory::Open(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         auto user = m_directory->CreateUser("ann");
         ASSERT_TRUE(user);

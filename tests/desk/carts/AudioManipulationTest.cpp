@@ -3,6 +3,7 @@
 // cart; a refusal shown only when asked for, with the cart as it was given.
 
 #include "carts/AudioManipulation_FN.h"
+#include "SystemDirectory.h"
 
 #include "run/ProgramObjects.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         QString error;
-        m_directory = directory::Directory::Open(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         auto user = m_directory->CreateUser("ann");
         ASSERT_TRUE(user);

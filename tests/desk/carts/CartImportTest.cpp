@@ -4,6 +4,7 @@
 // data, a transport file, and the question while audio plays.
 
 #include "carts/AudioManipulation_FN.h"
+#include "SystemDirectory.h"
 
 #include "run/ProgramObjects.h"
 #include "utility/UtilityObjects.h"
@@ -37,7 +38,7 @@ protected:
     void SetUp() override
     {
         QString error;
-        m_directory = directory::Directory::Open(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         m_user = m_directory->CreateUser("ann");
         ASSERT_TRUE(m_user);

@@ -4,6 +4,7 @@
 // requesting window hears, and the proposals, buttons and keys.
 
 #include "carts/frmMoveCopyCart.h"
+#include "SystemDirectory.h"
 
 #include "carts/AudioManipulation_FN.h"
 #include "players/AudioPlayer_FN.h"
@@ -75,7 +76,7 @@ protected:
     void SetUp() override
     {
         QString error;
-        m_directory = directory::Directory::Open(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         auto user = m_directory->CreateUser("ann");
         ASSERT_TRUE(user);

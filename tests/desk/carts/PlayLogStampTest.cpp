@@ -3,6 +3,7 @@
 // bit per studio line that is on.
 
 #include "carts/Hardware3_FN.h"
+#include "SystemDirectory.h"
 #include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 
@@ -83,7 +84,7 @@ TEST_F(PlayLogStamp, TheUserTheWorkstationAndTheItemsValue)
     testsupport::ScopedConfigFolders folders;
     QTemporaryDir folder;
     QString error;
-    auto directory = directory::Directory::Open(database::DatabaseAddress{folder.path(), {}, "Directory"}, &error);
+    auto directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{folder.path(), {}, "Directory"}, &error);
     ASSERT_TRUE(directory) << error.toStdString();
     auto ann = directory->CreateUser("ann", "Ann Author");
     ASSERT_TRUE(directory->SaveUser(*ann));

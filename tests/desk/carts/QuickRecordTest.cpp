@@ -4,6 +4,7 @@
 // answered by the scripted answerer.
 
 #include "players/AudioPlayer_FN.h"
+#include "SystemDirectory.h"
 #include "run/ProgramObjects.h"
 
 #include "audio/AudioFixtures.h"
@@ -59,7 +60,7 @@ protected:
     {
         testsupport::freshAnswerer();
         QString error;
-        m_directory = directory::Directory::Open(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         addUser("ann", "Ann Author", 5000, 5009);
         addUser("bob", "", 0, 0);

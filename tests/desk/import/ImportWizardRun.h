@@ -5,6 +5,7 @@
 // and a modal showing that hands the shown wizard to the test.
 
 #include "import/ImportWindows.h"
+#include "SystemDirectory.h"
 #include "import/frmImportAudio.h"
 #include "forms/Form.h"
 #include "forms/Forms.h"
@@ -37,7 +38,7 @@ public:
         store = std::make_shared<audiostore::DuzoRazAudio>();
         ok = m_folder.isValid() && (!openStore || store->Open(m_folder.filePath("store")));
         QString error;
-        directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ok = ok && directory;
         if (!ok)
             return;

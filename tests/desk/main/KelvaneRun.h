@@ -199,10 +199,15 @@ public:
         return ::testing::AssertionSuccess();
     }
 
+    // The profile's directory as a tool would open it, acting as the
+    // system, to set users up for the next start.
     std::shared_ptr<directory::Directory> openDirectory() const
     {
         QString error;
-        return directory::DirectoryConfiguration::ForProfile(QStringLiteral("Profile1")).OpenDefault(&error);
+        auto opened = directory::DirectoryConfiguration::ForProfile(QStringLiteral("Profile1")).OpenDefault(&error);
+        if (opened)
+            opened->setCaller(directory::Caller::System());
+        return opened;
     }
 
     QString root() const { return m_dir.path(); }

@@ -445,18 +445,23 @@ TEST_F(StoryListRequests, AnImportedFileOpensItsCartInTheBuiltInEditorWhateverTh
     run.window->CurrentUser()->Preferences().SetValue(QStringLiteral("AudioAlwaysUseExternalEditor"), true);
     const QString wav = run.root() + QStringLiteral("/interview.wav");
     ASSERT_TRUE(audiotest::writeWav(wav, {22050, 1, 22050}));
-    const QString cart = store().NormaliseCart(AudioManipulation_FN::FindNextFreePersonalCart());
+    // The request takes its own cart from the store: the test only looks
+    // which one is free next, taking none.
+    const QString first = store().NormaliseCart(AudioManipulation_FN::FindNextFreePersonalCart());
     auto item = newItem(nitAudio, QStringLiteral("Harbour fire"));
 
-    // Cancelled at the file chooser: nothing is imported and no editor opens.
+    // Cancelled at the file chooser: nothing is imported, no editor opens
+    // and the cart the request took is free again.
     emit list->ImportNewItem(item);
-    EXPECT_FALSE(editorShowing(cart));
+    EXPECT_FALSE(editorShowing(first));
+    const QString cart = store().NormaliseCart(AudioManipulation_FN::FindNextFreePersonalCart());
+    EXPECT_EQ(cart, first);
 
     run.answerer().answer(wav);
     emit list->ImportNewItem(item);
     bool holdsAudio = false;
     store().GetHDItem(cart, audiostore::kLoadForReading, &holdsAudio);
-    EXPECT_TRUE(holdsAudio);
+    EXPECT_TRUE(holdsAudio) << prompts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(editorShowing(cart));
     EXPECT_FALSE(run.window->duZip) << "the unzip object goes with the import";
 }

@@ -4,7 +4,9 @@
 #include "KelvaneRun.h"
 
 #include "database/Connection.h"
+#include "directory/LoginThrottle.h"
 #include "newscore/items/cSendTo.h"
+#include "services/Interaction.h"
 #include "newscore/newsdb/cNewsDB.h"
 
 #include <QAction>
@@ -137,4 +139,37 @@ TEST(frmMainLogin, SendToEntriesFollowTheAudioLocations)
     ASSERT_TRUE(run.window->LoadSettings());
     EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuCartSendToMenu"))->isVisible());
     EXPECT_FALSE(run.window->mnu(QStringLiteral("mnuCartSendToMenuSep"))->isVisible());
+}
+
+// The login window after a run of wrong passwords: from the fifth on it says
+// how long the next try waits, and the next check does wait (the waiter here
+// only counts).
+TEST(FailedLoginsAtTheLoginWindow, TheWindowSaysHowLongTheNextTryWaits)
+{
+    KelvaneRun run;
+    ASSERT_TRUE(run.firstRun());
+    run.stop();
+    QList<int> waits;
+    const auto previous = directory::LoginThrottle::InstallWaiter([&waits](int seconds) { waits << seconds; });
+    run.answerer().clear();
+    for (int i = 0; i < 6; ++i) {
+        run.answerer().answer(QStringList{kAdmin, QStringLiteral("wrong")});
+        run.answerer().answer(int(services::vbOK));
+    }
+    run.answerer().answer(QStringList{kAdmin, kPassword});
+    const bool started = run.start();
+    directory::LoginThrottle::InstallWaiter(previous);
+    ASSERT_TRUE(started) << run.trace().toStdString();
+
+    QStringList told;
+    for (const auto &shown : run.answerer().shown(QStringLiteral("msgbox")))
+        if (shown.title == QStringLiteral("Orvella News Login"))
+            told << shown.prompt;
+    const QString plain = QStringLiteral("The name or the password is not correct. Please try again.");
+    const QString waiting = plain + QStringLiteral("\n\nThere have been too many wrong passwords for this name: the "
+                                                   "next try waits %1 before it is checked.");
+    EXPECT_EQ(told, QStringList({plain, plain, plain, plain, waiting.arg("1 second"), waiting.arg("2 seconds")}));
+    EXPECT_EQ(waits, QList<int>({1, 2}));
+    // The good password ended the run.
+    EXPECT_EQ(desk::programObjects().Directory->LoginWaitSeconds(kAdmin), 0);
 }

@@ -3,6 +3,7 @@
 // commands, and the node search of the category trees.
 
 #include "HistoryTestSupport.h"
+#include "SystemDirectory.h"
 #include "RecordingSurface.h"
 
 #include "DatabaseFixture.h"
@@ -74,7 +75,7 @@ protected:
         m_previousClock = services::installClock(std::make_shared<services::FakeClock>(at(5, 15)));
         m_previousInteraction = services::installInteraction(m_answers);
         QString error;
-        m_host->directory = directory::Directory::Open(connection(), &error);
+        m_host->directory = testsupport::openDirectoryAsSystem(connection(), &error);
         ASSERT_TRUE(m_host->directory) << error.toStdString();
         auto &dir = *m_host->directory;
         for (const auto &[login, name] : {std::pair{"ann-marie", "Ann-Marie Jones "}, std::pair{"ann", "Ann Smith"},
@@ -83,6 +84,9 @@ protected:
         auto bob = dir.FindUser("bob");
         ASSERT_TRUE(dir.SetPassword(*bob, "pw"));
         ASSERT_EQ(dir.LoginWithPassword("bob", "pw", 16, "Kelvane"), directory::LoginResult::LoggedIn);
+        // The log holds the test's own events only, not those of setting
+        // its users up.
+        ASSERT_TRUE(db().exec(R"(DELETE FROM "Events")"));
         m_previousHost = ql::installMainWindowServices(m_host);
 
         const QList<LoggedEvent> events = {

@@ -58,12 +58,13 @@ TEST_F(frmStoryAttachments, TheAddCommandRefusesInItsOrderAndCountsTheChosenPict
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settings().setMaxImages(int16_t(c.maxImages));
-        user().Rights().setEditStories(c.mayEdit);
+        user().Rights().setEditStories(true);
         const auto s = story(QStringLiteral("Quay closed"), {}, c.saved);
         QStringList before;
         for (int i = 0; i < c.picturesBefore; ++i)
             before << picture(QStringLiteral("old%1.jpg").arg(i));
         attached(s, before);
+        user().Rights().setEditStories(c.mayEdit);
         auto *window = open(s);
         ASSERT_TRUE(window);
         if (c.lock)

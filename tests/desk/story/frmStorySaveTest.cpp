@@ -128,22 +128,22 @@ TEST_F(StorySave, ABlankTitleAsksForOne)
     }
 }
 
-TEST_F(StorySave, WithNobodyLoggedInTheSaveGoesAhead)
+TEST_F(StorySave, WithNobodyLoggedInNothingIsSaved)
 {
     auto held = story(QStringLiteral("Harbour fire"));
     desk::frmStory *window = open(held);
     ASSERT_NE(window, nullptr);
-    // The rights of the person who logged out no longer count.
-    const auto person = desk::programObjects().Directory->CurrentUser();
-    person->Rights().setEditStories(false);
+    // Nobody logged on may write nothing rights govern, whatever the rights
+    // of the person who logged out.
     desk::programObjects().Directory->LogoutUser();
     ASSERT_EQ(desk::programObjects().Directory->CurrentUser(), nullptr);
     window->txtItemTitle->setText(QStringLiteral("Harbour fire spreads"));
     run.answerer().clear();
-    EXPECT_TRUE(window->SaveDetails());
-    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('|').toStdString();
-    EXPECT_EQ(db().GetStory(held->Reference())->Title(), QStringLiteral("Harbour fire spreads"));
-    person->Rights().setEditStories(true);
+    EXPECT_FALSE(window->SaveDetails());
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("You have not been given the correct security permissions to edit/save Stories")});
+    EXPECT_EQ(db().GetStory(held->Reference())->Title(), QStringLiteral("Harbour fire"));
+    closeUnsaved(*window);
 }
 
 // --- Missing information ---

@@ -96,14 +96,7 @@ class Display:
             raise JourneyFailure("no screenshot %s: %s" % (path, result.stderr.strip()))
 
     def stop(self):
-        for process in (self._manager, self._server):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        processes.stop(self._manager, self._server)
 
 
 class Session:
@@ -160,11 +153,4 @@ class Session:
         return env
 
     def stop(self):
-        for process in (self._launcher, self._bus):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        processes.stop(self._launcher, self._bus)

@@ -21,6 +21,19 @@ def start(command, **options):
     return subprocess.Popen(command, preexec_fn=_end_with_parent, **options)
 
 
+def stop(*running, grace=5):
+    """Ends each process still running: asked first, killed after grace
+    seconds."""
+    for process in running:
+        if process and process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(grace)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 class Adopted:
     """A process of the build that another program started on its own (not
     the journey's child), followed by its process number. Its exit status

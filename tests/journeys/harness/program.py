@@ -110,12 +110,7 @@ class Program:
 
     def kill(self):
         if self.running:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+            processes.stop(self.process, grace=10)
 
     # The accessibility tree.
     @property

@@ -85,6 +85,21 @@ TEST(DragTextTest, ReadingTakesTagsExactlyAndPairNamesInAnyCase)
     EXPECT_FALSE(CartDragText::read("!QLHARDDISKITEM Reference=01234"));
 }
 
+TEST(DragTextTest, AValueReadsBackAsItselfAndNeverAsAnotherName)
+{
+    const QString values[] = {"Hit Reference=99", "say \"hi\"", "\"", "a=b", "x=\" ItemType=42\"", ""};
+    for (const QString &value : values) {
+        SCOPED_TRACE(value.toStdString());
+        const QString text = DragTextBuilder(kNewsItemDragTag).add("Title", value).add("Name", "n").text();
+        const DragTextReader reader(text);
+        EXPECT_EQ(reader.value("Title"), value);
+        EXPECT_EQ(reader.valueEx("Title"), value);
+        EXPECT_EQ(reader.value("Name"), "n");
+        EXPECT_EQ(NewsItemDragText::read(text)->Reference, 0);
+        EXPECT_EQ(NewsItemDragText::read(text)->ItemType, 0);
+    }
+}
+
 TEST(DragTextTest, OnlyPlainTextIsCarriedAndEffectsMapToDropActions)
 {
     QMimeData files;

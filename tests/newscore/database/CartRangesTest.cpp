@@ -2,6 +2,7 @@
 // of the last captured audio on both engines.
 
 #include "NewsDatabaseFixture.h"
+#include "SystemDirectory.h"
 #include "OleDates.h"
 
 #include "newscore/database/CartRanges.h"
@@ -40,7 +41,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         QString error;
-        m_directory = directory::Directory::Open({m_folder.path(), QString(), QStringLiteral("Directory")}, &error);
+        m_directory = testsupport::openDirectoryAsSystem({m_folder.path(), QString(), QStringLiteral("Directory")}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         withArea = make("withArea", false, 9400, 9599);
         noRights = make("noRights", false, 0, 0);

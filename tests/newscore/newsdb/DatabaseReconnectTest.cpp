@@ -7,6 +7,7 @@
 // back; the store's catalogue and the directory come back under their names.
 
 #include "AudioFixtures.h"
+#include "SystemDirectory.h"
 #include "ThrowAwayServer.h"
 
 #include "newscore/EngineError.h"
@@ -60,6 +61,7 @@ protected:
         info->setIsSQLServer(true);
         m_previous = services::installInteraction(m_answerer);
         m_newsDB.BindOpenDatabase(m_connection, info, newscore::natEdit);
+        m_newsDB.setCaller(directory::Caller::System());
     }
     void TearDown() override
     {
@@ -218,7 +220,7 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     item->setTitle("Jingle");
     ASSERT_EQ(store->SaveHDItem("00123", *item, audiostore::kSaveEverything), audiostore::srOK)
         << store->LastError().toStdString();
-    const auto directory = directory::Directory::Open(m_server.address(m_folder.path(), "directory"), &error);
+    const auto directory = testsupport::openDirectoryAsSystem(m_server.address(m_folder.path(), "directory"), &error);
     ASSERT_TRUE(directory) << error.toStdString();
     const int usersBefore = int(directory->Users().size());
 
@@ -234,7 +236,8 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
     EXPECT_TRUE(traced.contains("The connection to the directory was lost and has been re-opened"))
         << traced.join("\n").toStdString();
 
-    // A write across a restart fails once, in words that name what was lost.
+    // A write across a restart fails once, in words that name what was lost,
+    // unless a read before it found the loss.
     auto user = directory->CreateUser("rita");
     ASSERT_TRUE(user) << directory->LastError().toStdString();
     QThread::msleep(database::kReopenIntervalMs + 200);
@@ -246,10 +249,9 @@ TEST_F(DatabaseReconnect, TheStoresCatalogueAndTheDirectoryComeBackToo)
         << store->LastError().toStdString();
     EXPECT_EQ(store->SaveHDItem("00123", *again, audiostore::kSaveEverything), audiostore::srOK)
         << store->LastError().toStdString();
-    EXPECT_FALSE(directory->SaveUser(*user));
-    EXPECT_TRUE(directory->LastError().endsWith(
-        "The connection to the directory was lost; it has been re-opened. Save again."))
-        << directory->LastError().toStdString();
+    // The directory's save reads the stored entry (and the caller's rights)
+    // first: that read finds the connection lost, re-opens it and is tried
+    // again, so the write itself goes to the new connection at once.
     EXPECT_TRUE(directory->SaveUser(*user)) << directory->LastError().toStdString();
     store->Close();
 }

@@ -110,6 +110,7 @@ int main(int argc, char **argv)
     info->setIsSQLServer(address.isServer());
     newscore::cNewsDB db;
     db.setSilentMode(true);
+    db.setCaller(directory::Caller::System());
     db.BindOpenDatabase(connection, info, newscore::natEdit);
     const int32_t reference = args[5].toInt();
     const int count = args[6].toInt();

@@ -4,6 +4,7 @@
 // audio store.
 
 #include "NewsDBSettingsFixture.h"
+#include "SystemDirectory.h"
 #include "OleDates.h"
 
 #include "AudioFixtures.h"
@@ -86,7 +87,7 @@ protected:
     {
         if (!m_directory) {
             QString error;
-            m_directory = directory::Directory::Open({m_directoryFolder.path(), QString(), "Directory"}, &error);
+            m_directory = testsupport::openDirectoryAsSystem({m_directoryFolder.path(), QString(), "Directory"}, &error);
             EXPECT_TRUE(m_directory) << error.toStdString();
         }
         auto user = m_directory->FindUser(name);
@@ -464,6 +465,7 @@ TEST_P(AudioItemStorageTest, MissingPreconditionsAreReportedToTheEditingProgramO
     for (const auto &c : cases) {
         m_answerer->clear();
         newscore::cNewsDB other;
+        other.setCaller(directory::Caller::System());
         other.setSilentMode(c.silent);
         if (c.bindInfo)
             other.BindOpenDatabase(nullptr, c.info, c.program);

@@ -479,6 +479,7 @@ TEST_P(BulletinStorageTest, DeletionRemovesTheBulletinLogsAndTells)
     for (const auto &c : cases) {
         m_answerer->clear();
         newscore::cNewsDB other;
+        other.setCaller(directory::Caller::System());
         other.BindOpenDatabase(connection(), newsDB().DatabaseInfo(), c.program);
         other.setSilentMode(c.silent);
         EXPECT_FALSE(other.DeleteBulletin(kept));

@@ -3,6 +3,7 @@
 // the notice rows and their text, the newest reference and item titles.
 
 #include "NewsDBSettingsFixture.h"
+#include "SystemDirectory.h"
 #include "OleDates.h"
 
 #include "newscore/EngineError.h"
@@ -62,7 +63,7 @@ TEST_P(EditHistoryTest, RowsCarryTheMomentInUtcTheLoginAndTheComputer)
 
     QTemporaryDir folder;
     QString error;
-    auto directory = directory::Directory::Open({folder.path(), QString(), "Directory"}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({folder.path(), QString(), "Directory"}, &error);
     ASSERT_TRUE(directory) << error.toStdString();
     auto user = directory->CreateUser("jsmith");
     ASSERT_TRUE(user && directory->SaveUser(*user));

@@ -4,6 +4,7 @@
 // or light, and what a failed or impossible read gives.
 
 #include "NewsDBSettingsFixture.h"
+#include "SystemDirectory.h"
 #include "OleDates.h"
 
 #include "newscore/EngineError.h"
@@ -119,7 +120,7 @@ protected:
     {
         if (!m_directory) {
             QString error;
-            m_directory = directory::Directory::Open({m_directoryFolder.path(), QString(), "Directory"}, &error);
+            m_directory = testsupport::openDirectoryAsSystem({m_directoryFolder.path(), QString(), "Directory"}, &error);
             ASSERT_TRUE(m_directory) << error.toStdString();
         }
         auto user = m_directory->CreateUser(name);
@@ -150,6 +151,7 @@ protected:
         auto info = std::make_shared<newscore::DatabaseInfo>(*newsDB().DatabaseInfo());
         info->setDatabaseName(QString());
         auto other = std::make_unique<newscore::cNewsDB>();
+        other->setCaller(directory::Caller::System());
         other->BindOpenDatabase(connection(), info, newscore::natEdit);
         return other;
     }

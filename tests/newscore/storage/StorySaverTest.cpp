@@ -538,6 +538,7 @@ TEST_P(StorySaverTest, StoriesThatCannotBeSavedAreRefusedWithoutWriting)
     auto unnamed = std::make_shared<newscore::DatabaseInfo>(*newsDB().DatabaseInfo());
     unnamed->setDatabaseName(QString());
     newscore::cNewsDB noName, capture;
+    capture.setCaller(directory::Caller::System());
     noName.BindOpenDatabase(connection(), unnamed, newscore::natEdit);
     capture.BindOpenDatabase(connection(), newsDB().DatabaseInfo(), newscore::natCapture);
     const struct {

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace audiofile;
 using audiotest::Tone;
@@ -155,4 +157,31 @@ TEST(AudioFileInfo, WritesTagsIntoAnotherFile)
     EXPECT_EQ(audiotest::readBytes(mp2), before);
     EXPECT_NE(info.WriteTagsTo(dir.filePath("missing.wav")), 0);
     EXPECT_FALSE(QFile::exists(dir.filePath("missing.wav")));
+}
+
+TEST(AudioFileInfoLimits, AChunkClaimingGigabytesTakesNoGigabytesToOpen)
+{
+    // 170 bytes: a RIFF header, a fmt chunk and a LIST chunk that claims 2 GB.
+    QByteArray bytes("RIFF\xa2\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0"
+                     "LIST\xf0\xff\xff\x7fINFOISFT\0\xff\xff\x7f",
+                     56);
+    bytes.append(QByteArray(170 - bytes.size(), '\0'));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge-list.wav");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer clock;
+    clock.start();
+    AudioFileInfo info;
+    info.Open(path);
+    AudioFile audio;
+    audio.Open(path);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024) << "kilobytes more at the peak";
 }

@@ -7,7 +7,7 @@
 #include "database/DatabaseConnection.h"
 #include "database/ServerDatabases.h"
 
-#include "ThrowAwayServer.h"
+#include "ServerWithRoleSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +16,15 @@ using database::ServerAnswer;
 
 namespace {
 
-const QString kRole = QStringLiteral("pgws_news");
-const QString kPassword = QStringLiteral("Kelvane-Tower-7");
-
-class ServerTestAnswers : public ::testing::Test {
+class ServerTestAnswers : public testdb::ServerWithRoleSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new testdb::ThrowAwayServer;
-        QString error;
-        if (!s_server->start(&error) || !s_server->addRole(kRole, kPassword, true, &error))
-            s_failure = new QString(error);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-        delete s_failure;
-        s_failure = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_EQ(s_failure, nullptr) << s_failure->toStdString();
-    }
-    static QString line(const QString &password)
-    {
-        return QStringLiteral("127.0.0.1:%1:*:%2:%3").arg(s_server->port()).arg(kRole, password);
-    }
-
-    static testdb::ThrowAwayServer *s_server;
-    static QString *s_failure;
+    static QString line(const QString &password) { return passwordLine(password); }
 };
-
-testdb::ThrowAwayServer *ServerTestAnswers::s_server = nullptr;
-QString *ServerTestAnswers::s_failure = nullptr;
 
 TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
 {
-    const QString place = QStringLiteral("127.0.0.1:%1").arg(s_server->port());
-    const QString passwordLine = QStringLiteral("127.0.0.1:%1:*:pgws_news:").arg(s_server->port());
+    const QString place = QStringLiteral("127.0.0.1:%1").arg(server().port());
+    const QString passwordLine = QStringLiteral("127.0.0.1:%1:*:pgws_news:").arg(server().port());
     const struct Case {
         const char *name;
         QString settings;
@@ -64,18 +34,18 @@ TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
     } cases[] = {
         {"nothing listens", QStringLiteral("host=127.0.0.1 port=1 user=pgws_news"), line(kPassword),
          ServerAnswer::Unreachable, {QStringLiteral("The PostgreSQL server 127.0.0.1:1 could not be reached: ")}},
-        {"no password in the file", s_server->tcpConnectText(kRole), QString(), ServerAnswer::PasswordRefused,
+        {"no password in the file", server().tcpConnectText(kRole), QString(), ServerAnswer::PasswordRefused,
          {place + QStringLiteral(" was reached, but it asks for the password of user 'pgws_news' and none was found"),
           QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
-        {"a wrong password", s_server->tcpConnectText(kRole), line(QStringLiteral("not-it")),
+        {"a wrong password", server().tcpConnectText(kRole), line(QStringLiteral("not-it")),
          ServerAnswer::PasswordRefused,
          {place + QStringLiteral(" was reached, but it did not accept the password of user 'pgws_news'"),
           QStringLiteral("~/.pgpass"), QStringLiteral("\n\n") + passwordLine}},
-        {"no such database", s_server->tcpConnectText(kRole) + QStringLiteral(" dbname=Kelvane"), line(kPassword),
+        {"no such database", server().tcpConnectText(kRole) + QStringLiteral(" dbname=Kelvane"), line(kPassword),
          ServerAnswer::DatabaseMissing,
          {place + QStringLiteral(" was reached, but it has no database 'Kelvane'"),
           QStringLiteral("not the news database")}},
-        {"connected", s_server->tcpConnectText(kRole), line(kPassword), ServerAnswer::Connected, {}},
+        {"connected", server().tcpConnectText(kRole), line(kPassword), ServerAnswer::Connected, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,22 +74,22 @@ TEST_F(ServerTestAnswers, TellTheFourAnswersApart)
 TEST_F(ServerTestAnswers, TheCreateCommandMakesTheDatabaseCreateMakes)
 {
     const testdb::WorkstationHome home(line(kPassword));
-    const auto server = database::ServerParameters::parse(s_server->tcpConnectText(kRole));
-    ASSERT_TRUE(server);
-    EXPECT_EQ(database::ServerDatabases::CreateCommand(*server, QStringLiteral("Directory")),
+    const auto parameters = database::ServerParameters::parse(server().tcpConnectText(kRole));
+    ASSERT_TRUE(parameters);
+    EXPECT_EQ(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("Directory")),
               QStringLiteral("createdb -h 127.0.0.1 -p %1 -U pgws_news -E UTF8 -l C.UTF-8 -T template0 Directory")
-                  .arg(s_server->port()));
+                  .arg(server().port()));
     // A name or value a shell would split or expand is quoted.
-    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*server, QStringLiteral("News $HOME's"))
+    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("News $HOME's"))
                     .endsWith(QStringLiteral(" 'News $HOME'\\''s'")));
 
     QString error;
-    ASSERT_TRUE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error)) << error.toStdString();
-    const auto names = database::ServerDatabases::List(*server, &error);
+    ASSERT_TRUE(database::ServerDatabases::Create(*parameters, QStringLiteral("Made Here"), &error)) << error.toStdString();
+    const auto names = database::ServerDatabases::List(*parameters, &error);
     ASSERT_TRUE(names) << error.toStdString();
     EXPECT_TRUE(names->contains(QStringLiteral("Made Here")));
     EXPECT_FALSE(names->contains(QStringLiteral("template0")));
-    EXPECT_FALSE(database::ServerDatabases::Create(*server, QStringLiteral("Made Here"), &error));
+    EXPECT_FALSE(database::ServerDatabases::Create(*parameters, QStringLiteral("Made Here"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("already exists"))) << error.toStdString();
 }
 

@@ -42,7 +42,11 @@ TEST_P(DirectoryEventLogTest, EntriesKeepEveryFieldAndTheUserOfTheMoment)
 
     QList<directory::DirectoryEvent> events;
     ASSERT_TRUE(log.ReadEvents(before, after, 0, &events)) << log.LastError().toStdString();
-    ASSERT_EQ(events.size(), 4);
+    // Setting ann up wrote the directory's own entries (DirectoryRightsTest).
+    ASSERT_EQ(events.size(), 6);
+    EXPECT_EQ(events[1].ActionText, "User Created");
+    EXPECT_EQ(events[2].ActionText, "Password Changed");
+    events.remove(1, 2);
     const auto &start = events[0];
     EXPECT_EQ(start.ApplicationCode, 16);
     EXPECT_EQ(start.ActionNumber, directory::kProgramStartAction);

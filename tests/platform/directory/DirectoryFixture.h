@@ -19,6 +19,9 @@ protected:
         QString error;
         m_directory = directory::Directory::Open(connection(), &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
+        // The fixture sets users up as the system; a test of rights names
+        // its person.
+        m_directory->setCaller(directory::Caller::System());
     }
 
     void TearDown() override
@@ -37,6 +40,8 @@ protected:
         EXPECT_TRUE(other) << error.toStdString();
         auto reopened = directory::Directory::Open(other, &error);
         EXPECT_TRUE(reopened) << error.toStdString();
+        if (reopened)
+            reopened->setCaller(directory::Caller::System());
         return reopened;
     }
 

@@ -86,7 +86,11 @@ TEST_P(DirectoryUsersTest, IdentityRightsAndPersonalAreaAreReadBackAsSaved)
     EXPECT_FALSE(read->Rights().CreateContacts());
     EXPECT_TRUE(read->Rights().CreateAudio());
 
-    // Clearing is stored too.
+    // Clearing is stored too (while another keeps the directory's
+    // administration).
+    auto keeper = newUser(QStringLiteral("keeper"));
+    keeper->Rights().setDirectoryAdministration(true);
+    ASSERT_TRUE(other->SaveUser(*keeper));
     read->CartRights().clearPersonalArea();
     read->setSystemAccount(QString());
     read->Rights() = directory::UserRights();

@@ -30,6 +30,7 @@ public:
         EXPECT_TRUE(m_directory) << error.toStdString();
         if (!m_directory)
             return nullptr;
+        m_directory->setCaller(directory::Caller::System());
         auto user = m_directory->CreateUser("jsmith");
         user->setCartRightsExempt(!area);
         if (area)

@@ -21,6 +21,8 @@ void NewsDBFixture::SetUp()
 
     m_newsDB = std::make_unique<newscore::cNewsDB>();
     m_newsDB->setParentApp(newscore::HostApplication{QStringLiteral("Kelvane"), 4, 1, 7});
+    // The fixture writes as the system: a test of rights names its person.
+    m_newsDB->setCaller(directory::Caller::System());
     m_newsDB->BindOpenDatabase(connection(), info, newscore::natEdit);
 }
 

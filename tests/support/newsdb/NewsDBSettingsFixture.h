@@ -42,6 +42,7 @@ protected:
     std::unique_ptr<newscore::cNewsDB> otherWorkstation()
     {
         auto other = std::make_unique<newscore::cNewsDB>();
+        other->setCaller(directory::Caller::System());
         other->BindOpenDatabase(openAnother(), newsDB().DatabaseInfo(), newscore::natEdit);
         return other;
     }

@@ -27,6 +27,7 @@ protected:
         m_newsDB = std::make_unique<newscore::cNewsDB>();
         m_newsDB->setParentApp(newscore::HostApplication{QStringLiteral("Kelvane"), 4, 1, 7});
         m_newsDB->setCallback(m_host);
+        m_newsDB->setCaller(directory::Caller::System());
         testsupport::freshAnswerer();
     }
 

@@ -5,6 +5,7 @@
 // the per-user presets.
 
 #include "audioeditor/VelourEditFields.h"
+#include "SystemDirectory.h"
 #include "audioeditor/frmVelourEditTransform.h"
 #include "forms/ModalShow.h"
 #include "run/ProgramObjects.h"
@@ -99,7 +100,7 @@ protected:
     {
         ASSERT_TRUE(m_folder.isValid());
         QString error;
-        directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(directory) << error.toStdString();
         auto user = directory->CreateUser(QStringLiteral("ann"));
         ASSERT_TRUE(user);

@@ -2,6 +2,7 @@
 // story gives its first cart, an audio item its cart, anything else nothing.
 
 #include "CartStoreFixture.h"
+#include "SystemDirectory.h"
 
 #include "carts/InstantCartsFN.h"
 #include "carts/frmInstantCarts.h"
@@ -31,7 +32,7 @@ protected:
         desk::programObjects().DuzoRazAudio = m_store;
         desk::newsProgram().NewsDB = std::shared_ptr<newscore::cNewsDB>(&newsDB(), [](newscore::cNewsDB *) {});
         QString error;
-        m_directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         auto user = m_directory->CreateUser("ann");
         ASSERT_TRUE(user && m_directory->SaveUser(*user) && m_directory->SetPassword(*user, "pw"));

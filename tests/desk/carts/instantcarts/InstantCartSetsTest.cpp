@@ -287,4 +287,25 @@ TEST_F(PlayInstantCartCases, WithoutTheTogglePlayersAreChosenWithinTheBounds)
     EXPECT_EQ(player(3).State(), audiostore::kPlayerClosed);
 }
 
+TEST(InstantCartRecord, EveryByteOfItsTextsReadsAndWritesBackAsItself)
+{
+    QByteArray bytes(kRecordSize, '\0');
+    // Every byte value in the title and the carts, the five Windows-1252 leaves unused among them.
+    for (int i = 4; i < kRecordSize; ++i)
+        bytes[i] = char((i * 7) & 0xFF);
+    // A title in Windows-1252 that is also valid UTF-8 ("CafÃ©").
+    bytes.replace(4, 6, "Caf\xC3\xA9 ");
+    // A cart that begins with a byte-order mark.
+    bytes.replace(256 + 3 * 256, 6, "\xEF\xBB\xBF" "123");
+    const ICSetRecord record = ICSetRecord::fromBytes(bytes);
+    EXPECT_EQ(record.Title.left(5), QString::fromUtf8("Caf\u00C3\u00A9"));
+    EXPECT_EQ(record.Carts[3].left(6), QString::fromUtf8("\u00EF\u00BB\u00BF123"));
+    EXPECT_EQ(record.Title.size(), 64);
+    for (const QString &cart : record.Carts)
+        EXPECT_EQ(cart.size(), 256);
+    EXPECT_EQ(record.toBytes(), bytes);
+    // A character the code page lacks still becomes "?".
+    EXPECT_EQ(ICSetRecord::titled(QString::fromUtf8("\u0101")).toBytes().at(4), '?');
+}
+
 } // namespace

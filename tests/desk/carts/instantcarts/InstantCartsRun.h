@@ -5,6 +5,7 @@
 // engine on stepped null devices. Set files are written byte by byte.
 
 #include "players/AudioPlayer_FN.h"
+#include "SystemDirectory.h"
 #include "run/ProgramObjects.h"
 
 #include "TestEnvironment.h"
@@ -47,7 +48,7 @@ protected:
             ASSERT_EQ(store->SaveHDItem(reference, *item, audiostore::kSaveEverything), audiostore::srOK);
         }
         QString error;
-        directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(directory) << error.toStdString();
         for (const char *name : {"ann", "bob"}) {
             auto user = directory->CreateUser(QString::fromLatin1(name));

@@ -5,6 +5,7 @@
 // <folder>/frmInstantCartsCompact.png for a person to look at.
 //   xvfb-run -a desk_instantcarts_screenshots <folder>
 #include "carts/InstantCartsFN.h"
+#include "SystemDirectory.h"
 #include "carts/frmInstantCarts.h"
 #include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
         record.Carts[i] = reference;
     }
     QString error;
-    auto directory = directory::Directory::Open({dir.path(), {}, "Directory"}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({dir.path(), {}, "Directory"}, &error);
     if (!directory)
         return 1;
     auto user = directory->CreateUser(QStringLiteral("ann"));

@@ -89,6 +89,14 @@ TEST_F(NetworkSplitSets, MessagesNameSetsAndDescribeGroups)
         {"CARTGROUP_INFO Group=7 Length=30 Description=\"News bed\"", 0, "", 7, "News bed", 30.0f},
         {"CARTGROUP_INFO Group=8 Length=30 Description=8", 0, "", 8, "", 0},
         {"CARTGROUP_INFO Group=401 Length=30 Description=Far", 0, "", 400, "", 0},
+        // Lengths that are no finite number of seconds within a day, and
+        // control characters in descriptions and names.
+        {"SET CG INFO,49,0,inf,Bed\x01 two\x7f", 0, "", 49, "Bed two", -1.0f},
+        {"SET CG INFOS,52|x|nan|Sting\t,53|x|-3|Neg", 0, "", 52, "Sting", 0},
+        {"SET CG INFOS,53|x|86401|Long", 0, "", 53, "Long", 0},
+        {"CARTGROUP_INFO Group=9 Length=1e40 Description=\"a\x07" "b\"", 0, "", 9, "ab", 0},
+        {"SET CGR INFOS,5|\x1b[2JDrive\x9b", 5, "[2JDrive", 0, "", 0},
+        {"SET CGR INFOS,5|Morning\x01", 5, "Morning", 0, "", 0},
     };
     for (const Case &c : cases) {
         message(QString::fromLatin1(c.message));

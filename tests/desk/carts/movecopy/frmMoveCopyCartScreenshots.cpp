@@ -4,6 +4,7 @@
 // <folder>/frmMoveCopyCart.png for a person to look at.
 //   xvfb-run -a desk_movecopy_screenshots <folder>
 #include "carts/frmMoveCopyCart.h"
+#include "SystemDirectory.h"
 
 #include "run/ProgramObjects.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     QTemporaryDir work;
 
     QString error;
-    auto directory = directory::Directory::Open(database::DatabaseAddress{work.path(), {}, "Directory"}, &error);
+    auto directory = testsupport::openDirectoryAsSystem(database::DatabaseAddress{work.path(), {}, "Directory"}, &error);
     if (!directory)
         return 1;
     auto user = directory->CreateUser("ann");

@@ -3,6 +3,7 @@
 // handling and the stop policy of keys and stop buttons.
 
 #include "carts/Hardware3_FN.h"
+#include "SystemDirectory.h"
 #include "carts/IHardware3Callback.h"
 #include "carts/InstantCartsFN.h"
 #include "carts/frmListPlayerList.h"
@@ -76,7 +77,7 @@ protected:
                       audiostore::srOK);
         }
         QString error;
-        m_directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory);
         auto user = m_directory->CreateUser("ann");
         ASSERT_TRUE(m_directory->SaveUser(*user) && m_directory->SetPassword(*user, "pw"));

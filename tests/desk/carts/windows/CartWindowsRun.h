@@ -5,6 +5,7 @@
 // the scripted answerer; everything the run held is let go at the end.
 
 #include "carts/CartWindows.h"
+#include "SystemDirectory.h"
 #include "carts/frmAudioBrowser.h"
 #include "carts/frmPad.h"
 #include "forms/Form.h"
@@ -46,7 +47,7 @@ public:
         for (const auto &[cart, title] : carts)
             ok = ok && saveCart(cart, QString::fromUtf8(title));
         QString error;
-        directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ok = ok && directory;
         if (!ok)
             return;

@@ -22,9 +22,9 @@ TEST(ImportFileRecord, EveryValueReadsBackByItsKey)
         QString readBack;
     } pairs[] = {
         {"FileName", "/tmp/a folder/Morning jingle.wav", "/tmp/a folder/Morning jingle.wav"},
-        {"ItemTitle", "Rock \"n\" Roll", "Rock 'n' Roll"},
+        {"ItemTitle", "Rock \"n\" Roll", "Rock \"n\" Roll"},
         {"ItemArtist", "Say\"Hi", "Say\"Hi"},
-        {"ItemDescription", "\"Quoted\"", "'Quoted'"},
+        {"ItemDescription", "\"Quoted\"", "\"Quoted\""},
         {"ItemAlbum", "Greatest Hits", "Greatest Hits"},
         {"ItemContentType", "Music", "Music"},
         {"ItemGenre", "Rock", "Rock"},
@@ -51,6 +51,38 @@ TEST(ImportFileRecord, EveryValueReadsBackByItsKey)
             EXPECT_EQ(RecordValue(pathOnly, QString::fromLatin1(pair.key)), "") << pair.key;
     // A name inside another name is no key.
     EXPECT_EQ(RecordValue(record, "Title"), "");
+}
+
+TEST(ImportFileRecord, NamesInsideValuesChangeNoOtherPair)
+{
+    // Outside text (a file name, an embedded title) that holds " Name=" must
+    // not give the row that name's value.
+    QString record = AppendRecordPair({}, "FileName", "/music/New Song ItemCutID=0042.wav");
+    record = AppendRecordPair(record, "ItemTitle", "Hit ItemGenre=Jazz ItemContentType=Jingle");
+    record = AppendRecordPair(record, "ItemArtist", "x=\" ItemCutID=9\"");
+    record = AppendRecordPair(record, "ItemAlbum", "\"");
+    EXPECT_EQ(RecordValue(record, "FileName"), "/music/New Song ItemCutID=0042.wav");
+    EXPECT_EQ(RecordValue(record, "ItemTitle"), "Hit ItemGenre=Jazz ItemContentType=Jingle");
+    EXPECT_EQ(RecordValue(record, "ItemArtist"), "x=\" ItemCutID=9\"");
+    EXPECT_EQ(RecordValue(record, "ItemAlbum"), "\"");
+    for (const char *name : {"ItemCutID", "ItemGenre", "ItemContentType"})
+        EXPECT_EQ(RecordValue(record, name), "") << name;
+    // A later pair of that name is still found.
+    record = AppendRecordPair(record, "ItemCutID", "7");
+    EXPECT_EQ(RecordValue(record, "ItemCutID"), "7");
+}
+
+TEST(ImportFileRecord, RecordsWrittenBeforeReadAsTheyDid)
+{
+    // Quotes inside values used to become single quotes and a value holding
+    // a quote but no blank was left unquoted.
+    const QString record = "FileName=\"/tmp/a b.wav\" ItemTitle=\"Rock 'n' Roll\" ItemArtist=Say\"Hi "
+                           "ItemAlbum=\"\" ItemCutID=A-1";
+    EXPECT_EQ(RecordValue(record, "FileName"), "/tmp/a b.wav");
+    EXPECT_EQ(RecordValue(record, "ItemTitle"), "Rock 'n' Roll");
+    EXPECT_EQ(RecordValue(record, "ItemArtist"), "Say\"Hi");
+    EXPECT_EQ(RecordValue(record, "ItemAlbum"), "");
+    EXPECT_EQ(RecordValue(record, "ItemCutID"), "A-1");
 }
 
 TEST(ImportFileRecord, CutIdSortKeyPadsToThirtyTwoAndKeepsLongerIds)

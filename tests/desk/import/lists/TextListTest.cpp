@@ -19,6 +19,8 @@ TEST(TextList, ALineNamesThePathBetweenItsQuotesOrAsWritten)
         {"\"/music/no close.wav", "/music/no close.wav"},
         {"/music/plain \"quoted\".wav", "/music/plain \"quoted\".wav"},
         {" \"/music/lead.wav\"", " \"/music/lead.wav\""},
+        {"\"/music/say \"\"hi\"\".wav\" x", "/music/say \"hi\".wav"},
+        {"\"/music/end\"\"", "/music/end\""},
         {"", ""},
     };
     for (const auto &[line, path] : lines)
@@ -39,6 +41,7 @@ TEST(TextList, AddsTheFilesThatExistWhateverTheLineEnds)
          {"sub/three.wav", "one.wav"}},
         // A carriage return alone does not end a line: the first quoted path is all the line gives.
         {"CR only", "\"<dir>/one.wav\"\r\"<dir>/two.wav\"\r", {"one.wav"}},
+        {"Windows separators", "sub\\three.wav\r\n", {"sub/three.wav"}},
         {"UTF-8 names", "\"<dir>/caf\xc3\xa9.wav\"\r\n", {"caf\u00e9.wav"}},
         {"Windows-1252 names", "<dir>/caf\xe9.wav\r\n", {"caf\u00e9.wav"}},
     };
@@ -55,6 +58,29 @@ TEST(TextList, AddsTheFilesThatExistWhateverTheLineEnds)
         for (const ImportRowRequest &row : run.rows)
             EXPECT_EQ(row.IntroStart, -1) << c.what;
     }
+}
+
+TEST(TextList, NamesWithQuotesAndBackslashesReadBackAndLineBreaksAreRefused)
+{
+    ListRun run;
+    const QStringList paths = {run.file("say \"hi\".wav"), run.file("back\\slash.wav"), run.file("\"lead.wav"),
+                               run.file("plain.wav")};
+    const QString saved = run.path("saved.txt");
+    QString error;
+    ASSERT_TRUE(WriteTextList(saved, paths, error)) << error.toStdString();
+    run.load.listPath = saved;
+    ReadTextList(run.load);
+    EXPECT_EQ(run.paths(), paths);
+
+    // A line break cannot be kept: the list says which file, and the old one stays.
+    const QString broken = run.file("two\nlines.wav");
+    EXPECT_FALSE(WriteTextList(saved, {paths[0], broken}, error));
+    EXPECT_NE(error.indexOf("two lines.wav"), -1) << error.toStdString();
+    EXPECT_NE(error.indexOf("line break"), -1) << error.toStdString();
+    EXPECT_EQ(TextListRefusal(paths), "");
+    run.rows.clear();
+    ReadTextList(run.load);
+    EXPECT_EQ(run.paths(), paths);
 }
 
 TEST(TextList, AStopRequestEndsTheListAfterTheRowBeingAdded)

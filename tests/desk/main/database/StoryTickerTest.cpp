@@ -238,6 +238,8 @@ TEST_P(StoryTicker, SettingsChangedElsewhereAreOfferedOnceAndNotOverABulletinOnA
     const auto info = db().DatabaseInfo();
     ASSERT_TRUE(info);
     newscore::cNewsDB other;
+    // The administration elsewhere, as a tool would make it.
+    other.setCaller(directory::Caller::System());
     ASSERT_EQ(
         other.OpenNewsDatabase(info->DatabaseLocation(), info->ConnectText(), info->DatabaseName(), newscore::natEdit),
         0);

@@ -6,7 +6,7 @@
 // computer names, the PostgreSQL mode, the server set with Configure and
 // checked with Test, the data folder proposed or typed, then Next to the end.
 #include "KelvaneRun.h"
-#include "ThrowAwayServer.h"
+#include "ServerWithRoleSuite.h"
 #include "WindowDriver.h"
 
 #include "setup/frmSetupWizard.h"
@@ -19,37 +19,16 @@
 
 namespace kelvanetest {
 
-inline const QString kStationRole = QStringLiteral("pgws_news");
-inline const QString kStationPassword = QStringLiteral("Kelvane-Tower-7");
-
-class PostgresStation : public ::testing::Test {
+class PostgresStation : public testdb::ServerWithRoleSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_server = new testdb::ThrowAwayServer;
-        QString error;
-        if (!s_server->start(&error) || !s_server->addRole(kStationRole, kStationPassword, true, &error))
-            s_failure = new QString(error);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_server;
-        s_server = nullptr;
-        delete s_failure;
-        s_failure = nullptr;
-    }
     // Each test starts on a server without the station's databases.
     void SetUp() override
     {
-        ASSERT_EQ(s_failure, nullptr) << s_failure->toStdString();
+        ServerWithRoleSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         QString error;
-        ASSERT_TRUE(s_server->dropEveryDatabase(&error)) << error.toStdString();
-    }
-
-    static testdb::ThrowAwayServer &server() { return *s_server; }
-    static QString passwordFileLine()
-    {
-        return QStringLiteral("127.0.0.1:%1:*:%2:%3").arg(s_server->port()).arg(kStationRole, kStationPassword);
+        ASSERT_TRUE(server().dropEveryDatabase(&error)) << error.toStdString();
     }
 
     // Answers the wizard once it shows (see above); `dataFolder` "" keeps
@@ -69,9 +48,9 @@ protected:
             wizard->optUseServer->setChecked(true);
             wizard->ctlWizard->Next();
             testwindows::whenShown<settings::frmDatabaseConnection>([](settings::frmDatabaseConnection *dialog) {
-                dialog->txtHost->setText(s_server->host());
-                dialog->txtPort->setText(QString::number(s_server->port()));
-                dialog->txtUser->setText(kStationRole);
+                dialog->txtHost->setText(server().host());
+                dialog->txtPort->setText(QString::number(server().port()));
+                dialog->txtUser->setText(kRole);
                 dialog->cmdOK->click();
             });
             wizard->cmdServerConnection->click();
@@ -110,12 +89,6 @@ protected:
             prompts << shown.prompt;
         return prompts;
     }
-
-    static testdb::ThrowAwayServer *s_server;
-    static QString *s_failure;
 };
-
-inline testdb::ThrowAwayServer *PostgresStation::s_server = nullptr;
-inline QString *PostgresStation::s_failure = nullptr;
 
 } // namespace kelvanetest

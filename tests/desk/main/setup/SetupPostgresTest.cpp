@@ -50,7 +50,7 @@ class SetupPostgresFirstWorkstation : public PostgresStation {};
 
 TEST_F(SetupPostgresFirstWorkstation, MakesTheDirectoryOnConsentThenTheAdministratorAndKelvane)
 {
-    const testdb::WorkstationHome home(passwordFileLine());
+    const testdb::WorkstationHome home(passwordLine());
     KelvaneRun run;
     ASSERT_TRUE(startWorkstation(run, {}, kFirstAnswers)) << run.trace().toStdString();
 
@@ -90,7 +90,7 @@ TEST_F(SetupPostgresFirstWorkstation, MakesTheDirectoryOnConsentThenTheAdministr
 
 TEST_F(SetupPostgresFirstWorkstation, AStartThatCannotOpenTheDirectorySaysWhyInABoxBeforeItStops)
 {
-    const testdb::WorkstationHome home(passwordFileLine());
+    const testdb::WorkstationHome home(passwordLine());
     KelvaneRun run;
     ASSERT_TRUE(startWorkstation(run, {}, {kOK, kYes, QStringList{kAdmin, kPassword}, kYes, QStringLiteral("Coast FM"),
                                             kYes}))
@@ -145,7 +145,7 @@ TEST_F(SetupPostgresSecondWorkstation, FindsKelvaneWithoutTheCreateQuestionAndSh
     QString sealed;
     QString firstData;
     {
-        const testdb::WorkstationHome home(passwordFileLine());
+        const testdb::WorkstationHome home(passwordLine());
         ASSERT_TRUE(startWorkstation(*first, {}, {kOK, kYes, QStringList{kAdmin, kPassword}, kYes,
                                                   QStringLiteral("Coast FM"), kYes}))
             << first->trace().toStdString();
@@ -172,7 +172,7 @@ TEST_F(SetupPostgresSecondWorkstation, FindsKelvaneWithoutTheCreateQuestionAndSh
     } cases[] = {{"its own data folder", false}, {"the station's shared data folder", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const testdb::WorkstationHome home(passwordFileLine());
+        const testdb::WorkstationHome home(passwordLine());
         KelvaneRun second;
         // jo's login (the first workstation's administrator here) and the
         // news database's choice an administrator gets; no other question.

@@ -3,6 +3,7 @@
 // a run, importing the report's carts as audio items, the browser's
 // requests, and the catalogue.
 #include "CartStoreFixture.h"
+#include "SystemDirectory.h"
 #include "WindowDriver.h"
 
 #include "reports/ReportWindows.h"
@@ -100,7 +101,7 @@ protected:
         newsDB().UpdateCategoryTree();
         desk::newsProgram().NewsDB = std::shared_ptr<newscore::cNewsDB>(&newsDB(), [](newscore::cNewsDB *) {});
         QString error;
-        m_directory = directory::Directory::Open({m_folder.path(), {}, "Directory"}, &error);
+        m_directory = testsupport::openDirectoryAsSystem({m_folder.path(), {}, "Directory"}, &error);
         ASSERT_TRUE(m_directory) << error.toStdString();
         auto user = m_directory->CreateUser("ann");
         user->setCartRightsExempt(false);

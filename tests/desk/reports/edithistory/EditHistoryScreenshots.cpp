@@ -45,6 +45,7 @@ int main(int argc, char **argv)
     info->setDatabaseName(QStringLiteral("News"));
     info->setStationName(QStringLiteral("Radio Plym"));
     auto db = std::make_shared<newscore::cNewsDB>();
+    db->setCaller(directory::Caller::System());
     db->BindOpenDatabase(connection, info, newscore::natEdit);
     db->UpdateCategoryTree();
     desk::newsProgram().NewsDB = db;

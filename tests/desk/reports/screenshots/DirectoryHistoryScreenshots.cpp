@@ -4,6 +4,7 @@
 //   xvfb-run -a desk_reports_screenshots <folder>
 
 #include "HistoryTestSupport.h"
+#include "SystemDirectory.h"
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
 
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     auto connection = database::Connection::open({directoryFolder.path(), QString(), "Directory"},
                                                  database::OpenMode::CreateIfMissing, &error);
     auto host = std::make_shared<HistoryTestHost>();
-    host->directory = connection ? directory::Directory::Open(connection, &error) : nullptr;
+    host->directory = connection ? testsupport::openDirectoryAsSystem(connection, &error) : nullptr;
     if (!host->directory) {
         std::fprintf(stderr, "no directory: %s\n", qPrintable(error));
         return 1;

@@ -6,6 +6,7 @@
 // connection is kept, so a test can make it refuse a save.
 
 #include "NewsDBFixture.h"
+#include "SystemDirectory.h"
 
 #include "run/ProgramObjects.h"
 #include "setup/frmCustomise.h"
@@ -39,7 +40,7 @@ protected:
         m_directoryConnection = database::Connection::open({m_directoryFolder.path(), QString(), "Directory"},
                                                            database::OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(m_directoryConnection) << error.toStdString();
-        directory = directory::Directory::Open(m_directoryConnection, &error);
+        directory = testsupport::openDirectoryAsSystem(m_directoryConnection, &error);
         ASSERT_TRUE(directory) << error.toStdString();
         auto created = directory->CreateUser("jsmith", "Jo Smith");
         ASSERT_TRUE(created);

@@ -6,6 +6,7 @@
 //   xvfb-run -a desk_setup_customise_screenshots <folder>
 
 #include "ScreenshotNewsDatabase.h"
+#include "SystemDirectory.h"
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
 
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
     newsDB->UpdateCategoryTree();
 
     QString error;
-    auto directory = directory::Directory::Open({work.path(), QString(), QStringLiteral("Directory")}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({work.path(), QString(), QStringLiteral("Directory")}, &error);
     if (!directory) {
         std::fprintf(stderr, "no directory: %s\n", qPrintable(error));
         return 1;

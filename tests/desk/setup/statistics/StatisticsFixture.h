@@ -5,6 +5,7 @@
 // audio store of carts made from a tone.
 
 #include "NewsDBFixture.h"
+#include "SystemDirectory.h"
 
 #include "AudioFixtures.h"
 #include "ScopedConfigFolders.h"
@@ -99,7 +100,7 @@ protected:
     void openDirectory()
     {
         QString error;
-        auto dir = directory::Directory::Open({m_folder.path(), QString(), "Directory"}, &error);
+        auto dir = testsupport::openDirectoryAsSystem({m_folder.path(), QString(), "Directory"}, &error);
         ASSERT_TRUE(dir) << error.toStdString();
         for (const auto &[login, name] : {std::pair{"jsmith", "Jo Smith"}, std::pair{"akhan", "Ali Khan"}}) {
             auto user = dir->CreateUser(login, name);

@@ -5,6 +5,7 @@
 //   xvfb-run -a desk_setup_statistics_screenshots <folder>
 
 #include "AudioFixtures.h"
+#include "SystemDirectory.h"
 #include "ScreenshotNewsDatabase.h"
 #include "TestEnvironment.h"
 #include "WindowPicture.h"
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
     connection->exec(R"(INSERT INTO "Bulletins" ("Title", "Category") VALUES ('Breakfast', 1))");
 
     QString error;
-    auto directory = directory::Directory::Open({work.path(), QString(), QStringLiteral("Directory")}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({work.path(), QString(), QStringLiteral("Directory")}, &error);
     if (!directory) {
         std::fprintf(stderr, "no directory: %s\n", qPrintable(error));
         return 1;

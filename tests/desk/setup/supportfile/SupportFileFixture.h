@@ -6,6 +6,7 @@
 // password in it, and the personal details dialog answered by the test.
 
 #include "NewsDBFixture.h"
+#include "SystemDirectory.h"
 
 #include "AudioFixtures.h"
 #include "ScopedConfigFolders.h"
@@ -58,7 +59,7 @@ protected:
         m_directoryConnection = database::Connection::open({directoryFolder, QString(), "Directory"},
                                                            database::OpenMode::CreateIfMissing, &error);
         ASSERT_TRUE(m_directoryConnection) << error.toStdString();
-        directory = directory::Directory::Open(m_directoryConnection, &error);
+        directory = testsupport::openDirectoryAsSystem(m_directoryConnection, &error);
         ASSERT_TRUE(directory) << error.toStdString();
 
         general = std::make_shared<audiostore::DuzoRazGeneral>();

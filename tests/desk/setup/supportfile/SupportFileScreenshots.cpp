@@ -4,6 +4,7 @@
 //   xvfb-run -a desk_setup_supportfile_screenshots <folder>
 
 #include "AudioFixtures.h"
+#include "SystemDirectory.h"
 #include "ScopedConfigFolders.h"
 #include "ScreenshotNewsDatabase.h"
 #include "TestEnvironment.h"
@@ -42,7 +43,7 @@ int main(int argc, char **argv)
     if (!connection)
         return 1;
     QString error;
-    auto directory = directory::Directory::Open({work.path(), QString(), QStringLiteral("Directory")}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({work.path(), QString(), QStringLiteral("Directory")}, &error);
     config::SetProfileLocation(QStringLiteral("Station"), config::plAudioStoreFolder, work.filePath("Store"));
     config::SetProfileLocation(QStringLiteral("Station"), config::plDataFolder, work.path());
     config::SetProfileLocation(QStringLiteral("Station"), config::plDirectoryFolder, work.path());

@@ -322,6 +322,8 @@ TEST_P(StoryWindowOnBothEngines, ANameAnotherWorkstationAttachedMeanwhileIsRefus
     const auto connection = db.ADOConnection()->openAnother(&error);
     ASSERT_TRUE(connection) << error.toStdString();
     colleague->BindOpenDatabase(connection, db.DatabaseInfo(), newscore::natEdit);
+    // Someone with the same rights logged on there.
+    colleague->setCaller(db.Caller());
     auto theirs = colleague->GetStory(story->Reference());
     ASSERT_TRUE(theirs);
     ASSERT_TRUE(colleague->AddAttachmentToStory(theirs.get(), fileOf(run->root() + "/theirs", "High water 06:10")));

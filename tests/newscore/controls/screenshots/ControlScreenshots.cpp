@@ -6,6 +6,7 @@
 //   xvfb-run -a newscore_control_screenshots <folder>
 
 #include "TestEnvironment.h"
+#include "SystemDirectory.h"
 #include "ScreenshotNewsDatabase.h"
 #include "WindowPicture.h"
 
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
     newsDB.UpdatePriorityTree();
 
     QString error;
-    auto directory = directory::Directory::Open({place.path(), QString(), QStringLiteral("Directory")}, &error);
+    auto directory = testsupport::openDirectoryAsSystem({place.path(), QString(), QStringLiteral("Directory")}, &error);
     auto user = directory ? directory->CreateUser(QStringLiteral("jsmith"), QStringLiteral("Jo Smith")) : nullptr;
     if (!user || !directory->SaveUser(*user)) {
         std::fprintf(stderr, "no directory user: %s\n", qPrintable(error));

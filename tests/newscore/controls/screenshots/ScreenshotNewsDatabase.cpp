@@ -26,6 +26,7 @@ std::shared_ptr<database::Connection> openScreenshotNewsDatabase(const QString &
     info->setDatabaseName(address.name);
     info->setDatabaseFileName(address.filePath());
     info->setStationName(QStringLiteral("Screens"));
+    newsDB.setCaller(directory::Caller::System());
     newsDB.BindOpenDatabase(connection, info, newscore::natEdit);
     return connection;
 }

@@ -1,5 +1,6 @@
 // Pictures of the two directory lists over a directory with real rows.
 #include "WindowPicture.h"
+#include "SystemDirectory.h"
 
 #include "directory/uContactsList.h"
 #include "directory/uWebSitesList.h"
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     const QString folder = testsupport::screenshotFolder(argc, argv);
     QTemporaryDir work;
     QString error;
-    auto dir = directory::Directory::Open(
+    auto dir = testsupport::openDirectoryAsSystem(
         database::DatabaseAddress{work.path(), QString(), QStringLiteral("directory")}, &error);
     if (!dir) {
         qCritical("The directory did not open: %s", qPrintable(error));

@@ -1,0 +1,40 @@
+// The plain text of HTML: the fixed-pitch elements, which are parsed without
+// the system's fixed font (a process without windows has none), read as
+// QTextDocument reads them in a program with windows.
+
+#include "text/HtmlToText.h"
+
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString asTheDocumentReadsIt(const QString &html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    QString text = document.toPlainText();
+    text.replace(QChar::Nbsp, QLatin1Char(' '));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+TEST(HtmlToText, FixedPitchElementsReadAsInAProgramWithWindows)
+{
+    const char *const cases[] = {
+        "<p>before<pre>  two  spaces\n  and a line</pre>after</p>",
+        "<pre>\nfirst line after the tag</pre>",
+        "<PRE class=\"x\">a\tb</PRE><p>c</p>",
+        "<p>run <code>make  all</code>, <tt>tt</tt>, <kbd>Ctrl</kbd> and <samp>out</samp></p>",
+        "<p>< pre>not quite a tag</ pre ><CODE\n>b</CODE></p>",
+        "<pre/>x<precise>y</precise><codex>z</codex>",
+        "<ul><li><pre>in a list</pre></li></ul><table><tr><td><code>cell</code></td></tr></table>",
+        "text with no tags &amp; an entity&nbsp;here",
+    };
+    for (const char *html : cases)
+        EXPECT_EQ(qlGeneral::HtmlToText(QString::fromUtf8(html)), asTheDocumentReadsIt(QString::fromUtf8(html)))
+            << html;
+}
+
+} // namespace
