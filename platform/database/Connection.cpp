@@ -1,7 +1,7 @@
 #include "Connection.h"
 
 #include "PostgresDialect.h"
-#include "PostgresStream.h"
+#include "PostgresStatement.h"
 #include "SqliteDialect.h"
 
 #include "config/FileModes.h"
@@ -269,7 +269,7 @@ void Connection::endStream(const QString &why)
     m_stream = nullptr;
 }
 
-void Connection::forgetStream(const PostgresStream *stream)
+void Connection::forgetStream(const PostgresStatement *stream)
 {
     if (m_stream == stream)
         m_stream = nullptr;
@@ -405,10 +405,12 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
     if (engine() == Engine::PostgreSQL) {
         // The session runs one statement at a time.
         endStream(QStringLiteral("The reading was ended by another statement on its connection"));
-        // Qt's server driver reads the rows of a prepared statement whole
-        // before it gives the first, so a long reading goes to libpq itself.
-        if (forwardOnly)
-            return attemptStream(sql, values);
+        // Qt's server driver runs a statement with values as three
+        // exchanges with the server and reads its rows whole before it
+        // gives the first: such statements, and long readings, go to libpq
+        // itself.
+        if (forwardOnly || !values.isEmpty())
+            return attemptOnServer(sql, values, forwardOnly);
     }
     auto statement = std::make_unique<QSqlQuery>(m_db);
     statement->setForwardOnly(forwardOnly);
@@ -429,21 +431,21 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
     return Query(shared_from_this(), std::move(statement), ok, m_lastError);
 }
 
-Query Connection::attemptStream(const QString &sql, const QVariantList &values)
+Query Connection::attemptOnServer(const QString &sql, const QVariantList &values, bool streamed)
 {
     QVariantList stored;
     stored.reserve(values.size());
     for (const QVariant &value : values)
         stored << m_dialect->toDatabase(value);
-    std::unique_ptr<PostgresStream> stream = PostgresStream::start(serverSession(), sql, stored);
-    const bool ok = stream->isOk();
+    std::unique_ptr<PostgresStatement> statement = PostgresStatement::start(serverSession(), sql, stored, streamed);
+    const bool ok = statement->isOk();
     if (ok)
         setLastError({});
     else
-        noteFailure(stream->engineError(), stream->errorCode());
-    if (ok && !stream->atEnd())
-        m_stream = stream.get();
-    return Query(shared_from_this(), std::move(stream), ok, m_lastError);
+        noteFailure(statement->engineError(), statement->errorCode());
+    if (ok && !statement->atEnd())
+        m_stream = statement.get();
+    return Query(shared_from_this(), std::move(statement), ok, m_lastError);
 }
 
 QString Connection::noteReadingFailure(const QSqlError &error)

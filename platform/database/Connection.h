@@ -35,7 +35,7 @@ struct pg_conn;
 
 namespace database {
 
-class PostgresStream;
+class PostgresStatement;
 
 enum class OpenMode {
     ExistingOnly,           // a SQLite file that is missing is an error
@@ -161,7 +161,7 @@ private:
     void freeRetired();
     Query run(const QString &sql, const QVariantList &values, bool forwardOnly);
     Query attempt(const QString &sql, const QVariantList &values, bool forwardOnly);
-    Query attemptStream(const QString &sql, const QVariantList &values);
+    Query attemptOnServer(const QString &sql, const QVariantList &values, bool streamed);
     // Keeps the failure of the last statement: its kind, the engine's text
     // (traced when the person gets the program's sentence instead) and the
     // sentence.
@@ -183,7 +183,7 @@ private:
     // another statement can run; it fails with `why` if rows were to come.
     void endStream(const QString &why);
     // A streamed reading has gone.
-    void forgetStream(const PostgresStream *stream);
+    void forgetStream(const PostgresStatement *stream);
     static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
 
     QString m_connectionName;
@@ -198,7 +198,7 @@ private:
     std::vector<std::unique_ptr<QSqlQuery>> m_retired;
     // The streamed reading whose rows are still to come on the session
     // (owned by its Query).
-    PostgresStream *m_stream = nullptr;
+    PostgresStatement *m_stream = nullptr;
     QString m_lastEngineError;
     FailureKind m_lastFailure = FailureKind::None;
     QString m_subject = QStringLiteral("database");

@@ -1,7 +1,7 @@
 #include "Query.h"
 
 #include "Connection.h"
-#include "PostgresStream.h"
+#include "PostgresStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +13,9 @@ Query::Query(std::shared_ptr<Connection> connection, std::unique_ptr<QSqlQuery> 
 {
 }
 
-Query::Query(std::shared_ptr<Connection> connection, std::unique_ptr<PostgresStream> stream, bool ok, QString error)
-    : m_connection(std::move(connection)), m_stream(std::move(stream)), m_ok(ok), m_error(std::move(error))
+Query::Query(std::shared_ptr<Connection> connection, std::unique_ptr<PostgresStatement> statement, bool ok,
+             QString error)
+    : m_connection(std::move(connection)), m_server(std::move(statement)), m_ok(ok), m_error(std::move(error))
 {
 }
 
@@ -26,7 +27,7 @@ Query &Query::operator=(Query &&other) noexcept
         release();
         m_connection = std::move(other.m_connection);
         m_query = std::move(other.m_query);
-        m_stream = std::move(other.m_stream);
+        m_server = std::move(other.m_server);
         m_ok = other.m_ok;
         m_readFailed = other.m_readFailed;
         m_error = std::move(other.m_error);
@@ -45,25 +46,25 @@ void Query::release()
     if (m_connection && m_query)
         m_connection->retire(std::move(m_query));
     m_query.reset();
-    if (m_connection && m_stream)
-        m_connection->forgetStream(m_stream.get());
-    m_stream.reset();
+    if (m_connection && m_server)
+        m_connection->forgetStream(m_server.get());
+    m_server.reset();
 }
 
 bool Query::next()
 {
     if (!m_ok || m_readFailed)
         return false;
-    if (m_stream) {
-        if (m_stream->next())
+    if (m_server) {
+        if (m_server->next())
             return true;
-        if (m_stream->failed()) {
+        if (m_server->failed()) {
             m_readFailed = true;
             // Ended by another statement: the connection's own last error
             // is that statement's.
-            m_error = m_stream->endedEarly()
-                          ? m_stream->engineError()
-                          : m_connection->noteReadingFailure(m_stream->engineError(), m_stream->errorCode());
+            m_error = m_server->endedEarly()
+                          ? m_server->engineError()
+                          : m_connection->noteReadingFailure(m_server->engineError(), m_server->errorCode());
         }
         return false;
     }
@@ -81,7 +82,7 @@ QVariant Query::value(int column) const
 {
     if (!m_ok)
         return {};
-    return m_stream ? m_stream->value(column) : m_connection->dialect().readValue(*m_query, column);
+    return m_server ? m_server->value(column) : m_connection->dialect().readValue(*m_query, column);
 }
 
 QVariant Query::value(const QString &column) const
@@ -103,12 +104,14 @@ QSqlRecord Query::record() const
 {
     if (!m_ok)
         return {};
-    return m_stream ? m_stream->record() : m_query->record();
+    return m_server ? m_server->record() : m_query->record();
 }
 
 int Query::rowsAffected() const
 {
-    return m_ok && m_query ? m_query->numRowsAffected() : -1;
+    if (!m_ok)
+        return -1;
+    return m_server ? m_server->rowsAffected() : m_query->numRowsAffected();
 }
 
 } // namespace database

@@ -1,4 +1,4 @@
-#include "PostgresStream.h"
+#include "PostgresStatement.h"
 
 #include "PostgresDialect.h"
 
@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace database {
@@ -50,9 +52,11 @@ QString resultText(const PGresult *result, const PGconn *session)
     return QString::fromUtf8(text).simplified();
 }
 
-// A bound value as libpq takes it: text, except bytes (sent as they are);
-// the type of a number or truth value named, that of text left to the
-// server to infer from where it stands, as for a quoted literal.
+// A bound value as libpq takes it: text, except bytes (sent as they are).
+// Its type is the one the server gives the same value written as a literal:
+// a whole number is an integer, or a bigint when it does not fit one; the
+// type of text is left to the server to infer from where it stands, as for
+// a quoted literal.
 struct Parameter {
     QByteArray data;
     Oid type = 0;
@@ -80,10 +84,14 @@ Parameter parameterOf(const QVariant &value)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        parameter.data = QByteArray::number(value.toLongLong());
-        parameter.type = kInt8;
+    case QMetaType::LongLong: {
+        const qlonglong number = value.toLongLong();
+        parameter.data = QByteArray::number(number);
+        parameter.type = number >= std::numeric_limits<int32_t>::min() && number <= std::numeric_limits<int32_t>::max()
+                             ? kInt4
+                             : kInt8;
         break;
+    }
     case QMetaType::ULong:
     case QMetaType::ULongLong:
         parameter.data = QByteArray::number(value.toULongLong());
@@ -108,7 +116,7 @@ Parameter parameterOf(const QVariant &value)
 
 } // namespace
 
-std::optional<QByteArray> PostgresStream::numberedMarks(const QString &sql, qsizetype count)
+std::optional<QByteArray> PostgresStatement::numberedMarks(const QString &sql, qsizetype count)
 {
     QString numbered;
     numbered.reserve(sql.size() + 2 * count);
@@ -132,18 +140,19 @@ std::optional<QByteArray> PostgresStream::numberedMarks(const QString &sql, qsiz
     return numbered.toUtf8();
 }
 
-std::unique_ptr<PostgresStream> PostgresStream::start(pg_conn *session, const QString &sql, const QVariantList &values)
+std::unique_ptr<PostgresStatement> PostgresStatement::start(pg_conn *session, const QString &sql,
+                                                          const QVariantList &values, bool streamed)
 {
-    std::unique_ptr<PostgresStream> stream(new PostgresStream(session));
-    stream->m_finished = true;
+    std::unique_ptr<PostgresStatement> statement(new PostgresStatement(session));
+    statement->m_finished = true;
     if (!session) {
-        stream->fail(QStringLiteral("The database connection is closed"), {});
-        return stream;
+        statement->fail(QStringLiteral("The database connection is closed"), {});
+        return statement;
     }
     const std::optional<QByteArray> text = numberedMarks(sql, values.size());
     if (!text) {
-        stream->fail(QStringLiteral("The statement's marks and its values do not pair up"), {});
-        return stream;
+        statement->fail(QStringLiteral("The statement's marks and its values do not pair up"), {});
+        return statement;
     }
     std::vector<Parameter> parameters;
     parameters.reserve(values.size());
@@ -160,45 +169,45 @@ std::unique_ptr<PostgresStream> PostgresStream::start(pg_conn *session, const QS
     }
     if (!PQsendQueryParams(session, text->constData(), int(parameters.size()), types.data(), data.data(),
                            lengths.data(), formats.data(), 0)) {
-        stream->fail(resultText(nullptr, session), {});
-        return stream;
+        statement->fail(resultText(nullptr, session), {});
+        return statement;
     }
-    stream->m_finished = false;
+    statement->m_finished = false;
     // Without single-row mode the rows still come, all at once.
-    PQsetSingleRowMode(session);
-    stream->m_ok = true;
-    if (stream->take()) {
-        stream->m_ahead = stream->m_row;
-        stream->m_row = nullptr;
-    }
-    if (stream->m_failed)
-        stream->m_ok = false;
-    return stream;
+    if (streamed)
+        PQsetSingleRowMode(session);
+    statement->m_ok = true;
+    statement->take();
+    if (statement->m_failed)
+        statement->m_ok = false;
+    return statement;
 }
 
-PostgresStream::~PostgresStream()
+PostgresStatement::~PostgresStatement()
 {
     endEarly({});
-    PQclear(m_row);
-    PQclear(m_ahead);
+    PQclear(m_rows);
 }
 
-void PostgresStream::fail(const QString &text, const QString &code)
+void PostgresStatement::fail(const QString &text, const QString &code)
 {
     m_failed = true;
     m_engineError = text;
     m_errorCode = code;
 }
 
-void PostgresStream::drain()
+void PostgresStatement::drain()
 {
     while (PGresult *result = PQgetResult(m_session))
         PQclear(result);
     m_finished = true;
 }
 
-bool PostgresStream::take()
+bool PostgresStatement::take()
 {
+    PQclear(m_rows);
+    m_rows = nullptr;
+    m_row = -1;
     PGresult *result = PQgetResult(m_session);
     if (!result) {
         m_finished = true;
@@ -210,32 +219,39 @@ bool PostgresStream::take()
             m_record.append(QSqlField(QString::fromUtf8(PQfname(result, column)), metaTypeOf(PQftype(result, column))));
     }
     if (status == PGRES_SINGLE_TUPLE) {
-        m_row = result;
+        m_rows = result;
         return true;
     }
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
+    if (status == PGRES_COMMAND_OK) {
+        const char *changed = PQcmdTuples(result);
+        if (changed && *changed)
+            m_rowsAffected = QByteArray(changed).toInt();
+    } else if (status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
         const char *code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         fail(resultText(result, m_session), code ? QString::fromLatin1(code) : QString());
     }
-    PQclear(result);
+    // The whole of a statement that was not streamed; the end of one that was.
+    if (status == PGRES_TUPLES_OK && PQntuples(result) > 0)
+        m_rows = result;
+    else
+        PQclear(result);
     drain();
-    return false;
+    return m_rows != nullptr;
 }
 
-bool PostgresStream::next()
+bool PostgresStatement::next()
 {
-    PQclear(m_row);
-    m_row = nullptr;
     if (m_failed)
         return false;
-    if (m_ahead) {
-        std::swap(m_row, m_ahead);
+    if (m_rows && ++m_row < PQntuples(m_rows))
         return true;
-    }
-    return !m_finished && take();
+    if (m_finished || !take())
+        return false;
+    m_row = 0;
+    return true;
 }
 
-void PostgresStream::endEarly(const QString &why)
+void PostgresStatement::endEarly(const QString &why)
 {
     if (m_finished)
         return;
@@ -247,20 +263,20 @@ void PostgresStream::endEarly(const QString &why)
         PQfreeCancel(cancel);
     }
     drain();
-    PQclear(m_ahead);
-    m_ahead = nullptr;
+    PQclear(m_rows);
+    m_rows = nullptr;
     m_endedEarly = true;
     fail(why, {});
 }
 
-QVariant PostgresStream::value(int column) const
+QVariant PostgresStatement::value(int column) const
 {
-    if (!m_row || column < 0 || column >= PQnfields(m_row))
+    if (!m_rows || m_row < 0 || m_row >= PQntuples(m_rows) || column < 0 || column >= PQnfields(m_rows))
         return {};
-    const Oid type = PQftype(m_row, column);
-    if (PQgetisnull(m_row, 0, column))
+    const Oid type = PQftype(m_rows, column);
+    if (PQgetisnull(m_rows, m_row, column))
         return QVariant(metaTypeOf(type));
-    const char *text = PQgetvalue(m_row, 0, column);
+    const char *text = PQgetvalue(m_rows, m_row, column);
     if (std::optional<QVariant> date = PostgresDialect::readServerDate(type, text))
         return *date;
     switch (type) {
@@ -286,7 +302,7 @@ QVariant PostgresStream::value(int column) const
     case kTime:
         return QTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
     default:
-        return QString::fromUtf8(text, PQgetlength(m_row, 0, column));
+        return QString::fromUtf8(text, PQgetlength(m_rows, m_row, column));
     }
 }
 

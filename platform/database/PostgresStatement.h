@@ -1,11 +1,13 @@
 #pragma once
-// A reading on PostgreSQL whose rows come as the server sends them: libpq's
-// single-row mode on the driver's own session, the statement's values sent
-// apart from its text as parameters. (Qt's driver streams only a statement
-// that has no values, and reads a prepared one whole before its first row.)
+// A statement on PostgreSQL run through libpq on the driver's own session,
+// its values sent apart from its text as parameters in one exchange with the
+// server, its rows read whole or, streamed, as the server sends them
+// (single-row mode). Qt's driver streams only a statement that has no
+// values, and runs one with values as three exchanges (prepare, execute,
+// deallocate), reading its rows whole before the first.
 //
-// While it has rows to come the session can run nothing else, so the
-// connection ends it before any other statement (Connection.h).
+// While a streamed reading has rows to come the session can run nothing
+// else, so the connection ends it before any other statement (Connection.h).
 
 #include <QByteArray>
 #include <QSqlRecord>
@@ -20,16 +22,18 @@ struct pg_result;
 
 namespace database {
 
-class PostgresStream {
+class PostgresStatement {
 public:
-    ~PostgresStream();
-    PostgresStream(const PostgresStream &) = delete;
-    PostgresStream &operator=(const PostgresStream &) = delete;
+    ~PostgresStatement();
+    PostgresStatement(const PostgresStatement &) = delete;
+    PostgresStatement &operator=(const PostgresStatement &) = delete;
 
     // Sends `sql` with its "?" marks outside quotes as parameters $1..$n and
     // `values` (as stored, Dialect::toDatabase) bound to them, and waits for
-    // the first row or the end. isOk() tells whether it ran.
-    static std::unique_ptr<PostgresStream> start(pg_conn *session, const QString &sql, const QVariantList &values);
+    // the first row or the end (`streamed`), or for all its rows. isOk()
+    // tells whether it ran.
+    static std::unique_ptr<PostgresStatement> start(pg_conn *session, const QString &sql, const QVariantList &values,
+                                                    bool streamed);
 
     bool isOk() const { return m_ok; }
     // Why it failed to run or stopped half-way: the server's text and its
@@ -51,6 +55,8 @@ public:
     // as a null QVariant of the column's type.
     QVariant value(int column) const;
     const QSqlRecord &record() const { return m_record; }
+    // The rows a write changed (-1 for a reading).
+    int rowsAffected() const { return m_rowsAffected; }
 
     // Stops the reading: the server is asked to stop sending and what it
     // sent still is dropped, so the session is free again. When rows were
@@ -62,17 +68,19 @@ public:
     static std::optional<QByteArray> numberedMarks(const QString &sql, qsizetype count);
 
 private:
-    explicit PostgresStream(pg_conn *session) : m_session(session) {}
-    // Takes the server's next result: true for a row, now m_row.
+    explicit PostgresStatement(pg_conn *session) : m_session(session) {}
+    // Takes the server's next result: true when it holds rows, now m_rows.
     bool take();
     void fail(const QString &text, const QString &code);
     // Reads the session's results to the last, dropping them.
     void drain();
 
     pg_conn *m_session;
-    pg_result *m_row = nullptr;
-    // The first row, read by start and not given yet.
-    pg_result *m_ahead = nullptr;
+    // The rows at hand (one when streamed) and the current one among them
+    // (-1 before the first).
+    pg_result *m_rows = nullptr;
+    int m_row = -1;
+    int m_rowsAffected = -1;
     QSqlRecord m_record;
     bool m_ok = false;
     bool m_failed = false;
