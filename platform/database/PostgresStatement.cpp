@@ -222,11 +222,10 @@ bool PostgresStatement::take()
         m_rows = result;
         return true;
     }
-    if (status == PGRES_COMMAND_OK) {
-        const char *changed = PQcmdTuples(result);
-        if (changed && *changed)
-            m_rowsAffected = QByteArray(changed).toInt();
-    } else if (status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) {
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        // As the driver counts: the number of the command's tag, 0 without.
+        m_rowsAffected = QByteArray(PQcmdTuples(result)).toInt();
+    } else if (status != PGRES_EMPTY_QUERY) {
         const char *code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         fail(resultText(result, m_session), code ? QString::fromLatin1(code) : QString());
     }

@@ -55,7 +55,8 @@ public:
     // as a null QVariant of the column's type.
     QVariant value(int column) const;
     const QSqlRecord &record() const { return m_record; }
-    // The rows a write changed (-1 for a reading).
+    // The rows the statement changed or read, as its command tag counts
+    // them (-1 before its end).
     int rowsAffected() const { return m_rowsAffected; }
 
     // Stops the reading: the server is asked to stop sending and what it

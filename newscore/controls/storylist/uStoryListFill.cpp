@@ -49,7 +49,7 @@ constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008);
 // once this long has passed since the fill began (a shorter fill is painted
 // once, whole, as the event loop returns).
 constexpr qint64 kPaintEveryMs = 250;
-constexpr qint64 kFirstPaintAfterMs = 30;
+constexpr qint64 kFirstPaintAfterMs = 20;
 
 void setBoxLook(QLineEdit *box, bool placeholder)
 {
@@ -311,9 +311,19 @@ void uStoryList::fillOnce()
                 const bool paint = services::tickMs() >= nextPaint;
                 if (paint) {
                     m_model->appendRows(read);
-                    setUpdatesEnabled(true);
                     grdItems->setUpdatesEnabled(true);
                     prgUpdate->setUpdatesEnabled(true);
+                    // Painted here and now: a painting the event loop
+                    // schedules would often come at a yield where the grid
+                    // has its updates off again. The first time the whole
+                    // control (the disabled tree, the emptied preview).
+                    if (!updatesEnabled()) {
+                        setUpdatesEnabled(true);
+                        repaint();
+                    } else {
+                        grdItems->repaint();
+                        prgUpdate->repaint();
+                    }
                 }
                 QCoreApplication::processEvents();
                 if (!self)

@@ -85,7 +85,7 @@ TEST_P(ConnectionTest, AStreamedStatementReadsItsValuesAsTheyWereBound)
     EXPECT_FALSE(rows.readFailed());
 }
 
-TEST_P(ConnectionTest, AStreamedStatementTakesSqlInAValueAsText)
+TEST_P(ConnectionTest, AValueHoldingSqlIsTakenAsText)
 {
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE \"Names\" (\"Name\" varchar(40))")));
     for (const char *name : {"a", "b", "x"})
@@ -100,10 +100,18 @@ TEST_P(ConnectionTest, AStreamedStatementTakesSqlInAValueAsText)
         EXPECT_FALSE(rows.next()) << attack.toStdString() << " matched " << rows.value(0).toString().toStdString();
         EXPECT_FALSE(rows.readFailed()) << attack.toStdString();
     }
-    database::Query count = db().stream(QStringLiteral("SELECT COUNT(*) FROM \"Names\" WHERE \"Name\" <> ?"),
-                                        {QStringLiteral("x' OR '1'='1")});
+    // Written through the same binding, and counted.
+    int changed = -1;
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE \"Names\" SET \"Name\" = ? WHERE \"Name\" = ?"),
+                          {QStringLiteral("y"), QStringLiteral("x' OR '1'='1")}, &changed));
+    EXPECT_EQ(changed, 0);
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE \"Names\" SET \"Name\" = ? WHERE \"Name\" <> ?"),
+                          {QStringLiteral("it's"), QStringLiteral("x")}, &changed));
+    EXPECT_EQ(changed, 2);
+    database::Query count = db().stream(QStringLiteral("SELECT COUNT(*) FROM \"Names\" WHERE \"Name\" = ?"),
+                                        {QStringLiteral("it's")});
     ASSERT_TRUE(count.next()) << count.error().toStdString();
-    EXPECT_EQ(count.value(0).toInt(), 3);
+    EXPECT_EQ(count.value(0).toInt(), 2);
 }
 
 TEST_P(ConnectionTest, AStreamedReadingEndsCleanlyOrTellsWhyItStopped)
