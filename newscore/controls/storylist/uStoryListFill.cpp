@@ -343,7 +343,10 @@ void uStoryList::fillOnce()
                 selectRow = n;
         }
         reading.reset();
-        m_model->appendRows(read);
+        // Rows not shown yet stay out of a list whose binding has changed
+        // meanwhile.
+        if (mclsDatabase == database)
+            m_model->appendRows(read);
     }
 
     idle.dismiss();
