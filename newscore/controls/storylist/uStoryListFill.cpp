@@ -315,15 +315,12 @@ void uStoryList::fillOnce()
                     prgUpdate->setUpdatesEnabled(true);
                     // Painted here and now: a painting the event loop
                     // schedules would often come at a yield where the grid
-                    // has its updates off again. The first time the whole
-                    // control (the disabled tree, the emptied preview).
-                    if (!updatesEnabled()) {
-                        setUpdatesEnabled(true);
-                        repaint();
-                    } else {
-                        grdItems->repaint();
-                        prgUpdate->repaint();
-                    }
+                    // has its updates off again. The rest of the control (the
+                    // disabled tree, the emptied preview) follows as the
+                    // event loop paints it.
+                    setUpdatesEnabled(true);
+                    grdItems->repaint();
+                    prgUpdate->repaint();
                 }
                 QCoreApplication::processEvents();
                 if (!self)
