@@ -8,6 +8,7 @@
 #include "database/Connection.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QThread>
@@ -278,6 +279,42 @@ TEST_P(uStoryListFillTest, RefreshItemRowLeavesAKindWhoseHighestReferenceMoved)
     list->UpdateDisplay();
     ASSERT_EQ(news.size(), 2);
     EXPECT_EQ(news.last(), QList<bool>({false, true, false}));
+}
+
+// Titles are cut to the title column as the list reads them; a column that
+// widens or narrows afterwards (the window laid out again, a person dragging
+// its border) shows them cut again from the whole title, without a refill.
+TEST_P(uStoryListFillTest, TitlesFollowTheTitleColumnsWidth)
+{
+    const int32_t flood = saveStory("Flood warning for the river valley towns tonight", 100, 1);
+    const QString whole = "Flood Warning For The River Valley Towns Tonight";
+    list->show();
+    list->resize(300, 500);
+    QCoreApplication::processEvents();
+    list->setNewsDatabase(&newsDB());
+    fill("", 2, 1, nitStory, 0);
+    const auto cell = [&] {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex title = list->model()->index(row, newscore::colTitle);
+            if (list->model()->index(row, 0).data(newscore::StoryListModel::ReferenceRole).toInt() == flood)
+                return title.data().toString();
+        }
+        return QString("(no row)");
+    };
+    const QString narrow = cell();
+    ASSERT_NE(narrow, "(no row)");
+    EXPECT_LT(narrow.size(), whole.size()) << narrow.toStdString();
+    EXPECT_TRUE(whole.startsWith(narrow)) << narrow.toStdString();
+
+    list->resize(1200, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(), whole);
+
+    QHeaderView *header = list->grdItems->horizontalHeader();
+    header->resizeSection(newscore::colTitle, header->sectionSize(newscore::colTitle) / 4);
+    const QString dragged = cell();
+    EXPECT_LT(dragged.size(), whole.size()) << dragged.toStdString();
+    EXPECT_TRUE(whole.startsWith(dragged)) << dragged.toStdString();
 }
 
 NEWSROOM_ON_BOTH_ENGINES(uStoryListFillTest);
