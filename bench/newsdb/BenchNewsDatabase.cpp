@@ -20,7 +20,8 @@ namespace S = newscore::schema::Stories;
 namespace SA = newscore::schema::StoriesAudio;
 using database::Connection;
 
-constexpr int kRowsPerStatement = 250;
+// Small enough that binding the values by position stays cheap.
+constexpr int kRowsPerStatement = 25;
 
 bool fail(QString *error, const QString &text)
 {

@@ -291,12 +291,14 @@ void frmStatistics::AddDarirArerStatistics()
     int64_t totalBytes = 0;
     int32_t filesFound = 0;
     int64_t walked = 0;
-    for (QString cart = QString::number(first); !cart.isEmpty(); cart = store->GetNextCart(cart)) {
+    // Every cart's audio file found at once (one catalogue read, one listing
+    // of the folder), then each measured.
+    QList<QPair<QString, QString>> found;
+    if (!store->GetAudioFiles(QString::number(first), QString::number(last), &found))
+        fail(QStringLiteral("reading the carts"), QStringLiteral("the audio store's database did not answer as it should"));
+    for (const auto &[cart, file] : std::as_const(found)) {
         if (++walked % 50 == 0)
             tmrActivity_Timer();
-        const QString file = store->AudioFileOf(cart);
-        if (file.isEmpty())
-            continue;
         const QFileInfo audio(file);
         if (!audio.isFile())
             continue;

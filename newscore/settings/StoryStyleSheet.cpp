@@ -33,9 +33,14 @@ QString StoryStyleRule(const QString &selector, const FontSettings &font)
 
 void AddStoryStyleRules(QTextDocument &document, const FontSettings &body, const FontSettings &highlight)
 {
-    // Later rules win where two match, so the newest go last.
-    document.setDefaultStyleSheet(document.defaultStyleSheet() + StoryStyleRule(QStringLiteral(".default{"), body) +
-                                  u'\n' + StoryStyleRule(QStringLiteral(".highlight{"), highlight) + u'\n');
+    // Later rules win where two match, so the newest go last; the same rules
+    // again change nothing, so a document set up at every fill of a list
+    // does not collect copies of them.
+    const QString rules = StoryStyleRule(QStringLiteral(".default{"), body) + u'\n' +
+                          StoryStyleRule(QStringLiteral(".highlight{"), highlight) + u'\n';
+    const QString sheet = document.defaultStyleSheet();
+    if (!sheet.endsWith(rules))
+        document.setDefaultStyleSheet(sheet + rules);
 }
 
 QString StoryDocumentHtml(const QString &bodyHtml)

@@ -157,7 +157,7 @@ std::optional<database::Query> AudioReader::DisplayRows(const QString &where, co
 
 std::optional<ListReading> AudioReader::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
 {
-    auto makeSql = [](Connection &, const ListClauses &clauses) {
+    auto makeSql = [](Connection &, ListClauses &clauses) {
         return WithClauses(listStatement(), clauses.where, clauses.order);
     };
     return RunFilteredList("GetAudiosDisplayRS", source, filter, nitAudio, m_context.audioStore.get(), makeSql,

@@ -26,7 +26,7 @@ QString BulletinLists::ListStatement()
 
 std::optional<ListReading> BulletinLists::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
 {
-    auto makeSql = [](Connection &, const ListClauses &clauses) {
+    auto makeSql = [](Connection &, ListClauses &clauses) {
         return WithClauses(ListStatement(), clauses.where, clauses.order);
     };
     return RunFilteredList("GetBulletinsDisplayRS", source, filter, nitBulletin, m_context.audioStore.get(), makeSql,

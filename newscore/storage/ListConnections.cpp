@@ -34,7 +34,10 @@ ListSource ListConnections::For(const std::shared_ptr<database::Connection> &mai
 
     QString error;
     std::shared_ptr<database::Connection> own = main->openAnother(&error);
-    if (own && !own->exec(QStringLiteral("SET jit = off"))) {
+    // No parallel plans: a streamed story list's two parts come in the
+    // order of its UNION ALL only from a plain Append (StoryLists).
+    if (own && (!own->exec(QStringLiteral("SET jit = off")) ||
+                !own->exec(QStringLiteral("SET max_parallel_workers_per_gather = 0")))) {
         error = own->lastError();
         own.reset();
     }

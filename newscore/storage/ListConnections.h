@@ -5,11 +5,12 @@
 // A list fill yields to the event loop between rows, and saves, ticks and the
 // audio store's notices then use the news database's connection. On
 // PostgreSQL rows arrive one by one only while nothing else runs on the
-// connection: another statement there discards the rest of the result and the
-// reading simply ends. So each reading on PostgreSQL gets a connection of its
+// connection: another statement there ends the reading (Query::readFailed). So each reading on PostgreSQL gets a connection of its
 // own, kept for the next reading once it is idle, with JIT compilation off
 // (the list statement costs enough to be compiled, which delays its first row
-// about 130 ms and saves nothing over its whole run). SQLite reads on past the
+// about 130 ms and saves nothing over its whole run) and without parallel
+// plans (a story list's first rows are read apart, in the first part of a
+// UNION ALL, which only a plain Append keeps in order). SQLite reads on past the
 // writes and rollbacks of its own connection, so its lists share the news
 // database's connection. When no connection of its own opens (the server
 // refuses more sessions), the list is read whole on the shared connection:

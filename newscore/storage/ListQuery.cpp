@@ -68,7 +68,7 @@ bool ListReading::next()
 std::optional<ListReading> RunFilteredList(
     const char *routine, const ListSource &source, const ItemListFilter &filter, enNewsItemType kind,
     const audiostore::DuzoRazAudio *store,
-    const std::function<QString(database::Connection &, const ListClauses &)> &makeSql, const QString &action,
+    const std::function<QString(database::Connection &, ListClauses &)> &makeSql, const QString &action,
     bool silent)
 {
     qlGeneral::TraceScope trace("cNewsDB", routine);
@@ -79,7 +79,7 @@ std::optional<ListReading> RunFilteredList(
         return std::nullopt;
     }
     QString refusal;
-    const std::optional<ListClauses> clauses = ListClausesOf(filter, kind, store, &refusal);
+    std::optional<ListClauses> clauses = ListClausesOf(filter, kind, store, &refusal);
     if (!clauses) {
         qlGeneral::ReportProblem(action, refusal, silent);
         trace.exit(failed);

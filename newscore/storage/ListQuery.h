@@ -80,12 +80,13 @@ private:
 };
 
 // Runs the filtered list of `kind`: `makeSql` completes the kind's statement
-// with the filter's clauses. Traced, refused and reported as RunListQuery
+// with the filter's clauses (adding to their values the values of any clause
+// it writes twice). Traced, refused and reported as RunListQuery
 // does; a filter the kind cannot take is reported the same way.
 std::optional<ListReading> RunFilteredList(
     const char *routine, const ListSource &source, const ItemListFilter &filter, enNewsItemType kind,
     const audiostore::DuzoRazAudio *store,
-    const std::function<QString(database::Connection &, const ListClauses &)> &makeSql, const QString &action,
+    const std::function<QString(database::Connection &, ListClauses &)> &makeSql, const QString &action,
     bool silent);
 
 } // namespace newscore

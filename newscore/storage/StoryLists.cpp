@@ -23,6 +23,8 @@ namespace A = schema::StoriesAudio;
 using database::Connection;
 
 const QString kAction = QStringLiteral("reading the Stories for Display from the database");
+// The first rows of a streamed list on the server, read apart (see DisplayRows).
+constexpr int kFirstRowsApart = 250;
 
 // The story's cart numbers in Position order, joined with ",": NULL when it
 // has none. The engines join in order in different ways; a cart list whose
@@ -95,7 +97,8 @@ std::optional<database::Query> StoryLists::DisplayRows(const QString &where, con
 
 std::optional<ListReading> StoryLists::DisplayRows(const ItemListFilter &filter, const ListSource &source) const
 {
-    auto makeSql = [](Connection &connection, const ListClauses &clauses) {
+    const bool streams = source.streams;
+    auto makeSql = [streams](Connection &connection, ListClauses &clauses) {
         if (!clauses.outerWhere.isEmpty())
             return statement(connection, clauses.where, clauses.order, clauses.outerWhere);
         // The stories are chosen and put in order first and their carts
@@ -103,12 +106,30 @@ std::optional<ListReading> StoryLists::DisplayRows(const ItemListFilter &filter,
         // the carts of the last are read (the server would otherwise join
         // the carts of every row before its sort).
         const QString chosen = QStringLiteral("L");
-        const QString rows = WithClauses(QStringLiteral("SELECT ") + ColumnList(kStoryColumns) +
-                                             QStringLiteral(" FROM ") + Connection::quote(S::Table),
-                                         clauses.where, clauses.order);
+        const QString select = QStringLiteral("SELECT ") + ColumnList(kStoryColumns) + QStringLiteral(" FROM ") +
+                               Connection::quote(S::Table);
+        QString rows = WithClauses(select, clauses.where, clauses.order);
+        QString outerOrder = clauses.order;
+        if (streams && !clauses.order.isEmpty() && connection.engine() == database::Engine::PostgreSQL) {
+            // The server plans a whole list for its last row: a sort of
+            // every story, which the first row waits for. The first rows are
+            // asked for apart, under a LIMIT that lets it walk the order's
+            // index, and the rest after them in the same statement, the
+            // reference settling ties so that the two parts meet exactly.
+            // Their order is the order of the parts: the connection of a
+            // streamed list runs no parallel plan (ListConnections).
+            const QString order = clauses.order + QStringLiteral(", ") + Connection::quote(S::Reference);
+            const QString first = WithClauses(select, clauses.where, order) +
+                                  QStringLiteral(" LIMIT %1").arg(kFirstRowsApart);
+            const QString rest = WithClauses(select, clauses.where, order) +
+                                 QStringLiteral(" OFFSET %1").arg(kFirstRowsApart);
+            clauses.values += QVariantList(clauses.values);
+            rows = QLatin1Char('(') + first + QStringLiteral(") UNION ALL (") + rest + QLatin1Char(')');
+            outerOrder.clear();
+        }
         return WithClauses(QStringLiteral("SELECT ") + listColumns(connection, chosen) + QStringLiteral(" FROM (") +
                                rows + QStringLiteral(") AS ") + chosen,
-                           QString(), clauses.order);
+                           QString(), outerOrder);
     };
     return RunFilteredList("GetStoriesDisplayRS", source, filter, nitStory, m_context.audioStore.get(), makeSql,
                            kAction, m_context.silentMode);

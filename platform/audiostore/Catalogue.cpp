@@ -385,4 +385,68 @@ bool Catalogue::cartsBetween(const QString &first, const QString &last, QStringL
     return true;
 }
 
+bool Catalogue::summariesBetween(const QString &first, const QString &last, QList<CartSummary> *carts)
+{
+    const QString cart = m_connection->quote(C::Cart);
+    database::Query query = m_connection->query(
+        QStringLiteral("SELECT ") + cart + QLatin1Char(',') + m_connection->quote(CartFieldInfoOf(CartField::Title).column) +
+            QLatin1Char(',') + m_connection->quote(CartFieldInfoOf(CartField::Length).column) + QStringLiteral(" FROM ") +
+            m_connection->quote(C::Table) + QStringLiteral(" WHERE ") + cart + QStringLiteral(">=? AND ") + cart +
+            QStringLiteral("<=? AND ") + m_connection->quote(C::Created) + QStringLiteral(" IS NOT NULL ORDER BY ") + cart,
+        {first, last});
+    if (!query.isOk())
+        return fail();
+    carts->clear();
+    while (query.next()) {
+        CartSummary summary;
+        summary.cart = query.value(0).toString();
+        summary.title = query.value(1).toString();
+        summary.length = query.value(2).isNull() ? -1.0 : query.value(2).toDouble();
+        *carts << summary;
+    }
+    return !query.readFailed() || fail();
+}
+
+bool Catalogue::fileNamesBetween(const QString &first, const QString &last, QList<QPair<QString, QString>> *carts)
+{
+    const QString cart = m_connection->quote(C::Cart);
+    database::Query query = m_connection->query(
+        QStringLiteral("SELECT ") + cart + QLatin1Char(',') +
+            m_connection->quote(CartFieldInfoOf(CartField::FileName).column) + QStringLiteral(" FROM ") +
+            m_connection->quote(C::Table) + QStringLiteral(" WHERE ") + cart + QStringLiteral(">=? AND ") + cart +
+            QStringLiteral("<=? ORDER BY ") + cart,
+        {first, last});
+    if (!query.isOk())
+        return fail();
+    carts->clear();
+    while (query.next())
+        *carts << qMakePair(query.value(0).toString(), query.value(1).toString());
+    return !query.readFailed() || fail();
+}
+
+bool Catalogue::titledBetween(const QString &prefix, const QString &first, const QString &last, int limit,
+                              QStringList *carts)
+{
+    // Only LIKE's own characters are escaped: the pattern travels bound.
+    QString pattern;
+    for (const QChar c : prefix) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            pattern += u'\\';
+        pattern += c;
+    }
+    const QString cart = m_connection->quote(C::Cart);
+    database::Query query = m_connection->query(
+        QStringLiteral("SELECT ") + cart + QStringLiteral(" FROM ") + m_connection->quote(C::Table) +
+            QStringLiteral(" WHERE ") + cart + QStringLiteral(">=? AND ") + cart + QStringLiteral("<=? AND ") +
+            m_connection->quote(C::Created) + QStringLiteral(" IS NOT NULL AND ") +
+            m_connection->quote(CartFieldInfoOf(CartField::Title).column) + QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY ") + cart + QStringLiteral(" LIMIT ?"),
+        {first, last, pattern + QLatin1Char('%'), limit});
+    if (!query.isOk())
+        return fail();
+    carts->clear();
+    while (query.next())
+        *carts << query.value(0).toString();
+    return !query.readFailed() || fail();
+}
+
 } // namespace audiostore

@@ -4,9 +4,12 @@
 // come here already normalised. Writes of more than one row run in one
 // transaction; nothing here calls back into the program.
 
+#include "audiostore/CartSummary.h"
 #include "database/ConnectionFailure.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -78,6 +81,14 @@ public:
     // The carts of the catalogue between two numbers, as text, in order
     // (both given in the same width, so text order is number order).
     bool cartsBetween(const QString &first, const QString &last, QStringList *carts);
+    // The same carts with their titles and lengths, from one read.
+    bool summariesBetween(const QString &first, const QString &last, QList<CartSummary> *carts);
+    // The same carts with the audio file names their rows hold, from one read.
+    bool fileNamesBetween(const QString &first, const QString &last, QList<QPair<QString, QString>> *carts);
+    // The carts from `first` to `last` (as above) whose title begins with
+    // `prefix`, letter case aside, in order, at most `limit` of them.
+    bool titledBetween(const QString &prefix, const QString &first, const QString &last, int limit,
+                       QStringList *carts);
 
 private:
     bool readActions(const QString &cart, HDItem &item);

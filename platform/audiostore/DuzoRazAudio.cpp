@@ -22,9 +22,13 @@
 #include "config/FileModes.h"
 #include "zip/ZipWriter.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -450,6 +454,53 @@ QString DuzoRazAudio::AudioFileOf(const QString &cart) const
     return QString();
 }
 
+bool DuzoRazAudio::GetAudioFiles(const QString &first, const QString &last, QList<QPair<QString, QString>> *files) const
+{
+    files->clear();
+    if (!m_catalogue || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+        return false;
+    const qint64 low = std::max<qint64>(cartValue(first), 1);
+    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    if (low > high)
+        return true;
+    QList<QPair<QString, QString>> named;
+    if (!m_catalogue->fileNamesBetween(NormaliseCart(QString::number(low)), NormaliseCart(QString::number(high)), &named))
+        return false;
+    QHash<QString, QString> stored;
+    for (const auto &[cart, name] : std::as_const(named))
+        stored.insert(cart, name);
+    // The folder's files, listed once instead of looked for cart by cart.
+    const QDir folder(m_folder);
+    const QStringList listed = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QSet<QString> present(listed.begin(), listed.end());
+    const QString folderPath = folder.absolutePath();
+    const StoreLayout layout(m_folder);
+    const auto exists = [&](const QString &path) {
+        const QFileInfo info(path);
+        return info.absolutePath() == folderPath ? present.contains(info.fileName()) : info.isFile();
+    };
+    for (qint64 number = low; number <= high; ++number) {
+        const QString cart = NormaliseCart(QString::number(number));
+        QString found;
+        if (const auto name = stored.constFind(cart); name != stored.constEnd()) {
+            const QString known = layout.absolute(*name);
+            if (!known.isEmpty() && exists(known))
+                found = known;
+        }
+        if (found.isEmpty()) {
+            for (const QString &file : layout.audioFiles(cart)) {
+                if (present.contains(QFileInfo(file).fileName())) {
+                    found = file;
+                    break;
+                }
+            }
+        }
+        if (!found.isEmpty())
+            *files << qMakePair(cart, found);
+    }
+    return true;
+}
+
 QStringList DuzoRazAudio::cartFiles(const QString &cart) const
 {
     const StoreLayout layout(m_folder);
@@ -542,6 +593,64 @@ std::shared_ptr<HDItem> DuzoRazAudio::GetHDItem(const QString &cart, int32_t loa
     if (holdsAudio)
         *holdsAudio = QFileInfo(item->FileName()).isFile();
     return item;
+}
+
+bool DuzoRazAudio::GetCartSummaries(const QString &first, const QString &last, QList<CartSummary> *carts)
+{
+    carts->clear();
+    if (!ready())
+        return false;
+    if (!CartNumberIsWhole(first) || !CartNumberIsWhole(last))
+        return fail(srInvalidCart, QStringLiteral("'%1' to '%2' are no cart numbers of this store").arg(first, last));
+    const qint64 low = std::max<qint64>(cartValue(first), 1);
+    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    if (low > high)
+        return true;
+    QList<CartSummary> read;
+    if (!m_catalogue->summariesBetween(NormaliseCart(QString::number(low)), NormaliseCart(QString::number(high)), &read))
+        return failCatalogue(QStringLiteral("The carts %1 to %2 could not be read").arg(low).arg(high));
+    // Texts such as "1A" sort among the whole numbers.
+    const int width = CartWidth();
+    for (CartSummary &summary : read)
+        if (summary.cart.size() == width && CartNumberIsWhole(summary.cart))
+            *carts << std::move(summary);
+    return true;
+}
+
+QString DuzoRazAudio::FindCartByTitle(const QString &text, const QString &from)
+{
+    if (!ready() || !CartNumberIsWhole(from))
+        return QString();
+    const int width = CartWidth();
+    const qint64 highest = cartValue(GetMaxCartNumber());
+    const qint64 start = std::clamp<qint64>(cartValue(from), 1, highest);
+    // The first whole cart of `first` to `last` so titled.
+    const auto firstIn = [&](qint64 first, qint64 last, QString *found) {
+        constexpr int kBatch = 16;
+        QString after = NormaliseCart(QString::number(first));
+        const QString end = NormaliseCart(QString::number(last));
+        for (;;) {
+            QStringList carts;
+            if (!m_catalogue->titledBetween(text, after, end, kBatch, &carts))
+                return failCatalogue(QStringLiteral("The carts titled '%1' could not be looked for").arg(text));
+            for (const QString &cart : std::as_const(carts)) {
+                if (cart.size() == width && CartNumberIsWhole(cart)) {
+                    *found = cart;
+                    return true;
+                }
+            }
+            if (carts.size() < kBatch)
+                return true;
+            // Only carts that are no whole numbers so far: on past them.
+            after = carts.last() + QChar(1);
+        }
+    };
+    QString found;
+    if (!firstIn(start, highest, &found))
+        return QString();
+    if (found.isEmpty() && start > 1 && !firstIn(1, start - 1, &found))
+        return QString();
+    return found;
 }
 
 QString DuzoRazAudio::cartAudioFile(const QString &cart, const HDItem *stored) const

@@ -67,6 +67,7 @@
 #include "audiostore/AudioSettings.h"
 #include "audiostore/CartFileCopier.h"
 #include "audiostore/CartFileMarker.h"
+#include "audiostore/CartSummary.h"
 #include "audiostore/DarirarerSettings.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
@@ -203,6 +204,18 @@ public:
     std::shared_ptr<HDItem> GetHDItem(const QString &cart, int32_t loadFlags = kLoadForReading,
                                       bool *holdsAudio = nullptr);
 
+    // --- Lists of carts ------------------------------------------------------
+    // For a list of every cart number: the stored carts among the whole
+    // numbers `first` to `last`, in number order, with their titles and
+    // lengths as the catalogue holds them, from one read of the catalogue
+    // (no audio file is looked at, so nothing is repaired). False when the
+    // catalogue fails.
+    bool GetCartSummaries(const QString &first, const QString &last, QList<CartSummary> *carts);
+    // The first stored whole cart from `from` on whose title begins with
+    // `text` (letter case aside), going round to cart 1 after the highest;
+    // "" when there is none or the catalogue fails.
+    QString FindCartByTitle(const QString &text, const QString &from);
+
     // Writes the item's details into the cart. `fieldMask` names the field
     // groups written (CartFieldGroup; -1 and 65535 all); `narrowMask`, when
     // not 0, narrows it to the groups both name. `final`: the cart's audio is
@@ -252,6 +265,11 @@ public:
     // The cart's audio file as the catalogue knows it (else the first file of
     // any type that exists); "" when it has none.
     QString AudioFileOf(const QString &cart) const;
+    // For a walk over every cart number: the audio file of each whole cart
+    // from `first` to `last` that has one, as AudioFileOf finds it, in number
+    // order, from one read of the catalogue and one listing of the store
+    // folder. False when the catalogue fails.
+    bool GetAudioFiles(const QString &first, const QString &last, QList<QPair<QString, QString>> *files) const;
     // Path of picture `number` (from 1): as imported, or its sized copy.
     QString GetPictureFile(const QString &cart, int32_t number, bool sized) const;
     QString PictureFileName(const QString &cart, int32_t number, bool sized) const

@@ -61,9 +61,12 @@ QString StoryRowFormatter::fitTitle(const QString &title) const
     if (!m_metrics || m_measuredFont != c.titleFont) {
         m_metrics.emplace(c.titleFont);
         m_measuredFont = c.titleFont;
+        const QFontMetricsF metrics(c.titleFont);
+        for (size_t code = 0; code < m_advances.size(); ++code)
+            m_advances[code] = metrics.horizontalAdvance(QChar(char16_t(code)));
     }
     // Most titles fit: measured once, they need no cutting letter by letter.
-    if (m_metrics->horizontalAdvance(title) <= c.titleWidthPixels)
+    if (fitsWithoutCutting(title, c.titleWidthPixels) || m_metrics->horizontalAdvance(title) <= c.titleWidthPixels)
         return title;
     return FitTextToWidth(*m_metrics, title, c.titleWidthPixels);
 }
@@ -105,13 +108,20 @@ const StoryRowFormatter::LocaleTexts &StoryRowFormatter::texts() const
 }
 
 namespace {
-QString twoDigits(int value)
+// Written digit by digit: a list formats these for every row.
+void appendTwoDigits(QString &text, int value)
 {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+    text += QChar(u'0' + value / 10 % 10);
+    text += QChar(u'0' + value % 10);
 }
 QString hoursMinutes(const QTime &time)
 {
-    return twoDigits(time.hour()) + QLatin1Char(':') + twoDigits(time.minute());
+    QString text;
+    text.reserve(5);
+    appendTwoDigits(text, time.hour());
+    text += QLatin1Char(':');
+    appendTwoDigits(text, time.minute());
+    return text;
 }
 } // namespace
 
@@ -125,7 +135,14 @@ QString StoryRowFormatter::ShortDateText(const QDateTime &localMoment) const
         return time;
     if (days <= 7)
         return t.dayNames[day.dayOfWeek()] + QLatin1Char(' ') + time;
-    return twoDigits(day.day()) + t.separator + twoDigits(day.month()) + QLatin1Char(' ') + time;
+    QString text;
+    text.reserve(6 + t.separator.size() + time.size());
+    appendTwoDigits(text, day.day());
+    text += t.separator;
+    appendTwoDigits(text, day.month());
+    text += QLatin1Char(' ');
+    text += time;
+    return text;
 }
 
 QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
@@ -140,12 +157,32 @@ QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
     const QTime time = localMoment.time();
     if (time != QTime(0, 0)) {
         text += QLatin1Char(' ');
-        if (t.longTimeFormat == QLatin1String("HH:mm:ss"))
-            text += hoursMinutes(time) + QLatin1Char(':') + twoDigits(time.second());
-        else
+        if (t.longTimeFormat == QLatin1String("HH:mm:ss")) {
+            appendTwoDigits(text, time.hour());
+            text += QLatin1Char(':');
+            appendTwoDigits(text, time.minute());
+            text += QLatin1Char(':');
+            appendTwoDigits(text, time.second());
+        }
+        else {
             text += t.locale.toString(time, t.longTimeFormat);
+        }
     }
     return text;
+}
+
+bool StoryRowFormatter::fitsWithoutCutting(const QString &title, int width) const
+{
+    // The letters' own advances, summed: kerning and ligatures only narrow
+    // a Latin title, so one that fits by this sum, with a margin for the
+    // rounding, fits as drawn. Anything else is measured.
+    qreal sum = 0;
+    for (const QChar c : title) {
+        if (c.unicode() < 0x20 || c.unicode() >= m_advances.size())
+            return false;
+        sum += m_advances[c.unicode()];
+    }
+    return sum + 2 <= width;
 }
 
 StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,6 +67,11 @@ private:
     // Measured once per font: a list formats thousands of rows.
     mutable std::optional<QFontMetrics> m_metrics;
     mutable QFont m_measuredFont;
+    // The advances of the Latin-1 letters in that font, so a title well
+    // inside the column is known to fit without shaping it (shaping every
+    // title of a long list costs more than reading the list).
+    mutable std::array<qreal, 256> m_advances{};
+    bool fitsWithoutCutting(const QString &title, int width) const;
     // The locale's texts that every row repeats, made once per locale and
     // day: formatting them afresh for each of a long list's rows costs more
     // than reading the rows.

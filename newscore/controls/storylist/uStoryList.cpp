@@ -507,9 +507,19 @@ void uStoryList::returnToIdle()
 
 void uStoryList::setBusyPicture(bool busy)
 {
-    hovFind->setIcon(style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView));
+    // Made once: the button changes at every fill.
+    QIcon &icon = busy ? m_stopIcon : m_findIcon;
+    if (icon.isNull())
+        icon = style()->standardIcon(busy ? QStyle::SP_BrowserStop : QStyle::SP_FileDialogContentsView);
+    hovFind->setIcon(icon);
     hovFind->setText(busy ? QStringLiteral("Stop") : QStringLiteral("Find"));
-    hovFind->repaint();
+    // Stop is painted at once, before the list's query holds the thread;
+    // Find comes back with the next painting, which follows at once as the
+    // fill returns (painting there would paint the whole list a second time).
+    if (busy)
+        hovFind->repaint();
+    else
+        hovFind->update();
 }
 
 } // namespace newscore

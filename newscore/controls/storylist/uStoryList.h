@@ -24,6 +24,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -338,6 +339,7 @@ private:
     void guarded(const char *routine, const std::function<void()> &handler);
     void returnToIdle();
     void setBusyPicture(bool busy);
+    QIcon m_stopIcon, m_findIcon;
 
     // --- State ---
     cNewsDB *mclsDatabase = nullptr;

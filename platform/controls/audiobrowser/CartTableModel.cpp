@@ -1,10 +1,8 @@
 #include "CartTableModel.h"
 
 #include "audiostore/CartNumber.h"
+#include "audiostore/CartSummary.h"
 #include "audiostore/DuzoRazAudio.h"
-#include "audiostore/HDItem.h"
-#include "audiostore/StoreFlags.h"
-#include "audiostore/StoredCart.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -97,20 +95,21 @@ const QVector<CartTableModel::Row> &CartTableModel::page(int number) const
         m_pages.remove(m_pageOrder.first());
         m_pageOrder.removeFirst();
     }
-    QVector<Row> rows;
     const int first = number * kPageSize;
     const int last = std::min(m_rows, first + kPageSize);
-    rows.reserve(last - first);
-    for (int row = first; row < last; ++row) {
-        Row entry;
-        const auto item = m_store->GetHDItem(cartOfRow(row), audiostore::kLoadForReading);
-        ++m_cartsRead;
-        if (audiostore::IsStoredCart(item.get())) {
-            entry.stored = true;
-            entry.title = item->Title();
-            entry.length = item->Length();
-        }
-        rows << entry;
+    QVector<Row> rows(last - first);
+    // A failed read shows the page empty; the store has traced why.
+    QList<audiostore::CartSummary> stored;
+    m_store->GetCartSummaries(cartOfRow(first), cartOfRow(last - 1), &stored);
+    m_cartsRead += last - first;
+    for (const audiostore::CartSummary &summary : std::as_const(stored)) {
+        const int row = rowOfCart(summary.cart);
+        if (row < first || row >= last)
+            continue;
+        Row &entry = rows[row - first];
+        entry.stored = true;
+        entry.title = summary.title;
+        entry.length = summary.length;
     }
     m_pageOrder << number;
     return *m_pages.insert(number, rows);
@@ -154,6 +153,53 @@ QVariant CartTableModel::data(const QModelIndex &index, int role) const
     if (index.column() == ColumnLength)
         return entry.stored ? lengthText(entry.length) : QString();
     return {};
+}
+
+int CartTableModel::findRow(const QString &text, int from, bool byTitle) const
+{
+    if (!m_store || m_rows <= 0)
+        return -1;
+    from = std::clamp(from, 0, m_rows - 1);
+    if (byTitle) {
+        const QString cart = m_store->FindCartByTitle(text, cartOfRow(from));
+        return cart.isEmpty() ? -1 : rowOfCart(cart);
+    }
+    if (text.isEmpty())
+        return from;
+    // The numbers whose text in the store's width begins with `text` are one
+    // run, [prefix * 10^rest, (prefix + 1) * 10^rest - 1].
+    const int width = m_store->CartWidth();
+    if (text.size() > width || text.size() > 18)
+        return -1;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return -1;
+    qint64 scale = 1;
+    for (int i = text.size(); i < width; ++i)
+        scale *= 10;
+    const qint64 low = std::max<qint64>(text.toLongLong() * scale, 1);
+    const qint64 high = std::min<qint64>((text.toLongLong() + 1) * scale - 1, m_rows);
+    if (low > high)
+        return -1;
+    const qint64 start = qint64(from) + 1;
+    return int((start <= high ? std::max(low, start) : low) - 1);
+}
+
+QModelIndexList CartTableModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                                      Qt::MatchFlags flags) const
+{
+    const bool keyboardSearch = role == Qt::DisplayRole && hits == 1 && start.isValid() && !start.parent().isValid() &&
+                                (flags & ~Qt::MatchWrap) == Qt::MatchStartsWith && value.canConvert<QString>();
+    if (!keyboardSearch)
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const QString text = value.toString();
+    // Every text begins with nothing.
+    int row = text.isEmpty() ? start.row() : findRow(text, start.row(), start.column() == ColumnTitle);
+    if (row >= 0 && !(flags & Qt::MatchWrap) && row < start.row())
+        row = -1;
+    if (row < 0)
+        return {};
+    return {index(row, start.column())};
 }
 
 QVariant CartTableModel::headerData(int section, Qt::Orientation orientation, int role) const

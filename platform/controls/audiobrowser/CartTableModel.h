@@ -1,9 +1,15 @@
 #pragma once
 // The rows of the cart browser: one row for every whole cart number of the
 // audio store, from 1 to its highest cart, with the cart's number, title and
-// length. The store is read lazily, a page of neighbouring carts at a time,
-// when a row of that page is first shown, so a store of 99,999 carts costs a
-// screenful of reads, not 99,999. A changed cart drops only its own page.
+// length. The store is read lazily, a page of neighbouring carts at a time
+// (one catalogue read), when a row of that page is first shown, so a store of
+// 99,999 carts costs a screenful of reads, not 99,999. A changed cart drops
+// only its own page.
+//
+// Type-to-find (match, which the views' keyboard search calls) never reads
+// the rows one by one: the cart and length columns find the next cart whose
+// number begins with the typed text by counting, the title column asks the
+// catalogue for the next cart whose title begins with it.
 //
 // Carts whose number is no whole number (a store may allow "NEWS-1") have no
 // row: the table is ordered by number.
@@ -54,10 +60,19 @@ public:
     // Carts read from the store since the store was set.
     qint64 cartsRead() const { return m_cartsRead; }
 
+    // The first row from `from` on, going round after the last, whose cart
+    // number (`byTitle` false) or title begins with `text`, letter case
+    // aside; -1 when none.
+    int findRow(const QString &text, int from, bool byTitle) const;
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A search for the first shown text that begins with a value (a
+    // keyboard search) goes to findRow; any other to the table's own.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     // A length in seconds as the table shows it: "m:ss.t", "h:mm:ss.t" from
     // an hour; "" for no audio.

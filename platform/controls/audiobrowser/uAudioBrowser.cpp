@@ -390,16 +390,28 @@ void uAudioBrowser::sendSelectionToPad()
 {
     if (!m_store)
         return;
-    QList<int> rows;
-    for (const QModelIndex &index : m_table->selectionModel()->selectedRows())
-        rows << index.row();
-    if (rows.isEmpty() && m_table->currentIndex().isValid())
-        rows << m_table->currentIndex().row();
-    std::sort(rows.begin(), rows.end());
+    // The selection as runs of rows: a run of thousands of empty cart
+    // numbers costs one catalogue read, not one per number.
+    QList<QPair<int, int>> runs;
+    for (const QItemSelectionRange &range : m_table->selectionModel()->selection())
+        runs << qMakePair(range.top(), range.bottom());
+    if (runs.isEmpty() && m_table->currentIndex().isValid())
+        runs << qMakePair(m_table->currentIndex().row(), m_table->currentIndex().row());
+    std::sort(runs.begin(), runs.end());
     auto items = std::make_shared<audiostore::HDItemList>();
-    for (const int row : std::as_const(rows))
-        if (auto item = audiostore::GetStoredCart(m_store.get(), m_model->cartOfRow(row)))
-            items->Add(item);
+    int sent = -1; // the last row sent, so overlapping runs send a cart once
+    for (const auto &[top, bottom] : std::as_const(runs)) {
+        QList<audiostore::CartSummary> stored;
+        m_store->GetCartSummaries(m_model->cartOfRow(top), m_model->cartOfRow(bottom), &stored);
+        for (const audiostore::CartSummary &summary : std::as_const(stored)) {
+            const int row = m_model->rowOfCart(summary.cart);
+            if (row <= sent)
+                continue;
+            sent = row;
+            if (auto item = audiostore::GetStoredCart(m_store.get(), summary.cart))
+                items->Add(item);
+        }
+    }
     emit ItemsToPad(items);
 }
 

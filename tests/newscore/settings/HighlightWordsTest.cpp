@@ -113,6 +113,10 @@ TEST_P(HighlightWordsTest, DocumentTakesTheBodyAndHighlightFonts)
                              ".highlight{ font-family: Tahoma; color: #ff0000; font-size: medium; "
                              "font-weight: bold;}\n";
     EXPECT_EQ(document.defaultStyleSheet(), defaults);
+    // Set up again with the same fonts (a list sets its preview up at every
+    // fill): nothing is added.
+    ASSERT_TRUE(settings().SetupHTMLDoc(&document));
+    EXPECT_EQ(document.defaultStyleSheet(), defaults);
 
     // Set up again after the body font changed: the newer rules win.
     settings().StoryBodyFont().Name = "Courier";

@@ -12,6 +12,7 @@
 #include "utility/UtilityObjects.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 
@@ -255,6 +256,36 @@ TEST_P(ItemListFilterTest, EachPartChoosesItsRows)
     for (const Case &c : cases)
         EXPECT_EQ(titles(c.filter), c.titles) << c.what;
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+}
+
+TEST_P(ItemListFilterTest, AListLongerThanItsFirstRowsComesWholeOnceAndInOrder)
+{
+    // Six hundred stories with one creation and change time: ties across the
+    // first rows a server reads apart and the rest.
+    addBulkStories(600);
+    for (const auto &[order, column] : {std::pair{ListOrder::LastModifiedDescending, "LastModified"},
+                                        std::pair{ListOrder::CreatedDescending, "Created"},
+                                        std::pair{ListOrder::TitleAscending, ""}}) {
+        std::optional<ListReading> reading = newsDB().GetStoriesDisplayRS(filterOf(nitStory, order));
+        ASSERT_TRUE(reading);
+        QSet<int> seen;
+        int rows = 0;
+        QDateTime previous;
+        bool ordered = true;
+        while (reading->next()) {
+            ++rows;
+            seen.insert(reading->value(QStringLiteral("Reference")).toInt());
+            if (*column) {
+                const QDateTime moment = reading->dateValue(QString::fromLatin1(column));
+                ordered = ordered && (!previous.isValid() || moment <= previous);
+                previous = moment;
+            }
+        }
+        EXPECT_FALSE(reading->cutShort()) << column;
+        EXPECT_EQ(rows, 603) << column;
+        EXPECT_EQ(seen.size(), 603) << "each story once, ordered by " << column;
+        EXPECT_TRUE(ordered) << column;
+    }
 }
 
 TEST_P(ItemListFilterTest, WhatAKindLacksIsRefusedAndReported)

@@ -122,25 +122,47 @@ TEST_P(uStoryListFillTest, EmptyResultShowsTheNoItemsPanelWithTheHeaderSelected)
     EXPECT_EQ(list->SelectedReference(), 0);
 }
 
-TEST_P(uStoryListFillTest, RowOneIsInTheViewAtTheFirstYieldAndAStopKeepsTheRowsRead)
+TEST_P(uStoryListFillTest, RowsReachTheViewAtTheFirstYieldAfterAWhileAndAStopKeepsTheRowsRead)
 {
     setPause(2);
     list->setNewsDatabase(&newsDB());
     list->comboDateRange->setCurrentIndex(2);
-    int rowsAtYield = -1;
-    bool painting = false;
+    int rowsAtFirst = -1, rowsAtSecond = -1;
+    bool paintingAtFirst = true, paintingAtSecond = false;
     atFirstYield([&] {
-        rowsAtYield = list->model()->rowCount();
-        painting = list->grdItems->updatesEnabled();
+        // Early in a fill nothing is painted: a short list is painted once,
+        // whole.
+        rowsAtFirst = list->model()->rowCount();
+        paintingAtFirst = list->grdItems->updatesEnabled();
         EXPECT_EQ(list->hovFind->text(), "Stop");
-        QTest::mouseClick(list->hovFind, Qt::LeftButton); // Stop
+        m_clock->advanceMs(20);
+        // The next yield, once the fill has run a while, shows what it read.
+        QTimer::singleShot(0, list.get(), [&] {
+            rowsAtSecond = list->model()->rowCount();
+            paintingAtSecond = list->grdItems->updatesEnabled();
+            QTest::mouseClick(list->hovFind, Qt::LeftButton); // Stop
+        });
     });
     list->SetCategory(nitStory, 0, true);
-    EXPECT_EQ(rowsAtYield, 1);
-    EXPECT_TRUE(painting);
-    EXPECT_EQ(list->NumberItems(), 1) << "the row read before the stop stays";
+    EXPECT_EQ(rowsAtFirst, 0);
+    EXPECT_FALSE(paintingAtFirst);
+    EXPECT_EQ(rowsAtSecond, 3);
+    EXPECT_TRUE(paintingAtSecond);
+    EXPECT_EQ(list->NumberItems(), 3) << "the rows read before the stop stay";
     EXPECT_EQ(idleState(), "");
     EXPECT_EQ(list->hovFind->text(), "Find");
+}
+
+TEST_P(uStoryListFillTest, AStopAtTheFirstYieldKeepsTheRowReadThoughNotYetShown)
+{
+    setPause(2);
+    list->setNewsDatabase(&newsDB());
+    list->comboDateRange->setCurrentIndex(2);
+    atFirstYield([&] { QTest::mouseClick(list->hovFind, Qt::LeftButton); });
+    list->SetCategory(nitStory, 0, true);
+    EXPECT_EQ(list->NumberItems(), 1);
+    EXPECT_EQ(list->SelectedReference(), m_budget);
+    EXPECT_EQ(idleState(), "");
 }
 
 TEST_P(uStoryListFillTest, AnUnbindDuringAYieldEndsTheFill)

@@ -14,6 +14,7 @@
 #include "ScopedConfigFolders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -265,6 +266,81 @@ TEST_F(AudioBrowserTest, MenuButtonImportsIntoTheCurrentCartAndSendsTheSelectedC
     action("mnuBrowserSendToPad")->trigger();
     ASSERT_EQ(sends, 2);
     EXPECT_EQ(sent->Count(), 0);
+}
+
+TEST_F(AudioBrowserTest, TypingFindsACartByNumberInTheCartColumnAndByTitleElsewhere)
+{
+    browser.Initialise();
+    CartTableModel &model = *browser.model();
+    // What the table's keyboard search asks: the first row from a row on,
+    // going round, whose text in that row's column begins with the typed text.
+    struct Case {
+        int column;
+        const char *from;
+        const char *typed;
+        const char *found; // "" for none
+    };
+    for (const Case &c : {
+             Case{CartTableModel::ColumnCart, "4998", "0", "04998"},
+             Case{CartTableModel::ColumnCart, "4998", "04997", "04997"}, // round to the start
+             Case{CartTableModel::ColumnCart, "4997", "5", "50000"},
+             Case{CartTableModel::ColumnCart, "60000", "09003", "09003"},
+             Case{CartTableModel::ColumnCart, "99999", "1", "10000"},
+             Case{CartTableModel::ColumnCart, "99999", "0", "00001"},
+             Case{CartTableModel::ColumnCart, "12345", "123", "12345"}, // the row it starts from counts
+             Case{CartTableModel::ColumnCart, "4997", "x", ""},
+             Case{CartTableModel::ColumnCart, "4997", "100000", ""},
+             Case{CartTableModel::ColumnLength, "10", "99", "99000"},
+             Case{CartTableModel::ColumnTitle, "4998", "co", "05000"},
+             Case{CartTableModel::ColumnTitle, "4997", "FLOOD", "04997"}, // letter case aside
+             Case{CartTableModel::ColumnTitle, "4997", "s", "00001"},     // round to the start
+             Case{CartTableModel::ColumnTitle, "2", "zz", ""},
+         }) {
+        const QModelIndex start = model.index(model.rowOfCart(store->NormaliseCart(QString::fromLatin1(c.from))), c.column);
+        const QModelIndexList found =
+            model.match(start, Qt::DisplayRole, QString::fromLatin1(c.typed), 1, Qt::MatchStartsWith | Qt::MatchWrap);
+        const QString cart = found.isEmpty() ? QString() : model.cartOfRow(found.first().row());
+        EXPECT_EQ(cart, QString::fromLatin1(c.found)) << c.typed << " from " << c.from;
+        if (!found.isEmpty())
+            EXPECT_EQ(found.first().column(), c.column) << c.typed;
+    }
+    // Searching the whole store read no row, let alone each row in turn.
+    EXPECT_EQ(model.cartsRead(), 0);
+
+    // Typed into the table: the cart column by number, the title by title.
+    browser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+    QTableView *table = browser.cartTable();
+    const auto type = [&](int column, const QString &from, const QString &text) {
+        ASSERT_TRUE(browser.setHDReference(from));
+        table->setCurrentIndex(model.index(table->currentIndex().row(), column));
+        QTest::qWait(QApplication::keyboardInputInterval() + 50); // a new search
+        QTest::keyClicks(table, text);
+    };
+    type(CartTableModel::ColumnCart, QStringLiteral("60000"), QStringLiteral("09003"));
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("09003"));
+    type(CartTableModel::ColumnTitle, QStringLiteral("4998"), QStringLiteral("co"));
+    EXPECT_EQ(browser.HDReference(), QStringLiteral("05000"));
+    EXPECT_LE(model.cartsRead(), 8 * CartTableModel::kPageSize) << "only the pages shown";
+}
+
+TEST_F(AudioBrowserTest, TheWholeStoreSelectedSendsItsStoredCartsToThePad)
+{
+    browser.Initialise();
+    std::shared_ptr<audiostore::HDItemList> sent;
+    QObject::connect(&browser, &uAudioBrowser::ItemsToPad,
+                     [&](std::shared_ptr<audiostore::HDItemList> items) { sent = std::move(items); });
+    CartTableModel &model = *browser.model();
+    // One run of every row, as Shift+Ctrl+End from cart 1 selects it.
+    browser.cartTable()->selectionModel()->select(
+        QItemSelection(model.index(0, 0), model.index(model.rowCount() - 1, CartTableModel::ColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    browser.menuButton()->menu()->findChild<QAction *>(QStringLiteral("mnuBrowserSendToPad"))->trigger();
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->Count(), 3);
+    EXPECT_EQ(sent->Item(1)->Reference(), QStringLiteral("00001"));
+    EXPECT_EQ(sent->Item(2)->Reference(), QStringLiteral("04997"));
+    EXPECT_EQ(sent->Item(3)->Reference(), QStringLiteral("05000"));
 }
 
 TEST_F(AudioBrowserTest, LengthTexts)
