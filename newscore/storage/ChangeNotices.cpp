@@ -10,6 +10,8 @@
 #include "text/TextRoutines.h"
 #include "utility/UtilityObjects.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace newscore::ChangeNotices {
@@ -95,6 +97,33 @@ int32_t LastItemReference(Connection &connection, enNewsItemType itemType)
     if (!newest.isOk() || !newest.next())
         return 0;
     return newest.value(0).toInt();
+}
+
+std::array<ChangeStamp, 3> ReadStamps(Connection &connection)
+{
+    // One scalar subquery per value, the notice keys bound as values; a
+    // missing row reads as NULL, as a missing notice or an empty table does.
+    const QString notice = QStringLiteral("(SELECT %1 FROM %2 WHERE %3 = ?)")
+                               .arg(Connection::quote(S::Settings::Value), Connection::quote(S::Settings::Table),
+                                    Connection::quote(S::Settings::Item));
+    QStringList columns;
+    QVariantList keys;
+    for (const enNewsItemType type : kNoticeTypes) {
+        const ItemTable item = *itemTable(type);
+        columns << notice
+                << QStringLiteral("(SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1)")
+                       .arg(Connection::quote(item.reference), Connection::quote(item.table));
+        keys << *NoticeKey(type);
+    }
+    std::array<ChangeStamp, 3> stamps{};
+    database::Query row = connection.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), keys);
+    if (!row.isOk() || !row.next())
+        return stamps;
+    for (int i = 0; i < 3; ++i) {
+        stamps[i].filed = NoticeDate(row.value(2 * i).toString());
+        stamps[i].highest = row.value(2 * i + 1).toInt();
+    }
+    return stamps;
 }
 
 std::optional<QString> ItemTitle(Connection &connection, enNewsItemType itemType, int32_t reference, bool extended)

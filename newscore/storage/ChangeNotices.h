@@ -8,6 +8,7 @@
 #include "newscore/items/NewsItemTypes.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -36,6 +37,19 @@ double NoticeDate(const QString &text);
 // The highest Reference of the item type's table; 0 when there is none, the
 // type has no table or the query fails.
 int32_t LastItemReference(database::Connection &connection, enNewsItemType itemType);
+
+// What a story list remembers of one item type after a fill: its notice as
+// a local OLE date and its table's highest Reference (0 for each when there
+// is none or it cannot be read).
+struct ChangeStamp {
+    double filed = 0;
+    int32_t highest = 0;
+};
+// The item types with a notice, in the order ReadStamps returns them.
+inline constexpr std::array<enNewsItemType, 3> kNoticeTypes{nitStory, nitAudio, nitBulletin};
+// The stamps of the story, audio and bulletin types, read in one statement
+// so a fill on a server pays one round trip for all three.
+std::array<ChangeStamp, 3> ReadStamps(database::Connection &connection);
 
 // The title of one item ("cart:title" for an audio item when `extended`);
 // nullopt when no such row exists; throws EngineError when the query fails.

@@ -11,9 +11,11 @@
 
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
+#include "newscore/storage/ChangeNotices.h"
 #include "newscore/storage/ListQuery.h"
 
 #include "config/RegistryUtility.h"
+#include "database/Connection.h"
 #include "directory/DirectoryTree.h"
 #include "directory/DirectoryUser.h"
 #include "services/Clock.h"
@@ -396,25 +398,21 @@ void uStoryList::finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProg
 
 void uStoryList::recordChangeStamps(bool *changed)
 {
-    struct Kind {
-        enNewsItemType type;
-        double *filed;
-        int32_t *reference;
-    };
-    const Kind kinds[] = {{nitStory, &dLastStoryFiled, &lLastStoryReference},
-                          {nitAudio, &dLastAudioFiled, &lLastAudioReference},
-                          {nitBulletin, &dLastBulletinFiled, &lLastBulletinReference}};
+    double *const filed[] = {&dLastStoryFiled, &dLastAudioFiled, &dLastBulletinFiled};
+    int32_t *const reference[] = {&lLastStoryReference, &lLastAudioReference, &lLastBulletinReference};
+    const std::shared_ptr<database::Connection> connection = mclsDatabase->ADOConnection();
+    const std::array<ChangeNotices::ChangeStamp, 3> stamps =
+        connection ? ChangeNotices::ReadStamps(*connection) : std::array<ChangeNotices::ChangeStamp, 3>{};
     for (int i = 0; i < 3; ++i) {
-        const int32_t highest = mclsDatabase->GetLastItemReference(kinds[i].type);
         if (!changed) {
             // Only the kinds whose highest reference has not moved.
-            if (highest == *kinds[i].reference)
-                *kinds[i].filed = mclsDatabase->GetLastItemFiled(kinds[i].type);
+            if (stamps[i].highest == *reference[i])
+                *filed[i] = stamps[i].filed;
             continue;
         }
-        *kinds[i].filed = mclsDatabase->GetLastItemFiled(kinds[i].type);
-        changed[i] = highest != *kinds[i].reference;
-        *kinds[i].reference = highest;
+        *filed[i] = stamps[i].filed;
+        changed[i] = stamps[i].highest != *reference[i];
+        *reference[i] = stamps[i].highest;
     }
 }
 

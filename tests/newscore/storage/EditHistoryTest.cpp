@@ -7,6 +7,7 @@
 #include "OleDates.h"
 
 #include "newscore/EngineError.h"
+#include "newscore/storage/ChangeNotices.h"
 
 #include "database/Connection.h"
 #include "directory/Directory.h"
@@ -115,6 +116,37 @@ TEST_P(EditHistoryTest, ChangeNoticesAreUtcTextsInTheSettings)
     EXPECT_EQ(alone.GetLastItemFiled(nitStory), 0);
     EXPECT_EQ(alone.GetLastItemReference(nitStory), 0);
     EXPECT_EQ(alone.GetItemTitle(nitStory, "1"), "");
+}
+
+// The stamps a story list reads after a fill, all in one statement, are what
+// the notice and the newest reference read one by one: set, missing,
+// unreadable, empty table and rows.
+TEST_P(EditHistoryTest, ChangeStampsReadTogetherAsOneByOne)
+{
+    namespace CN = newscore::ChangeNotices;
+    newscore::cNewsDB &db = newsDB();
+    for (const CN::ChangeStamp &stamp : CN::ReadStamps(this->db())) {
+        EXPECT_EQ(stamp.filed, 0);
+        EXPECT_EQ(stamp.highest, 0);
+    }
+
+    db.SetLastItemFiled(nitStory, oleDate(QDate(2024, 3, 3), QTime(14, 5, 9)));
+    put("Audio.LastItemFiledXML", "yesterday");
+    for (const char *title : {"Six o'clock", "Seven o'clock"})
+        ASSERT_TRUE(this->db().exec(R"(INSERT INTO "Bulletins" ("Title") VALUES (?))", {title}));
+    ASSERT_TRUE(this->db().exec(R"(INSERT INTO "Stories" ("GUID") VALUES ('g1'))"));
+
+    const std::array<CN::ChangeStamp, 3> stamps = CN::ReadStamps(this->db());
+    EXPECT_DOUBLE_EQ(stamps[0].filed, oleDate(QDate(2024, 3, 3), QTime(14, 5, 9)));
+    EXPECT_GE(stamps[0].highest, 1);
+    EXPECT_EQ(stamps[1].filed, 0);
+    EXPECT_EQ(stamps[1].highest, 0);
+    EXPECT_EQ(stamps[2].filed, 0);
+    EXPECT_GE(stamps[2].highest, 2);
+    for (size_t i = 0; i < stamps.size(); ++i) {
+        EXPECT_DOUBLE_EQ(stamps[i].filed, db.GetLastItemFiled(CN::kNoticeTypes[i])) << i;
+        EXPECT_EQ(stamps[i].highest, db.GetLastItemReference(CN::kNoticeTypes[i])) << i;
+    }
 }
 
 TEST_P(EditHistoryTest, NewestReferenceAndItemTitles)
