@@ -42,8 +42,7 @@ void LongestColumnTexts::insert(int row, qsizetype length)
         m_longest.pop_back();
 }
 
-void WidenHistoryColumn(QTreeWidget *list, int firstRow, const LongestColumnTexts &texts, int column,
-                        int designWidth)
+void WidenHistoryColumn(QTreeWidget *list, int firstRow, const LongestColumnTexts &texts, int column, int designWidth)
 {
     int width = list->header()->sectionSizeHint(column);
     if (!texts.rows().empty()) {
@@ -62,8 +61,7 @@ void WidenHistoryColumn(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows,
     LongestColumnTexts texts;
     for (int i = 0; i < rows.size(); ++i)
         texts.note(i, rows[i]->text(column).size(), !rows[i]->icon(column).isNull());
-    WidenHistoryColumn(list, rows.isEmpty() ? 0 : list->indexOfTopLevelItem(rows.first()), texts, column,
-                       designWidth);
+    WidenHistoryColumn(list, rows.isEmpty() ? 0 : list->indexOfTopLevelItem(rows.first()), texts, column, designWidth);
 }
 
 } // namespace desk

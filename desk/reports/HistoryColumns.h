@@ -44,8 +44,7 @@ private:
 };
 
 // `firstRow` is the list's top-level row of the texts' row 0.
-void WidenHistoryColumn(QTreeWidget *list, int firstRow, const LongestColumnTexts &texts, int column,
-                        int designWidth);
+void WidenHistoryColumn(QTreeWidget *list, int firstRow, const LongestColumnTexts &texts, int column, int designWidth);
 // The same, reading the texts back from `rows`: the list's top-level rows, in
 // order, just added at its end; `designWidth` is in pixels.
 void WidenHistoryColumn(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows, int column, int designWidth);
