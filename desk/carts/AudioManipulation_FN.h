@@ -39,6 +39,9 @@ int16_t QuickCueHDItemsListFromHDItem(const audiostore::HDItem &item, int16_t Pl
 // Quick cue, then starts the list: the player's number, 0 when it did not
 // start.
 int16_t QuickPlayHDItem(const audiostore::HDItem &item, int16_t PlayerNumber);
+// Plays the stored cart in a free player, as the browsers' play key does;
+// nothing without players, a store or such a cart.
+void PlayStoredCart(const QString &Cart);
 
 // For the run's directory (desk::programObjects()); False without one.
 bool CanEditCart(const QString &Cart, bool ShowMessage);

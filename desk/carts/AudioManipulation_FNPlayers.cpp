@@ -8,6 +8,7 @@
 #include "audiostore/HDItemList.h"
 #include "audiostore/Players.h"
 #include "audiostore/RunAudioSettings.h"
+#include "audiostore/StoredCart.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 
@@ -73,6 +74,16 @@ int16_t QuickPlayHDItem(const audiostore::HDItem &item, int16_t PlayerNumber)
     const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
     audiostore::Player *player = players ? players->Item(number) : nullptr;
     return player && player->Play(nullptr, -1) ? number : 0;
+}
+
+void PlayStoredCart(const QString &Cart)
+{
+    const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
+    const std::shared_ptr<audiostore::DuzoRazAudio> store = desk::programObjects().DuzoRazAudio;
+    if (!players || !store)
+        return;
+    if (const auto item = audiostore::GetStoredCart(store.get(), Cart))
+        players->PlayHDItem(*item, 0, 0);
 }
 
 } // namespace AudioManipulation_FN

@@ -7,7 +7,6 @@
 #include "forms/ModalShow.h"
 #include "frmMain/ImportWizard.h"
 #include "frmMain/frmMain.h"
-#include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 #include "startup/Desk4_Common_API.h"
 
@@ -15,7 +14,6 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
-#include "audiostore/Players.h"
 #include "audiostore/StoredCart.h"
 #include "pad/uPad.h"
 #include "services/Interaction.h"
@@ -267,12 +265,7 @@ void frmAudioBrowser::ctlBrowser_CartChosen(const QString &cart)
 
 void frmAudioBrowser::ctlBrowser_PlayCart(const QString &cart)
 {
-    const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
-    const std::shared_ptr<audiostore::DuzoRazAudio> store = programObjects().DuzoRazAudio;
-    if (!players || !store)
-        return;
-    if (const auto item = audiostore::GetStoredCart(store.get(), cart))
-        players->PlayHDItem(*item, 0, 0);
+    AudioManipulation_FN::PlayStoredCart(cart);
 }
 
 void frmAudioBrowser::ctlBrowser_Command(const QString &key, bool &Handled)

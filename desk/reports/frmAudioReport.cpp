@@ -7,7 +7,6 @@
 #include "dispatch/Desk4_FN.h"
 #include "editors/AudioEditor_FN.h"
 #include "frmMain/ImportWizard.h"
-#include "players/AudioPlayer_FN.h"
 #include "run/ProgramObjects.h"
 #include "startup/NewsProgram.h"
 
@@ -15,7 +14,6 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
-#include "audiostore/Players.h"
 #include "audiostore/StoredCart.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -230,11 +228,7 @@ void frmAudioReport::ctlBrowser_ImportFiles(const QString &cart)
 
 void frmAudioReport::ctlBrowser_PlayCart(const QString &cart)
 {
-    const std::shared_ptr<audiostore::Players> players = AudioPlayer_FN::Players();
-    if (!players)
-        return;
-    if (const auto item = storedCart(cart))
-        players->PlayHDItem(*item, 0, 0);
+    AudioManipulation_FN::PlayStoredCart(cart);
 }
 
 bool frmAudioReport::eventFilter(QObject *watched, QEvent *event)

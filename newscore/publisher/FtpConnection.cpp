@@ -49,12 +49,6 @@ size_t discard(char *, size_t size, size_t count, void *)
     return size * count;
 }
 
-size_t collect(char *data, size_t size, size_t count, void *userData)
-{
-    static_cast<QByteArray *>(userData)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
 } // namespace
 
 FtpConnection::FtpConnection(const internet::InternetSession &session, const QString &server, int port,
@@ -223,8 +217,7 @@ bool FtpConnection::exists(const QString &remoteName)
     QByteArray listing;
     prepare(folder);
     curl_easy_setopt(m_handle, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(m_handle, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(m_handle, CURLOPT_WRITEDATA, &listing);
+    internet::collectInto(m_handle, &listing);
     if (curl_easy_perform(m_handle) != CURLE_OK)
         return false;
     for (const QByteArray &line : listing.split('\n')) {

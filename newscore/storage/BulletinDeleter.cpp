@@ -35,17 +35,17 @@ bool deleteBulletinRow(Connection &connection, int32_t reference, bool overLock,
     if (overLock)
         return deleteRows(connection, B::Table, B::Reference, reference);
     int deleted = 0;
-    if (!connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND (%3 IS NULL OR %3 = 0)")
+    if (!connection.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3")
                              .arg(Connection::quote(B::Table), Connection::quote(B::Reference),
-                                  Connection::quote(B::Locked)),
+                                  ItemLocks::BulletinUnlockedCondition()),
                          {reference}, &deleted))
         return false;
     if (deleted != 0)
         return true;
-    const std::optional<ItemLocks::LockState> state = ItemLocks::BulletinLockState(connection, reference);
-    if (!state)
+    const std::optional<bool> kept = ItemLocks::KeptByBulletinLock(connection, reference);
+    if (!kept)
         return false;
-    *locked = *state != ItemLocks::LockState::NoSuchItem;
+    *locked = *kept;
     return !*locked;
 }
 

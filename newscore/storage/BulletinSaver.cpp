@@ -85,8 +85,7 @@ std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const
     }
     if (reference != 0) {
         int changed = 0;
-        const QString unlocked = overLock ? QString()
-                                          : QStringLiteral(" AND (%1 IS NULL OR %1 = 0)").arg(Connection::quote(B::Locked));
+        const QString unlocked = overLock ? QString() : QStringLiteral(" AND ") + ItemLocks::BulletinUnlockedCondition();
         if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
                                  .arg(Connection::quote(B::Table), assignments.join(QStringLiteral(", ")),
                                       Connection::quote(B::Reference), unlocked),
@@ -95,10 +94,10 @@ std::optional<int32_t> writeRow(Connection &connection, int32_t reference, const
         if (changed != 0)
             return reference;
         if (!overLock) {
-            const std::optional<ItemLocks::LockState> state = ItemLocks::BulletinLockState(connection, reference);
-            if (!state)
+            const std::optional<bool> kept = ItemLocks::KeptByBulletinLock(connection, reference);
+            if (!kept)
                 return std::nullopt;
-            if (*state != ItemLocks::LockState::NoSuchItem) {
+            if (*kept) {
                 *refusal = Refusal::Locked;
                 return std::nullopt;
             }

@@ -23,9 +23,9 @@ std::optional<int> SetBulletinLocked(Connection &connection, int32_t bulletinRef
 std::optional<int> TakeBulletinLock(Connection &connection, int32_t bulletinReference)
 {
     int rows = 0;
-    if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND (%2 IS NULL OR %2 = 0)")
+    if (!connection.exec(QStringLiteral("UPDATE %1 SET %2 = 1 WHERE %3 = ? AND %4")
                              .arg(Connection::quote(B::Table), Connection::quote(B::Locked),
-                                  Connection::quote(B::Reference)),
+                                  Connection::quote(B::Reference), BulletinUnlockedCondition()),
                          {bulletinReference}, &rows))
         return std::nullopt;
     return rows;
@@ -43,6 +43,19 @@ std::optional<LockState> BulletinLockState(Connection &connection, int32_t bulle
         return LockState::NoSuchItem;
     const QVariant locked = row.value(0);
     return locked.isNull() || locked.toInt() == 0 ? LockState::Clear : LockState::Set;
+}
+
+QString BulletinUnlockedCondition()
+{
+    return QStringLiteral("(%1 IS NULL OR %1 = 0)").arg(Connection::quote(B::Locked));
+}
+
+std::optional<bool> KeptByBulletinLock(Connection &connection, int32_t bulletinReference)
+{
+    const std::optional<LockState> state = BulletinLockState(connection, bulletinReference);
+    if (!state)
+        return std::nullopt;
+    return *state != LockState::NoSuchItem;
 }
 
 } // namespace newscore::ItemLocks

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+class QString;
+
 namespace database {
 class Connection;
 }
@@ -31,5 +33,14 @@ std::optional<int> TakeBulletinLock(database::Connection &connection, int32_t bu
 enum class LockState { NoSuchItem, Clear, Set };
 // The stored state of the bulletin's lock; nullopt when the query failed.
 std::optional<LockState> BulletinLockState(database::Connection &connection, int32_t bulletinReference);
+
+// The condition a statement on the Bulletins table adds so that it touches
+// only an unlocked row, in the same step that writes it.
+QString BulletinUnlockedCondition();
+
+// After a statement guarded by that condition touched no row: true when the
+// bulletin exists (so its lock kept it), false when there is no such
+// bulletin, nullopt when the check failed.
+std::optional<bool> KeptByBulletinLock(database::Connection &connection, int32_t bulletinReference);
 
 } // namespace newscore::ItemLocks

@@ -39,16 +39,21 @@ int64_t StampOf(const QDateTime &stored)
     return stored.isValid() ? stored.toMSecsSinceEpoch() : 0;
 }
 
-std::optional<SaveConflict> Check(Connection &connection, Identifier table, Identifier key, Identifier stamp,
-                                  int32_t itemType, int32_t reference, int64_t expected)
+database::Query HoldRow(Connection &connection, Identifier table, Identifier key, Identifier column,
+                        int32_t reference)
 {
     const QString hold =
         connection.engine() == database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-    database::Query row = connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                               .arg(Connection::quote(stamp), Connection::quote(table),
-                                                    Connection::quote(key)) +
-                                               hold,
-                                           {reference});
+    return connection.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                    .arg(Connection::quote(column), Connection::quote(table), Connection::quote(key)) +
+                                hold,
+                            {reference});
+}
+
+std::optional<SaveConflict> Check(Connection &connection, Identifier table, Identifier key, Identifier stamp,
+                                  int32_t itemType, int32_t reference, int64_t expected)
+{
+    database::Query row = HoldRow(connection, table, key, stamp, reference);
     if (!row.isOk())
         return std::nullopt;
     SaveConflict conflict;

@@ -37,6 +37,12 @@ namespace SaveConflicts {
 // its LastModified, 0 for none.
 int64_t StampOf(const QDateTime &stored);
 
+// Inside the save's transaction: reads `column` of the row and holds it
+// (PostgreSQL; SQLite's write transaction holds the whole file), so no other
+// save comes in before this one's commit.
+database::Query HoldRow(database::Connection &connection, database::Identifier table, database::Identifier key,
+                        database::Identifier column, int32_t reference);
+
 // Inside the save's transaction: holds the row (PostgreSQL; SQLite's write
 // transaction holds the whole file) and compares its stamp with `expected`.
 // Kind::None when they agree; nullopt when the query failed (the

@@ -1,5 +1,6 @@
 #include "StoryRowWriter.h"
 
+#include "SaveConflicts.h"
 #include "StoryTextChecks.h"
 #include "StoryTextFilter.h"
 
@@ -131,12 +132,7 @@ Row Columns(const cNewsStory &story, const SaveValues &values, const SoundExSwit
 
 std::optional<bool> RowExists(Connection &connection, int32_t reference)
 {
-    const QString hold =
-        connection.engine() == database::Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-    database::Query row = connection.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ?").arg(Connection::quote(S::Reference), Connection::quote(S::Table)) +
-            hold,
-        {reference});
+    database::Query row = SaveConflicts::HoldRow(connection, S::Table, S::Reference, S::Reference, reference);
     if (!row.isOk())
         return std::nullopt;
     const bool found = row.next();

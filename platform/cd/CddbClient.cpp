@@ -1,4 +1,5 @@
 #include "cd/CddbClient.h"
+#include "internet/InternetSession.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -9,12 +10,6 @@ namespace cd {
 namespace {
 
 constexpr long kTimeoutSeconds = 10;
-
-size_t collect(char *data, size_t size, size_t count, void *target)
-{
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
-    return size * count;
-}
 
 // CGI words are joined by "+", each encoded on its own.
 QString words(const QStringList &parts)
@@ -69,8 +64,7 @@ QStringList CddbClient::request(const QString &command, QString *error) const
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    internet::collectInto(curl, &answer);
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

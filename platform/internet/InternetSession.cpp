@@ -99,4 +99,20 @@ void setLastInternetResponse(const QString &line)
     t_lastResponse = line;
 }
 
+namespace {
+
+size_t appendBlock(char *data, size_t size, size_t count, void *body)
+{
+    static_cast<QByteArray *>(body)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+} // namespace
+
+void collectInto(CURL *handle, QByteArray *body)
+{
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBlock);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, body);
+}
+
 } // namespace internet

@@ -46,4 +46,7 @@ private:
 QString lastInternetResponse();
 void setLastInternetResponse(const QString &line);
 
+// Makes the transfer handle append what it receives to `body`.
+void collectInto(CURL *handle, QByteArray *body);
+
 } // namespace internet

@@ -67,12 +67,6 @@ int uploadProgress(void *data, curl_off_t, curl_off_t, curl_off_t totalUp, curl_
     return state->cancelled ? 1 : 0;
 }
 
-size_t keepBody(char *data, size_t size, size_t count, void *body)
-{
-    static_cast<QByteArray *>(body)->append(data, qsizetype(size * count));
-    return size * count;
-}
-
 } // namespace
 
 QString SupportFileSettings::Key()
@@ -261,8 +255,7 @@ int32_t SupportFileGenerator::UploadFile(const QString &fileName, const QString 
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, uploadProgress);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &state);
     QByteArray body;
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, keepBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    internet::collectInto(handle, &body);
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);

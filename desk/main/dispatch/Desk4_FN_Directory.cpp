@@ -45,6 +45,20 @@ Form *newWebsiteWindow()
         placeAndShow(*window);
     return window;
 }
+
+// The first web window whose address `shows` accepts, shown and brought
+// forward; null when there is none.
+template <class Test> Form *bringForwardWebWindow(Test shows)
+{
+    for (Form *form : ItemWindows::OfKind<IfrmWebBrowser>()) {
+        if (shows(dynamic_cast<IfrmWebBrowser *>(form)->CurrentURL())) {
+            ItemWindows::Show(*form);
+            ItemWindows::BringForward(*form);
+            return form;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 Form *NewContact(int16_t category)
@@ -128,17 +142,13 @@ Form *OpenWebsite(const directory::Website *site)
                           qlGeneral::kTraceEntryLevel);
     AddToMRUWebsites(site->Reference());
     const QString address = directory::Website::NormalisedAddress(site->Address());
-    int loaded = 0;
-    for (Form *form : ItemWindows::OfKind<IfrmWebBrowser>()) {
-        if (directory::Website::NormalisedAddress(dynamic_cast<IfrmWebBrowser *>(form)->CurrentURL()) == address) {
-            ItemWindows::Show(*form);
-            ItemWindows::BringForward(*form);
-            trace.exit(QStringLiteral("Website already open"));
-            return form;
-        }
-        ++loaded; // hidden ones count too
+    if (Form *open = bringForwardWebWindow(
+            [&](const QString &url) { return directory::Website::NormalisedAddress(url) == address; })) {
+        trace.exit(QStringLiteral("Website already open"));
+        return open;
     }
-    if (loaded >= ItemWindows::kKindLimit) {
+    // Hidden ones count too.
+    if (ItemWindows::OfKind<IfrmWebBrowser>().size() >= ItemWindows::kKindLimit) {
         ItemWindows::Warn(QStringLiteral("You cannot have more than 10 website windows open simultaneously"));
         trace.exit(QStringLiteral("Too manyy websites open"));
         return nullptr;
@@ -175,15 +185,9 @@ Form *OpenHelpAddress(const QString &address)
     qlGeneral::TraceScope trace(QStringLiteral("Desk4_FN:OpenHelpAddress"),
                                 QStringLiteral("Start Desk4_FN:OpenHelpAddress ") + address);
     const QString manual = ql::HelpAddress(QStringLiteral("index.html")).adjusted(QUrl::RemoveFilename).toString();
-    for (Form *form : ItemWindows::OfKind<IfrmWebBrowser>()) {
-        if (dynamic_cast<IfrmWebBrowser *>(form)->CurrentURL().startsWith(manual)) {
-            dynamic_cast<IfrmWebBrowser *>(form)->Navigate(address);
-            ItemWindows::Show(*form);
-            ItemWindows::BringForward(*form);
-            return form;
-        }
-    }
-    Form *window = newWebsiteWindow();
+    Form *window = bringForwardWebWindow([&](const QString &url) { return url.startsWith(manual); });
+    if (!window)
+        window = newWebsiteWindow();
     if (window)
         dynamic_cast<IfrmWebBrowser &>(*window).Navigate(address);
     return window;

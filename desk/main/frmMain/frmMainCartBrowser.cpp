@@ -27,7 +27,6 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
-#include "audiostore/Players.h"
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoredCart.h"
 #include "pad/uPad.h"
@@ -202,11 +201,7 @@ void frmMain::CartBrowser_PlayCart(const QString &cart)
 
 void frmMain::PlayCart(const QString &cart)
 {
-    const auto players = AudioPlayer_FN::Players();
-    if (!players)
-        return;
-    if (const auto item = audiostore::GetStoredCart(store().get(), cart, audiostore::kLoadForReading))
-        players->PlayHDItem(*item);
+    AudioManipulation_FN::PlayStoredCart(cart);
 }
 
 void frmMain::CartBrowser_MouseUp(int Button, int, int, int)
