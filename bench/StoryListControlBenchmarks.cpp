@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -162,6 +163,19 @@ void registerAll()
     }
 }
 
+// "Now" stands at the newest story of the database, while the tick the fill
+// paints by runs as the machine's.
+class NewestStoryClock : public services::Clock {
+public:
+    NewestStoryClock() { m_steady.start(); }
+    QDateTime nowUtc() const override { return benchnews::Contents().newest; }
+    QTimeZone zone() const override { return QTimeZone::utc(); }
+    qint64 tickMs() const override { return m_steady.elapsed(); }
+
+private:
+    QElapsedTimer m_steady;
+};
+
 // The console report, keeping each fill's first paint for the ratios.
 class RatioReporter : public bench::TimingReporter {
 public:
@@ -200,7 +214,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     // "Last 12 Hours" counts back from the newest story of the database.
-    services::installClock(std::make_shared<services::FakeClock>(benchnews::Contents().newest));
+    services::installClock(std::make_shared<NewestStoryClock>());
     registerAll();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

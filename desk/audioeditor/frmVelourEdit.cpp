@@ -1000,7 +1000,7 @@ void frmVelourEdit::makePeakFile()
             [this](const QString &) { ShowProgress(QStringLiteral("Scanning File...")); });
     connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioProgress, this, [this](int16_t percent) {
         prgProgress->setValue(percent);
-        QCoreApplication::processEvents();
+        letEventsRun();
     });
     connect(clsPeakFile.get(), &audiostore::PeakFile::ScanAudioEnd, this, [this] { HideProgress(); });
 }

@@ -88,6 +88,8 @@ public:
     bool bLoadingInfo = false;
     bool bSavingInfo = false;
     bool bInhibitUnloading = false;
+    // Nested event loops of the editor's work under way (letEventsRun).
+    int m_workWaits = 0;
     // Timing fields being written by the window itself, and the timing order
     // check switched off while several points move together.
     bool bUpdatingTimes = false;
@@ -161,6 +163,11 @@ public:
     // --- Progress and position ---
     void ShowProgress(const QString &Description);
     void HideProgress();
+    // Lets the events run in the middle of the editor's own work (for at
+    // most maxMs when above 0). The work goes on with the window afterwards,
+    // so the window refuses to close while the events run.
+    void letEventsRun(int maxMs = 0);
+    bool WaitingInWork() const { return m_workWaits > 0; }
     void UpdatePositionPart(float Position, bool UpdatePlayDisplay);
     void hovScanAudio_Click();
     // The copy object of an export or command: its progress drives the panel.
@@ -241,6 +248,8 @@ public:
     void cmdPlayLoop_Click();
     void RecordClicked();
     void hovRecord_Click();
+    // A recording the surface ended at a limit: kept, and the reason told.
+    void ctlEditor_RecordingStopped(const QString &Reason);
     void prgPlayProgress_MouseDown(int Button, int Shift, float X, float Y);
     void prgPlayProgress_MouseMove(int Button, int Shift, float X, float Y);
     void ctlVelourPlayer_Loaded();

@@ -75,10 +75,12 @@ void frmVelourEdit::ctlEditor_Progress(int16_t Percent)
     if (m_lastYield && now - *m_lastYield <= 500)
         return;
     m_lastYield = now;
+    ++m_workWaits;
     if (yielder())
         yielder()();
     else
         QCoreApplication::processEvents();
+    --m_workWaits;
 }
 
 void frmVelourEdit::ctlEditor_AudioChanged()

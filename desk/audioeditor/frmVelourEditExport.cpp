@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 
@@ -64,13 +65,14 @@ constexpr int32_t kNormalFileAttribute = 128;
 constexpr float kEndTolerance = 0.01f;
 
 // The surface opens its audio in the background; an export needs all of it.
-bool surfaceReady(controls::AudioEditor2 &surface)
+bool surfaceReady(frmVelourEdit &editor)
 {
+    const controls::AudioEditor2 &surface = *editor.ctlEditor;
     for (int waited = 0; surface.State() == controls::AudioEditor2::esBusy && waited < 120000; waited += 5) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        editor.letEventsRun(5);
         QThread::msleep(5);
     }
-    QCoreApplication::processEvents();
+    editor.letEventsRun();
     return surface.State() != controls::AudioEditor2::esBusy;
 }
 
@@ -147,7 +149,7 @@ void frmVelourEdit::ExportTransport()
 
     services::BusyPointer busy;
     ShowProgress(QStringLiteral("Exporting..."));
-    QCoreApplication::processEvents();
+    letEventsRun();
     // Written whole under another name first: a failed export leaves the
     // file that was there.
     const QString temporary = velourfiles::TemporaryBeside(target, QStringLiteral("zip"));
@@ -181,7 +183,7 @@ void frmVelourEdit::ExportAudio()
     }
     if (mlngEditorMode != emFullEditor && !SetupEditor(0))
         return;
-    if (!surfaceReady(*ctlEditor))
+    if (!surfaceReady(*this))
         return;
     const QString target = services::interaction().chooseSaveFile(
         QStringLiteral("Export to an Audio File"), defaultExportName(item, QStringLiteral(".WAV")), kWavFilter);
@@ -209,7 +211,7 @@ void frmVelourEdit::ExportSectionToFile(QString &FileName, bool &Result)
     Result = false;
     if (!mclsAudioInformation)
         return;
-    if (mlngEditorMode == emPreviewPlayer && (!SetupEditor(0) || !surfaceReady(*ctlEditor)))
+    if (mlngEditorMode == emPreviewPlayer && (!SetupEditor(0) || !surfaceReady(*this)))
         return;
     if (mbStandaloneMode) {
         QString none;
@@ -276,12 +278,12 @@ void frmVelourEdit::ExportSectionToCart(bool &Result)
     const float from = GetSelectionStart();
     const float to = GetSelectionEnd();
     if (mlngEditorMode != emFullEditor) {
-        if (!SetupEditor(0) || !surfaceReady(*ctlEditor))
+        if (!SetupEditor(0) || !surfaceReady(*this))
             return;
         if (selected)
             SetSelection(from, to);
     }
-    if (!surfaceReady(*ctlEditor))
+    if (!surfaceReady(*this))
         return;
     if (!AudioSelected()) {
         services::msgBox(QStringLiteral("You must select a section of audio to export"), services::vbExclamation);
@@ -296,7 +298,13 @@ void frmVelourEdit::ExportSectionToCart(bool &Result)
     };
 
     QString start = AudioManipulation_FN::GetNextFreePersonalCart();
+    // The window may be closed while the person chooses.
+    const QPointer<frmVelourEdit> alive(this);
     const QString cart = AudioManipulation_FN::BrowseForCart(start, 1);
+    if (!alive) {
+        deleteQuietly(temporary);
+        return;
+    }
     if (cart.isEmpty() || !AudioManipulation_FN::CanEditCart(cart, true))
         return leave();
     const auto existing = store->GetHDItem(cart, audiostore::kLoadEverything);

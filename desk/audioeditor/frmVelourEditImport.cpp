@@ -106,7 +106,7 @@ void frmVelourEdit::ImportIntoCart()
     bool imported = false;
     if (QFileInfo(file).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
         ShowProgress(QStringLiteral("Importing..."));
-        QCoreApplication::processEvents();
+        letEventsRun();
         // The reader refuses a package whose entries would leave its folder.
         zipfile::ZipReader duzip;
         connect(&duzip, &zipfile::ZipReader::UnZipMinorStatus, this,

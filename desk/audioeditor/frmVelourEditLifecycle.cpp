@@ -40,6 +40,9 @@ namespace {
 
 // Sets a flag for the life of a scope and restores it on every way out, so
 // a flag is never left set (which would keep the window from ever closing).
+const QString kUnfinishedAction =
+    QStringLiteral("You cannot close this window until the editor has finished its current action");
+
 class FlagGuard {
 public:
     explicit FlagGuard(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
@@ -144,6 +147,14 @@ bool frmVelourEdit::CancelHide(int UnloadMode)
 {
     if (bInhibitUnloading)
         return true;
+    if (WaitingInWork()) {
+        // The close came in the events the editor's work lets run: the
+        // work still needs the window when the events are done.
+        services::msgBox(kUnfinishedAction, services::vbExclamation);
+        if (frmMain *main = MainWindow())
+            main->bUnloadCancelled = true;
+        return true;
+    }
     if (bLoadingInfo) {
         services::msgBox(QStringLiteral("You cannot close this window until it has finished loading the Audio "
                                         "Information!"),
@@ -164,8 +175,7 @@ bool frmVelourEdit::CancelHide(int UnloadMode)
     if (const int state = ctlEditor->State(); state != controls::AudioEditor2::esStopped) {
         services::msgBox(state == controls::AudioEditor2::esRecording
                              ? QStringLiteral("You cannot close this window while audio is being recorded!")
-                             : QStringLiteral("You cannot close this window until the editor has finished its "
-                                              "current action"),
+                             : kUnfinishedAction,
                          services::vbExclamation);
         return true;
     }

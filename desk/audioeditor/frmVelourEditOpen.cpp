@@ -128,7 +128,7 @@ bool frmVelourEdit::OpenHDItem(const QString &HDRef, int32_t OpenAudio, bool bSh
         if (txtDescription[1]->isVisible())
             txtDescription[1]->setFocus();
     }
-    QCoreApplication::processEvents();
+    letEventsRun();
     step(QStringLiteral("Calling DisplayDetails (%1)").arg(OpenAudio));
     DisplayDetails(OpenAudio);
 

@@ -34,6 +34,16 @@ void frmVelourEdit::ShowProgress(const QString &Description)
     repaint();
 }
 
+void frmVelourEdit::letEventsRun(int maxMs)
+{
+    ++m_workWaits;
+    if (maxMs > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    else
+        QCoreApplication::processEvents();
+    --m_workWaits;
+}
+
 void frmVelourEdit::HideProgress()
 {
     services::interaction().setMousePointer(services::vbDefault);
@@ -105,7 +115,7 @@ void frmVelourEdit::clsCopyAudio_AddAudioStart(bool &)
 void frmVelourEdit::clsCopyAudio_AddAudioProgress(int16_t PercentComplete, bool &)
 {
     prgProgress->setValue(PercentComplete);
-    QCoreApplication::processEvents();
+    letEventsRun();
 }
 
 void frmVelourEdit::clsCopyAudio_AddAudioEnd()
@@ -122,7 +132,7 @@ void frmVelourEdit::clsCopyAudio_ScanAudioStart(bool &)
 void frmVelourEdit::clsCopyAudio_ScanAudioProgress(int16_t PercentComplete, bool &)
 {
     prgProgress->setValue(PercentComplete);
-    QCoreApplication::processEvents();
+    letEventsRun();
 }
 
 void frmVelourEdit::hovScanAudio_Click()

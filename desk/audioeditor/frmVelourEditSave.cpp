@@ -186,7 +186,7 @@ bool frmVelourEdit::SaveCart()
             // The asking window's troubles are its own; the cart is saved.
         }
     }
-    QCoreApplication::processEvents();
+    letEventsRun();
     show();
     Desk4_Common_API::LogAction(kSecurityApplication, kSecurityActionReference, kSecurityAction, EditHDRef, 1);
     ClearEdits();

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 
 namespace desk {
@@ -115,7 +116,11 @@ void frmVelourEdit::PasteCart(bool Mix)
     SetAudioEdited();
     ShowProgress(QStringLiteral("Pasting.."));
     QString startingCart;
+    // The window may be closed while the person chooses.
+    const QPointer<frmVelourEdit> alive(this);
     const QString cart = AudioManipulation_FN::BrowseForCart(startingCart, 1);
+    if (!alive)
+        return;
     if (cart.isEmpty()) {
         HideProgress();
         return;

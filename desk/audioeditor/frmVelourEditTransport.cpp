@@ -14,6 +14,7 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "hoverbutton/uHoverButton.h"
+#include "players/AudioPlayer_FN.h"
 #include "playout/uVelourPlayer4.h"
 #include "services/Interaction.h"
 
@@ -291,25 +292,31 @@ void frmVelourEdit::RecordClicked()
         DisplayTimes(true);
         UpdateButtons();
         break;
-    case Surface::esStopped:
+    case Surface::esStopped: {
         // Only a recording that starts in a cart without audio makes it a
-        // placeholder (never the click that stops it): a cart that holds
-        // audio keeps its stored length, so closing the window cannot take
-        // it for an unrecorded placeholder and delete it.
-        if (!(mclsAudioInformation->Length() > 0) && !EditHDRef.isEmpty())
-            markRecordingPlaceholder();
+        // placeholder (never the click that stops it, never a recording
+        // that could not start): a cart that holds audio keeps its stored
+        // length, so closing the window cannot take it for an unrecorded
+        // placeholder and delete it.
+        const bool placeholder = !(mclsAudioInformation->Length() > 0) && !EditHDRef.isEmpty();
         ctlEditor->Recorder().setStartOnLevel(false);
         if (ctlEditor->Record(2) != 0) {
-            services::msgBox(QStringLiteral("Could not start recording because of a problem with your soundcard\n"
-                                            "or with the configuration of the software"),
-                             services::vbExclamation);
-        } else {
-            if (txtDescription[1]->text().isEmpty())
-                txtDescription[1]->setText(QStringLiteral("New Audio"));
-            SetAudioEdited();
-            UpdateButtons();
+            if (ctlEditor->InputDeviceMissing())
+                AudioPlayer_FN::ReportNoInputDevice();
+            else
+                services::msgBox(QStringLiteral("Could not start recording because of a problem with your soundcard\n"
+                                                "or with the configuration of the software"),
+                                 services::vbExclamation);
+            break;
         }
+        if (placeholder)
+            markRecordingPlaceholder();
+        if (txtDescription[1]->text().isEmpty())
+            txtDescription[1]->setText(QStringLiteral("New Audio"));
+        SetAudioEdited();
+        UpdateButtons();
         break;
+    }
     default:
         break;
     }
@@ -319,6 +326,14 @@ void frmVelourEdit::RecordClicked()
 void frmVelourEdit::hovRecord_Click()
 {
     RecordClicked();
+}
+
+void frmVelourEdit::ctlEditor_RecordingStopped(const QString &Reason)
+{
+    // What was recorded is kept, as when the person stops.
+    DisplayTimes(true);
+    ctlEditor_PlayStopped();
+    services::msgBox(Reason, services::vbExclamation);
 }
 
 void frmVelourEdit::prgPlayProgress_MouseDown(int, int, float X, float)
@@ -378,6 +393,9 @@ void frmVelourEdit::connectTransportHandlers()
     connect(hovStop, &QAbstractButton::clicked, this, [this] { hovStop_Click(); });
     connect(hovRecord, &QAbstractButton::clicked, this, [this] { hovRecord_Click(); });
     connect(cmdPlayLoop, &QAbstractButton::clicked, this, [this] { cmdPlayLoop_Click(); });
+    // Told once the surface's own call has ended.
+    connect(ctlEditor, &Surface::RecordingStopped, this, &frmVelourEdit::ctlEditor_RecordingStopped,
+            Qt::QueuedConnection);
     const std::pair<int32_t, const char *> entries[] = {{1, "playselected#menu"}, {2, "playthrough#menu"}, {3, "playloop#menu"}};
     for (const auto &[mode, key] : entries)
         connect(AudioButton(QString::fromLatin1(key)), &QAction::triggered, this, [this, mode = mode] { SetPlayModeImage(mode); });

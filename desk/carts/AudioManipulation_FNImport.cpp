@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 
 namespace AudioManipulation_FN {
 
@@ -85,22 +86,21 @@ bool takenDirectly(const QString &extension)
     return false;
 }
 
-// The zip status window follows a reader of the routine's own.
+// The zip status window follows a reader of the routine's own; the work
+// stops when the window goes during a step (with the main window).
 void followOnStatusWindow(zipfile::ZipReader &reader, ql::frmZipStatus *window)
 {
     QObject::connect(&reader, &zipfile::ZipReader::UnZipMajorStatus, window,
                      [window](const QString &status, int32_t percent, bool &cancel) {
                          window->lblMajor->setText(status);
                          window->setMajorProgress(static_cast<int16_t>(qBound(0, percent, 100)));
-                         QCoreApplication::processEvents();
-                         cancel = window->CancelOption;
+                         cancel = ql::zipStatusStops();
                      });
     QObject::connect(&reader, &zipfile::ZipReader::UnZipMinorStatus, window,
                      [window](const QString &status, int32_t percent, bool &cancel) {
                          window->lblMinor->setText(status);
                          window->setMinorProgress(static_cast<int16_t>(qBound(0, percent, 100)));
-                         QCoreApplication::processEvents();
-                         cancel = window->CancelOption;
+                         cancel = ql::zipStatusStops();
                      });
 }
 
@@ -129,13 +129,19 @@ bool importTransport(audiostore::DuzoRazAudio &store, const QString &cart, const
     window->lblMajor->clear();
     window->setWindowTitle(QStringLiteral("Importing"));
     window->show();
-    QCoreApplication::processEvents();
+    const QPointer<ql::frmZipStatus> shown(window);
+    if (ql::zipStatusStops()) {
+        ql::unloadZipStatus();
+        error->clear();
+        return false;
+    }
     zipfile::ZipReader reader;
     followOnStatusWindow(reader, window);
     const bool imported = importWith(store, cart, file, reader, error);
-    if (!imported && window->CancelOption)
+    // A window gone meanwhile stopped the work as Cancel does.
+    if (!imported && (!shown || shown->CancelOption))
         error->clear();
-    window->Unload();
+    ql::unloadZipStatus();
     return imported;
 }
 

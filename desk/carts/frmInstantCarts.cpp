@@ -499,8 +499,12 @@ void frmInstantCarts::treeSets_RightButtonUp(QTreeWidgetItem *Node)
     main->mnu(QStringLiteral("mnuICAddSet"))->setEnabled(true);
     main->mnu(QStringLiteral("mnuICRenameSet"))->setEnabled(setNode);
     main->mnu(QStringLiteral("mnuICDeleteSet"))->setEnabled(setNode);
-    if (m_popupShower)
-        m_popupShower(menu);
+    // The menu runs a loop of its own, in which the window may be closed and
+    // deleted: the shower runs from a copy of its own, and nothing of the
+    // window is touched after it (the event filter only answers).
+    const PopupShower shower = m_popupShower;
+    if (shower)
+        shower(menu);
 }
 
 // --- Events of the user, the players and the renderer ------------------------------------

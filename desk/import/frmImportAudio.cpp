@@ -151,8 +151,12 @@ int32_t frmImportAudio::DisplayWizard(QWidget *ParentForm, int32_t ImportAudioTy
         if (ImportAudioType == 2) {
             openOn = ctlWizard->GetPage(2);
             if (!FileNames.isEmpty()) {
+                // Adding lets the events run between files: a run, as the
+                // window's own commands add them.
+                bAddingFiles = true;
                 for (const QString &file : FileNames)
                     AddFile(file);
+                bAddingFiles = false;
                 InterpretFileTitles();
             }
             if (!PathToScan.isEmpty())
@@ -288,8 +292,18 @@ void frmImportAudio::reject()
     ctlWizard_CancelClicked();
 }
 
-void frmImportAudio::Form_QueryUnload(bool &, int)
+void frmImportAudio::Form_QueryUnload(bool &Cancel, int)
 {
+    // A run (an import, a rip, files being added) lets the events run
+    // between its steps and works on the window's own objects: the window
+    // stays, and the run stops at its next look at the flag, as Cancel does.
+    if (bImporting || bAddingFiles) {
+        ctlWizard_CancelClicked();
+        Cancel = true;
+        if (frmMain *main = MainWindow())
+            main->bUnloadCancelled = true;
+        return;
+    }
     bClosing = true;
     mclsImportFormat.reset();
 }

@@ -58,19 +58,19 @@ void PrintHistoryList(QTreeWidget *list, QWidget *owner, const HistoryPrintTexts
     const int selected = selectedRows(*list);
     QPrinter printer(QPrinter::HighResolution);
     printerSeams().preparePrinter(printer);
+    // The list's window may be closed while the dialog waits or the events run.
+    const QPointer<QTreeWidget> alive(list);
     {
-        QPrintDialog dialog(&printer, owner);
-        dialog.setWindowTitle(texts.dialogTitle);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        auto *dialog = new QPrintDialog(&printer, owner);
+        dialog->setWindowTitle(texts.dialogTitle);
+        dialog->setOption(QAbstractPrintDialog::PrintSelection, true);
+        dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
         printer.setPrintRange(selected >= 2 ? QPrinter::Selection : QPrinter::AllPages);
-        dialog.setPrintRange(selected >= 2 ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
-        if (printerSeams().printDialog(dialog) != QDialog::Accepted)
+        dialog->setPrintRange(selected >= 2 ? QAbstractPrintDialog::Selection : QAbstractPrintDialog::AllPages);
+        if (RunPrintDialog(dialog) != QDialog::Accepted || !alive)
             return;
     }
     services::BusyPointer busy;
-    // The list's window may be closed while the events run.
-    const QPointer<QTreeWidget> alive(list);
     QApplication::processEvents();
     if (!alive)
         return;

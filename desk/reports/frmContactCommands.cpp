@@ -238,11 +238,13 @@ void frmContact::PrintContact()
     QPrinter printer(QPrinter::HighResolution);
     printerSeams().preparePrinter(printer);
     {
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Print Contact Details"));
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (printerSeams().printDialog(dialog) != QDialog::Accepted)
+        // The window may be closed while the dialog waits, taking it along.
+        const QPointer<frmContact> alive(this);
+        auto *dialog = new QPrintDialog(&printer, this);
+        dialog->setWindowTitle(QStringLiteral("Print Contact Details"));
+        dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (RunPrintDialog(dialog) != QDialog::Accepted || !alive)
             return;
     }
     QString category;

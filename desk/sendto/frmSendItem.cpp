@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -280,6 +281,7 @@ void frmSendItem::cmdSend_Click()
     Outcome outcome = Outcome::NotForThisWindow;
     QString reason;
     QString sentText;
+    const QPointer<frmSendItem> alive(this);
     {
         services::BusyPointer busy;
         setBusy(true);
@@ -294,9 +296,12 @@ void frmSendItem::cmdSend_Click()
             if (temporary.isEmpty())
                 reason = tr("No temporary file could be made");
             else if (transport ? exportTransportFile(temporary, &reason) : exportAudioFile(temporary, &reason))
-                sent = moveOntoTarget(temporary, target, &reason);
+                sent = alive && moveOntoTarget(temporary, target, &reason);
             if (!temporary.isEmpty() && QFileInfo::exists(temporary))
                 QFile::remove(temporary);
+            // Gone during the export's waits: nobody is left to tell.
+            if (!alive)
+                return;
             outcome = sent ? Outcome::Sent : Outcome::Failed;
             sentText = transport ? QStringLiteral("Your Transport File has been successfully Sent-To '")
                                  : QStringLiteral("Your Audio File has been successfully Sent-To '");
@@ -333,7 +338,16 @@ bool frmSendItem::exportTransportFile(const QString &temporary, QString *reason)
     status->lblMajor->setText(tr("Overall Progress"));
     status->setWindowTitle(QStringLiteral("Zipping"));
     status->show();
-    QCoreApplication::processEvents();
+    // The window may go in the events the zip window lets run, here and at
+    // each step: the work then stops and nothing of the window is touched.
+    // (A Cancel pressed already, or the zip window gone, stops the first
+    // step of the work, which says why.)
+    const QPointer<frmSendItem> alive(this);
+    ql::zipStatusStops();
+    if (!alive) {
+        ql::unloadZipStatus();
+        return false;
+    }
 
     m_currentItem = 0;
     m_itemCount = 0;
@@ -341,7 +355,7 @@ bool frmSendItem::exportTransportFile(const QString &temporary, QString *reason)
     connect(&zip, &zipfile::ZipWriter::ZipMajorStatus, this, &frmSendItem::dzip_ZipMajorStatus, Qt::DirectConnection);
     connect(&zip, &zipfile::ZipWriter::ZipMinorStatus, this, &frmSendItem::dzip_ZipMinorStatus, Qt::DirectConnection);
     const bool exported = store->ExportTransportFile(m_item->HDReference(), temporary, zip);
-    status->Unload();
+    ql::unloadZipStatus();
     if (!exported)
         *reason = store->LastError();
     return exported;
@@ -404,8 +418,8 @@ void frmSendItem::dzip_ZipMajorStatus(const QString &status, int32_t, bool &canc
     ql::frmZipStatus *window = ql::zipStatus();
     window->lblMajor->setText(status);
     ql::zipprogress::ReadMajorStatus(status, m_currentItem, m_itemCount);
-    QCoreApplication::processEvents();
-    cancel = window->CancelOption;
+    const QPointer<frmSendItem> alive(this);
+    cancel = ql::zipStatusStops() || !alive;
 }
 
 void frmSendItem::dzip_ZipMinorStatus(const QString &status, int32_t percent, bool &cancel)
@@ -415,8 +429,8 @@ void frmSendItem::dzip_ZipMinorStatus(const QString &status, int32_t percent, bo
     window->setMinorProgress(static_cast<int16_t>(qBound(0, percent, 100)));
     if (m_itemCount != 0)
         window->setMajorProgress(ql::zipprogress::OverallPercent(m_currentItem, m_itemCount, percent));
-    QCoreApplication::processEvents();
-    cancel = window->CancelOption;
+    const QPointer<frmSendItem> alive(this);
+    cancel = ql::zipStatusStops() || !alive;
 }
 
 void frmSendItem::cmdCancel_Click()

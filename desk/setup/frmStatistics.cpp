@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -231,7 +232,11 @@ void frmStatistics::AutoSizeColumns()
 void frmStatistics::cmdPrint_Click()
 {
     services::BusyPointer busy;
+    // The window may be closed while the events run.
+    const QPointer<frmStatistics> alive(this);
     QApplication::processEvents();
+    if (!alive)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     desk::printerSeams().preparePrinter(printer);
     const std::unique_ptr<desk::PrintSurface> surface = desk::printSurfaceMaker()(printer);

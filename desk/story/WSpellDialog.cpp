@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -40,9 +41,15 @@ SpellDecision DecideSpelling(const SpellQuestion &question)
 {
     if (installedDecider())
         return installedDecider()(question);
-    WSpellDialog dialog(question, QApplication::activeWindow());
-    dialog.exec();
-    return dialog.decision();
+    // The window it belongs to may be closed while it waits, taking the
+    // dialog with it: that is a Cancel.
+    const QPointer<WSpellDialog> dialog = new WSpellDialog(question, QApplication::activeWindow());
+    dialog->exec();
+    if (!dialog)
+        return {};
+    const SpellDecision decision = dialog->decision();
+    delete dialog.data();
+    return decision;
 }
 
 WSpellDialog::WSpellDialog(const SpellQuestion &question, QWidget *parent) : QDialog(parent)

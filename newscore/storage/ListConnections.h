@@ -5,8 +5,7 @@
 // A list fill yields to the event loop between rows, and saves, ticks and the
 // audio store's notices then use the news database's connection. On
 // PostgreSQL rows arrive one by one only while nothing else runs on the
-// connection: another statement there discards the rest of the result and the
-// reading simply ends. So each reading on PostgreSQL gets a connection of its
+// connection: another statement there ends the reading (Query::readFailed). So each reading on PostgreSQL gets a connection of its
 // own, kept for the next reading once it is idle, with JIT compilation off
 // (the list statement costs enough to be compiled, which delays its first row
 // about 130 ms and saves nothing over its whole run) and without parallel

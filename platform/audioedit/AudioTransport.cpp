@@ -18,6 +18,8 @@ using playout::kEngineRate;
 constexpr size_t kRingFrames = size_t(kEngineRate) * 2;
 constexpr int64_t kFeedFrames = 2048;
 constexpr int kPollMs = 40;
+// The work files' disk is asked after every second of input.
+constexpr int64_t kSpaceCheckFrames = kEngineRate;
 
 int levelOf(int peak)
 {
@@ -78,6 +80,7 @@ public:
     Input(AudioTransport &transport, int threshold) : m_t(transport), m_threshold(threshold) {}
     void process(const int16_t *input, int16_t *, int frames) override
     {
+        m_t.m_inputFrames.fetch_add(frames, std::memory_order_release);
         const int left = blockPeak(input, frames, 0);
         const int right = blockPeak(input, frames, 1);
         raisePeak(m_t.m_peakLeft, left);
@@ -273,6 +276,7 @@ void AudioTransport::stop()
 
 bool AudioTransport::record(int64_t at, int64_t replaceEnd)
 {
+    m_inputMissing = false;
     if (m_state != Stopped || !m_document.hasAudio() || m_document.busy())
         return false;
     std::shared_ptr<SampleSource> work = m_document.workFile();
@@ -281,6 +285,8 @@ bool AudioTransport::record(int64_t at, int64_t replaceEnd)
     m_recordAt = std::clamp<int64_t>(at, 0, m_document.length());
     m_replaceEnd = std::clamp<int64_t>(replaceEnd, m_recordAt, m_document.length());
     m_engineFrames = 0;
+    m_inputFrames = 0;
+    m_nextSpaceCheck = 0;
     m_recordRing = std::make_unique<playout::SpscRing<int16_t>>(kRingFrames * 4 * kEngineChannels);
     m_fromEngine = converterFor(kEngineRate, kEngineChannels, m_document.rate(), m_document.channels());
     m_recordWriter = std::make_unique<WorkWriter>(work);
@@ -289,11 +295,13 @@ bool AudioTransport::record(int64_t at, int64_t replaceEnd)
     m_input = playout::AudioDevice::open(audiofile::WaveDevices::InputDeviceName(m_recordingNumber),
                                          playout::AudioDevice::Input, {});
     // Without an input device a recording would only be silence.
-    if (m_input->standsIn() || !m_input->start(m_inputCallback.get())) {
+    m_inputMissing = m_input->standsIn();
+    if (m_inputMissing || !m_input->start(m_inputCallback.get())) {
         m_input.reset();
         m_recordWriter.reset();
         return false;
     }
+    m_pace.start(0);
     m_state = Recording;
     m_timer.start();
     return true;
@@ -311,6 +319,18 @@ void AudioTransport::takeRecorded()
     }
 }
 
+QString AudioTransport::recordingLimit()
+{
+    const int64_t delivered = m_inputFrames.load(std::memory_order_acquire);
+    if (delivered >= m_nextSpaceCheck) {
+        m_nextSpaceCheck = delivered + kSpaceCheckFrames;
+        if (playout::NearlyFull(m_document.temporaryFolder(), m_freeSpace))
+            return QStringLiteral("The recording was stopped: the disk that holds the editor's work files is "
+                                  "nearly full. Make room on it, then record again.");
+    }
+    return m_input ? m_pace.fault(*m_input, delivered) : QString();
+}
+
 void AudioTransport::raiseLevels()
 {
     emit Levels(levelOf(m_peakLeft.exchange(0)), levelOf(m_peakRight.exchange(0)));
@@ -321,6 +341,12 @@ void AudioTransport::poll()
     if (m_state == Recording) {
         takeRecorded();
         raiseLevels();
+        if (const QString reason = recordingLimit(); !reason.isEmpty()) {
+            stop();
+            emit PositionChanged(position());
+            emit RecordingStopped(reason);
+            return;
+        }
         emit PositionChanged(position());
         return;
     }

@@ -13,10 +13,16 @@
 // poll() runs on a timer while playing or recording (and may be called
 // directly): it raises PositionChanged, Levels and, at the end of playing,
 // PlayStopped.
+//
+// A recording holds its limits whatever the input device does: an input
+// that delivers well above real time (no sound card behind it) or a work
+// file's disk that is nearly full ends it at the next poll, keeping what was
+// recorded as a stop does, and RecordingStopped tells why.
 
 #include "AudioDocument.h"
 
 #include "playout/AudioDevice.h"
+#include "playout/RecordingLimits.h"
 #include "playout/SpscRing.h"
 
 #include "audiofile/SampleFormatConverter.h"
@@ -64,6 +70,11 @@ public:
     // Records from the input device at `at`; false when it cannot start or
     // no input device was found (the stand-in would record silence).
     bool record(int64_t at, int64_t replaceEnd);
+    // Whether the last record() was refused because no input device was
+    // found.
+    bool inputMissing() const { return m_inputMissing; }
+    // The free space of the work files' disk (tests give a nearly full one).
+    void setFreeSpaceProbe(playout::FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
 
     // The devices in use (tests step the null device).
     playout::AudioDevice *outputDevice() const { return m_output.get(); }
@@ -75,6 +86,8 @@ signals:
     void PositionChanged(qint64 position);
     void Levels(int left, int right);
     void PlayStopped();
+    // A recording ended by itself at a limit, with the reason to tell.
+    void RecordingStopped(const QString &reason);
 
 private:
     class Output;
@@ -83,6 +96,8 @@ private:
     void stopPlayback();
     void takeRecorded();
     void raiseLevels();
+    // The reason the recording must end now, else "".
+    QString recordingLimit();
 
     AudioDocument &m_document;
     int m_playbackNumber = 0;
@@ -120,6 +135,12 @@ private:
     std::unique_ptr<playout::SpscRing<int16_t>> m_recordRing;
     std::unique_ptr<audiofile::SampleFormatConverter> m_fromEngine;
     std::unique_ptr<WorkWriter> m_recordWriter;
+    bool m_inputMissing = false;
+    playout::PaceCheck m_pace;
+    playout::FreeSpaceProbe m_freeSpace;
+    int64_t m_nextSpaceCheck = 0;
+    // Every frame the input device delivered, kept or not.
+    std::atomic<int64_t> m_inputFrames{0};
 
     // Shared with the callback.
     std::atomic<int64_t> m_engineFrames{0};

@@ -1,6 +1,7 @@
 #include "audiostore/CartImporter.h"
 
 #include "audiostore/CallbackRegistry.h"
+#include "audiostore/CarriedDetails.h"
 #include "audiostore/CartFileDetails.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/IAudioCallback.h"
@@ -40,22 +41,6 @@ void resetTiming(HDItem &item, float length)
     item.setExtro(length);
     item.setLoopStart(0.0f);
     item.setLoopEnd(0.0f);
-}
-
-// The carried details over the item: all but the audio file's own fields and
-// the length, which come from the audio now in the cart.
-void applyCarried(const HDItem &carried, HDItem &item)
-{
-    for (const CartFieldInfo &info : CartFields())
-        if (info.group != cfgAudioFile && info.field != CartField::Length)
-            item.setValue(info.field, carried.value(info.field));
-    for (int set = 1; set <= 3; ++set)
-        for (int point = 0; point < kTimingPointCount; ++point) {
-            const auto from = carried.Action(static_cast<ActionPoint>(point), set);
-            const auto to = item.Action(static_cast<ActionPoint>(point), set);
-            if (from && to)
-                *to = *from;
-        }
 }
 
 } // namespace
@@ -204,7 +189,7 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     // Details the file carries are read before the file moves.
     bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
     if (m_carried) {
-        applyCarried(*m_carried, *item);
+        m_carried->applyTo(*item);
         carried = true;
     }
 

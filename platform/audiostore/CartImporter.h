@@ -17,6 +17,7 @@
 
 namespace audiostore {
 
+class CarriedDetails;
 class DuzoRazAudio;
 class HDItem;
 
@@ -27,10 +28,10 @@ public:
     bool Import(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
                 const QString &metadata);
     // Details that came with the file from elsewhere (a transport file's
-    // description): every field but the audio file's own, and the timing
-    // points' actions, go onto the cart after the details the file carries,
-    // the timing held within the new audio. Null: none.
-    void setCarriedDetails(std::shared_ptr<const HDItem> details) { m_carried = std::move(details); }
+    // description): the fields and timing points' actions they hold (never
+    // the audio file's own fields) go onto the cart after the details the
+    // file carries, the timing held within the new audio. Null: none.
+    void setCarriedDetails(std::shared_ptr<const CarriedDetails> details) { m_carried = std::move(details); }
     QString error() const { return m_error; }
     int32_t errorNumber() const { return m_errorNumber; }
 
@@ -54,7 +55,7 @@ private:
 
     DuzoRazAudio &m_store;
     std::shared_ptr<CartFileCopier> m_copier;
-    std::shared_ptr<const HDItem> m_carried;
+    std::shared_ptr<const CarriedDetails> m_carried;
     QString m_error;
     int32_t m_errorNumber = 0;
 };

@@ -43,6 +43,7 @@
 
 namespace audiostore {
 
+class CarriedDetails;
 class HDItem;
 
 inline constexpr char kTransportRoot[] = "orvella";
@@ -61,9 +62,10 @@ struct TransportDescriptionFields {
     QString audioFile;
     QString category;
     QString contentType;
-    // The cart as the description tells it; null for a description without
-    // its details (a package of an older kind).
-    std::shared_ptr<HDItem> details;
+    // The cart as the description tells it (the fields it leaves empty
+    // hold nothing); null for a description without its details (a package
+    // of an older kind).
+    std::shared_ptr<CarriedDetails> details;
 };
 // Reads the first "song" or "link" of a description file; false for a file
 // that is no description.

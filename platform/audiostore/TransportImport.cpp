@@ -2,8 +2,9 @@
 // unpacked into a temporary folder, its description read, and its audio
 // file imported with the description's details (title, artists, timing
 // points and their actions, dates, notes, content type and category) over
-// the details the audio file carries. The temporary folder goes whatever
-// happens.
+// the cart's own; a detail the description leaves empty keeps the cart's
+// value. The temporary folder goes whatever happens.
+#include "audiostore/CarriedDetails.h"
 #include "audiostore/CartField.h"
 #include "audiostore/CartImporter.h"
 #include "audiostore/DuzoRazAudio.h"
@@ -22,20 +23,21 @@ namespace audiostore {
 
 namespace {
 
-// The <details> element: one element per stored field, named as its column.
-void readDetails(QXmlStreamReader &xml, HDItem &item)
+// The <details> element: one element per stored field, named as its column
+// (an empty one holds nothing).
+void readDetails(QXmlStreamReader &xml, CarriedDetails &details)
 {
     while (xml.readNextStartElement()) {
         CartField field;
         if (CartFieldByName(xml.name().toString(), &field))
-            item.setValue(field, xml.readElementText());
+            details.setField(field, xml.readElementText());
         else
             xml.skipCurrentElement();
     }
 }
 
 // The <actions> element: the timing points' actions that are set.
-void readActions(QXmlStreamReader &xml, HDItem &item)
+void readActions(QXmlStreamReader &xml, CarriedDetails &details)
 {
     while (xml.readNextStartElement()) {
         if (xml.name() != QLatin1String("action")) {
@@ -52,11 +54,9 @@ void readActions(QXmlStreamReader &xml, HDItem &item)
         const QString command = xml.readElementText();
         if (!setOk || !pointOk || set < 1 || set > 3 || point < 0 || point >= kTimingPointCount)
             continue;
-        if (const auto action = item.Action(static_cast<ActionPoint>(point), set)) {
-            action->setCommand(command);
-            action->setHardwareLine(line >= 0 && line <= kMaxHardwareLine ? line : 0);
-            action->setHardwareType(type >= haClear && type <= haPulse ? type : haClear);
-        }
+        details.setAction(set, static_cast<ActionPoint>(point), command,
+                          line >= 0 && line <= kMaxHardwareLine ? line : 0,
+                          type >= haClear && type <= haPulse ? type : haClear);
     }
 }
 
@@ -97,7 +97,7 @@ bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionField
             xml.skipCurrentElement();
             continue;
         }
-        auto details = std::make_shared<HDItem>();
+        auto details = std::make_shared<CarriedDetails>();
         bool detailed = false;
         while (xml.readNextStartElement()) {
             const QString name = xml.name().toString();
@@ -156,11 +156,14 @@ bool DuzoRazAudio::ImportTransportFile(const QString &cart, const QString &packa
                                 numberPair(QStringLiteral("CategoryNumber"), description.category)})
         if (!pair.isEmpty())
             metadata << pair;
-    // The description's details are what a transport file exists to carry:
-    // they go over whatever the audio file itself carries.
+    // The description's details are what a transport file exists to carry.
+    // The audio file's own copy of them is read only for a package without
+    // them (an older kind): it names every field, so it would put the ones
+    // the description leaves empty over the cart's.
     CartImporter importer(*this, m_copier);
     importer.setCarriedDetails(description.details);
-    if (importer.Import(cart, audio.absoluteFilePath(), flags | cifReadDetails | cifApplyMetadata, package,
+    const int32_t details = description.details ? 0 : cifReadDetails;
+    if (importer.Import(cart, audio.absoluteFilePath(), (flags & ~cifReadDetails) | details | cifApplyMetadata, package,
                         metadata.join(QLatin1Char(' '))))
         return true;
     return fail(importer.errorNumber(), importer.error());

@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include "PostgresDialect.h"
+#include "PostgresStatement.h"
 #include "SqliteDialect.h"
 
 #include "config/FileModes.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
@@ -57,6 +57,14 @@ bool isReading(const QString &sql)
     const QString start = sql.trimmed().left(6).toUpper();
     return start.startsWith(QLatin1String("SELECT")) || start.startsWith(QLatin1String("WITH")) ||
            start.startsWith(QLatin1String("PRAGMA"));
+}
+
+// Whether a driver's handle is libpq's session (named by its struct or by
+// its typedef, as the Qt build chose).
+bool isServerSession(const QVariant &handle)
+{
+    return handle.isValid() &&
+           (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0);
 }
 
 } // namespace
@@ -186,6 +194,7 @@ void Connection::freeRetired()
 
 void Connection::close()
 {
+    endStream(QStringLiteral("The database connection is closed"));
     freeRetired();
     if (m_db.isOpen())
         m_db.close();
@@ -238,14 +247,32 @@ Query Connection::failed(const QString &text)
     return Query(shared_from_this(), std::make_unique<QSqlQuery>(m_db), false, text);
 }
 
+pg_conn *Connection::serverSession() const
+{
+    const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
+    return isServerSession(handle) ? *static_cast<PGconn *const *>(handle.constData()) : nullptr;
+}
+
 bool Connection::sessionBad() const
 {
     const QVariant handle = m_db.driver() ? m_db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0) {
-        PGconn *session = *static_cast<PGconn *const *>(handle.constData());
-        return !session || PQstatus(session) == CONNECTION_BAD;
-    }
-    return false;
+    if (!isServerSession(handle))
+        return false;
+    PGconn *session = *static_cast<PGconn *const *>(handle.constData());
+    return !session || PQstatus(session) == CONNECTION_BAD;
+}
+
+void Connection::endStream(const QString &why)
+{
+    if (m_stream)
+        m_stream->endEarly(why);
+    m_stream = nullptr;
+}
+
+void Connection::forgetStream(const PostgresStatement *stream)
+{
+    if (m_stream == stream)
+        m_stream = nullptr;
 }
 
 bool Connection::setLockWaitSeconds(int seconds)
@@ -276,6 +303,7 @@ bool Connection::reopen()
         return m_db.isOpen();
     m_sinceReopen.start();
     m_reopening = true;
+    endStream(failureSentence(FailureKind::Lost, m_subject, false, false));
     freeRetired();
     m_db.close();
     bool ok = false;
@@ -368,66 +396,27 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
     return failed(m_lastError);
 }
 
-namespace {
-
-// The statement with each "?" outside quotes replaced by its value as the
-// driver quotes a bound value; nothing when the marks and the values do not
-// pair up.
-std::optional<QString> withValuesWritten(const QSqlDriver &driver, const QString &sql, const QVariantList &values)
-{
-    QString written;
-    written.reserve(sql.size() + 16 * values.size());
-    qsizetype next = 0;
-    QChar quote;
-    for (const QChar c : sql) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'?') {
-            if (next >= values.size())
-                return std::nullopt;
-            const QVariant &value = values.at(next++);
-            QSqlField field(QString(), value.metaType());
-            field.setValue(value);
-            written += driver.formatValue(field);
-            continue;
-        }
-        written += c;
-    }
-    if (!quote.isNull() || next != values.size())
-        return std::nullopt;
-    return written;
-}
-
-} // namespace
-
 Query Connection::attempt(const QString &sql, const QVariantList &values, bool forwardOnly)
 {
+    if (!m_db.isOpen()) {
+        setLastError(QStringLiteral("The database connection is closed"));
+        return failed(m_lastError);
+    }
+    if (engine() == Engine::PostgreSQL) {
+        // The session runs one statement at a time.
+        endStream(QStringLiteral("The reading was ended by another statement on its connection"));
+        // Qt's server driver runs a statement with values as three
+        // exchanges with the server and reads its rows whole before it
+        // gives the first: such statements, and long readings, go to libpq
+        // itself.
+        if (forwardOnly || !values.isEmpty())
+            return attemptOnServer(sql, values, forwardOnly);
+    }
     auto statement = std::make_unique<QSqlQuery>(m_db);
     statement->setForwardOnly(forwardOnly);
     bool ok = false;
-    if (!m_db.isOpen()) {
-        setLastError(QStringLiteral("The database connection is closed"));
-        return Query(shared_from_this(), std::move(statement), false, m_lastError);
-    }
-    // Qt's server driver reads the rows of a prepared statement whole before
-    // it gives the first, and streams only a statement run as it stands. A
-    // streamed statement therefore carries its values written in, quoted by
-    // the driver exactly as it quotes the values of a prepared statement
-    // (which it also sends as text).
-    std::optional<QString> written;
-    if (forwardOnly && !values.isEmpty() && engine() == Engine::PostgreSQL) {
-        QVariantList stored;
-        for (const QVariant &value : values)
-            stored << m_dialect->toDatabase(value);
-        written = withValuesWritten(*m_db.driver(), sql, stored);
-    }
     if (values.isEmpty()) {
         ok = statement->exec(sql);
-    } else if (written) {
-        ok = statement->exec(*written);
     } else if (statement->prepare(sql)) {
         for (const QVariant &value : values)
             statement->addBindValue(m_dialect->toDatabase(value));
@@ -442,9 +431,31 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
     return Query(shared_from_this(), std::move(statement), ok, m_lastError);
 }
 
+Query Connection::attemptOnServer(const QString &sql, const QVariantList &values, bool streamed)
+{
+    QVariantList stored;
+    stored.reserve(values.size());
+    for (const QVariant &value : values)
+        stored << m_dialect->toDatabase(value);
+    std::unique_ptr<PostgresStatement> statement = PostgresStatement::start(serverSession(), sql, stored, streamed);
+    const bool ok = statement->isOk();
+    if (ok)
+        setLastError({});
+    else
+        noteFailure(statement->engineError(), statement->errorCode());
+    if (ok && !statement->atEnd())
+        m_stream = statement.get();
+    return Query(shared_from_this(), std::move(statement), ok, m_lastError);
+}
+
 QString Connection::noteReadingFailure(const QSqlError &error)
 {
-    noteFailure(errorText(error), error.nativeErrorCode());
+    return noteReadingFailure(errorText(error), error.nativeErrorCode());
+}
+
+QString Connection::noteReadingFailure(const QString &engineText, const QString &code)
+{
+    noteFailure(engineText, code);
     if (m_lastFailure == FailureKind::Lost) {
         // Rows cut off half-way are not read again: the reader is told, and
         // the next statement opens the connection again.

@@ -31,8 +31,11 @@
 #include <vector>
 
 class QSqlError;
+struct pg_conn;
 
 namespace database {
+
+class PostgresStatement;
 
 enum class OpenMode {
     ExistingOnly,           // a SQLite file that is missing is an error
@@ -109,10 +112,11 @@ public:
     // statement without values runs as it is (the form DDL needs).
     Query query(const QString &sql, const QVariantList &values = {});
     // The same for a long reading: its rows come as the engine sends them
-    // (PostgreSQL's single-row mode), forward only, so the first ones are at
-    // hand while the rest still arrive. On PostgreSQL any other statement on
-    // the same connection ends such a reading (Query::readFailed tells), so
-    // long readings get a connection of their own (openAnother).
+    // (PostgreSQL's single-row mode, the values bound as parameters),
+    // forward only, so the first ones are at hand while the rest still
+    // arrive. On PostgreSQL any other statement on the same connection ends
+    // such a reading (Query::readFailed tells), so long readings get a
+    // connection of their own (openAnother).
     Query stream(const QString &sql, const QVariantList &values = {});
     bool exec(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
@@ -157,6 +161,7 @@ private:
     void freeRetired();
     Query run(const QString &sql, const QVariantList &values, bool forwardOnly);
     Query attempt(const QString &sql, const QVariantList &values, bool forwardOnly);
+    Query attemptOnServer(const QString &sql, const QVariantList &values, bool streamed);
     // Keeps the failure of the last statement: its kind, the engine's text
     // (traced when the person gets the program's sentence instead) and the
     // sentence.
@@ -171,6 +176,14 @@ private:
     void trace(const QString &text) const;
     // A reading that ended in a failure: kept as the last error; its text.
     QString noteReadingFailure(const QSqlError &error);
+    QString noteReadingFailure(const QString &engineText, const QString &code);
+    // libpq's session under the server driver; null on SQLite or closed.
+    pg_conn *serverSession() const;
+    // Ends the streamed reading that holds the session, if any, so that
+    // another statement can run; it fails with `why` if rows were to come.
+    void endStream(const QString &why);
+    // A streamed reading has gone.
+    void forgetStream(const PostgresStatement *stream);
     static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
 
     QString m_connectionName;
@@ -183,6 +196,9 @@ private:
     QString m_lastErrorCode;
     bool m_inTransaction = false;
     std::vector<std::unique_ptr<QSqlQuery>> m_retired;
+    // The streamed reading whose rows are still to come on the session
+    // (owned by its Query).
+    PostgresStatement *m_stream = nullptr;
     QString m_lastEngineError;
     FailureKind m_lastFailure = FailureKind::None;
     QString m_subject = QStringLiteral("database");

@@ -35,10 +35,29 @@ bool PostgresDialect::sameName(const QString &reported, Identifier wanted) const
     return reported == wanted.latin1();
 }
 
+namespace {
+// The types of libpq's catalogue: date, timestamp, timestamp with time zone.
+constexpr Oid kDate = 1082, kTimestamp = 1114, kTimestampWithZone = 1184;
+} // namespace
+
+bool PostgresDialect::isDateType(unsigned int type)
+{
+    return type == kDate || type == kTimestamp || type == kTimestampWithZone;
+}
+
+std::optional<QVariant> PostgresDialect::readServerDate(unsigned int type, const char *text)
+{
+    if (!isDateType(type))
+        return std::nullopt;
+    if (!text)
+        return QVariant(QMetaType::fromType<QDateTime>());
+    if (type == kDate)
+        return QDateTime(QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
+    return dateFromText(QString::fromLatin1(text));
+}
+
 QVariant PostgresDialect::readValue(const QSqlQuery &query, int column) const
 {
-    // The types of libpq's catalogue: date, timestamp, timestamp with time zone.
-    constexpr Oid kDate = 1082, kTimestamp = 1114, kTimestampWithZone = 1184;
     const QSqlResult *result = query.result();
     const QVariant handle = result ? result->handle() : QVariant();
     // The driver names libpq's result by its struct ("pg_result*").
@@ -49,15 +68,10 @@ QVariant PostgresDialect::readValue(const QSqlQuery &query, int column) const
     const PGresult *rows = *static_cast<PGresult *const *>(handle.constData());
     if (!rows || column < 0 || column >= PQnfields(rows) || query.at() >= PQntuples(rows))
         return query.value(column);
-    const Oid type = PQftype(rows, column);
-    if (type != kDate && type != kTimestamp && type != kTimestampWithZone)
-        return query.value(column);
-    if (PQgetisnull(rows, query.at(), column))
-        return QVariant(QMetaType::fromType<QDateTime>());
-    const QString text = QString::fromLatin1(PQgetvalue(rows, query.at(), column));
-    if (type == kDate)
-        return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
-    return dateFromText(text);
+    const char *text = PQgetisnull(rows, query.at(), column) ? nullptr : PQgetvalue(rows, query.at(), column);
+    if (std::optional<QVariant> date = readServerDate(PQftype(rows, column), text))
+        return *date;
+    return query.value(column);
 }
 
 bool PostgresDialect::setUpSession(Connection &connection)

@@ -8,6 +8,8 @@
 
 #include "Dialect.h"
 
+#include <optional>
+
 namespace database {
 
 class PostgresDialect : public Dialect {
@@ -20,6 +22,11 @@ public:
     // Date columns are read from the text the server sent: the driver would
     // read a zone-less time as local time, which a daylight saving gap breaks.
     QVariant readValue(const QSqlQuery &query, int column) const override;
+    // Whether a column of libpq's type `type` is a date.
+    static bool isDateType(unsigned int type);
+    // A date column's text as the server sent it (null for NULL), read as
+    // its fields; nothing for a column of another type.
+    static std::optional<QVariant> readServerDate(unsigned int type, const char *text);
     QString beginStatement() const override { return QStringLiteral("BEGIN"); }
 
     bool listTables(Connection &connection, QStringList *names) const override;

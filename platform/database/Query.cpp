@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Connection.h"
+#include "PostgresStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +13,12 @@ Query::Query(std::shared_ptr<Connection> connection, std::unique_ptr<QSqlQuery> 
 {
 }
 
+Query::Query(std::shared_ptr<Connection> connection, std::unique_ptr<PostgresStatement> statement, bool ok,
+             QString error)
+    : m_connection(std::move(connection)), m_server(std::move(statement)), m_ok(ok), m_error(std::move(error))
+{
+}
+
 Query::Query(Query &&) noexcept = default;
 
 Query &Query::operator=(Query &&other) noexcept
@@ -20,6 +27,7 @@ Query &Query::operator=(Query &&other) noexcept
         release();
         m_connection = std::move(other.m_connection);
         m_query = std::move(other.m_query);
+        m_server = std::move(other.m_server);
         m_ok = other.m_ok;
         m_readFailed = other.m_readFailed;
         m_error = std::move(other.m_error);
@@ -38,12 +46,28 @@ void Query::release()
     if (m_connection && m_query)
         m_connection->retire(std::move(m_query));
     m_query.reset();
+    if (m_connection && m_server)
+        m_connection->forgetStream(m_server.get());
+    m_server.reset();
 }
 
 bool Query::next()
 {
     if (!m_ok || m_readFailed)
         return false;
+    if (m_server) {
+        if (m_server->next())
+            return true;
+        if (m_server->failed()) {
+            m_readFailed = true;
+            // Ended by another statement: the connection's own last error
+            // is that statement's.
+            m_error = m_server->endedEarly()
+                          ? m_server->engineError()
+                          : m_connection->noteReadingFailure(m_server->engineError(), m_server->errorCode());
+        }
+        return false;
+    }
     if (m_query->next())
         return true;
     const QSqlError failure = m_query->lastError();
@@ -56,12 +80,14 @@ bool Query::next()
 
 QVariant Query::value(int column) const
 {
-    return m_ok ? m_connection->dialect().readValue(*m_query, column) : QVariant();
+    if (!m_ok)
+        return {};
+    return m_server ? m_server->value(column) : m_connection->dialect().readValue(*m_query, column);
 }
 
 QVariant Query::value(const QString &column) const
 {
-    return m_ok ? value(m_query->record().indexOf(column)) : QVariant();
+    return m_ok ? value(record().indexOf(column)) : QVariant();
 }
 
 QDateTime Query::dateValue(int column) const
@@ -76,12 +102,16 @@ QDateTime Query::dateValue(const QString &column) const
 
 QSqlRecord Query::record() const
 {
-    return m_ok ? m_query->record() : QSqlRecord();
+    if (!m_ok)
+        return {};
+    return m_server ? m_server->record() : m_query->record();
 }
 
 int Query::rowsAffected() const
 {
-    return m_ok ? m_query->numRowsAffected() : -1;
+    if (!m_ok)
+        return -1;
+    return m_server ? m_server->rowsAffected() : m_query->numRowsAffected();
 }
 
 } // namespace database

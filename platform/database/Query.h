@@ -1,6 +1,6 @@
 #pragma once
 // One statement run on a connection with its bound values, and its rows.
-// A Query keeps its connection alive; it reads rows forward and back.
+// A Query keeps its connection alive; it reads its rows forward.
 
 #include <QSqlRecord>
 #include <QString>
@@ -12,6 +12,7 @@ class QSqlQuery;
 namespace database {
 
 class Connection;
+class PostgresStatement;
 
 class Query {
 public:
@@ -42,10 +43,14 @@ public:
 private:
     friend class Connection;
     Query(std::shared_ptr<Connection> connection, std::unique_ptr<QSqlQuery> query, bool ok, QString error);
+    Query(std::shared_ptr<Connection> connection, std::unique_ptr<PostgresStatement> statement, bool ok, QString error);
     void release();
 
     std::shared_ptr<Connection> m_connection;
+    // One of the two: the driver's statement, or one run through libpq on
+    // PostgreSQL.
     std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<PostgresStatement> m_server;
     bool m_ok = false;
     bool m_readFailed = false;
     QString m_error;

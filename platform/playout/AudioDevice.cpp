@@ -13,6 +13,7 @@ namespace {
 std::atomic<bool> g_nullOnly{false};
 std::atomic<bool> g_stepped{false};
 std::atomic<double> g_nullPace{1.0};
+std::atomic<bool> g_nullStandsIn{false};
 
 } // namespace
 
@@ -32,11 +33,16 @@ void AudioDevice::setNullPace(double factor)
     g_nullPace = factor > 0 ? factor : 1.0;
 }
 
+void AudioDevice::setNullStandsIn(bool standsIn)
+{
+    g_nullStandsIn = standsIn;
+}
+
 std::unique_ptr<AudioDevice> AudioDevice::open(const QString &name, Direction direction, const Tracer &trace)
 {
     const QString which = direction == Output ? QStringLiteral("output") : QStringLiteral("input");
     const QString shown = name.isEmpty() ? QStringLiteral("(default)") : name;
-    bool standsIn = false;
+    bool standsIn = g_nullStandsIn.load();
     if (!g_nullOnly.load()) {
         QString why;
         if (std::unique_ptr<AudioDevice> device = PortAudioDevice::open(name, direction, why)) {

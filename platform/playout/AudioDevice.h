@@ -70,6 +70,10 @@ public:
     // as real time (tests of a device that does not keep time); 1 is the
     // clock's own pace.
     static void setNullPace(double factor);
+    // Null devices opened afterwards stand in for the device asked for, as
+    // on a computer without a sound card (tests of what a person is told
+    // then).
+    static void setNullStandsIn(bool standsIn);
 
 protected:
     AudioDevice(const QString &name, Direction direction) : m_name(name), m_direction(direction) {}

@@ -9,7 +9,6 @@
 #include "audiostore/HDItem.h"
 
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -19,10 +18,6 @@ namespace playout {
 namespace {
 
 constexpr int64_t kReportFrames = kEngineRate / 10;
-// A device is judged on its pace after this long, and fails when it has
-// delivered more than twice real time with this much to spare for buffers.
-constexpr double kPaceJudgedAfterSeconds = 1.0;
-constexpr double kPaceSpareSeconds = 0.5;
 constexpr int64_t kSpaceCheckFrames = kEngineRate;
 constexpr int64_t kWriteFrames = 8192;
 
@@ -112,8 +107,7 @@ bool PlayoutRecorder::Record(const audiostore::HDItem &item, const audiofile::Au
     m_finishing = false;
     m_input.framesRecorded = 0;
     m_input.frameLimit = m_maxLength > 0 ? std::max<int64_t>(1, std::llround(double(m_maxLength) * kEngineRate)) : 0;
-    m_paceStart = std::chrono::steady_clock::now();
-    m_paceFrames = m_input.framesSeen.load();
+    m_pace.start(m_input.framesSeen.load());
     m_input.peakLeft = 0;
     m_input.peakRight = 0;
     m_nextReport = m_input.framesSeen.load() + kReportFrames;
@@ -237,42 +231,18 @@ void PlayoutRecorder::poll()
     bool full = false;
     if (seen >= m_nextSpaceCheck && m_item) {
         m_nextSpaceCheck = seen + kSpaceCheckFrames;
-        realtime::fileCall("free space");
-        const QString folder = QFileInfo(m_item->FileName()).absolutePath();
-        int64_t available = -1;
-        if (m_freeSpace) {
-            available = m_freeSpace(folder);
-        } else if (const QStorageInfo volume(folder); volume.isValid()) {
-            available = volume.bytesAvailable();
-        }
-        // A minute of uncompressed input, whatever the format.
-        full = available >= 0 && available < int64_t(kEngineRate) * kEngineChannels * 2 * 60;
+        full = NearlyFull(QFileInfo(m_item->FileName()).absolutePath(), m_freeSpace);
     }
     const int64_t limit = m_input.frameLimit.load();
     const bool atLength = m_maxLength > 0 && limit > 0 && m_input.framesRecorded.load() >= limit;
-    if (atLength || full)
+    if (atLength || full) {
         holdAndRequestStop();
-    else if (const QString fault = paceFault(); !fault.isEmpty())
+        return;
+    }
+    if (m_stopRequested || !m_device)
+        return;
+    if (const QString fault = m_pace.fault(*m_device, seen); !fault.isEmpty())
         holdAndRequestStop(fault);
-}
-
-QString PlayoutRecorder::paceFault() const
-{
-    if (m_stopRequested || !m_device || !m_device->keepsOwnPace())
-        return QString();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_paceStart).count();
-    if (elapsed < kPaceJudgedAfterSeconds)
-        return QString();
-    const double delivered = double(m_input.framesSeen.load() - m_paceFrames) / kEngineRate;
-    if (delivered <= 2 * elapsed + kPaceSpareSeconds)
-        return QString();
-    const QString name = m_device->name().isEmpty() ? QStringLiteral("the default input") : m_device->name();
-    return QStringLiteral("The recording was stopped: the input device (%1) delivered %2 seconds of audio in %3 "
-                          "seconds, so no microphone or sound card is behind it. Choose another input device in "
-                          "the audio settings.")
-        .arg(name)
-        .arg(delivered, 0, 'f', 1)
-        .arg(elapsed, 0, 'f', 1);
 }
 
 void PlayoutRecorder::holdAndRequestStop(const QString &reason)

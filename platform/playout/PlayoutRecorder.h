@@ -16,8 +16,9 @@
 
 #include "AudioDevice.h"
 #include "PlayoutCodes.h"
-#include "RecorderInput.h"
 #include "RealTimeGuard.h"
+#include "RecorderInput.h"
+#include "RecordingLimits.h"
 
 #include "audiostore/Players.h"
 
@@ -72,7 +73,7 @@ public:
 
     // The free bytes of the volume holding a folder (the file system's
     // answer unless set; tests give a nearly full disk).
-    using FreeSpaceProbe = std::function<int64_t(const QString &folder)>;
+    using FreeSpaceProbe = playout::FreeSpaceProbe;
     void setFreeSpaceProbe(FreeSpaceProbe probe) { m_freeSpace = std::move(probe); }
 
     AudioDevice *InputDevice() const { return m_device.get(); }
@@ -97,14 +98,10 @@ private:
     // Holds the input (nothing more is recorded) and asks once for the stop,
     // with the reason when there is one to tell.
     void holdAndRequestStop(const QString &reason = {});
-    // Whether the device has delivered well above real time since the
-    // recording began; the reason, else "".
-    QString paceFault() const;
 
     float m_maxLength = 0;
     bool m_stopRequested = false;
-    std::chrono::steady_clock::time_point m_paceStart;
-    int64_t m_paceFrames = 0;
+    PaceCheck m_pace;
     int64_t m_nextReport = 0;
     int64_t m_nextSpaceCheck = 0;
 

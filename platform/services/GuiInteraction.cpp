@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -83,24 +84,39 @@ GuiInteraction::~GuiInteraction()
 
 int GuiInteraction::messageBox(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
+    // The window the box belongs to may go while it waits, taking the box
+    // along: the box is held by a guard, never on the stack.
+    const QPointer<QMessageBox> box =
+        new QMessageBox(iconOf(style), title, prompt, QMessageBox::NoButton, QApplication::activeWindow());
     const QList<int> answers = buttonsOf(style);
     for (int answer : answers)
-        box.addButton(standardButtonOf(answer));
-    box.setDefaultButton(standardButtonOf(defaultAnswerOf(style)));
+        box->addButton(standardButtonOf(answer));
+    box->setDefaultButton(standardButtonOf(defaultAnswerOf(style)));
     if (answers.contains(vbCancel))
-        box.setEscapeButton(standardButtonOf(vbCancel));
-    fitToText(box, prompt, title);
+        box->setEscapeButton(standardButtonOf(vbCancel));
+    fitToText(*box, prompt, title);
     // The busy pointer must not hide the box.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    box.exec();
+    box->exec();
     QApplication::restoreOverrideCursor();
-    const QAbstractButton *clicked = box.clickedButton();
+    if (!box) {
+        // Nobody answered: the most careful answer the box offers.
+        for (int careful : {vbCancel, vbNo})
+            if (answers.contains(careful))
+                return careful;
+        return answers.first();
+    }
+    const QAbstractButton *clicked = box->clickedButton();
+    int chosen = answers.contains(vbCancel) ? vbCancel : answers.first();
+    bool found = false;
     for (int answer : answers)
-        if (clicked == box.button(standardButtonOf(answer)))
-            return answer;
+        if (!found && clicked == box->button(standardButtonOf(answer))) {
+            chosen = answer;
+            found = true;
+        }
+    delete box.data();
     // Closed from its close box: Cancel where there is one, else the only answer.
-    return answers.contains(vbCancel) ? vbCancel : answers.first();
+    return chosen;
 }
 
 std::optional<QString> GuiInteraction::inputText(const QString &prompt, const QString &title,
@@ -167,10 +183,16 @@ QString GuiInteraction::chooseFolder(const QString &caption, const QString &fold
 
 std::optional<Credentials> GuiInteraction::requestCredentials(const CredentialsRequest &request)
 {
-    CredentialsDialog dialog(request, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted)
+    // Held by a guard: its window may go while it waits, taking it along.
+    const QPointer<CredentialsDialog> dialog = new CredentialsDialog(request, QApplication::activeWindow());
+    const int result = dialog->exec();
+    if (!dialog)
         return std::nullopt;
-    return dialog.credentials();
+    std::optional<Credentials> answer;
+    if (result == QDialog::Accepted)
+        answer = dialog->credentials();
+    delete dialog.data();
+    return answer;
 }
 
 std::optional<int> GuiInteraction::chooseFromList(const QString &prompt, const QString &title,

@@ -1,8 +1,9 @@
 """A journalist's audio work in the built-in editor, on a workstation with no
 sound card: a WAV imported into a cart from the carts pane, the cart opened
 from the cart browser with a double click, the full editor opened with the
-mouse, a section selected, cut and faded, undone and redone, a timing point
-set and the cart saved (the file and the catalogue agree); then a section
+mouse, a section selected, cut and faded, undone and redone, the title
+typed and the extro set by dragging its marker on the waveform, and the
+cart saved (the file, the catalogue and the news database agree); then a section
 copied, a mono cart opened in the same window and the section pasted into
 it, converted: the program lives and the length is right."""
 
@@ -17,12 +18,12 @@ def store_database(profile):
 
 
 def cart_row(profile, cart):
-    """Title, length, intro end and file of the cart in the store's catalogue
+    """Title, length, extro and file of the cart in the store's catalogue
     (the cart column's own collation is the program's: compared here)."""
     path = store_database(profile)
     if not path:
         return None
-    rows = checks.sql(path, 'SELECT "Cart", "Title", "Length", "IntroEnd1", "FileName" FROM "Carts"')
+    rows = checks.sql(path, 'SELECT "Cart", "Title", "Length", "Extro1", "FileName" FROM "Carts"')
     for row in rows:
         if row[0] == cart:
             # The file is named within the store's folder.
@@ -71,6 +72,29 @@ def drag(kelvane, control, start, end):
     kelvane.journey.did("drag over %s from %d%% to %d%%" % (control.name, start * 100, end * 100))
 
 
+# The editing surface's level scale, left of the wave area (pixels).
+LEVEL_SCALE_WIDTH = 46
+
+
+def drag_end_marker(kelvane, surface, share):
+    """Drags the marker standing at the audio's end (the extro of a cart
+    whose extro was never moved) with a real pointer to `share` of the wave
+    area, the whole audio in view; the share of the audio the release
+    points at."""
+    x, y, width, height = surface.extents
+    wave = width - LEVEL_SCALE_WIDTH
+    middle = y + height // 2
+    # The audio's end is the wave area's right edge.
+    start = x + width - 1
+    end = x + LEVEL_SCALE_WIDTH + int(round(wave * share))
+    kelvane.journey.before_action()
+    kelvane.display.xdotool("mousemove", str(start), str(middle), "sleep", "0.2", "mousedown", "1",
+                            "mousemove", str((start + end) // 2), str(middle), "sleep", "0.1",
+                            "mousemove", str(end), str(middle), "sleep", "0.1", "mouseup", "1")
+    kelvane.journey.did("drag the marker at the end of %s to %d%%" % (surface.name, share * 100))
+    return (end - x - LEVEL_SCALE_WIDTH) / float(wave), 1.0 / wave
+
+
 with Journey("AudioEditor") as journey:
     stereo = os.path.join(journey.work, "interview.wav")
     mono = os.path.join(journey.work, "phone.wav")
@@ -109,19 +133,39 @@ with Journey("AudioEditor") as journey:
     kelvane.find("push button", "Re-do the last action").click()
     journey.step("undone and redone")
 
-    # The cart's title and its intro's end at 2 s, typed into their boxes.
-    kelvane.find("text", "Item Title:").enter("Council vote interview")
-    intro_end = kelvane.find("text", "Intro End")
-    intro_end.enter("00000200")
-    journey.check(intro_end.text == "00:00:02.00", "the intro end shows what was typed")
+    # The cart's title typed, and its extro set by dragging the extro's
+    # marker from the audio's end to three quarters of the way, the whole
+    # audio in view.
+    typed_title = "Council vote interview"
+    kelvane.find("text", "Item Title:").enter(typed_title)
+    show_all = kelvane.find("push button", "All")
+    if show_all.enabled:
+        show_all.click()
+    extro_box = kelvane.find("text", "Extro")
+    undragged = extro_box.text
+    share, pixel = drag_end_marker(kelvane, surface, 0.75)
+    journey.wait_for(lambda: extro_box.text != undragged, "the extro box shows the dragged point", program=kelvane)
+    journey.step("the extro dragged")
     kelvane.find("push button", "Save").click()
-    journey.wait_for(lambda: abs(cart_row(kelvane.profile, "09001")[2] - 2.0) < 0.01, "the intro end saved",
+    journey.wait_for(lambda: cart_row(kelvane.profile, "09001")[2] < 7.0, "the dragged extro saved",
                      program=kelvane)
-    title, length, intro, path = cart_row(kelvane.profile, "09001")
+    title, length, extro, path = cart_row(kelvane.profile, "09001")
     seconds = checks.audio(path)["seconds"]
     journey.check(7.0 < length < 9.5, "the catalogue holds the shortened audio (%.3f s)" % length)
     journey.check(abs(seconds - length) < 0.02, "the file's length (%.3f s) is the catalogue's" % seconds)
     journey.check(surface_length_is(kelvane, length), "the window shows the stored length")
+    # Within two pixels of where the pointer let go, and a hundredth the
+    # box shows.
+    expected = share * length
+    journey.check(abs(extro - expected) <= 2 * pixel * length + 0.01,
+                  "the stored extro (%.3f s) is where the marker was dropped (%.3f s)" % (extro, expected))
+    journey.check(extro_box.text == "00:00:%05.2f" % extro,
+                  "the extro box (%s) shows the stored extro" % extro_box.text)
+    journey.check(title == typed_title, "the catalogue's title (%r) is the one typed" % title)
+    items = checks.sql(journey.profile().news_database(), "SELECT Title FROM Audio WHERE HDReference = ?",
+                       ("09001",))
+    journey.check(all(row[0] == typed_title for row in items),
+                  "every audio item of the cart in the news database has the typed title (%r)" % (items,))
     journey.step("saved")
 
     # All of it copied (a double click selects what is in view), the mono

@@ -1,12 +1,14 @@
-"""The road of a story: a new story with a title, three paragraphs, a bold
-word and a list, its category and priority, saved with Ctrl+S and closed;
+"""The road of a story: a new story with a title, three paragraphs, a word
+made bold with the toolbar and one with Ctrl+B, a list, its category and
+priority, saved with Ctrl+S and closed; the whole title in the story list
+once its column is dragged wider;
 found again in the story list, reopened with a double-click, changed and
 saved again. The news database holds the one story with its text and two
 edit-history rows."""
 
 import re
 
-from harness import Journey, checks, roads
+from harness import Journey, checks, editing, roads
 
 TITLE = "Flood warning for the valley"
 CHANGED_TITLE = "Flood warning for the valley and the coast"
@@ -35,6 +37,7 @@ with Journey("Story") as journey:
     kelvane.type("move cars to higher ground")
     kelvane.key("Return")
     kelvane.type("check on elderly neighbours")
+    editing.bold_last_word(journey, kelvane)
     story.labelled("Category:", "combo box").choose("----Local Stories 2")
     story.labelled("Priority:", "combo box").choose("Important")
     kelvane.key("ctrl+s")
@@ -42,9 +45,14 @@ with Journey("Story") as journey:
     story.close_box()
     main.wait_until(lambda window: not window.has("frame", re.compile(re.escape(TITLE))), "the story window closed")
 
-    # The list's narrow title column shows the title's first word.
+    # The list's title column shows what its width holds of the title, in
+    # proper case; the column of stories dragged wider, the title column
+    # takes the room and the whole title shows.
     row = main.find("table cell", re.compile("^Flood"))
     journey.log("the story list's title cell: %r" % row.name)
+    main.find(None, "Column width").drag_by(320)
+    row = main.find("table cell", "Flood Warning For The Valley")
+    journey.step("the column of stories widened")
     row.double_click()
     story = main.find("frame", re.compile(re.escape(TITLE)))
     title = story.field("Story Title:")
@@ -70,11 +78,12 @@ with Journey("Story") as journey:
     reference, title, body, category, priority = stories[0]
     journey.log("stored body: %s" % body)
     journey.check(title == CHANGED_TITLE, "the story's title is the changed one")
-    journey.check(re.search(r"<b>\s*tonight\s*</b>", body) is not None, "the word made bold is stored bold")
+    journey.check(editing.stored_bold(body, "tonight"), "the word made bold with the toolbar is stored bold")
+    journey.check(editing.stored_bold(body, "neighbours"), "the word made bold with Ctrl+B is stored bold")
     for text in ("Heavy rain is expected", "across the valley.", "flood gates at Millbrook.",
                  "Residents near the river are asked to:"):
         journey.check(text in body, "the body holds %r" % text)
-    journey.check(re.search(r"<ul>\s*<li>\s*move cars to higher ground\s*</li>\s*<li>\s*check on elderly neighbours",
+    journey.check(re.search(r"<ul>\s*<li>\s*move cars to higher ground\s*</li>\s*<li>\s*check on elderly\s*<b>",
                             body) is not None, "the list is stored as a list")
     chosen = checks.sql(database, "SELECT (SELECT Description FROM StoryCategories WHERE ItemNumber = ?), "
                         "(SELECT Description FROM StoryPriorities WHERE ItemNumber = ?)", (category, priority))

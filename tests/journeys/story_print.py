@@ -7,10 +7,9 @@ and the body."""
 import os
 import re
 import subprocess
-import time
 import unicodedata
 
-from harness import Journey, checks, roads
+from harness import Journey, checks, editing, roads
 
 TITLE = "Harbour fire"
 BODY = "Crews were called to the harbour"
@@ -20,19 +19,6 @@ def tree_width(window):
     return window.find(None, "Categories").extents[2]
 
 
-def drag(program, control, dx):
-    """The pointer pressed on the control's middle, moved dx pixels across in
-    a few steps, as a hand moves it, and let go."""
-    x, y = control.centre
-    program.journey.before_action()
-    program.display.xdotool("mousemove", str(x), str(y), "mousedown", "1")
-    for step in range(1, 6):
-        program.display.xdotool("mousemove", str(x + dx * step // 5), str(y))
-        time.sleep(0.1)
-    program.display.xdotool("mouseup", "1")
-    program.journey.did("drag %r %+d pixels" % (control.name, dx))
-
-
 with Journey("StoryPrint") as journey:
     kelvane = journey.start()
     main = roads.first_run(journey, kelvane)
@@ -40,7 +26,7 @@ with Journey("StoryPrint") as journey:
     # The column of stories, carts, contacts and web sites: wider by a drag
     # at its right edge, the category tree with it.
     narrow = tree_width(main)
-    drag(kelvane, main.find(None, "Column width"), 240)
+    main.find(None, "Column width").drag_by(240)
     wide = tree_width(main)
     journey.check(wide >= narrow + 60, "the drag widened the category tree from %d to %d pixels" % (narrow, wide))
 
@@ -51,8 +37,7 @@ with Journey("StoryPrint") as journey:
     body = story.find(None, "Story body")
     body.click()
     kelvane.type(BODY)
-    kelvane.key("ctrl+shift+Left", "ctrl+b")
-    journey.step("the last word made bold")
+    editing.bold_last_word(journey, kelvane)
     kelvane.key("ctrl+s")
     story.wait_until(lambda window: window.name == TITLE, "the caption %r without its mark" % TITLE)
     journey.check(main.has("push button", re.compile(r"^%s\s*$" % TITLE)),
@@ -65,7 +50,7 @@ with Journey("StoryPrint") as journey:
     stored = rows[0][1]
     journey.log("stored body: " + stored)
     journey.check(stored.startswith("<p>Crews "), "the stored body starts with the first typed word")
-    journey.check(re.search(r"<b>harbour</b>", stored) is not None, "Ctrl+B made the last word bold")
+    journey.check(editing.stored_bold(stored, "harbour"), "Ctrl+B made the last word bold")
 
     # Printed to a file: the workstation has no printer, the PDF file is one.
     pdf = os.path.join(journey.work, "harbour-fire.pdf")

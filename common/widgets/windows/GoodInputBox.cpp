@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <memory>
 
 namespace ql {
@@ -44,7 +45,20 @@ bool wasCancelled(const frmGoodInputBox &form)
     return vbVal(form.CancelL->text()) > 0;
 }
 
-void unload(std::unique_ptr<frmGoodInputBox> form, QWidget *owner)
+// Shows the box and waits for its answer; false when the owner went
+// meanwhile, taking the box along (nothing of either is touched then, and the
+// answer counts as a Cancel).
+bool showAndWait(std::unique_ptr<frmGoodInputBox> &form, bool modal)
+{
+    const QPointer<frmGoodInputBox> alive(form.get());
+    form->ShowAndWait(modal);
+    if (alive)
+        return true;
+    (void)form.release(); // freed with its owner
+    return false;
+}
+
+void unload(std::unique_ptr<frmGoodInputBox> form, const QPointer<QWidget> &owner)
 {
     form->Unload();
     form.reset();
@@ -59,6 +73,7 @@ bool GoodInputBox(const QString &Prompt, const QString &Title, const QString &De
                   QString &Text, QWidget *OwnerForm, const QString &PasswordChar, bool Modal, int32_t BackColour,
                   const QIcon &Icon)
 {
+    const QPointer<QWidget> owner(OwnerForm);
     auto form = loadInputBox(OwnerForm, Icon, BackColour);
     form->setWindowTitle(trimSpaces(Title));
     form->lblCaption->setText(trimSpaces(Prompt));
@@ -68,16 +83,20 @@ bool GoodInputBox(const QString &Prompt, const QString &Title, const QString &De
     form->TLength->setText(QString::number(MaxLength));
     if (!PasswordChar.isEmpty())
         form->setPasswordChar(PasswordChar.at(0));
-    form->ShowAndWait(Modal);
+    if (!showAndWait(form, Modal)) {
+        Text.clear();
+        return true;
+    }
     const bool cancelled = wasCancelled(*form);
     Text = cancelled ? QString() : form->Tag;
-    unload(std::move(form), OwnerForm);
+    unload(std::move(form), owner);
     return cancelled;
 }
 
 bool GoodListInputBox(const QString &Prompt, const StringArray &Items, int16_t &SelectedIndex, const QString &Title,
                       QWidget *OwnerForm, bool Modal, int16_t DefaultIndex, int32_t BackColour, const QIcon &Icon)
 {
+    const QPointer<QWidget> owner(OwnerForm);
     auto form = loadInputBox(OwnerForm, Icon, BackColour);
     const QString title = trimSpaces(Title);
     form->setWindowTitle(title.isEmpty() ? services::applicationTitle() : title);
@@ -96,7 +115,10 @@ bool GoodListInputBox(const QString &Prompt, const StringArray &Items, int16_t &
     else
         form->listMultiNonSel->clearSelection();
     form->ReturnMultiListNonSel = true;
-    form->ShowAndWait(Modal);
+    if (!showAndWait(form, Modal)) {
+        SelectedIndex = 0;
+        return true;
+    }
     const bool cancelled = wasCancelled(*form);
     if (cancelled) {
         SelectedIndex = 0;
@@ -104,7 +126,7 @@ bool GoodListInputBox(const QString &Prompt, const StringArray &Items, int16_t &
         const int position = static_cast<int>(vbVal(form->Tag));
         SelectedIndex = static_cast<int16_t>(zeroBased ? position - 1 : position);
     }
-    unload(std::move(form), OwnerForm);
+    unload(std::move(form), owner);
     return cancelled;
 }
 

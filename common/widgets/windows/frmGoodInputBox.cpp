@@ -232,6 +232,8 @@ void frmGoodInputBox::ShowAndWait(bool modal)
     setModal(false);
     QEventLoop wait;
     connect(this, &frmGoodInputBox::Hidden, &wait, &QEventLoop::quit);
+    // The box goes with its owner when the owner goes meanwhile.
+    connect(this, &QObject::destroyed, &wait, &QEventLoop::quit);
     show();
     if (isVisible())
         wait.exec();

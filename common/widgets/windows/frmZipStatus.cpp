@@ -3,6 +3,7 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
@@ -98,6 +99,19 @@ frmZipStatus *zipStatus()
         qAddPostRoutine([] { delete sharedZipStatus().data(); });
     }
     return instance;
+}
+
+bool zipStatusStops()
+{
+    const QPointer<frmZipStatus> window = sharedZipStatus();
+    QCoreApplication::processEvents();
+    return !window || window->CancelOption;
+}
+
+void unloadZipStatus()
+{
+    if (const QPointer<frmZipStatus> &window = sharedZipStatus())
+        window->Unload();
 }
 
 } // namespace ql

@@ -51,4 +51,13 @@ private:
 // with the application.
 frmZipStatus *zipStatus();
 
+// Lets the events run between two steps of the work and answers whether the
+// work is to stop: Cancel was pressed, or the shared instance went meanwhile
+// (it goes with the window that owns it). The caller's own window may go in
+// the same events: it holds a guard of its own.
+bool zipStatusStops();
+
+// Unloads the shared instance, if it is still there.
+void unloadZipStatus();
+
 } // namespace ql

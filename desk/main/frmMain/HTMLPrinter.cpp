@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -57,6 +58,25 @@ void HTMLPrinter::Clear()
     m_document.setDefaultStyleSheet(QString());
 }
 
+namespace {
+
+template <class Dialog>
+int runOwned(Dialog *made, const std::function<int(Dialog &)> &run)
+{
+    const QPointer<Dialog> dialog(made);
+    const int answer = run(*dialog);
+    if (!dialog)
+        return QDialog::Rejected;
+    delete dialog.data();
+    return answer;
+}
+
+} // namespace
+
+int RunPrintDialog(QPrintDialog *dialog) { return runOwned(dialog, printerSeams().printDialog); }
+
+int RunPageSetupDialog(QPageSetupDialog *dialog) { return runOwned(dialog, printerSeams().pageSetupDialog); }
+
 bool HTMLPrinter::Print(bool displayDialog, QWidget *owner, QString *error)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -64,10 +84,9 @@ bool HTMLPrinter::Print(bool displayDialog, QWidget *owner, QString *error)
         printer.setPageLayout(chosenLayout());
     printerSeams().preparePrinter(printer);
     if (displayDialog) {
-        QPrintDialog dialog(&printer, owner);
         // The busy pointer of the print must not hide the dialog.
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const int answer = printerSeams().printDialog(dialog);
+        const int answer = RunPrintDialog(new QPrintDialog(&printer, owner));
         QApplication::restoreOverrideCursor();
         if (answer != QDialog::Accepted)
             return true;
@@ -87,8 +106,7 @@ void HTMLPrinter::PageSetup(QWidget *owner)
     if (chosenLayout().isValid())
         printer.setPageLayout(chosenLayout());
     printerSeams().preparePrinter(printer);
-    QPageSetupDialog dialog(&printer, owner);
-    if (printerSeams().pageSetupDialog(dialog) == QDialog::Accepted)
+    if (RunPageSetupDialog(new QPageSetupDialog(&printer, owner)) == QDialog::Accepted)
         chosenLayout() = printer.pageLayout();
 }
 

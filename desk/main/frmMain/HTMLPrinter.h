@@ -31,6 +31,11 @@ struct PrinterSeams {
 PrinterSeams &printerSeams();
 // Puts the seams back to the system's own.
 void resetPrinterSeams();
+// Run a dialog made on the heap over its owner through the seam and free it.
+// The owner may go while the dialog waits, taking it along: that answers
+// Rejected, and the dialog is not freed twice.
+int RunPrintDialog(QPrintDialog *dialog);
+int RunPageSetupDialog(QPageSetupDialog *dialog);
 
 class HTMLPrinter {
 public:

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace desk {
@@ -162,9 +163,10 @@ void frmMain::duZip_UnZipMajorStatus(const QString &status, int32_t, bool &cance
     ql::frmZipStatus *window = ql::zipStatus();
     window->lblMajor->setText(status);
     ql::zipprogress::ReadMajorStatus(status, m_zipCurrentItem, m_zipItemCount);
-    // Cancel is pressed between two steps of the work.
-    QCoreApplication::processEvents();
-    cancel = window->CancelOption;
+    // Cancel is pressed between two steps of the work; the main window may
+    // go in the same events when the program is told to close.
+    const QPointer<frmMain> alive(this);
+    cancel = ql::zipStatusStops() || !alive;
 }
 
 void frmMain::duZip_UnZipMinorStatus(const QString &status, int32_t percent, bool &cancel)
@@ -173,8 +175,8 @@ void frmMain::duZip_UnZipMinorStatus(const QString &status, int32_t percent, boo
     window->lblMinor->setText(status);
     window->setMinorProgress(int16_t(std::clamp(percent, 0, 100)));
     window->setMajorProgress(ql::zipprogress::OverallPercent(m_zipCurrentItem, m_zipItemCount, percent));
-    QCoreApplication::processEvents();
-    cancel = window->CancelOption;
+    const QPointer<frmMain> alive(this);
+    cancel = ql::zipStatusStops() || !alive;
 }
 
 void frmMain::dzip_ZipMajorStatus(const QString &status, int32_t percent, bool &cancel)

@@ -109,6 +109,15 @@ void StoryListModel::setRow(int row, StoryListRow value)
     emit dataChanged(index(row, 0), index(row, kStoryListColumns - 1));
 }
 
+void StoryListModel::cutTitles(const std::function<bool(StoryListRow &)> &cut)
+{
+    bool changed = false;
+    for (StoryListRow &row : m_rows)
+        changed = cut(row) || changed;
+    if (changed)
+        emit dataChanged(index(0, colTitle), index(rowCount() - 1, colTitle), {Qt::DisplayRole});
+}
+
 void StoryListModel::setTitleBold(int row, bool bold)
 {
     if (row < 0 || row >= rowCount() || m_rows[static_cast<size_t>(row)].boldTitle == bold)

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QFont>
+#include <functional>
 #include <vector>
 
 namespace newscore {
@@ -34,6 +35,8 @@ public:
     const StoryListRow &row(int row) const { return m_rows[static_cast<size_t>(row)]; }
     // Only the title cells' bold changes (read marks redrawn).
     void setTitleBold(int row, bool bold);
+    // Every row's title cell cut again by `cut` (true when it changed it).
+    void cutTitles(const std::function<bool(StoryListRow &)> &cut);
 
     void setFont(const QFont &font) { m_font = font; }
 

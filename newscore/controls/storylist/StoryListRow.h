@@ -48,6 +48,11 @@ struct StoryListRow {
     QImage icon;      // what column 1 shows, set by the list from the key and picture
     QDateTime moment; // the shown date in local time (column 6's value); invalid for none
     bool doubleHeight = false;
+    // The whole title in proper case and what follows it in the title cell
+    // (a double-height row's second line): the cell is cut again from them
+    // when the column's width changes.
+    QString wholeTitle;
+    QString titleTail;
 };
 
 // Reads display records of `kind` from the rows of a reading or a query

@@ -53,6 +53,33 @@ QString StoryRowFormatter::ProperCase(const QString &text)
     return out;
 }
 
+QString StoryRowFormatter::fitTitle(const QString &title) const
+{
+    const StoryRowContext &c = m_context;
+    if (c.titleWidthPixels <= 0)
+        return title;
+    if (!m_metrics || m_measuredFont != c.titleFont) {
+        m_metrics.emplace(c.titleFont);
+        m_measuredFont = c.titleFont;
+        const QFontMetricsF metrics(c.titleFont);
+        for (size_t code = 0; code < m_advances.size(); ++code)
+            m_advances[code] = metrics.horizontalAdvance(QChar(char16_t(code)));
+    }
+    // Most titles fit: measured once, they need no cutting letter by letter.
+    if (fitsWithoutCutting(title, c.titleWidthPixels) || m_metrics->horizontalAdvance(title) <= c.titleWidthPixels)
+        return title;
+    return FitTextToWidth(*m_metrics, title, c.titleWidthPixels);
+}
+
+bool StoryRowFormatter::CutTitle(StoryListRow &row) const
+{
+    const QString cell = fitTitle(row.wholeTitle) + row.titleTail;
+    if (cell == row.texts[colTitle])
+        return false;
+    row.texts[colTitle] = cell;
+    return true;
+}
+
 bool StoryRowFormatter::ItemHasBeenRead(int32_t reference, const QDateTime &localMoment) const
 {
     if (!localMoment.isValid() || reference == 0)
@@ -200,19 +227,9 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
         break;
     }
 
-    QString title = ProperCase(record.title);
-    if (c.titleWidthPixels > 0) {
-        if (!m_metrics || m_measuredFont != c.titleFont) {
-            m_metrics.emplace(c.titleFont);
-            m_measuredFont = c.titleFont;
-            const QFontMetricsF metrics(c.titleFont);
-            for (size_t code = 0; code < m_advances.size(); ++code)
-                m_advances[code] = metrics.horizontalAdvance(QChar(char16_t(code)));
-        }
-        // Most titles fit: measured once, they need no cutting letter by letter.
-        if (!fitsWithoutCutting(title, c.titleWidthPixels) && m_metrics->horizontalAdvance(title) > c.titleWidthPixels)
-            title = FitTextToWidth(*m_metrics, title, c.titleWidthPixels);
-    }
+    row.wholeTitle = ProperCase(record.title);
+    const QString cut = fitTitle(row.wholeTitle);
+    QString title = cut;
 
     const QDateTime stored = c.listSortOrder == 1 ? record.created : record.lastModified;
     bool read = true;
@@ -229,6 +246,7 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     } else if (c.doubleHeight) {
         title += QLatin1Char('\r');
     }
+    row.titleTail = title.mid(cut.size());
     row.texts[colTitle] = title;
 
     if (record.kind == nitStory) {

@@ -45,6 +45,9 @@ public:
     StoryRowContext &context() { return m_context; }
 
     StoryListRow Format(const StoryListRecord &record) const;
+    // The title cell of a formatted row cut again to the context's width,
+    // after the column's width changed; true when the cell changed.
+    bool CutTitle(StoryListRow &row) const;
 
     // Whether a row shows as read: always for no date, no reference or no
     // user, and for anything older than the read-mark age.
@@ -82,6 +85,7 @@ private:
     };
     mutable std::optional<LocaleTexts> m_texts;
     const LocaleTexts &texts() const;
+    QString fitTitle(const QString &title) const;
 };
 
 } // namespace newscore

@@ -189,6 +189,10 @@ void uStoryList::buildChildren()
     grdItems->installEventFilter(this);
     grdItems->viewport()->installEventFilter(this);
     grdItems->horizontalHeader()->viewport()->installEventFilter(this);
+    connect(grdItems->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (section == colTitle)
+            cutTitlesToColumn();
+    });
 
     imgPreviewSep = new PreviewSplitterBar(picItems);
     wbPreview = new StoryPreviewBrowser(picItems);

@@ -327,6 +327,11 @@ private:
     void recordChangeStamps(bool *changed);
     StoryListQuery buildQuery();
     void refreshFormatterContext();
+    // The width the titles are cut to: the title column less 120 twips.
+    int titleCutWidth() const;
+    // The titles cut again from their whole texts once the column's width
+    // changed (the list's own layout or a person's drag of its border).
+    void cutTitlesToColumn();
     StoryListRow formatRow(const StoryListRecord &record);
     void fillIcon(StoryListRow &row);
     // Runs a handler of the control's own events: any error returns the list

@@ -45,8 +45,11 @@ namespace {
 const QString kStoriesListKey = QStringLiteral("Software\\Quenlow\\Orvella News v4\\Edit\\StoriesList");
 constexpr int32_t kGrayText = static_cast<int32_t>(0x80000011);
 constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008);
-// The view is painted at most this often while a fill runs.
+// The view is painted at most this often while a fill runs, the first time
+// once this long has passed since the fill began (a shorter fill is painted
+// once, whole, as the event loop returns).
 constexpr qint64 kPaintEveryMs = 250;
+constexpr qint64 kFirstPaintAfterMs = 20;
 
 void setBoxLook(QLineEdit *box, bool placeholder)
 {
@@ -228,6 +231,7 @@ void uStoryList::fillOnce()
     qlGeneral::TraceScope trace("uStoryList", "UpdateDisplay");
     const QPointer<uStoryList> self(this);
     cNewsDB *const database = mclsDatabase;
+    const qint64 fillStart = services::tickMs();
 
     beginBusy();
     const QModelIndex current = grdItems->currentIndex();
@@ -243,6 +247,9 @@ void uStoryList::fillOnce()
         picLoading->repaint();
     }
 
+    // Nothing else of the control is painted before the grid either: the
+    // disabled tree and the emptied preview are painted with the new rows.
+    setUpdatesEnabled(false);
     grdItems->setUpdatesEnabled(false);
     m_model->clear();
     if (query.showProgress) {
@@ -282,8 +289,7 @@ void uStoryList::fillOnce()
     }
 
     if (reading) {
-        bool painted = false;
-        qint64 lastPaint = 0;
+        qint64 nextPaint = fillStart + kFirstPaintAfterMs;
         // Rows read since the last painting yield reach the model together
         // there: one insertion per painting instead of one per row (the view
         // shows nothing new in between).
@@ -300,21 +306,27 @@ void uStoryList::fillOnce()
             if (n % pause == 1) {
                 if (prgUpdate->isVisible())
                     prgUpdate->setValue(prgUpdate->value() + 10 > 100 ? 0 : prgUpdate->value() + 10);
-                // The view paints at the first yield, then at most every
-                // kPaintEveryMs; painting at every yield of a long fill costs
-                // more than the fill.
-                const bool paint = !painted || services::tickMs() - lastPaint >= kPaintEveryMs;
+                // Painting at every yield of a long fill costs more than the
+                // fill.
+                const bool paint = services::tickMs() >= nextPaint;
                 if (paint) {
                     m_model->appendRows(read);
                     grdItems->setUpdatesEnabled(true);
                     prgUpdate->setUpdatesEnabled(true);
+                    // Painted here and now: a painting the event loop
+                    // schedules would often come at a yield where the grid
+                    // has its updates off again. The rest of the control (the
+                    // disabled tree, the emptied preview) follows as the
+                    // event loop paints it.
+                    setUpdatesEnabled(true);
+                    grdItems->repaint();
+                    prgUpdate->repaint();
                 }
                 QCoreApplication::processEvents();
                 if (!self)
                     return;
                 if (paint) {
-                    painted = true;
-                    lastPaint = services::tickMs();
+                    nextPaint = services::tickMs() + kPaintEveryMs;
                     grdItems->setUpdatesEnabled(false);
                     prgUpdate->setUpdatesEnabled(false);
                 }
@@ -328,7 +340,10 @@ void uStoryList::fillOnce()
                 selectRow = n;
         }
         reading.reset();
-        m_model->appendRows(read);
+        // Rows not shown yet stay out of a list whose binding has changed
+        // meanwhile.
+        if (mclsDatabase == database)
+            m_model->appendRows(read);
     }
 
     idle.dismiss();
@@ -367,6 +382,7 @@ void uStoryList::finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProg
     treeCategories->setEnabled(true);
     applyTimer();
     prgUpdate->hide();
+    setUpdatesEnabled(true);
     grdItems->setUpdatesEnabled(true);
     picLoading->hide();
     grdItems->raise();

@@ -60,9 +60,27 @@ void uStoryList::refreshFormatterContext()
     c.inCaptureRange = [database, db](const QString &cart) { return database && db->AudioInCaptureAudioRange(cart); };
     c.highlightColour = mclsDatabase && mclsDatabase->Settings() ? mclsDatabase->Settings()->StoryHighlightFont().Colour : 0;
     c.titleFont = font();
-    c.titleWidthPixels = std::max(0, grdItems->columnWidth(colTitle) - ql::twipsToPixels(120, logicalDpiX()));
+    c.titleWidthPixels = titleCutWidth();
     c.locale = locale();
     c.nowLocal = ql::localOleToDateTime(ql::dateUtility().CurrentDateTime());
+}
+
+int uStoryList::titleCutWidth() const
+{
+    return std::max(0, grdItems->columnWidth(colTitle) - ql::twipsToPixels(120, logicalDpiX()));
+}
+
+void uStoryList::cutTitlesToColumn()
+{
+    if (!m_formatter)
+        return;
+    StoryRowContext &c = m_formatter->context();
+    const int width = titleCutWidth();
+    if (width == c.titleWidthPixels && c.titleFont == font())
+        return;
+    c.titleWidthPixels = width;
+    c.titleFont = font();
+    m_model->cutTitles([this](StoryListRow &row) { return m_formatter->CutTitle(row); });
 }
 
 StoryListRow uStoryList::formatRow(const StoryListRecord &record)

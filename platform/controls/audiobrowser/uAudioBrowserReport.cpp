@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -210,7 +211,11 @@ void uAudioBrowser::RunReport()
         }
         if (++checked % 25 == 0) {
             m_reportStatus->setText(QStringLiteral("Checking cart %1...").arg(cart));
+            // The browser's window may be closed while the events run.
+            const QPointer<uAudioBrowser> alive(this);
             QApplication::processEvents();
+            if (!alive)
+                return;
         }
         cart = m_store ? m_store->GetNextCart(cart) : QString();
     }

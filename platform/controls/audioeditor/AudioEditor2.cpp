@@ -39,6 +39,11 @@ AudioEditor2::AudioEditor2(QWidget *parent)
         update();
         emit PlayStopped();
     });
+    connect(&m_transport, &audioedit::AudioTransport::RecordingStopped, this, [this](const QString &reason) {
+        m_cursor.holdWithinAudio();
+        update();
+        emit RecordingStopped(reason);
+    });
 }
 
 AudioEditor2::~AudioEditor2() = default;
@@ -282,6 +287,7 @@ int32_t AudioEditor2::Stop()
 
 int32_t AudioEditor2::Record(int32_t)
 {
+    m_inputDeviceMissing = false;
     if (State() != esStopped) {
         m_lastError = QStringLiteral("The editor is busy");
         return afeInvalidArgument;
@@ -297,7 +303,9 @@ int32_t AudioEditor2::Record(int32_t)
     int64_t last = 0;
     editRange(first, last);
     if (!m_transport.record(first, last)) {
-        m_lastError = QStringLiteral("The recording device did not start");
+        m_inputDeviceMissing = m_transport.inputMissing();
+        m_lastError = m_inputDeviceMissing ? QStringLiteral("No input device was found")
+                                           : QStringLiteral("The recording device did not start");
         return afeDeviceIO;
     }
     m_cursor.clearSelection(first);

@@ -24,7 +24,9 @@
 // stopping at its end; 2 from the selection's start (or the cursor) to the
 // end; 3 the selection (without one the whole audio) in a loop. Record (2)
 // records from device 1 at the cursor, replacing the selection, as one undo
-// step, until Stop.
+// step, until Stop, or until a limit ends it (an input that does not keep
+// time, a nearly full disk: RecordingStopped with the reason). Without an
+// input device it is refused and InputDeviceMissing() says so.
 //
 // The clip area is "clipboard.wav" in the temporary folder (ClipFile). A cut
 // or copy writes it at once in the copying audio's own rate and channels and
@@ -102,6 +104,8 @@ public:
     int32_t Resume();
     int32_t Stop();
     int32_t Record(int32_t mode = 2);
+    // Whether the last Record was refused because no input device was found.
+    bool InputDeviceMissing() const { return m_inputDeviceMissing; }
 
     // View.
     void ZoomFull();
@@ -140,6 +144,7 @@ signals:
     void CursorChanged();
     void PositionChanged();
     void PlayStopped();
+    void RecordingStopped(const QString &reason);
     void Levels(int left, int right);
     void MarkerMoved(int index);
     void MarkerEntered(int index);
@@ -194,6 +199,7 @@ private:
     bool m_mouseMarkerEvents = true;
     QString m_lastError;
     bool m_changeFailed = false;
+    bool m_inputDeviceMissing = false;
     int32_t m_playMode = 2;
     bool m_zoomAfterOpen = false;
 

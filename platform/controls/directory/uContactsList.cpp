@@ -5,6 +5,7 @@
 #include "directory/DirectoryUser.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace controls {
@@ -105,14 +106,17 @@ void uContactsList::entryMenu(int32_t reference, const QPoint &globalPos)
     const auto contact = Contact(reference);
     if (!contact)
         return;
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnuContact"));
-    connect(menu.addAction(tr("&Open")), &QAction::triggered, this, [this, contact] { emit ContactOpen(contact); });
-    connect(menu.addAction(tr("&Print")), &QAction::triggered, this, [this, contact] { emit ContactPrint(contact); });
-    QAction *email = menu.addAction(tr("&E-Mail"));
+    // The menu runs a loop of its own, in which the list may go, taking its
+    // menu along: it is held by a guard, never on the stack.
+    const QPointer<QMenu> menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuContact"));
+    connect(menu->addAction(tr("&Open")), &QAction::triggered, this, [this, contact] { emit ContactOpen(contact); });
+    connect(menu->addAction(tr("&Print")), &QAction::triggered, this, [this, contact] { emit ContactPrint(contact); });
+    QAction *email = menu->addAction(tr("&E-Mail"));
     email->setEnabled(!firstAddress(contact->Details()).isEmpty());
     connect(email, &QAction::triggered, this, [this, contact] { emit ContactEMail(contact); });
-    menu.exec(globalPos);
+    menu->exec(globalPos);
+    delete menu.data();
 }
 
 } // namespace controls

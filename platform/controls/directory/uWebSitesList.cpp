@@ -4,6 +4,7 @@
 #include "directory/DirectoryTree.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace controls {
@@ -71,10 +72,12 @@ void uWebSitesList::entryReturnPressed(int32_t reference)
 
 void uWebSitesList::entryMenu(int32_t reference, const QPoint &globalPos)
 {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnuWebsite"));
-    connect(menu.addAction(tr("&Open")), &QAction::triggered, this, [this, reference] { open(reference); });
-    menu.exec(globalPos);
+    // Held by a guard: the list may go in the menu's own loop, taking it along.
+    const QPointer<QMenu> menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuWebsite"));
+    connect(menu->addAction(tr("&Open")), &QAction::triggered, this, [this, reference] { open(reference); });
+    menu->exec(globalPos);
+    delete menu.data();
 }
 
 } // namespace controls

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QPointer>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -353,8 +354,11 @@ int uHDItem::StartDrag()
     auto *data = new QMimeData;
     data->setText(text);
     drag->setMimeData(data);
+    // The drag runs a loop of its own, in which the item may go.
+    const QPointer<uHDItem> alive(this);
     const int effect = effectOf(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
-    emit DragCompleted(effect);
+    if (alive)
+        emit DragCompleted(effect);
     return effect;
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -790,7 +791,9 @@ void uWebBrowser::showContextMenu(const QPoint &globalPos)
     emit ContextMenu(show);
     if (!show)
         return;
-    std::unique_ptr<QMenu> menu(m_editor->createStandardContextMenu(m_editor->viewport()->mapFromGlobal(globalPos)));
+    // The editor owns the menu too: it may go in the menu's own loop, taking
+    // the menu along, so the menu is held by a guard.
+    const QPointer<QMenu> menu(m_editor->createStandardContextMenu(m_editor->viewport()->mapFromGlobal(globalPos)));
     if (m_simpleContextMenu) {
         // The edit entries only: no submenus, no link entries.
         for (QAction *action : menu->actions())
@@ -798,6 +801,7 @@ void uWebBrowser::showContextMenu(const QPoint &globalPos)
                 menu->removeAction(action);
     }
     menu->exec(globalPos);
+    delete menu.data();
 }
 
 void uWebBrowser::linkClicked(const QString &address)

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -135,6 +136,41 @@ TEST_P(GoodInputBoxTest, ListModeCountsLikeItsArrayAndPreselectsTheDefault)
     whenShown<frmGoodInputBox>([](frmGoodInputBox *box) { box->close(); });
     EXPECT_TRUE(ql::GoodListInputBox(QStringLiteral("Pick"), items, index, QString(), nullptr, modal(), 1));
     EXPECT_EQ(index, 0);
+}
+
+// The owner goes while the box waits (its window closed meanwhile), taking
+// the box along: the answer is a Cancel and nothing of either is touched
+// afterwards (which the sanitizers check).
+TEST_P(GoodInputBoxTest, AnOwnerGoneWhileTheBoxWaitsGivesACancel)
+{
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "list" : "text");
+        auto *owner = new QWidget;
+        owner->show();
+        const QPointer<QWidget> alive(owner);
+        bool sawWindow = false;
+        whenShown<frmGoodInputBox>([&](frmGoodInputBox *box) {
+            sawWindow = true;
+            QTest::keyClicks(box->Text1, QStringLiteral("typed"));
+            delete owner;
+        });
+        bool cancelled = false;
+        if (list) {
+            int16_t index = 77;
+            cancelled = ql::GoodListInputBox(QStringLiteral("Pick"),
+                                             ql::StringArray{{QStringLiteral("News"), QStringLiteral("Sport")}, 0},
+                                             index, QString(), owner, modal(), 1);
+            EXPECT_EQ(index, 0);
+        } else {
+            QString text = QStringLiteral("unchanged");
+            cancelled = ql::GoodInputBox(QStringLiteral("Title:"), QStringLiteral("Story"), QStringLiteral("Ann"), 0,
+                                         text, owner, {}, modal());
+            EXPECT_EQ(text, QString());
+        }
+        EXPECT_TRUE(sawWindow);
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(alive);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ModalAndNot, GoodInputBoxTest, ::testing::Values(true, false),

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace velouredittest;
@@ -68,6 +70,54 @@ TEST_F(VelourEditEventsTest, ProgressShowsTheUpdatingPanelAndYieldsAtMostEveryHa
 
     editor->ctlEditor_AudioChanged();
     EXPECT_TRUE(editor->pnlProgress->isHidden());
+}
+
+// The editor closed in the events its own work lets run (the surface's
+// progress, a copy's progress) keeps itself, since the work goes on with it
+// afterwards: the person is told, and nothing of the window is freed under
+// the work (which the sanitizers check).
+TEST_F(VelourEditEventsTest, AnEditorClosedWhileItsWorkLetsTheEventsRunStays)
+{
+    struct Case {
+        const char *name;
+        int mode;
+        bool copy; // a copy's progress, else the surface's
+    };
+    const auto clock = fakeClock();
+    for (const Case &c : {Case{"the close box, the surface's progress", desk::vbFormControlMenu, false},
+                          Case{"the program, the surface's progress", desk::vbFormMDIForm, false},
+                          Case{"the program, a copy's progress", desk::vbFormMDIForm, true}}) {
+        SCOPED_TRACE(c.name);
+        clock->advanceMs(1000);
+        desk::frmVelourEdit *editor = preview(2);
+        ASSERT_TRUE(editor);
+        const QPointer<desk::frmVelourEdit> alive(editor);
+        int tries = 0;
+        bool unloaded = false;
+        const auto closeIt = [&] {
+            ++tries;
+            unloaded = editor->Unload(c.mode);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        const qsizetype before = prompts().size();
+        if (c.copy) {
+            QTimer::singleShot(0, closeIt);
+            bool cancel = false;
+            editor->clsCopyAudio_AddAudioProgress(40, cancel);
+        } else {
+            desk::frmVelourEdit::setYielder(closeIt);
+            editor->ctlEditor_Progress(10);
+            desk::frmVelourEdit::setYielder({});
+        }
+        ASSERT_TRUE(alive);
+        EXPECT_EQ(tries, 1);
+        EXPECT_FALSE(unloaded);
+        EXPECT_TRUE(editor->Loaded());
+        EXPECT_FALSE(editor->WaitingInWork());
+        ASSERT_EQ(prompts().size(), before + 1);
+        EXPECT_EQ(prompts().last(), "You cannot close this window until the editor has finished its current action");
+        editor->HideProgress();
+    }
 }
 
 TEST_F(VelourEditEventsTest, ChangedAudioGivesAnEmptyCartItsLengthAndHoldsTheOthersWithin)

@@ -231,6 +231,38 @@ TEST_F(VelourEditImportExportTest, AZipFileInAnyCaseIsImportedAsATransportFile)
     EXPECT_FALSE(editor->pnlProgress->isVisible());
 }
 
+TEST_F(VelourEditImportExportTest, ATransportFileOverACartWithDetailsBringsOnlyWhatItsDescriptionHolds)
+{
+    // Exported as the store keeps the cart: its artist and description
+    // empty, in the description and in the audio file's own details alike.
+    makeToneCart(QStringLiteral("9441"), 1, [](audiostore::HDItem &item) {
+        item.setTitle(QStringLiteral("Council vote"));
+        item.setExtro(0.75f);
+    });
+    const QString package = transportOf(QStringLiteral("9441"), run.root() + QStringLiteral("/Council.zip"));
+    ASSERT_FALSE(package.isEmpty());
+    makeToneCart(QStringLiteral("9442"), 2, [](audiostore::HDItem &item) {
+        item.setTitle(QStringLiteral("Old title"));
+        item.setArtist(QStringLiteral("Jo Reporter"));
+        item.setDescription(QStringLiteral("On Studio 2"));
+    });
+    desk::frmVelourEdit *editor = open(QStringLiteral("9442"));
+    ASSERT_TRUE(editor && editor->OpenHDItem(QStringLiteral("9442"), desk::emPreviewPlayer, false));
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+    run.answerer().answer(package);
+    editor->ImportIntoCart();
+    const auto item = stored(QStringLiteral("9442"));
+    EXPECT_EQ(item->Title(), QStringLiteral("Council vote"));
+    EXPECT_NEAR(item->Extro(), 0.75, 0.001);
+    EXPECT_EQ(item->Artist(), QStringLiteral("Jo Reporter"));
+    EXPECT_EQ(item->Description(), QStringLiteral("On Studio 2"));
+    EXPECT_NEAR(item->Length(), 1.0, 0.05);
+    EXPECT_EQ(editor->txtDescription[1]->text(), QStringLiteral("Council vote"));
+    EXPECT_EQ(editor->txtDescription[2]->text(), QStringLiteral("Jo Reporter"));
+    EXPECT_EQ(editor->txtDescription[3]->text(), QStringLiteral("On Studio 2"));
+}
+
 TEST_F(VelourEditImportExportTest, ATransportExportReplacesAnOldFileOnlyWhenWhole)
 {
     desk::frmVelourEdit *editor = openCart(QStringLiteral("9421"), 2, desk::emPreviewPlayer);

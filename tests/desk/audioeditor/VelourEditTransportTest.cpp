@@ -11,7 +11,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace velouredittest;
 using Surface = controls::AudioEditor2;
@@ -285,19 +287,95 @@ TEST_F(VelourEditTransportTest, RecordingMarksOnlyACartWithoutAudioInTheStore)
         editor->RecordClicked();
         EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped) << c.cart;
     }
+}
 
-    // A recording the surface refuses: the soundcard message, nothing marked.
-    editor->ctlEditor->CloseFile();
-    editor->EditHDRef = QStringLiteral("9002");
-    editor->mclsAudioInformation->setLength(2);
-    editor->txtDescription[1]->clear();
-    editor->ClearEdits();
+TEST_F(VelourEditTransportTest, ARecordingThatCannotStartSaysWhyAndWritesNothing)
+{
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    struct Case {
+        const char *name;
+        const char *cart; // empty: a recording would mark it
+        bool noInputDevice;
+        bool noAudio;
+        QString told;
+    };
+    const QString noInput = QStringLiteral("No input device was found, so nothing can be recorded.\n\nConnect a "
+                                           "microphone or sound card and choose it as the recording device under "
+                                           "Settings, Audio Settings, then start the program again.");
+    const QString soundcard = QStringLiteral("Could not start recording because of a problem with your soundcard\n"
+                                             "or with the configuration of the software");
+    for (const Case &c : {Case{"no input device", "9005", true, false, noInput},
+                          Case{"no audio to record into", "9006", false, true, soundcard}}) {
+        SCOPED_TRACE(c.name);
+        const QString cart = QString::fromLatin1(c.cart);
+        const auto before = store()->GetHDItem(cart);
+        if (c.noAudio)
+            editor->ctlEditor->CloseFile();
+        editor->EditHDRef = cart;
+        editor->mclsAudioInformation->setLength(0);
+        for (int line = 1; line <= 3; ++line)
+            editor->txtDescription[line]->clear();
+        editor->ClearEdits();
+        run.answerer().clear();
+        playout::AudioDevice::setNullStandsIn(c.noInputDevice);
+        editor->RecordClicked();
+        playout::AudioDevice::setNullStandsIn(false);
+        EXPECT_EQ(prompts(), QStringList{c.told});
+        EXPECT_EQ(editor->ctlEditor->State(), Surface::esStopped);
+        EXPECT_FALSE(editor->bEdited);
+        EXPECT_FALSE(editor->bAudioEdited);
+        for (int line = 1; line <= 3; ++line)
+            EXPECT_TRUE(editor->txtDescription[line]->text().isEmpty()) << line;
+        // The store's entry is as it was: no "Editing", no "By", no colours.
+        const auto after = store()->GetHDItem(cart);
+        EXPECT_EQ(after->Title(), before->Title());
+        EXPECT_EQ(after->Artist(), before->Artist());
+        EXPECT_EQ(after->Description(), before->Description());
+        EXPECT_EQ(after->BackColour(), before->BackColour());
+        EXPECT_FLOAT_EQ(after->Length(), before->Length());
+    }
+}
+
+TEST_F(VelourEditTransportTest, ARecordingOnAnInputThatDoesNotKeepTimeStopsKeepingItsAudioAndSaysWhy)
+{
+    desk::frmVelourEdit *editor = fullEditor(2);
+    ASSERT_TRUE(editor);
+    // A device no sound card is behind, delivering ten times as fast as the
+    // clock, as ALSA's null device may.
+    playout::AudioDevice::setNullOnly(true, false);
+    playout::AudioDevice::setNullPace(10);
+    const auto restore = qScopeGuard([] {
+        playout::AudioDevice::setNullPace(1);
+        playout::AudioDevice::setNullOnly(true, true);
+    });
+    auto &cursor = editor->ctlEditor->Cursor();
+    cursor.setHasSelection(false);
+    cursor.setPosition(cursor.AudioLength());
     run.answerer().clear();
     editor->RecordClicked();
-    EXPECT_TRUE(prompts().contains(QStringLiteral("Could not start recording because of a problem with your "
-                                                  "soundcard\nor with the configuration of the software")));
-    EXPECT_FALSE(editor->bEdited);
-    EXPECT_TRUE(editor->txtDescription[1]->text().isEmpty()) << editor->txtDescription[1]->text().toStdString();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esRecording) << prompts().join('|').toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (editor->ctlEditor->State() == Surface::esRecording && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esStopped) << "stopped by itself";
+    EXPECT_LT(clock.elapsed(), 3000);
+    // Told once the surface's call has ended.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, 2000));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("The recording was stopped: the input device")))
+        << prompts().first().toStdString();
+    // What came is kept as one edit, within the few seconds of the clock
+    // the judging takes, and the window shows its length.
+    const double recorded = double(cursor.SamplesToMs(cursor.AudioLength())) / 1000.0 - 2.0;
+    EXPECT_GT(recorded, 2.0);
+    EXPECT_LT(recorded, 25.0);
+    EXPECT_NEAR(editor->mclsAudioInformation->Length(), 2.0 + recorded, 0.05);
+    EXPECT_TRUE(editor->bAudioEdited);
+    ASSERT_EQ(editor->ctlEditor->Undo(), 0);
+    waitForSurface(*editor);
+    EXPECT_EQ(cursor.AudioLength(), samples(*editor, 2.0));
 }
 
 TEST_F(VelourEditTransportTest, ThePlayModeButtonShowsTheModeAndOffersTheOthers)

@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +79,23 @@ TEST_F(StoryPrinting, AnHTMLPagePrintsToThePrinterWithOrWithoutTheDialog)
     EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(printed());
     EXPECT_TRUE(answerer->shown("msgbox").isEmpty());
+}
+
+// The window the print dialog belongs to goes while the dialog waits,
+// taking it along: nothing is printed and the dialog is not freed twice
+// (which the sanitizers check).
+TEST_F(StoryPrinting, AnOwnerGoneWhileThePrintDialogWaitsPrintsNothing)
+{
+    auto *owner = new QWidget;
+    printerSeams().printDialog = [&](QPrintDialog &dialog) {
+        ++dialogs;
+        EXPECT_EQ(dialog.parentWidget(), owner);
+        delete owner;
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(PrintHTMLPage(printer, "<p>Flood warning</p>", true, owner));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(printed());
 }
 
 TEST_F(StoryPrinting, AFailingPrinterIsReportedAndAnswersFalse)

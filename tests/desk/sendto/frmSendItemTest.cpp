@@ -286,6 +286,59 @@ TEST_F(frmSendItemTest, CancelInTheZipWindowStopsTheExport)
     EXPECT_FALSE(ql::zipStatus()->CancelOption);
 }
 
+// The window, or the zip window with its owner, goes in the events the zip
+// work lets run: the work stops, nothing is sent or left behind, and nothing
+// of what went is touched again (which the sanitizers check).
+TEST_F(frmSendItemTest, AWindowGoneDuringTheZipWorkStopsItUntouched)
+{
+    struct Case {
+        const char *name;
+        bool zipWindow;   // the zip window goes, else the send window
+        bool atFirstStep; // as soon as the zip window shows, else during a file
+    };
+    for (const Case &c : {Case{"the send window, as the zip window shows", false, true},
+                          Case{"the send window, during a file", false, false},
+                          Case{"the zip window, during a file", true, false}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::freshAnswerer();
+        frmSendItem *window = prepare(location());
+        const auto go = [&c, window] {
+            if (c.zipWindow)
+                delete ql::zipStatus();
+            else
+                delete window;
+        };
+        bool gone = false;
+        if (c.atFirstStep)
+            QTimer::singleShot(0, [&] {
+                gone = true;
+                go();
+            });
+        else
+            QObject::connect(ql::zipStatus()->prgMinor, &QProgressBar::valueChanged, window, [&](int value) {
+                if (value > 0 && !gone) {
+                    gone = true;
+                    QTimer::singleShot(0, go);
+                }
+            });
+        window->cmdSend->click();
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(sentFiles(), QStringList());
+        EXPECT_EQ(temporaryFiles(), QStringList());
+        if (c.zipWindow) {
+            const QStringList shown = messages();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].contains("could not be sent")) << shown[0].toStdString();
+            expectOpenAndReady();
+            delete m_window.data();
+        } else {
+            EXPECT_TRUE(windowFreed());
+            EXPECT_EQ(messages(), QStringList()) << "nobody is left to tell";
+            EXPECT_FALSE(ql::zipStatus()->isVisible());
+        }
+    }
+}
+
 TEST_F(frmSendItemTest, AnsweringNoToTheOverwriteQuestionKeepsTheOldFile)
 {
     const QString target = path("sendto/Audio Morning News Export.zip");

@@ -314,6 +314,20 @@ class Control:
         self.program.journey.did("drag %s" % label)
         return self
 
+    def drag_by(self, dx, dy=0):
+        """The pointer pressed on the control's middle, moved dx, dy pixels in
+        a few steps, as a hand moves it, and let go (a splitter's drag)."""
+        self.program.journey.before_action()
+        x, y = self.centre
+        display = self.program.display
+        display.xdotool("mousemove", str(x), str(y), "mousedown", "1")
+        for step in range(1, 6):
+            display.xdotool("mousemove", str(x + dx * step // 5), str(y + dy * step // 5))
+            time.sleep(0.1)
+        display.xdotool("mouseup", "1")
+        self.program.journey.did("drag %s %+d, %+d pixels" % (self._label(), dx, dy))
+        return self
+
     def close_box(self):
         """Clicks the close box at the right end of the title bar of a window
         inside the main window (whose title bar the program draws, above its

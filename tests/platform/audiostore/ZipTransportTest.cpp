@@ -200,6 +200,104 @@ TEST_P(ZipTransportTest, ARoundTripBetweenTwoCartsKeepsWhatTheDescriptionTells)
     EXPECT_EQ(imported->Reference(), store.NormaliseCart("47"));
 }
 
+TEST_P(ZipTransportTest, OnlyTheDetailsADescriptionHoldsGoOntoTheCart)
+{
+    ASSERT_TRUE(store.ImportAudioFile("48", toneFile("target48.wav", int(audiotest::Kind::Wav)), kImportNewAudio));
+    // The package's audio carries no details of its own: what the cart
+    // takes comes from the description alone.
+    const QString audio = toneFile("carried.wav", int(audiotest::Kind::Wav));
+    const auto action = [](const char *command) {
+        return QStringLiteral("<action set=\"1\" point=\"%1\" line=\"12\" type=\"1\">%2</action>")
+            .arg(int(ActionPoint::IntroEnd))
+            .arg(QString::fromLatin1(command));
+    };
+    struct Case {
+        const char *name;
+        QString details, actions;
+        CartField field; // Count: the intro end's command of set 1
+        QString expected;
+    };
+    const Case cases[] = {
+        {"a title", "<Title>Council vote</Title>", {}, CartField::Title, "Council vote"},
+        {"an empty title", "<Title></Title>", {}, CartField::Title, "Old title"},
+        {"a blank title", "<Title>   </Title>", {}, CartField::Title, "Old title"},
+        {"an artist not named", "<Title>Council vote</Title>", {}, CartField::Artist1, "Old artist"},
+        {"an empty artist", "<Artist1/>", {}, CartField::Artist1, "Old artist"},
+        {"an intro end", "<IntroEnd1>0.25</IntroEnd1>", {}, CartField::IntroEnd1, "0.25"},
+        {"an empty intro end", "<IntroEnd1/>", {}, CartField::IntroEnd1, "0.5"},
+        {"a category", "<CategoryNumber>7</CategoryNumber>", {}, CartField::CategoryNumber, "7"},
+        {"an empty category", "<CategoryNumber></CategoryNumber>", {}, CartField::CategoryNumber, "3"},
+        {"an empty kill date", "<KillDate></KillDate>", {}, CartField::KillDate, "46000"},
+        {"an empty content type", "<ContentTypeNumber/>", {}, CartField::ContentTypeNumber, "18"},
+        {"an action", {}, action("FADE"), CartField::Count, "FADE"},
+        {"no action", "<Title>Council vote</Title>", {}, CartField::Count, "OLD"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = store.GetHDItem("48", kLoadEverything);
+        target->setTitle(QStringLiteral("Old title"));
+        target->setArtist(QStringLiteral("Old artist"), 1);
+        target->setIntroEnd(0.5f);
+        target->setCategoryNumber(3);
+        target->setContentTypeNumber(18);
+        target->setKillDate(46000);
+        target->IntroEndAction(1)->setCommand(QStringLiteral("OLD"));
+        ASSERT_EQ(store.SaveHDItem("48", *target, kSaveEverything), srOK) << store.LastError().toStdString();
+
+        const QString description =
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella version=\"1\"><link>"
+                           "<cart>00099</cart><audiofile>carried.wav</audiofile><category></category>"
+                           "<contenttype></contenttype><details>%1</details><actions>%2</actions></link></orvella>")
+                .arg(c.details, c.actions);
+        zipfile::ZipWriter writer;
+        writer.AddFile(QStringLiteral("carried.wav"), audio);
+        writer.AddData(QStringLiteral("00099.XML"), description.toUtf8());
+        const QString package = folder() + QStringLiteral("/held%1.zip").arg(++n);
+        ASSERT_TRUE(writer.Write(package)) << writer.ErrorText().toStdString();
+
+        zipfile::ZipReader reader;
+        ASSERT_TRUE(store.ImportTransportFile("48", package, reader, cifReplaceAudio))
+            << store.LastError().toStdString();
+        const auto imported = store.GetHDItem("48", kLoadEverything);
+        const QString got = c.field == CartField::Count
+                                ? imported->IntroEndAction(1)->Command()
+                                : CartFieldText(CartFieldInfoOf(c.field), imported->value(c.field));
+        EXPECT_EQ(got, c.expected);
+        EXPECT_NEAR(imported->Length(), 1.0, 0.01) << "the audio came";
+    }
+}
+
+TEST_P(ZipTransportTest, TheEmptyDetailsOfAnExportedCartLeaveTheTargetsOwn)
+{
+    // The source cart's audio file carries its details as the store wrote
+    // them on saving, its empty artist and description among them.
+    ASSERT_TRUE(store.ImportAudioFile("51", toneFile("source51.wav", int(audiotest::Kind::Wav)), kImportNewAudio));
+    auto source = store.GetHDItem("51", kLoadEverything);
+    source->setTitle(QStringLiteral("Council vote"));
+    source->setArtist(QString(), 1);
+    source->setDescription(QString(), 1);
+    source->setExtro(0.75f);
+    ASSERT_EQ(store.SaveHDItem("51", *source, kSaveEverything), srOK) << store.LastError().toStdString();
+    const QString package = folder() + "/council51.zip";
+    ASSERT_TRUE(store.ExportTransportFile("51", package, zip)) << store.LastError().toStdString();
+
+    ASSERT_TRUE(store.ImportAudioFile("52", toneFile("target52.wav", int(audiotest::Kind::Wav)), kImportNewAudio));
+    auto target = store.GetHDItem("52", kLoadEverything);
+    target->setTitle(QStringLiteral("Old title"));
+    target->setArtist(QStringLiteral("Jo Reporter"), 1);
+    target->setDescription(QStringLiteral("On Studio 2"), 1);
+    ASSERT_EQ(store.SaveHDItem("52", *target, kSaveEverything), srOK);
+
+    zipfile::ZipReader reader;
+    ASSERT_TRUE(store.ImportTransportFile("52", package, reader, cifReplaceAudio)) << store.LastError().toStdString();
+    const auto imported = store.GetHDItem("52", kLoadEverything);
+    EXPECT_EQ(imported->Title(), QStringLiteral("Council vote"));
+    EXPECT_FLOAT_EQ(imported->Extro(), 0.75f);
+    EXPECT_EQ(imported->Artist(1), QStringLiteral("Jo Reporter"));
+    EXPECT_EQ(imported->Description(1), QStringLiteral("On Studio 2"));
+}
+
 NEWSROOM_ON_BOTH_ENGINES(ZipTransportTest);
 
 } // namespace

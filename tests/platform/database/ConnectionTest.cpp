@@ -67,8 +67,8 @@ TEST_P(ConnectionTest, FailedStatementKeepsItsErrorAndTheConnectionGoesOn)
 
 TEST_P(ConnectionTest, AStreamedStatementReadsItsValuesAsTheyWereBound)
 {
-    // On the server a streamed statement goes with its values written in:
-    // each must come back as it was bound, marks inside quotes stay marks.
+    // Each value must come back as it was bound, and marks inside quotes
+    // stay marks.
     const QString tricky = QStringLiteral("it's \\ a \"mark\" ? -- 'x' $1 é");
     const QDateTime moment(QDate(2024, 5, 1), QTime(14, 30, 5), Qt::UTC);
     database::Query rows = db().stream(QStringLiteral("SELECT '?' AS \"a?\", ? AS t, ? AS n, ? AS d, ? AS z WHERE ? = ?"),
@@ -80,7 +80,112 @@ TEST_P(ConnectionTest, AStreamedStatementReadsItsValuesAsTheyWereBound)
     EXPECT_EQ(rows.value(2).toInt(), 42);
     EXPECT_EQ(rows.dateValue(3), moment);
     EXPECT_TRUE(rows.value(4).isNull());
+    EXPECT_EQ(rows.record().indexOf(QStringLiteral("t")), 1);
     EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.readFailed());
+}
+
+TEST_P(ConnectionTest, AValueHoldingSqlIsTakenAsText)
+{
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE \"Names\" (\"Name\" varchar(40))")));
+    for (const char *name : {"a", "b", "x"})
+        ASSERT_TRUE(db().exec(QStringLiteral("INSERT INTO \"Names\" VALUES (?)"), {QString::fromLatin1(name)}));
+    // Values that would change the statement if they were part of its text.
+    const QStringList attacks = {QStringLiteral("x' OR '1'='1"), QStringLiteral("x'; DROP TABLE \"Names\"; --"),
+                                 QStringLiteral("x\\' OR 1=1 --"), QStringLiteral("$1"), QStringLiteral("?")};
+    for (const QString &attack : attacks) {
+        database::Query rows = db().stream(QStringLiteral("SELECT \"Name\", ? FROM \"Names\" WHERE \"Name\" = ?"),
+                                           {attack, attack});
+        ASSERT_TRUE(rows.isOk()) << attack.toStdString() << ": " << rows.error().toStdString();
+        EXPECT_FALSE(rows.next()) << attack.toStdString() << " matched " << rows.value(0).toString().toStdString();
+        EXPECT_FALSE(rows.readFailed()) << attack.toStdString();
+    }
+    // Written through the same binding, and counted.
+    int changed = -1;
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE \"Names\" SET \"Name\" = ? WHERE \"Name\" = ?"),
+                          {QStringLiteral("y"), QStringLiteral("x' OR '1'='1")}, &changed));
+    EXPECT_EQ(changed, 0);
+    ASSERT_TRUE(db().exec(QStringLiteral("UPDATE \"Names\" SET \"Name\" = ? WHERE \"Name\" <> ?"),
+                          {QStringLiteral("it's"), QStringLiteral("x")}, &changed));
+    EXPECT_EQ(changed, 2);
+    database::Query count = db().stream(QStringLiteral("SELECT COUNT(*) FROM \"Names\" WHERE \"Name\" = ?"),
+                                        {QStringLiteral("it's")});
+    ASSERT_TRUE(count.next()) << count.error().toStdString();
+    EXPECT_EQ(count.value(0).toInt(), 2);
+}
+
+TEST_P(ConnectionTest, AStreamedReadingEndsCleanlyOrTellsWhyItStopped)
+{
+    // A statement that fails is told at once, and the connection goes on.
+    database::Query bad = db().stream(QStringLiteral("SELECT * FROM \"NoSuchTable\" WHERE 1 = ?"), {1});
+    EXPECT_FALSE(bad.isOk());
+    EXPECT_TRUE(bad.error().contains(QLatin1String("NoSuchTable"))) << bad.error().toStdString();
+    EXPECT_FALSE(db().connectionLost());
+
+    const QString series = isServer() ? QStringLiteral("SELECT n FROM generate_series(1, ?) AS s(n)")
+                                      : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                                                       "WHERE n < ?) SELECT n FROM s");
+    database::Query rows = db().stream(series, {100000});
+    ASSERT_TRUE(rows.isOk()) << rows.error().toStdString();
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toInt(), 1);
+    // Another statement on the connection runs; on the server it ends the
+    // reading, which says so rather than ending as if its rows were all.
+    database::Query other = db().query(QStringLiteral("SELECT ?"), {7});
+    ASSERT_TRUE(other.next()) << other.error().toStdString();
+    EXPECT_EQ(other.value(0).toInt(), 7);
+    int more = 0;
+    while (rows.next())
+        ++more;
+    if (isServer()) {
+        EXPECT_TRUE(rows.readFailed());
+        EXPECT_LT(more, 99999);
+        EXPECT_FALSE(rows.error().isEmpty());
+        EXPECT_FALSE(db().connectionLost());
+    } else {
+        EXPECT_FALSE(rows.readFailed());
+        EXPECT_EQ(more, 99999);
+    }
+
+    // A reading given up half-way leaves the connection free.
+    {
+        database::Query partly = db().stream(series, {100000});
+        ASSERT_TRUE(partly.next());
+    }
+    database::Query after = db().stream(series, {3});
+    int read = 0;
+    while (after.next())
+        ++read;
+    EXPECT_EQ(read, 3) << after.error().toStdString();
+    EXPECT_FALSE(after.readFailed());
+
+    if (!isServer())
+        return;
+    // The server ends the session half-way: the reading fails as a lost
+    // connection, and the next statement opens it again.
+    std::shared_ptr<Connection> reader = openAnother();
+    ASSERT_TRUE(reader);
+    database::Query pid = reader->query(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.next());
+    const QVariant backend = pid.value(0);
+    // Rows enough that the server is still sending when its session ends.
+    database::Query cut =
+        reader->stream(QStringLiteral("SELECT n, repeat('x', 200) FROM generate_series(1, ?) AS s(n)"), {1000000});
+    ASSERT_TRUE(cut.isOk()) << cut.error().toStdString();
+    ASSERT_TRUE(cut.next());
+    ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {backend})) << db().lastError().toStdString();
+    int rest = 0;
+    while (cut.next())
+        ++rest;
+    EXPECT_LT(rest, 999999);
+    EXPECT_TRUE(cut.readFailed());
+    EXPECT_EQ(reader->lastFailure(), database::FailureKind::Lost) << reader->lastError().toStdString();
+    EXPECT_TRUE(reader->isLost());
+    std::this_thread::sleep_for(std::chrono::milliseconds(database::kReopenIntervalMs + 100));
+    database::Query again = reader->stream(series, {2});
+    ASSERT_TRUE(again.isOk()) << again.error().toStdString();
+    EXPECT_TRUE(again.next());
+    EXPECT_EQ(reader->reopenCount(), 1);
 }
 
 TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)

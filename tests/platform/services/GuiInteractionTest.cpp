@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -58,6 +59,34 @@ TEST(GuiInteraction, MessageBoxesAnswerWithTheButtonPressed)
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     gui.setMousePointer(vbDefault);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window a box belongs to goes while the box waits, taking the box
+// along: the answer is the most careful one the box offers, and nothing of
+// the box is touched afterwards (which the sanitizers check).
+TEST(GuiInteraction, ABoxWhoseWindowGoesAnswersCarefully)
+{
+    GuiInteraction gui;
+    const struct {
+        int style;
+        int answer;
+    } cases[] = {{vbYesNoCancel | vbQuestion, vbCancel}, {vbYesNo | vbQuestion, vbNo}, {vbOKOnly, vbOK}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        auto *window = new QWidget;
+        window->show();
+        QApplication::setActiveWindow(window);
+        const QPointer<QWidget> alive(window);
+        bool boxShown = false;
+        QTimer::singleShot(0, [&boxShown, window] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            boxShown = box && box->parentWidget() == window;
+            delete window;
+        });
+        EXPECT_EQ(gui.messageBox("Save the story?", c.style, "Story"), c.answer);
+        EXPECT_TRUE(boxShown);
+        EXPECT_FALSE(alive);
+    }
 }
 
 TEST(GuiInteraction, ABoxKeepsEachLineOfItsTextWholeAndItsTitleUncut)

@@ -4,10 +4,12 @@
 // limit.
 #include "ImportRunFixture.h"
 
+#include "forms/Form.h"
 #include "services/Interaction.h"
 #include "wizard/uWizard.h"
 #include "zip/ZipWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -166,6 +168,40 @@ TEST(ImportRun, CancelDuringAConversionEndsTheRunAndYesKeepsTheProblemFiles)
         EXPECT_TRUE(wizard.ctlWizard->CancelEnabled());
     });
     EXPECT_LT(run.item("800")->AudioFileLength(), 0);
+}
+
+// The wizard closed while a run is under way (its close box, or the
+// program closing its windows) keeps itself: the run goes on using it
+// between the steps in which the events run. The run stops as Cancel stops
+// it, and the window is whole afterwards (which the sanitizers check).
+TEST(ImportRun, AWizardClosedDuringARunStaysAndTheRunStops)
+{
+    for (const int mode : {desk::vbFormControlMenu, desk::vbFormMDIForm}) {
+        SCOPED_TRACE(mode);
+        ImportRunFixture run;
+        ASSERT_TRUE(run.ok);
+        const QStringList paths = {run.wav("first.wav", 20), run.wav("second.wav")};
+        run.answerer().answer(services::vbNo);
+        run.display(2, "800", paths, [&](desk::frmImportAudio &wizard) {
+            wizard.chkNormalise->setChecked(true);
+            ASSERT_TRUE(wizard.BuildSummary(false));
+            bool tried = false;
+            bool unloaded = false;
+            QObject::connect(wizard.txtResults, &QTextEdit::textChanged, &wizard, [&] {
+                if (tried || !wizard.bImporting || !wizard.txtResults->toPlainText().contains("Converting"))
+                    return;
+                tried = true;
+                unloaded = wizard.Unload(mode);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
+            EXPECT_FALSE(wizard.ImportFiles());
+            EXPECT_TRUE(tried);
+            EXPECT_FALSE(unloaded);
+            EXPECT_TRUE(wizard.Loaded());
+            EXPECT_TRUE(resultLines(wizard).filter("second.wav").isEmpty()) << "the run stopped";
+            EXPECT_TRUE(wizard.ctlWizard->CancelEnabled());
+        });
+    }
 }
 
 TEST(ImportRun, AFailedDeletionIsLoggedAndTheFileStillCounts)

@@ -223,3 +223,20 @@ TEST_F(StoryRowFormatterTest, TitleInProperCaseCutToTheColumn)
     context().titleWidthPixels = QFontMetrics(context().titleFont).horizontalAdvance("Fire At The");
     EXPECT_EQ(format(story()).texts[colTitle], "Fire At The");
 }
+
+// A row cut for a narrow column is cut again from its whole title when the
+// column's width changes, a double-height row keeping its second line.
+TEST_F(StoryRowFormatterTest, ARowIsCutAgainForAnotherWidth)
+{
+    context().doubleHeight = true;
+    context().titleWidthPixels = QFontMetrics(context().titleFont).horizontalAdvance("Fire At");
+    StoryListRow row = format(story());
+    EXPECT_EQ(row.texts[colTitle], "Fire At\rWed 01 May 14:30");
+    context().titleWidthPixels = 0;
+    EXPECT_TRUE(m_formatter->CutTitle(row));
+    EXPECT_EQ(row.texts[colTitle], "Fire At The Docks\rWed 01 May 14:30");
+    EXPECT_FALSE(m_formatter->CutTitle(row)) << "the same width changes nothing";
+    context().titleWidthPixels = QFontMetrics(context().titleFont).horizontalAdvance("Fire At The");
+    EXPECT_TRUE(m_formatter->CutTitle(row));
+    EXPECT_EQ(row.texts[colTitle], "Fire At The\rWed 01 May 14:30");
+}

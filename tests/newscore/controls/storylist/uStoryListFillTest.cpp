@@ -8,6 +8,7 @@
 #include "database/Connection.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QThread>
@@ -121,25 +122,47 @@ TEST_P(uStoryListFillTest, EmptyResultShowsTheNoItemsPanelWithTheHeaderSelected)
     EXPECT_EQ(list->SelectedReference(), 0);
 }
 
-TEST_P(uStoryListFillTest, RowOneIsInTheViewAtTheFirstYieldAndAStopKeepsTheRowsRead)
+TEST_P(uStoryListFillTest, RowsReachTheViewAtTheFirstYieldAfterAWhileAndAStopKeepsTheRowsRead)
 {
     setPause(2);
     list->setNewsDatabase(&newsDB());
     list->comboDateRange->setCurrentIndex(2);
-    int rowsAtYield = -1;
-    bool painting = false;
+    int rowsAtFirst = -1, rowsAtSecond = -1;
+    bool paintingAtFirst = true, paintingAtSecond = false;
     atFirstYield([&] {
-        rowsAtYield = list->model()->rowCount();
-        painting = list->grdItems->updatesEnabled();
+        // Early in a fill nothing is painted: a short list is painted once,
+        // whole.
+        rowsAtFirst = list->model()->rowCount();
+        paintingAtFirst = list->grdItems->updatesEnabled();
         EXPECT_EQ(list->hovFind->text(), "Stop");
-        QTest::mouseClick(list->hovFind, Qt::LeftButton); // Stop
+        m_clock->advanceMs(20);
+        // The next yield, once the fill has run a while, shows what it read.
+        QTimer::singleShot(0, list.get(), [&] {
+            rowsAtSecond = list->model()->rowCount();
+            paintingAtSecond = list->grdItems->updatesEnabled();
+            QTest::mouseClick(list->hovFind, Qt::LeftButton); // Stop
+        });
     });
     list->SetCategory(nitStory, 0, true);
-    EXPECT_EQ(rowsAtYield, 1);
-    EXPECT_TRUE(painting);
-    EXPECT_EQ(list->NumberItems(), 1) << "the row read before the stop stays";
+    EXPECT_EQ(rowsAtFirst, 0);
+    EXPECT_FALSE(paintingAtFirst);
+    EXPECT_EQ(rowsAtSecond, 3);
+    EXPECT_TRUE(paintingAtSecond);
+    EXPECT_EQ(list->NumberItems(), 3) << "the rows read before the stop stay";
     EXPECT_EQ(idleState(), "");
     EXPECT_EQ(list->hovFind->text(), "Find");
+}
+
+TEST_P(uStoryListFillTest, AStopAtTheFirstYieldKeepsTheRowReadThoughNotYetShown)
+{
+    setPause(2);
+    list->setNewsDatabase(&newsDB());
+    list->comboDateRange->setCurrentIndex(2);
+    atFirstYield([&] { QTest::mouseClick(list->hovFind, Qt::LeftButton); });
+    list->SetCategory(nitStory, 0, true);
+    EXPECT_EQ(list->NumberItems(), 1);
+    EXPECT_EQ(list->SelectedReference(), m_budget);
+    EXPECT_EQ(idleState(), "");
 }
 
 TEST_P(uStoryListFillTest, AnUnbindDuringAYieldEndsTheFill)
@@ -256,6 +279,42 @@ TEST_P(uStoryListFillTest, RefreshItemRowLeavesAKindWhoseHighestReferenceMoved)
     list->UpdateDisplay();
     ASSERT_EQ(news.size(), 2);
     EXPECT_EQ(news.last(), QList<bool>({false, true, false}));
+}
+
+// Titles are cut to the title column as the list reads them; a column that
+// widens or narrows afterwards (the window laid out again, a person dragging
+// its border) shows them cut again from the whole title, without a refill.
+TEST_P(uStoryListFillTest, TitlesFollowTheTitleColumnsWidth)
+{
+    const int32_t flood = saveStory("Flood warning for the river valley towns tonight", 100, 1);
+    const QString whole = "Flood Warning For The River Valley Towns Tonight";
+    list->show();
+    list->resize(300, 500);
+    QCoreApplication::processEvents();
+    list->setNewsDatabase(&newsDB());
+    fill("", 2, 1, nitStory, 0);
+    const auto cell = [&] {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex title = list->model()->index(row, newscore::colTitle);
+            if (list->model()->index(row, 0).data(newscore::StoryListModel::ReferenceRole).toInt() == flood)
+                return title.data().toString();
+        }
+        return QString("(no row)");
+    };
+    const QString narrow = cell();
+    ASSERT_NE(narrow, "(no row)");
+    EXPECT_LT(narrow.size(), whole.size()) << narrow.toStdString();
+    EXPECT_TRUE(whole.startsWith(narrow)) << narrow.toStdString();
+
+    list->resize(1200, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cell(), whole);
+
+    QHeaderView *header = list->grdItems->horizontalHeader();
+    header->resizeSection(newscore::colTitle, header->sectionSize(newscore::colTitle) / 4);
+    const QString dragged = cell();
+    EXPECT_LT(dragged.size(), whole.size()) << dragged.toStdString();
+    EXPECT_TRUE(whole.startsWith(dragged)) << dragged.toStdString();
 }
 
 NEWSROOM_ON_BOTH_ENGINES(uStoryListFillTest);

@@ -396,6 +396,63 @@ TEST_F(AudioEditor2Test, PlaysAndRecordsAudioOfAnotherRateAndChannelCount)
     EXPECT_NEAR(audiotest::rmsPercent(samplesOf(m_editor, 1000, 20000)), 8000 * 100.0 / 32768, 0.5);
 }
 
+TEST_F(AudioEditor2Test, ARecordingHoldsItsLimitsWhateverTheDeviceDoes)
+{
+    struct Case {
+        const char *name;
+        double pace;        // 0: the stepped device
+        int64_t freeBytes;  // -1: not known
+        const char *reason; // how the reason starts
+        double least, most; // seconds the recording may add
+    };
+    const int64_t minute = int64_t(kRate) * 2 * 2 * 60;
+    for (const Case &c : {Case{"ten times real time", 10, -1, "The recording was stopped: the input device", 2.0, 25},
+                          Case{"nearly full disk", 0, minute - 1, "The recording was stopped: the disk", 0, 0.25}}) {
+        SCOPED_TRACE(c.name);
+        playout::AudioDevice::setNullOnly(true, c.pace == 0);
+        playout::AudioDevice::setNullPace(c.pace > 0 ? c.pace : 1);
+        m_editor.transport().setFreeSpaceProbe([&](const QString &) { return c.freeBytes; });
+        m_editor.Cursor().setHasSelection(false);
+        m_editor.Cursor().setPosition(m_editor.Cursor().AudioLength());
+        const int64_t before = m_editor.Cursor().AudioLength();
+        QSignalSpy stopped(&m_editor, &AudioEditor2::RecordingStopped);
+        ASSERT_EQ(m_editor.Record(2), 0) << m_editor.LastError().toStdString();
+        if (c.pace == 0)
+            step(false, kRate / 4);
+        for (int i = 0; i < 250 && m_editor.State() == AudioEditor2::esRecording; ++i)
+            QTest::qWait(20);
+        playout::AudioDevice::setNullPace(1);
+        EXPECT_EQ(m_editor.State(), AudioEditor2::esStopped) << "stopped by itself";
+        ASSERT_EQ(stopped.count(), 1);
+        EXPECT_TRUE(stopped.first().at(0).toString().startsWith(QString::fromLatin1(c.reason)))
+            << stopped.first().at(0).toString().toStdString();
+        // What came before the stop is kept, as one undo step.
+        const double added = double(m_editor.Cursor().AudioLength() - before) / kRate;
+        EXPECT_GE(added, c.least);
+        EXPECT_LE(added, c.most + 0.01);
+        if (added > 0) {
+            ASSERT_EQ(m_editor.Undo(), 0);
+            settle();
+            EXPECT_EQ(m_editor.Cursor().AudioLength(), before);
+        }
+    }
+    m_editor.transport().setFreeSpaceProbe({});
+}
+
+TEST_F(AudioEditor2Test, WithoutAnInputDeviceNothingIsRecorded)
+{
+    playout::AudioDevice::setNullStandsIn(true);
+    EXPECT_NE(m_editor.Record(2), 0);
+    playout::AudioDevice::setNullStandsIn(false);
+    EXPECT_TRUE(m_editor.InputDeviceMissing());
+    EXPECT_EQ(m_editor.State(), AudioEditor2::esStopped);
+    EXPECT_EQ(m_editor.Cursor().AudioLength(), 2 * kRate);
+    // A device that is there records again.
+    ASSERT_EQ(m_editor.Record(2), 0);
+    EXPECT_FALSE(m_editor.InputDeviceMissing());
+    m_editor.Stop();
+}
+
 TEST_F(AudioEditor2Test, MarkerHoverEventsFollowTheirSwitch)
 {
     m_editor.resize(846, 200);

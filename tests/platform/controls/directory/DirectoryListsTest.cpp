@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -323,6 +324,33 @@ TEST_P(DirectoryListsTest, AListWithoutDirectoryIsEmpty)
     EXPECT_EQ(contacts.entryList()->topLevelItemCount(), 0);
     EXPECT_EQ(contacts.SelectedContact(), 0);
     EXPECT_FALSE(contacts.Contact(m_mayor));
+}
+
+// A list deleted while its pop-up menu is open (its window closed in the
+// menu's own loop) takes the menu along; nothing of either is touched
+// afterwards (which the sanitizers check).
+TEST_P(DirectoryListsTest, AListDeletedWhileItsMenuIsOpenIsLeftAlone)
+{
+    directory::Website radio(QStringLiteral("http://radio.example/"), QStringLiteral("Radio Example"));
+    ASSERT_TRUE(dir().SaveWebsite(radio));
+    for (const bool contacts : {true, false}) {
+        SCOPED_TRACE(contacts ? "contacts" : "web sites");
+        controls::DirectoryList *list = contacts ? static_cast<controls::DirectoryList *>(new controls::uContactsList)
+                                                 : new controls::uWebSitesList;
+        list->setDirectory(directoryPtr());
+        list->resize(500, 400);
+        list->show();
+        ASSERT_GE(list->entryList()->topLevelItemCount(), 1);
+        const QPointer<controls::DirectoryList> alive(list);
+        bool menuShown = false;
+        QTimer::singleShot(0, [&menuShown, list] {
+            menuShown = qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+            delete list;
+        });
+        openMenuOver(*list, 0);
+        EXPECT_TRUE(menuShown);
+        EXPECT_FALSE(alive);
+    }
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DirectoryListsTest);

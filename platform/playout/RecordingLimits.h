@@ -1,0 +1,41 @@
+#pragma once
+// What holds a recording within its limits whatever its input device does:
+// the device's pace checked against the clock, and the free space of the
+// disk the recording goes to. Every recorder of the program judges by these.
+//
+// PaceCheck: a device that keeps its own pace (a sound card, a paced null
+// device) but has delivered well above real time since the recording began
+// has no microphone or sound card behind it (ALSA's null device delivers
+// silence as fast as it is asked): the recording must stop, and the person
+// be told why. A device its owner steps (tests) is never judged.
+
+#include "AudioDevice.h"
+
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace playout {
+
+class PaceCheck {
+public:
+    // Judging starts now, with the frames the device had delivered so far.
+    void start(int64_t framesDelivered);
+    // The reason to stop, for the person to read, when the device has
+    // delivered well above real time since start(); "" otherwise.
+    QString fault(const AudioDevice &device, int64_t framesDelivered) const;
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    int64_t m_frames = 0;
+};
+
+// The free bytes of the volume holding a folder, -1 when unknown (tests
+// give a nearly full disk; without a probe the file system answers).
+using FreeSpaceProbe = std::function<int64_t(const QString &folder)>;
+// Whether the volume holding the folder has less room left than a minute of
+// uncompressed input, whatever the recording's format.
+bool NearlyFull(const QString &folder, const FreeSpaceProbe &probe = {});
+
+} // namespace playout
