@@ -324,8 +324,8 @@ int main(int argc, char **argv)
     const auto encode = reporter.milliseconds.find("Import/ffmpegDisc");
     std::printf("A ten-minute disc image of %d tracks ripped to 128 kbps MP3:\n", kTracks);
     if (rip != reporter.milliseconds.end() && encode != reporter.milliseconds.end())
-        std::printf("  RipCDTracks %9.1f ms   ffmpeg %9.1f ms   ratio %.2f\n", rip->second, encode->second,
-                    rip->second / encode->second);
+        std::printf("  RipCDTracks %9.1f ms   ffmpeg %9.1f ms   ratio %.2f (target 1.0 or less)\n", rip->second,
+                    encode->second, rip->second / encode->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,11 @@
 // of an audio store in a temporary folder) against the `espeak-ng` command
 // line writing each piece and `sox` resampling and joining them with the
 // same 0.4 s gaps. Both run in the same process, one after the other.
+// Target: the speech object within the time of the command lines (a ratio of
+// 1.0 or less); the program prints the ratio.
 //   bin/speech_benchmarks
+#include "TimingReporter.h"
+
 #include "bulletins/cNewsSpeech.h"
 #include "run/ProgramObjects.h"
 
@@ -19,6 +23,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -124,7 +130,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::TimingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.milliseconds.find("BM_SpeakBulletin_cNewsSpeech");
+    const auto tools = reporter.milliseconds.find("BM_SpeakBulletin_EspeakCliSox");
+    if (ours != reporter.milliseconds.end() && tools != reporter.milliseconds.end() && tools->second > 0)
+        std::printf("Speaking the bulletin takes %.2f times the command lines (target 1.0 or less)\n",
+                    ours->second / tools->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,10 +12,6 @@ namespace desk {
 
 namespace {
 
-// How many of a column's longest texts are measured: in a proportional font
-// the widest text is almost always among the few longest.
-constexpr int kMeasuredRows = 24;
-
 QStyleOptionViewItem viewItemOption(QTreeWidget *list)
 {
     QStyleOptionViewItem option;
@@ -37,33 +33,35 @@ QStyleOptionViewItem viewItemOption(QTreeWidget *list)
 
 } // namespace
 
-void WidenHistoryColumn(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows, int column, int designWidth)
+void LongestColumnTexts::insert(int row, qsizetype length)
+{
+    const auto at = std::upper_bound(m_longest.begin(), m_longest.end(), length,
+                                     [](qsizetype l, const auto &entry) { return l > entry.first; });
+    m_longest.insert(at, {length, row});
+    if (int(m_longest.size()) > kMeasuredRows)
+        m_longest.pop_back();
+}
+
+void WidenHistoryColumn(QTreeWidget *list, int firstRow, const LongestColumnTexts &texts, int column, int designWidth)
 {
     int width = list->header()->sectionSizeHint(column);
-    if (!rows.isEmpty()) {
-        // The longest texts' rows, longest first.
-        std::vector<std::pair<qsizetype, int>> longest;
-        longest.reserve(kMeasuredRows + 1);
-        for (int i = 0; i < rows.size(); ++i) {
-            // An icon counts as a few characters more.
-            const qsizetype length = rows[i]->text(column).size() + (rows[i]->icon(column).isNull() ? 0 : 4);
-            if (int(longest.size()) == kMeasuredRows && length <= longest.back().first)
-                continue;
-            const auto at = std::upper_bound(longest.begin(), longest.end(), length,
-                                             [](qsizetype l, const auto &entry) { return l > entry.first; });
-            longest.insert(at, {length, i});
-            if (int(longest.size()) > kMeasuredRows)
-                longest.pop_back();
-        }
-        const int firstRow = list->indexOfTopLevelItem(rows.first());
+    if (!texts.rows().empty()) {
         const QStyleOptionViewItem option = viewItemOption(list);
         QAbstractItemModel *model = list->model();
-        for (const auto &entry : longest) {
+        for (const auto &entry : texts.rows()) {
             const QModelIndex index = model->index(firstRow + entry.second, column);
             width = std::max(width, list->itemDelegateForIndex(index)->sizeHint(option, index).width());
         }
     }
     list->setColumnWidth(column, std::clamp(width, designWidth, 2 * designWidth));
+}
+
+void WidenHistoryColumn(QTreeWidget *list, const QList<QTreeWidgetItem *> &rows, int column, int designWidth)
+{
+    LongestColumnTexts texts;
+    for (int i = 0; i < rows.size(); ++i)
+        texts.note(i, rows[i]->text(column).size(), !rows[i]->icon(column).isNull());
+    WidenHistoryColumn(list, rows.isEmpty() ? 0 : list->indexOfTopLevelItem(rows.first()), texts, column, designWidth);
 }
 
 } // namespace desk

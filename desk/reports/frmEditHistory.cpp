@@ -101,41 +101,53 @@ ItemKind kindOf(int32_t itemType)
     }
 }
 
-// The time column's text of stored UTC moments, the way DateUtility's style 2
-// shows local times (the locale's short date, then HH:mm:ss). A search lists
+// A local time as the time column shows it: the day's text (shared by the
+// rows of the day) and the seconds since its midnight.
+struct LocalTime {
+    QString day; // empty: no time
+    int seconds = 0;
+
+    qsizetype textSize() const { return day.isEmpty() ? 0 : day.size() + 8; }
+    QString text() const
+    {
+        if (day.isEmpty())
+            return {};
+        const auto digit = [](int value) { return char16_t(u'0' + value); };
+        const char16_t clock[] = {digit(seconds / 36000),   digit(seconds / 3600 % 10), u':',
+                                  digit(seconds / 600 % 6), digit(seconds / 60 % 10),   u':',
+                                  digit(seconds % 60 / 10), digit(seconds % 10)};
+        QString text(day.size() + qsizetype(std::size(clock)), Qt::Uninitialized);
+        QChar *out = std::copy(day.cbegin(), day.cend(), text.data());
+        std::copy(std::begin(clock), std::end(clock), out);
+        return text;
+    }
+};
+
+// The time column's local times of stored UTC moments, the way DateUtility's
+// style 2 shows them (the locale's short date, then HH:mm:ss). A search lists
 // thousands of rows in time order over a few days, so the zone's offset is
-// kept until its next transition and each day's text is made once.
+// kept until its next transition and the day's text until the day ends: a
+// row costs a little arithmetic.
 class LocalTimeText
 {
 public:
-    QString operator()(const QDateTime &when)
+    LocalTime operator()(const QDateTime &when)
     {
         if (!when.isValid())
             return {};
         const qint64 utcMs = when.toMSecsSinceEpoch();
         if (utcMs < m_validFromMs || utcMs >= m_validUntilMs)
             lookUpOffset(when);
-        const QDateTime wall = QDateTime::fromMSecsSinceEpoch(utcMs + m_offsetMs, QTimeZone::utc());
-        const QDate day = wall.date();
-        auto dayText = m_days.constFind(day);
-        if (dayText == m_days.constEnd())
-            dayText = m_days.insert(day, m_locale.toString(day, QLocale::ShortFormat) + u' ');
-        const QTime time = wall.time();
-        QString text = *dayText;
-        text.reserve(text.size() + 8);
-        const auto twoDigits = [&text](int value) {
-            text += QChar(u'0' + value / 10);
-            text += QChar(u'0' + value % 10);
-        };
-        twoDigits(time.hour());
-        text += u':';
-        twoDigits(time.minute());
-        text += u':';
-        twoDigits(time.second());
-        return text;
+        const qint64 wallMs = utcMs + m_offsetMs;
+        if (wallMs < m_dayStartMs || wallMs >= m_dayStartMs + kDayMs)
+            startDay(wallMs);
+        return {m_dayText, int((wallMs - m_dayStartMs) / 1000)};
     }
 
 private:
+    static constexpr qint64 kDayMs = 86400000;
+    static constexpr qint64 kJulianDayOfEpoch = 2440588; // 1970-01-01
+
     void lookUpOffset(const QDateTime &when)
     {
         m_offsetMs = qint64(m_zone.offsetFromUtc(when)) * 1000;
@@ -148,12 +160,92 @@ private:
         }
     }
 
+    void startDay(qint64 wallMs)
+    {
+        // Whole days since the epoch, rounded down for moments before it.
+        const qint64 day = wallMs >= 0 ? wallMs / kDayMs : -((-wallMs + kDayMs - 1) / kDayMs);
+        m_dayStartMs = day * kDayMs;
+        m_dayText = m_locale.toString(QDate::fromJulianDay(kJulianDayOfEpoch + day), QLocale::ShortFormat) + u' ';
+    }
+
     QTimeZone m_zone = services::localZone();
     QLocale m_locale;
-    QHash<QDate, QString> m_days;
     qint64 m_offsetMs = 0;
     qint64 m_validFromMs = 0;
     qint64 m_validUntilMs = -1;
+    qint64 m_dayStartMs = std::numeric_limits<qint64>::min() / 2; // no day yet
+    QString m_dayText;
+};
+
+// A letter and a number ("l123").
+QString lettered(QChar letter, qint64 number)
+{
+    char16_t text[24];
+    char16_t *end = std::end(text);
+    char16_t *at = end;
+    quint64 rest = number < 0 ? 0 - quint64(number) : quint64(number);
+    do {
+        *--at = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        *--at = u'-';
+    *--at = letter.unicode();
+    return QString(reinterpret_cast<const QChar *>(at), end - at);
+}
+
+// One row of the list, holding what it shows and keeps itself and answering
+// the list from that; the key, the tag and the time's text are made when
+// asked for. A plain item keeps every value in lists of its own, several
+// allocations a cell, which a search of thousands of rows makes and the next
+// search frees again.
+class HistoryRow final : public QTreeWidgetItem {
+public:
+    static constexpr int kCells = int(std::size(kColumns));
+
+    HistoryRow()
+    {
+        // An item counts its cells by the values it stores itself (the
+        // printing asks for that count): one in the last cell makes them all.
+        QTreeWidgetItem::setData(kCells - 1, kCellsRole, true);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column >= 0 && column < kCells) {
+            const bool first = column == frmEditHistory::colTime;
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return first ? time.text() : texts[column];
+            case Qt::DecorationRole:
+                if (first && !icon.isNull())
+                    return icon;
+                break;
+            case frmEditHistory::kKeyRole:
+                if (first)
+                    return lettered(u'l', reference);
+                break;
+            case frmEditHistory::kTagRole:
+                if (first && !tagLetter.isNull())
+                    return lettered(tagLetter, itemReference);
+                break;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    QString texts[kCells]; // the time column's is `time`
+    LocalTime time;
+    qint64 reference = 0;
+    QChar tagLetter; // none: the row opens nothing
+    qint64 itemReference = 0;
+    QIcon icon;
+
+private:
+    static constexpr int kCellsRole = Qt::UserRole + 2;
 };
 
 void reportFailure(const QString &what, const QString &error)
@@ -336,38 +428,59 @@ void frmEditHistory::SearchHistory()
     const int storyTitle = record.indexOf(QLatin1String(kStoryTitleColumn));
     const int audioTitle = record.indexOf(QLatin1String(kAudioTitleColumn));
 
-    QHash<QString, QIcon> icons;
+    // What a row shows for its type, worked out once per type of the search.
+    struct TypeLook {
+        ItemKind kind;
+        QIcon icon; // null: none
+    };
+    QHash<int32_t, TypeLook> looks;
+    const auto lookOf = [&](int32_t type) -> const TypeLook & {
+        auto look = looks.constFind(type);
+        if (look == looks.constEnd()) {
+            TypeLook made{kindOf(type), {}};
+            if (!made.kind.iconKey.isEmpty() && imgListSmall.Contains(made.kind.iconKey))
+                made.icon = QIcon(QPixmap::fromImage(imgListSmall.Item(made.kind.iconKey)));
+            look = looks.insert(type, made);
+        }
+        return *look;
+    };
     LocalTimeText timeText;
     QList<QTreeWidgetItem *> found;
+    // The widening looks at the longest texts, noted here as they are made.
+    LongestColumnTexts longest[std::size(kColumns)];
+    const auto put = [&](HistoryRow *row, int c, QString text) {
+        longest[c].note(int(found.size()), text.size(), false);
+        row->texts[c] = std::move(text);
+    };
     while (rows.next()) {
-        auto *row = new QTreeWidgetItem;
+        auto *row = new HistoryRow;
         const int32_t type = rows.value(itemType).toInt();
-        const ItemKind kind = kindOf(type);
-        row->setData(colTime, kKeyRole, QStringLiteral("l") + rows.value(reference).toString());
-        if (!kind.tagLetter.isEmpty())
-            row->setData(colTime, kTagRole, kind.tagLetter + rows.value(itemReference).toString());
-        if (!kind.iconKey.isEmpty() && imgListSmall.Contains(kind.iconKey)) {
-            auto icon = icons.find(kind.iconKey);
-            if (icon == icons.end())
-                icon = icons.insert(kind.iconKey, QIcon(QPixmap::fromImage(imgListSmall.Item(kind.iconKey))));
-            row->setIcon(colTime, *icon);
+        const TypeLook &look = lookOf(type);
+        const ItemKind &kind = look.kind;
+        row->reference = rows.value(reference).toLongLong();
+        if (!kind.tagLetter.isEmpty()) {
+            row->tagLetter = kind.tagLetter.at(0);
+            row->itemReference = rows.value(itemReference).toLongLong();
         }
-        row->setText(colTime, timeText(rows.dateValue(actionDate)));
-        row->setText(colItemType, kind.typeName);
+        row->icon = look.icon;
+        row->time = timeText(rows.dateValue(actionDate));
+        longest[colTime].note(int(found.size()), row->time.textSize(), !look.icon.isNull());
+        put(row, colItemType, kind.typeName);
         if (type == newscore::nitStory)
-            row->setText(colTitle, rows.value(storyTitle).toString());
+            put(row, colTitle, rows.value(storyTitle).toString());
         else if (type == newscore::nitAudio)
-            row->setText(colTitle, rows.value(audioTitle).toString());
-        row->setText(colLoginName, rows.value(login).toString());
-        row->setText(colComputerName, rows.value(computer).toString());
-        row->setText(colNotes, rows.value(notesColumn).toString());
+            put(row, colTitle, rows.value(audioTitle).toString());
+        put(row, colLoginName, rows.value(login).toString());
+        put(row, colComputerName, rows.value(computer).toString());
+        put(row, colNotes, rows.value(notesColumn).toString());
         found << row;
     }
+    const int firstRow = lvwResults->topLevelItemCount();
     lvwResults->addTopLevelItems(found);
     // The notes take what the other columns leave.
     for (int c = 0; c < int(std::size(kColumns)); ++c) {
         if (c != colNotes)
-            WidenHistoryColumn(lvwResults, found, c, ql::twips(this, kColumns[c].width));
+            WidenHistoryColumn(lvwResults, firstRow, longest[c], c, ql::twips(this, kColumns[c].width));
     }
     sizeNotesColumn();
     cmdPrint->setEnabled(!found.isEmpty());

@@ -14,6 +14,13 @@ extern "C" {
 
 namespace audiofile::detail {
 
+namespace {
+
+// Less than a WAV reader's packet: probing ends with the first.
+constexpr int64_t kProbedPcmBytes = 32;
+
+} // namespace
+
 void quietenLogging()
 {
     static std::once_flag once;
@@ -77,6 +84,14 @@ int openInput(const QString &path, bool analyse, OpenedInput &input)
     if (rc < 0)
         return rc;
     input.context.reset(raw);
+    // The WAV reader has the content of a 16-bit PCM stream probed for other
+    // audio dressed as PCM over its first 32 packets, every format's probe
+    // again at each doubling of the data: far more than opening the rest of
+    // a short file costs. The first packet is probed; the header tells the
+    // rest.
+    if (std::strcmp(raw->iformat->name, "wav") == 0 && raw->nb_streams == 1 &&
+        raw->streams[0]->codecpar->codec_id == AV_CODEC_ID_PCM_S16LE)
+        raw->probesize = kProbedPcmBytes;
     if (analyse) {
         rc = avformat_find_stream_info(raw, nullptr);
         if (rc < 0)

@@ -14,6 +14,12 @@ namespace audiofile {
 
 using namespace detail;
 
+namespace {
+
+constexpr int kChunkFrames = 4096;
+
+} // namespace
+
 SampleFormatConverter::SampleFormatConverter() = default;
 
 SampleFormatConverter::~SampleFormatConverter()
@@ -85,12 +91,26 @@ std::vector<int16_t> SampleFormatConverter::run(const int16_t *samples, int fram
     if (capacity <= 0)
         return out;
     out.resize(size_t(capacity) * size_t(m_outChannels));
-    uint8_t *outPlanes[1] = {reinterpret_cast<uint8_t *>(out.data())};
-    const uint8_t *inPlanes[1] = {reinterpret_cast<const uint8_t *>(samples)};
-    const int converted = swr_convert(m_swr, outPlanes, capacity, samples ? inPlanes : nullptr, frames);
-    out.resize(size_t(std::max(converted, 0)) * size_t(m_outChannels));
-    if (converted < 0)
-        m_lastError = errorText(converted);
+    // A few thousand frames at a time: the resampler's own buffers grow to
+    // the size of what it is given, so a minute of speech in one piece would
+    // have it allocate (and the system map) megabytes, and work outside the
+    // processor's cache.
+    int done = 0;
+    int taken = 0;
+    do {
+        const int chunk = samples ? std::min(frames - taken, kChunkFrames) : 0;
+        uint8_t *outPlanes[1] = {reinterpret_cast<uint8_t *>(out.data() + size_t(done) * size_t(m_outChannels))};
+        const uint8_t *inPlanes[1] = {
+            reinterpret_cast<const uint8_t *>(samples ? samples + size_t(taken) * size_t(m_inChannels) : nullptr)};
+        const int converted = swr_convert(m_swr, outPlanes, capacity - done, samples ? inPlanes : nullptr, chunk);
+        if (converted < 0) {
+            m_lastError = errorText(converted);
+            break;
+        }
+        done += converted;
+        taken += chunk;
+    } while (samples && taken < frames);
+    out.resize(size_t(done) * size_t(m_outChannels));
     return out;
 }
 

@@ -153,10 +153,16 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     if (!isAudio)
         return fail(srNotAudio, QStringLiteral("'%1' is no audio file the store takes").arg(name));
     // Decoded whole before anything is written: a file cut short becomes
-    // no cart, and replaces none.
-    const audiofile::AudioSoundness soundness = audiofile::MeasureAudioFile(file);
-    if (soundness.damaged())
-        return fail(srDamagedAudio, audiofile::DamageText(name, soundness));
+    // no cart, and replaces none. A file made for this import was written
+    // whole by this program a moment ago (and a file it was made from was
+    // measured before): decoding it again would only double the work.
+    float decodedLength = -1.0f; // not decoded: the header's length serves
+    if (!(flags & cifMoveFile)) {
+        const audiofile::AudioSoundness soundness = audiofile::MeasureAudioFile(file);
+        if (soundness.damaged())
+            return fail(srDamagedAudio, audiofile::DamageText(name, soundness));
+        decodedLength = float(soundness.decodedSeconds());
+    }
 
     bool holdsAudio = false;
     const std::shared_ptr<HDItem> item = m_store.GetHDItem(normal, kLoadEverything, &holdsAudio);
@@ -212,7 +218,7 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     const QString audio = inPlace ? target : fresh;
     CallbackRegistry::RaiseProgress2(store, kProgressImport, caption, 50);
 
-    const float length = convert ? MeasuredLength(audio) : float(soundness.decodedSeconds());
+    const float length = convert || decodedLength < 0 ? MeasuredLength(audio) : decodedLength;
     item->setFileType(targetType);
     item->setFileName(target);
     bool formatFound = false;

@@ -79,7 +79,8 @@ enum CartMoveFlag : int32_t {
 // Import flags.
 enum CartImportFlag : int32_t {
     cifMoveFile = 0x0002,        // the file was made for this import (a temporary file beside the cart,
-                                 // a rendered bulletin): it is moved into the cart, not copied
+                                 // a rendered bulletin): it is moved into the cart, not copied, and
+                                 // not decoded again to see that it is whole
     cifReadDetails = 0x0004,     // details the file carries (WAV bext/cart chunks, tags) replace the
                                  // cart's; a file that carries none leaves them as they were
     cifStoreFormat = 0x0008,     // the audio is converted to the store's own format

@@ -348,6 +348,9 @@ TEST_P(DuzoRazAudioTest, ImportsWavAndMp3AndExportsThemBack)
     auto replaced = store.GetHDItem("20");
     EXPECT_EQ(replaced->Title(), "in");
     EXPECT_NEAR(replaced->Extro(), 1.0, 0.01);
+    // Written whole by the program, it is not decoded again: its header
+    // gives the length.
+    EXPECT_NEAR(replaced->Length(), 1.0, 0.01);
 
     // A store that keeps one format converts what it imports.
     ASSERT_TRUE(store.CurrentAudioSettings()->setAllowMixedFormats(false));

@@ -243,6 +243,8 @@ TEST_P(EditHistoryTest, RowsShowTheirItemsWithKeysTagsAndIcons)
         EXPECT_EQ(row->text(frmEditHistory::colTitle), e.title);
         EXPECT_EQ(row->data(0, frmEditHistory::kTagRole).toString(), e.tag);
         EXPECT_EQ(!row->icon(0).isNull(), e.icon);
+        // The printing takes as many cells as a row says it has.
+        EXPECT_EQ(row->columnCount(), window.lvwResults->columnCount());
     }
     const QTreeWidgetItem *audio = window.lvwResults->topLevelItem(2);
     EXPECT_EQ(audio->text(frmEditHistory::colLoginName), QStringLiteral("O'Brien"));
