@@ -4,10 +4,11 @@
 //   it gives is only a name;
 // - a cart whose title and notes come from the input, described and read
 //   back: the title reads as written, but for the characters XML cannot
-//   carry, which become U+FFFD.
+//   carry, which become U+FFFD; a blank title is carried as none.
 
 #include "FuzzSupport.h"
 
+#include "audiostore/CarriedDetails.h"
 #include "audiostore/CartField.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/TransportFile.h"
@@ -55,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(audiostore::ReadTransportDescriptionFile(path, &fields), QStringLiteral("a written description does not read"));
     FUZZ_CHECK(fields.audioFile == QLatin1String("00042.wav") && fields.details,
                QStringLiteral("the audio entry reads as ") + fields.audioFile);
-    FUZZ_CHECK(fields.details->Title() == carried(title),
-               QStringLiteral("wrote [%1] read [%2]").arg(carried(title), fields.details->Title()));
+    // A blank title is no detail: it leaves the cart's own.
+    const QString expected = carried(title).trimmed().isEmpty() ? QString() : carried(title);
+    audiostore::HDItem read;
+    fields.details->applyTo(read);
+    FUZZ_CHECK(read.Title() == expected, QStringLiteral("wrote [%1] read [%2]").arg(expected, read.Title()));
     return 0;
 }
