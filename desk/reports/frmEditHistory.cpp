@@ -180,18 +180,7 @@ private:
 // A letter and a number ("l123").
 QString lettered(QChar letter, qint64 number)
 {
-    char16_t text[24];
-    char16_t *end = std::end(text);
-    char16_t *at = end;
-    quint64 rest = number < 0 ? 0 - quint64(number) : quint64(number);
-    do {
-        *--at = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (number < 0)
-        *--at = u'-';
-    *--at = letter.unicode();
-    return QString(reinterpret_cast<const QChar *>(at), end - at);
+    return letter + QString::number(number);
 }
 
 // One row of the list, holding what it shows and keeps itself and answering

@@ -339,9 +339,6 @@ private:
     // no free cart, not a valid cart, or a player still holds it).
     QString MoveCartOutOfCaptureRange(const QString &cart);
     // Saving (frmStorySave.cpp).
-    // Whether the news database's caller may write stories (the one rule of
-    // newscore/rights/WriteGuard.h), without showing anything.
-    static bool MayEditStories();
     void CheckCartsInCaptureRangeOnSave();
     // Fields (frmStoryFields.cpp): whether a field's change goes into the
     // story (a story shown and not loading).

@@ -14,6 +14,7 @@
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/rights/WriteGuard.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
 #include "services/Interaction.h"
@@ -93,7 +94,7 @@ void frmStory::CheckCartCaptureRange(const QString &cart)
     if (mclsStory && mclsStory->Reference() > 0) {
         // Only a person who may edit stories writes the story by opening it;
         // the news database follows the moved cart either way.
-        if (MayEditStories())
+        if (NewsWritePermitted(newscore::GuardedWrite::SaveStory))
             db->SaveStory(mclsStory);
         else
             trace(QStringLiteral("Cart ") + cart + QStringLiteral(" moved to ") + freeCart +

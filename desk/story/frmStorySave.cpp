@@ -139,11 +139,6 @@ private:
 
 } // namespace
 
-bool frmStory::MayEditStories()
-{
-    return NewsWritePermitted(newscore::GuardedWrite::SaveStory);
-}
-
 bool frmStory::SaveDetails()
 {
     qlGeneral::TraceScope scope("frmStory", "SaveDetails");

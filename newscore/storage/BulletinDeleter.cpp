@@ -70,7 +70,7 @@ bool BulletinDeleter::Delete(int32_t reference, qlGeneral::TraceScope &scope)
 
     bool deleted = false;
     bool locked = false;
-    const bool overLock = m_context.caller.isSystem() || m_context.heldBulletinLocks.contains(reference);
+    const bool overLock = m_context.mayOverBulletinLock(reference);
     QString failure;
     {
         database::Transaction transaction(*connection);

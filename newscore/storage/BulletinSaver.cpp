@@ -171,8 +171,7 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
     enum class Failure { None, Begin, Conflict, Row, RunningOrder, Refused };
     Failure failure = Failure::None;
     Refusal refusal = Refusal::None;
-    // Only this workstation's own lock, or the system, saves over a lock.
-    const bool overLock = m_context.caller.isSystem() || m_context.heldBulletinLocks.contains(reference);
+    const bool overLock = m_context.mayOverBulletinLock(reference);
     const bool mayAdd = WriteGuard::Permits(m_context.caller, GuardedWrite::NewBulletin);
     QString failureText;
     int64_t stamp = 0;

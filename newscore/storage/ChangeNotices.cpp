@@ -42,6 +42,13 @@ std::optional<ItemTable> itemTable(enNewsItemType itemType)
     }
 }
 
+// The statement that reads the kind's highest reference.
+QString newestReference(const ItemTable &item)
+{
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1")
+        .arg(Connection::quote(item.reference), Connection::quote(item.table));
+}
+
 } // namespace
 
 std::optional<QString> NoticeKey(enNewsItemType itemType)
@@ -91,9 +98,7 @@ int32_t LastItemReference(Connection &connection, enNewsItemType itemType)
     const std::optional<ItemTable> item = itemTable(itemType);
     if (!item)
         return 0;
-    database::Query newest =
-        connection.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1")
-                             .arg(Connection::quote(item->reference), Connection::quote(item->table)));
+    database::Query newest = connection.query(newestReference(*item));
     if (!newest.isOk() || !newest.next())
         return 0;
     return newest.value(0).toInt();
@@ -110,9 +115,7 @@ std::array<ChangeStamp, 3> ReadStamps(Connection &connection)
     QVariantList keys;
     for (const enNewsItemType type : kNoticeTypes) {
         const ItemTable item = *itemTable(type);
-        columns << notice
-                << QStringLiteral("(SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1)")
-                       .arg(Connection::quote(item.reference), Connection::quote(item.table));
+        columns << notice << QLatin1Char('(') + newestReference(item) + QLatin1Char(')');
         keys << *NoticeKey(type);
     }
     std::array<ChangeStamp, 3> stamps{};

@@ -45,6 +45,12 @@ struct StorageContext {
     // The bulletins whose lock this workstation's news database object
     // holds: it may save over and delete them; nobody else may.
     QSet<int32_t> heldBulletinLocks;
+    // Only this workstation's own lock, or the system, saves over or
+    // deletes a locked bulletin.
+    bool mayOverBulletinLock(int32_t reference) const
+    {
+        return caller.isSystem() || heldBulletinLocks.contains(reference);
+    }
 
     // A database is open: its information names it and the connection is set.
     bool databaseOpen() const { return databaseInfo && !databaseInfo->DatabaseName().isEmpty() && connection; }

@@ -41,6 +41,13 @@ bool Catalogue::fail()
     return false;
 }
 
+bool Catalogue::refuse(const QString &why)
+{
+    m_lastError = why;
+    m_lastFailure = database::FailureKind::None;
+    return false;
+}
+
 bool Catalogue::exists(const QString &cart, bool *found)
 {
     database::Query query = m_connection->query(QStringLiteral("SELECT 1 FROM ") + m_connection->quote(C::Table) +
@@ -159,9 +166,7 @@ bool Catalogue::lockRow(const QString &cart, bool *existed)
             return true;
         }
     }
-    m_lastFailure = database::FailureKind::None;
-    m_lastError = QStringLiteral("The row of cart %1 kept changing").arg(cart);
-    return false;
+    return refuse(QStringLiteral("The row of cart %1 kept changing").arg(cart));
 }
 
 bool Catalogue::claimBroken(const QString &cart, bool existed, bool *broken)
@@ -170,9 +175,7 @@ bool Catalogue::claimBroken(const QString &cart, bool existed, bool *broken)
     if (!existed || !m_claims)
         return true;
     if (!m_claims->heldByMe(cart, broken)) {
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = m_claims->lastError();
-        return false;
+        return refuse(m_claims->lastError());
     }
     return true;
 }
@@ -192,16 +195,14 @@ Catalogue::WriteResult Catalogue::write(const QString &cart, const HDItem &item,
     if (!lockRow(cart, &existed))
         return WriteResult::Failed;
     if (!existed && !allowCreate) {
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = QStringLiteral("Cart %1 is empty").arg(cart);
+        refuse(QStringLiteral("Cart %1 is empty").arg(cart));
         return WriteResult::NotFound;
     }
     bool broken = false;
     if (!claimBroken(cart, existed, &broken))
         return WriteResult::Failed;
     if (broken) {
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = QStringLiteral("Cart %1 was filled by another workstation after it was given out").arg(cart);
+        refuse(QStringLiteral("Cart %1 was filled by another workstation after it was given out").arg(cart));
         return WriteResult::ClaimBroken;
     }
     if (!writeLocked(cart, item, groups, nowUtc, existed, identity))
@@ -251,9 +252,7 @@ bool Catalogue::writeLocked(const QString &cart, const HDItem &item, int32_t gro
         return false;
     // The cart this object was given is filled.
     if (m_claims && !m_claims->dropMine(cart)) {
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = m_claims->lastError();
-        return false;
+        return refuse(m_claims->lastError());
     }
     return true;
 }
@@ -339,9 +338,7 @@ bool Catalogue::move(const QString &from, const QString &to, const QString &newF
     if (taken) {
         if (occupied)
             *occupied = true;
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = QStringLiteral("Cart %1 is in use").arg(to);
-        return false;
+        return refuse(QStringLiteral("Cart %1 is in use").arg(to));
     }
     if (!m_connection->exec(QStringLiteral("DELETE FROM ") + m_connection->quote(C::Table) + QStringLiteral(" WHERE ") +
                                 m_connection->quote(C::Cart) + QStringLiteral("=?"),
@@ -363,9 +360,7 @@ bool Catalogue::move(const QString &from, const QString &to, const QString &newF
             return fail();
     }
     if (m_claims && !m_claims->dropMine(to)) {
-        m_lastFailure = database::FailureKind::None;
-        m_lastError = m_claims->lastError();
-        return false;
+        return refuse(m_claims->lastError());
     }
     return transaction.commit() || fail();
 }

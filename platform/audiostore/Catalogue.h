@@ -96,6 +96,8 @@ private:
     bool writeActions(const QString &cart, const HDItem &item);
     bool writeLog(const QString &cart, const HDItem &item);
     bool fail();
+    // A refusal of the catalogue's own (no database failure): `why` kept.
+    bool refuse(const QString &why);
 
     std::shared_ptr<database::Connection> m_connection;
     CartClaims *m_claims = nullptr;

@@ -314,12 +314,16 @@ QString DuzoRazAudio::GetNextEmptyCart(const QString &cart, int32_t)
     return GetNextEmptyCart(cart.trimmed().isEmpty() ? QStringLiteral("1") : cart, GetMaxCartNumber());
 }
 
+std::pair<qint64, qint64> DuzoRazAudio::storeRange(const QString &first, const QString &last) const
+{
+    return {std::max<qint64>(1, cartValue(first)), std::min(cartValue(last), cartValue(GetMaxCartNumber()))};
+}
+
 QString DuzoRazAudio::GetNextEmptyCart(const QString &first, const QString &last)
 {
     if (!m_claims || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
         return QString();
-    const qint64 from = std::max<qint64>(1, cartValue(first));
-    const qint64 to = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    const auto [from, to] = storeRange(first, last);
     QString taken;
     if (!m_claims->claimNext(from, to, CartWidth(), &taken)) {
         trace(QStringLiteral("No empty cart could be taken: ") + m_claims->lastError());
@@ -459,8 +463,7 @@ bool DuzoRazAudio::GetAudioFiles(const QString &first, const QString &last, QLis
     files->clear();
     if (!m_catalogue || !CartNumberIsWhole(first) || !CartNumberIsWhole(last))
         return false;
-    const qint64 low = std::max<qint64>(cartValue(first), 1);
-    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    const auto [low, high] = storeRange(first, last);
     if (low > high)
         return true;
     QList<QPair<QString, QString>> named;
@@ -602,8 +605,7 @@ bool DuzoRazAudio::GetCartSummaries(const QString &first, const QString &last, Q
         return false;
     if (!CartNumberIsWhole(first) || !CartNumberIsWhole(last))
         return fail(srInvalidCart, QStringLiteral("'%1' to '%2' are no cart numbers of this store").arg(first, last));
-    const qint64 low = std::max<qint64>(cartValue(first), 1);
-    const qint64 high = std::min(cartValue(last), cartValue(GetMaxCartNumber()));
+    const auto [low, high] = storeRange(first, last);
     if (low > high)
         return true;
     QList<CartSummary> read;

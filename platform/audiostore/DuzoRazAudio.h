@@ -79,6 +79,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace database {
 class Connection;
@@ -349,6 +350,9 @@ private:
     // The audio file the cart holds: its entry's (`stored`), else the first
     // of any type; "" when it holds none.
     QString cartAudioFile(const QString &cart, const HDItem *stored) const;
+    // The whole numbers `first` to `last` (both whole) within the store's
+    // range, 1 to its highest cart: empty when low > high.
+    std::pair<qint64, qint64> storeRange(const QString &first, const QString &last) const;
     // Marked as being edited: a recording or an editor is writing it.
     bool isBeingWritten(const QString &file) const;
     bool repairFromFile(const QString &cart, const QString &file);

@@ -7,6 +7,7 @@
 #include "StoryListModel.h"
 
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/storage/ChangeNotices.h"
 
 #include "database/Connection.h"
 
@@ -23,7 +24,7 @@ namespace newscore {
 
 namespace {
 
-constexpr enNewsItemType kKinds[] = {nitStory, nitAudio, nitBulletin};
+constexpr auto &kKinds = ChangeNotices::kNoticeTypes;
 
 int kindIndex(enNewsItemType kind)
 {
