@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -76,11 +77,11 @@ void frmVelourEdit::ctlEditor_Progress(int16_t Percent)
         return;
     m_lastYield = now;
     ++m_workWaits;
+    const auto waited = qScopeGuard([this] { --m_workWaits; });
     if (yielder())
         yielder()();
     else
         QCoreApplication::processEvents();
-    --m_workWaits;
 }
 
 void frmVelourEdit::ctlEditor_AudioChanged()

@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -37,11 +38,11 @@ void frmVelourEdit::ShowProgress(const QString &Description)
 void frmVelourEdit::letEventsRun(int maxMs)
 {
     ++m_workWaits;
+    const auto waited = qScopeGuard([this] { --m_workWaits; });
     if (maxMs > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, maxMs);
     else
         QCoreApplication::processEvents();
-    --m_workWaits;
 }
 
 void frmVelourEdit::HideProgress()
