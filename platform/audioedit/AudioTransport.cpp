@@ -18,8 +18,6 @@ using playout::kEngineRate;
 constexpr size_t kRingFrames = size_t(kEngineRate) * 2;
 constexpr int64_t kFeedFrames = 2048;
 constexpr int kPollMs = 40;
-// The work files' disk is asked after every second of input.
-constexpr int64_t kSpaceCheckFrames = kEngineRate;
 
 int levelOf(int peak)
 {
@@ -286,7 +284,7 @@ bool AudioTransport::record(int64_t at, int64_t replaceEnd)
     m_replaceEnd = std::clamp<int64_t>(replaceEnd, m_recordAt, m_document.length());
     m_engineFrames = 0;
     m_inputFrames = 0;
-    m_nextSpaceCheck = 0;
+    m_space.start();
     m_recordRing = std::make_unique<playout::SpscRing<int16_t>>(kRingFrames * 4 * kEngineChannels);
     m_fromEngine = converterFor(kEngineRate, kEngineChannels, m_document.rate(), m_document.channels());
     m_recordWriter = std::make_unique<WorkWriter>(work);
@@ -322,12 +320,9 @@ void AudioTransport::takeRecorded()
 QString AudioTransport::recordingLimit()
 {
     const int64_t delivered = m_inputFrames.load(std::memory_order_acquire);
-    if (delivered >= m_nextSpaceCheck) {
-        m_nextSpaceCheck = delivered + kSpaceCheckFrames;
-        if (playout::NearlyFull(m_document.temporaryFolder(), m_freeSpace))
-            return QStringLiteral("The recording was stopped: the disk that holds the editor's work files is "
-                                  "nearly full. Make room on it, then record again.");
-    }
+    if (m_space.due(delivered) && playout::NearlyFull(m_document.temporaryFolder(), m_freeSpace))
+        return QStringLiteral("The recording was stopped: the disk that holds the editor's work files is "
+                              "nearly full. Make room on it, then record again.");
     return m_input ? m_pace.fault(*m_input, delivered) : QString();
 }
 

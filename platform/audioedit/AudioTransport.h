@@ -138,7 +138,7 @@ private:
     bool m_inputMissing = false;
     playout::PaceCheck m_pace;
     playout::FreeSpaceProbe m_freeSpace;
-    int64_t m_nextSpaceCheck = 0;
+    playout::SpaceCheck m_space;
     // Every frame the input device delivered, kept or not.
     std::atomic<int64_t> m_inputFrames{0};
 

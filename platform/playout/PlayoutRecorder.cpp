@@ -18,7 +18,6 @@ namespace playout {
 namespace {
 
 constexpr int64_t kReportFrames = kEngineRate / 10;
-constexpr int64_t kSpaceCheckFrames = kEngineRate;
 constexpr int64_t kWriteFrames = 8192;
 
 float percentOf(int peak)
@@ -111,7 +110,7 @@ bool PlayoutRecorder::Record(const audiostore::HDItem &item, const audiofile::Au
     m_input.peakLeft = 0;
     m_input.peakRight = 0;
     m_nextReport = m_input.framesSeen.load() + kReportFrames;
-    m_nextSpaceCheck = 0;
+    m_space.start();
     if (m_marker && !m_marker(item.Reference(), true))
         m_owner.trace(QStringLiteral("Cart %1 could not be marked as being recorded").arg(item.Reference()), 1);
     m_writer = std::thread([this] { writerLoop(); });
@@ -229,10 +228,8 @@ void PlayoutRecorder::poll()
                                                                              : -1.0f);
     }
     bool full = false;
-    if (seen >= m_nextSpaceCheck && m_item) {
-        m_nextSpaceCheck = seen + kSpaceCheckFrames;
+    if (m_item && m_space.due(seen))
         full = NearlyFull(QFileInfo(m_item->FileName()).absolutePath(), m_freeSpace);
-    }
     const int64_t limit = m_input.frameLimit.load();
     const bool atLength = m_maxLength > 0 && limit > 0 && m_input.framesRecorded.load() >= limit;
     if (atLength || full) {

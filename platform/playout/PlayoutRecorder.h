@@ -103,7 +103,7 @@ private:
     bool m_stopRequested = false;
     PaceCheck m_pace;
     int64_t m_nextReport = 0;
-    int64_t m_nextSpaceCheck = 0;
+    SpaceCheck m_space;
 
     // The file and its writer thread.
     std::unique_ptr<audiofile::AudioFile> m_file;

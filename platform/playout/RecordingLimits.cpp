@@ -55,4 +55,12 @@ bool NearlyFull(const QString &folder, const FreeSpaceProbe &probe)
     return available >= 0 && available < int64_t(kEngineRate) * kEngineChannels * 2 * 60;
 }
 
+bool SpaceCheck::due(int64_t framesDelivered)
+{
+    if (framesDelivered < m_next)
+        return false;
+    m_next = framesDelivered + kEngineRate;
+    return true;
+}
+
 } // namespace playout

@@ -31,6 +31,20 @@ private:
     int64_t m_frames = 0;
 };
 
+// When to ask the disk again: after every second of input, so a recording
+// does not ask the file system at every block.
+class SpaceCheck {
+public:
+    // The first block after start() asks.
+    void start() { m_next = 0; }
+    // Whether the disk is to be asked now, `framesDelivered` into the
+    // recording; the next time is then a second of input later.
+    bool due(int64_t framesDelivered);
+
+private:
+    int64_t m_next = 0;
+};
+
 // The free bytes of the volume holding a folder, -1 when unknown (tests
 // give a nearly full disk; without a probe the file system answers).
 using FreeSpaceProbe = std::function<int64_t(const QString &folder)>;
