@@ -234,8 +234,7 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     const QDateTime stored = c.listSortOrder == 1 ? record.created : record.lastModified;
     bool read = true;
     if (stored.isValid()) {
-        const ql::DateUtility &dates = ql::dateUtility();
-        const QDateTime local = ql::localOleToDateTime(dates.UtcToLocal(ql::dateTimeToUtcOle(stored)));
+        const QDateTime local = stored.toTimeZone(c.zone);
         row.moment = local;
         row.texts[colDate] = ShortDateText(local);
         if (c.doubleHeight)

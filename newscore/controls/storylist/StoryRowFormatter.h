@@ -6,6 +6,8 @@
 
 #include "StoryListRow.h"
 
+#include "services/Clock.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QLocale>
@@ -35,6 +37,8 @@ struct StoryRowContext {
     int titleWidthPixels = 0; // column 4 less 120 twips; 0 for no cut
     QLocale locale;
     QDateTime nowLocal; // now in the clock's zone
+    // The clock's zone, taken once: the rows' dates are shown in it.
+    QTimeZone zone = services::localZone();
 };
 
 class StoryRowFormatter {

@@ -63,6 +63,7 @@ void uStoryList::refreshFormatterContext()
     c.titleWidthPixels = titleCutWidth();
     c.locale = locale();
     c.nowLocal = ql::localOleToDateTime(ql::dateUtility().CurrentDateTime());
+    c.zone = services::localZone();
 }
 
 int uStoryList::titleCutWidth() const
