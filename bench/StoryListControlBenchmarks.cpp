@@ -176,16 +176,9 @@ private:
     QElapsedTimer m_steady;
 };
 
-// The console report, keeping each fill's first paint for the ratios.
+// The console report with the ratios against the goals.
 class RatioReporter : public bench::TimingReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        TimingReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.counters.count("first_paint_ms"))
-                firstPaintMs[run.run_name.function_name] = run.counters.at("first_paint_ms");
-    }
     void printRatios() const
     {
         std::printf("\nAgainst the goals:\n");
@@ -199,11 +192,19 @@ public:
                 std::printf("  %-24s fill %9.2f ms   raw query %9.2f ms   ratio %.2f (goal at most %.1f)   first "
                             "paint %.1f ms (goal under 100)\n",
                             suffix.c_str() + 1, fill->second, raw->second, fill->second / raw->second, goal,
-                            firstPaintMs.count("Fill" + suffix) ? firstPaintMs.at("Fill" + suffix) : -1.0);
+                            firstPaintMs("Fill" + suffix));
             }
         }
     }
-    std::map<std::string, double> firstPaintMs;
+
+private:
+    double firstPaintMs(const std::string &fill) const
+    {
+        const auto found = counters.find(fill);
+        if (found == counters.end() || !found->second.count("first_paint_ms"))
+            return -1.0;
+        return found->second.at("first_paint_ms");
+    }
 };
 
 } // namespace

@@ -67,53 +67,67 @@ QDateTime Dialect::readDate(const QVariant &stored) const
     return dateFromText(stored.toString());
 }
 
-QDateTime Dialect::dateFromText(QStringView text)
+namespace {
+
+// Date and time of day read apart, so no local zone (and none of its
+// daylight saving gaps) ever takes part. Read by hand, on the text as it
+// came: lists read thousands of dates, and a format parse each costs more
+// than the row's query.
+template <typename Text>
+QDateTime readFixedDate(Text text)
 {
-    // Date and time of day read apart, so no local zone (and none of its
-    // daylight saving gaps) ever takes part.
-    text = text.trimmed();
-    if (text.size() < 19 || (text[10] != u' ' && text[10] != u'T') || text[13] != u':' || text[16] != u':')
+    const auto code = [text](qsizetype i) { return char16_t(text[i].unicode()); };
+    const auto isDigit = [&](qsizetype i) { return code(i) >= u'0' && code(i) <= u'9'; };
+    if (text.size() < 19 || (code(10) != u' ' && code(10) != u'T') || code(4) != u'-' || code(7) != u'-' ||
+        code(13) != u':' || code(16) != u':')
         return {};
-    // Read by hand: lists read thousands of dates, and a format parse each
-    // costs more than the row's query.
-    const auto number = [text](qsizetype from, qsizetype digits, bool *ok) {
+    bool digits = true;
+    const auto number = [&](qsizetype from, qsizetype count) {
         int value = 0;
-        *ok = true;
-        for (qsizetype i = from; i < from + digits; ++i) {
-            if (!text[i].isDigit())
-                *ok = false;
-            value = value * 10 + text[i].digitValue();
+        for (qsizetype i = from; i < from + count; ++i) {
+            digits = digits && isDigit(i);
+            value = value * 10 + (code(i) - u'0');
         }
         return value;
     };
-    bool okYear = false, okMonth = false, okDay = false;
-    const int year = number(0, 4, &okYear);
-    const int month = number(5, 2, &okMonth);
-    const int dayOfMonth = number(8, 2, &okDay);
-    const QDate day = okYear && okMonth && okDay && text[4] == u'-' && text[7] == u'-'
-                          ? QDate(year, month, dayOfMonth)
-                          : QDate();
-    bool okHours = false, okMinutes = false, okSeconds = false;
-    const int hours = text.mid(11, 2).toInt(&okHours);
-    const int minutes = text.mid(14, 2).toInt(&okMinutes);
-    const int seconds = text.mid(17, 2).toInt(&okSeconds);
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int dayOfMonth = number(8, 2);
+    const int hours = number(11, 2);
+    const int minutes = number(14, 2);
+    const int seconds = number(17, 2);
+    if (!digits)
+        return {};
     int milliseconds = 0;
     qsizetype i = 19;
-    if (i < text.size() && text[i] == u'.') {
-        int digits = 0;
-        for (++i; i < text.size() && text[i].isDigit(); ++i, ++digits)
-            if (digits < 3)
-                milliseconds = milliseconds * 10 + text[i].digitValue();
-        for (; digits < 3; ++digits)
+    if (i < text.size() && code(i) == u'.') {
+        int places = 0;
+        for (++i; i < text.size() && isDigit(i); ++i, ++places)
+            if (places < 3)
+                milliseconds = milliseconds * 10 + (code(i) - u'0');
+        for (; places < 3; ++places)
             milliseconds *= 10;
     }
     // What may follow is an offset ("+00", "-05:30"), which the fields ignore.
-    if (i < text.size() && text[i] != u'+' && text[i] != u'-' && text[i] != u'Z')
+    if (i < text.size() && code(i) != u'+' && code(i) != u'-' && code(i) != u'Z')
         return {};
+    const QDate day(year, month, dayOfMonth);
     const QTime time(hours, minutes, seconds, milliseconds);
-    if (!day.isValid() || !okHours || !okMinutes || !okSeconds || !time.isValid())
+    if (!day.isValid() || !time.isValid())
         return {};
     return QDateTime(day, time, Qt::UTC);
+}
+
+} // namespace
+
+QDateTime Dialect::dateFromText(QStringView text)
+{
+    return readFixedDate(text.trimmed());
+}
+
+QDateTime Dialect::dateFromText(QLatin1String text)
+{
+    return readFixedDate(text.trimmed());
 }
 
 QVariant Dialect::readValue(const QSqlQuery &query, int column) const

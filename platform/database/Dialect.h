@@ -57,6 +57,7 @@ public:
     // "yyyy-MM-dd hh:mm:ss[.fraction][offset]" (or with "T") as its fields
     // (an offset is ignored); invalid when the text is no such date.
     static QDateTime dateFromText(QStringView text);
+    static QDateTime dateFromText(QLatin1String text);
     // The fixed text of a date's fields, as SQLite stores it and PostgreSQL
     // is given it ("yyyy-MM-dd hh:mm:ss.zzz").
     static QString dateText(const QDateTime &value);

@@ -53,7 +53,7 @@ std::optional<QVariant> PostgresDialect::readServerDate(unsigned int type, const
         return QVariant(QMetaType::fromType<QDateTime>());
     if (type == kDate)
         return QDateTime(QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
-    return dateFromText(QString::fromLatin1(text));
+    return dateFromText(QLatin1String(text));
 }
 
 QVariant PostgresDialect::readValue(const QSqlQuery &query, int column) const

@@ -46,7 +46,7 @@ struct StoryListRow {
     RowPicture picture = RowPicture::None;
     QString iconKey;  // the category icon to draw, if the image list has it
     QImage icon;      // what column 1 shows, set by the list from the key and picture
-    QDateTime moment; // the shown date in local time (column 6's value); invalid for none
+    QDateTime moment; // the moment of the shown date (column 6's value), in UTC; invalid for none
     bool doubleHeight = false;
     // The whole title in proper case and what follows it in the title cell
     // (a double-height row's second line): the cell is cut again from them

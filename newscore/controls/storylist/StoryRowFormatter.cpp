@@ -9,6 +9,8 @@
 
 #include <QFontMetrics>
 
+#include <limits>
+
 namespace newscore {
 
 namespace {
@@ -45,9 +47,16 @@ QString StoryRowFormatter::ProperCase(const QString &text)
     QString out = text;
     bool startOfWord = true;
     for (QChar &c : out) {
-        if (c.isLetter())
-            c = startOfWord ? c.toUpper() : c.toLower();
         const char16_t u = c.unicode();
+        // Latin letters directly: the Unicode tables cost more than the row.
+        if (u < 0x80) {
+            if (startOfWord && u >= u'a' && u <= u'z')
+                c = QChar(char16_t(u - 0x20));
+            else if (!startOfWord && u >= u'A' && u <= u'Z')
+                c = QChar(char16_t(u + 0x20));
+        } else if (c.isLetter()) {
+            c = startOfWord ? c.toUpper() : c.toLower();
+        }
         startOfWord = u == ' ' || u == '\t' || u == '\n' || u == '\v' || u == '\f' || u == '\r' || u == 0;
     }
     return out;
@@ -80,13 +89,13 @@ bool StoryRowFormatter::CutTitle(StoryListRow &row) const
     return true;
 }
 
-bool StoryRowFormatter::ItemHasBeenRead(int32_t reference, const QDateTime &localMoment) const
+bool StoryRowFormatter::ItemHasBeenRead(int32_t reference, const QDateTime &moment) const
 {
-    if (!localMoment.isValid() || reference == 0)
+    if (!moment.isValid() || reference == 0)
         return true;
     if (!m_context.storyIsRead)
         return true;
-    const qint64 age = localMoment.secsTo(m_context.nowLocal);
+    const qint64 age = moment.secsTo(m_context.nowLocal);
     if (age <= m_context.readMarkAgeSeconds)
         return m_context.storyIsRead(reference);
     return true;
@@ -114,14 +123,11 @@ void appendTwoDigits(QString &text, int value)
     text += QChar(u'0' + value / 10 % 10);
     text += QChar(u'0' + value % 10);
 }
-QString hoursMinutes(const QTime &time)
+void appendHoursMinutes(QString &text, const QTime &time)
 {
-    QString text;
-    text.reserve(5);
     appendTwoDigits(text, time.hour());
     text += QLatin1Char(':');
     appendTwoDigits(text, time.minute());
-    return text;
 }
 } // namespace
 
@@ -130,19 +136,47 @@ QString StoryRowFormatter::ShortDateText(const QDateTime &localMoment) const
     const LocaleTexts &t = texts();
     const QDate day = localMoment.date();
     const qint64 days = day.daysTo(m_context.nowLocal.date());
-    const QString time = hoursMinutes(localMoment.time());
-    if (days == 0)
-        return time;
-    if (days <= 7)
-        return t.dayNames[day.dayOfWeek()] + QLatin1Char(' ') + time;
     QString text;
-    text.reserve(6 + t.separator.size() + time.size());
-    appendTwoDigits(text, day.day());
-    text += t.separator;
-    appendTwoDigits(text, day.month());
-    text += QLatin1Char(' ');
-    text += time;
+    if (days == 0) {
+        text.reserve(5);
+    } else if (days <= 7) {
+        const QString &dayName = t.dayNames[day.dayOfWeek()];
+        text.reserve(dayName.size() + 6);
+        text += dayName;
+        text += QLatin1Char(' ');
+    } else {
+        text.reserve(10 + t.separator.size());
+        appendTwoDigits(text, day.day());
+        text += t.separator;
+        appendTwoDigits(text, day.month());
+        text += QLatin1Char(' ');
+    }
+    appendHoursMinutes(text, localMoment.time());
     return text;
+}
+
+QDateTime StoryRowFormatter::wallClock(const QDateTime &moment) const
+{
+    const qint64 at = moment.toMSecsSinceEpoch();
+    ZoneSpan &span = m_zoneSpan;
+    if (span.zone != m_context.zone || at < span.from || at >= span.until) {
+        const QTimeZone &zone = m_context.zone;
+        const QDateTime utc = moment.toUTC();
+        span.zone = zone;
+        span.offsetMs = qint64(zone.offsetFromUtc(utc)) * 1000;
+        span.from = std::numeric_limits<qint64>::min();
+        span.until = std::numeric_limits<qint64>::max();
+        if (zone.hasTransitions()) {
+            // The transition at or before the moment, and the next one.
+            const QTimeZone::OffsetData before = zone.previousTransition(utc.addMSecs(1));
+            const QTimeZone::OffsetData after = zone.nextTransition(utc);
+            if (before.atUtc.isValid())
+                span.from = before.atUtc.toMSecsSinceEpoch();
+            if (after.atUtc.isValid())
+                span.until = after.atUtc.toMSecsSinceEpoch();
+        }
+    }
+    return QDateTime::fromMSecsSinceEpoch(at + span.offsetMs, Qt::UTC);
 }
 
 QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
@@ -153,20 +187,19 @@ QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
         m_texts->lastDate = day;
         m_texts->lastShortDate = t.locale.toString(day, QLocale::ShortFormat);
     }
-    QString text = t.lastShortDate;
     const QTime time = localMoment.time();
-    if (time != QTime(0, 0)) {
-        text += QLatin1Char(' ');
-        if (t.longTimeFormat == QLatin1String("HH:mm:ss")) {
-            appendTwoDigits(text, time.hour());
-            text += QLatin1Char(':');
-            appendTwoDigits(text, time.minute());
-            text += QLatin1Char(':');
-            appendTwoDigits(text, time.second());
-        }
-        else {
-            text += t.locale.toString(time, t.longTimeFormat);
-        }
+    if (time == QTime(0, 0))
+        return t.lastShortDate;
+    QString text;
+    text.reserve(t.lastShortDate.size() + 9);
+    text += t.lastShortDate;
+    text += QLatin1Char(' ');
+    if (t.longTimeFormat == QLatin1String("HH:mm:ss")) {
+        appendHoursMinutes(text, time);
+        text += QLatin1Char(':');
+        appendTwoDigits(text, time.second());
+    } else {
+        text += t.locale.toString(time, t.longTimeFormat);
     }
     return text;
 }
@@ -234,13 +267,13 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     const QDateTime stored = c.listSortOrder == 1 ? record.created : record.lastModified;
     bool read = true;
     if (stored.isValid()) {
-        const QDateTime local = stored.toTimeZone(c.zone);
-        row.moment = local;
+        row.moment = stored;
+        const QDateTime local = wallClock(stored);
         row.texts[colDate] = ShortDateText(local);
         if (c.doubleHeight)
             title += QLatin1Char('\r') +
                      c.locale.toString(local, QStringLiteral("ddd dd MMM HH:mm"));
-        read = ItemHasBeenRead(record.reference, local);
+        read = ItemHasBeenRead(record.reference, stored);
         row.texts[colDateSerial] = GeneralDateText(local);
     } else if (c.doubleHeight) {
         title += QLatin1Char('\r');

@@ -55,9 +55,10 @@ public:
 
     // Whether a row shows as read: always for no date, no reference or no
     // user, and for anything older than the read-mark age.
-    bool ItemHasBeenRead(int32_t reference, const QDateTime &localMoment) const;
+    bool ItemHasBeenRead(int32_t reference, const QDateTime &moment) const;
 
-    // The date column's text for a local moment, by its age in calendar days.
+    // The date column's text for a local moment (its date and time fields
+    // are read), by its age in calendar days.
     QString ShortDateText(const QDateTime &localMoment) const;
     // The locale's short date, then its long time unless midnight.
     QString GeneralDateText(const QDateTime &localMoment) const;
@@ -89,6 +90,17 @@ private:
     };
     mutable std::optional<LocaleTexts> m_texts;
     const LocaleTexts &texts() const;
+    // A moment's date and time of day on the zone's clock (as the fields of
+    // a UTC date-time). The zone's offset is kept for the span between two
+    // of its transitions: a list's dates lie close together, and asking the
+    // zone for every row costs more than the row.
+    QDateTime wallClock(const QDateTime &moment) const;
+    struct ZoneSpan {
+        QTimeZone zone;
+        qint64 from = 0, until = 0; // milliseconds since the epoch, until excluded
+        qint64 offsetMs = 0;
+    };
+    mutable ZoneSpan m_zoneSpan;
     QString fitTitle(const QString &title) const;
 };
 

@@ -114,10 +114,20 @@ TEST(DateText, ReadsOnlyTheFixedForm)
         {"-024-03-31 14:05:09", ""},
         {"2024-03-31 24:05:09", ""},
         {"2024-03-31", ""},
+        {"2024-03-31 14:5:09", ""},
+        {"2024-03-31 14:05:+9", ""},
+        {"2024-03-31 14:05:09.5", "2024-03-31 14:05:09.500"},
+        {"2024-03-31 14:05:09.123456+00", "2024-03-31 14:05:09.123"},
+        {"2024-03-31 14:05:09 x", ""},
+    };
+    const auto fields = [](const QDateTime &read) {
+        return read.isValid() ? read.toString("yyyy-MM-dd hh:mm:ss.zzz") : QString();
     };
     for (const auto &c : cases) {
-        const QDateTime read = database::Dialect::dateFromText(QString::fromLatin1(c.text));
-        EXPECT_EQ(read.isValid() ? read.toString("yyyy-MM-dd hh:mm:ss.zzz") : QString(), QString::fromLatin1(c.fields))
+        // As a stored text and as the server's own bytes.
+        EXPECT_EQ(fields(database::Dialect::dateFromText(QString::fromLatin1(c.text))), QString::fromLatin1(c.fields))
+            << c.text;
+        EXPECT_EQ(fields(database::Dialect::dateFromText(QLatin1String(c.text))), QString::fromLatin1(c.fields))
             << c.text;
     }
 }

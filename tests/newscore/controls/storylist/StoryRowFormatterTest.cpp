@@ -101,6 +101,27 @@ TEST_F(StoryRowFormatterTest, DateTextsByAgeInLocalTime)
     EXPECT_EQ(format(r).texts[colDate], "23/04 15:30");
 }
 
+TEST_F(StoryRowFormatterTest, DatesEitherSideOfAClockChangeShowTheirOwnOffset)
+{
+    const QTimeZone london("Europe/London");
+    ASSERT_TRUE(london.isValid());
+    context().zone = london;
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc());
+    };
+    // The clocks go forward at 01:00 UTC on 31 March and back at 01:00 UTC
+    // on 27 October; the rows come newest first, then in another order.
+    const QDateTime moments[] = {utc(10, 27, 1, 0), utc(10, 27, 0, 59), utc(7, 1, 12, 0), utc(3, 31, 1, 0),
+                                 utc(3, 31, 0, 59), utc(1, 15, 9, 0),   utc(3, 31, 1, 0), utc(10, 27, 1, 0),
+                                 utc(3, 31, 0, 59), utc(10, 27, 0, 59)};
+    for (const QDateTime &moment : moments) {
+        StoryListRecord r = story();
+        r.lastModified = moment;
+        const QDateTime local = moment.toTimeZone(london);
+        EXPECT_EQ(format(r).texts[colDateSerial], local.toString("dd/MM/yyyy HH:mm:ss")) << moment.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST_F(StoryRowFormatterTest, DoubleHeightTitleCarriesTheDateOrABareReturn)
 {
     context().doubleHeight = true;
