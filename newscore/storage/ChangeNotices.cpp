@@ -119,7 +119,7 @@ std::array<ChangeStamp, 3> ReadStamps(Connection &connection)
         keys << *NoticeKey(type);
     }
     std::array<ChangeStamp, 3> stamps{};
-    database::Query row = connection.query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), keys);
+    database::Query row = connection.queryKept(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), keys);
     if (!row.isOk() || !row.next())
         return stamps;
     for (int i = 0; i < 3; ++i) {

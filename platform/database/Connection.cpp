@@ -196,6 +196,7 @@ void Connection::close()
 {
     endStream(QStringLiteral("The database connection is closed"));
     freeRetired();
+    m_kept.clear();
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
@@ -305,6 +306,7 @@ bool Connection::reopen()
     m_reopening = true;
     endStream(failureSentence(FailureKind::Lost, m_subject, false, false));
     freeRetired();
+    m_kept.clear();
     m_db.close();
     bool ok = false;
     QString why;
@@ -363,7 +365,12 @@ Query Connection::stream(const QString &sql, const QVariantList &values)
     return run(sql, values, true);
 }
 
-Query Connection::run(const QString &sql, const QVariantList &values, bool forwardOnly)
+Query Connection::queryKept(const QString &sql, const QVariantList &values)
+{
+    return run(sql, values, false, true);
+}
+
+Query Connection::run(const QString &sql, const QVariantList &values, bool forwardOnly, bool kept)
 {
     if (m_transactionLost) {
         noteLoss(!m_lost);
@@ -372,7 +379,7 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
     if (m_lost && !m_reopening)
         reopenIfDue();
     const bool wasOpen = m_db.isOpen();
-    Query first = attempt(sql, values, forwardOnly);
+    Query first = attempt(sql, values, forwardOnly, kept);
     // A failure on a connection its owner closed, or one that leaves the
     // connection usable, is the statement's own.
     if (first.isOk() || m_reopening || (!wasOpen && !m_lost) || !connectionLost())
@@ -385,7 +392,7 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
         m_transactionLost = true;
     const bool reopened = reopenIfDue();
     if (reopened && reading) {
-        Query again = attempt(sql, values, forwardOnly);
+        Query again = attempt(sql, values, forwardOnly, kept);
         if (again.isOk() || !connectionLost())
             return again;
         m_lost = true;
@@ -396,7 +403,7 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
     return failed(m_lastError);
 }
 
-Query Connection::attempt(const QString &sql, const QVariantList &values, bool forwardOnly)
+Query Connection::attempt(const QString &sql, const QVariantList &values, bool forwardOnly, bool kept)
 {
     if (!m_db.isOpen()) {
         setLastError(QStringLiteral("The database connection is closed"));
@@ -409,8 +416,8 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
         // exchanges with the server and reads its rows whole before it
         // gives the first: such statements, and long readings, go to libpq
         // itself.
-        if (forwardOnly || !values.isEmpty())
-            return attemptOnServer(sql, values, forwardOnly);
+        if (forwardOnly || kept || !values.isEmpty())
+            return attemptOnServer(sql, values, forwardOnly, kept);
     }
     auto statement = std::make_unique<QSqlQuery>(m_db);
     statement->setForwardOnly(forwardOnly);
@@ -431,13 +438,35 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
     return Query(shared_from_this(), std::move(statement), ok, m_lastError);
 }
 
-Query Connection::attemptOnServer(const QString &sql, const QVariantList &values, bool streamed)
+QByteArray Connection::keptName(const QString &sql, bool *prepare)
+{
+    const auto found = m_kept.find(sql);
+    *prepare = found == m_kept.end();
+    if (!*prepare)
+        return found->second;
+    const QByteArray name = "kept_" + QByteArray::number(qulonglong(m_kept.size() + 1));
+    m_kept.emplace(sql, name);
+    return name;
+}
+
+Query Connection::attemptOnServer(const QString &sql, const QVariantList &values, bool streamed, bool kept)
 {
     QVariantList stored;
     stored.reserve(values.size());
     for (const QVariant &value : values)
         stored << m_dialect->toDatabase(value);
-    std::unique_ptr<PostgresStatement> statement = PostgresStatement::start(serverSession(), sql, stored, streamed);
+    std::unique_ptr<PostgresStatement> statement;
+    if (kept) {
+        bool prepare = false;
+        const QByteArray name = keptName(sql, &prepare);
+        statement = PostgresStatement::startKept(serverSession(), name, prepare, sql, stored);
+        // Not prepared after all (a failed preparation, or a session that
+        // lost it): prepared again at the next run.
+        if (!statement->isOk() && (prepare || statement->errorCode() == QLatin1String("26000")))
+            m_kept.erase(sql);
+    } else {
+        statement = PostgresStatement::start(serverSession(), sql, stored, streamed);
+    }
     const bool ok = statement->isOk();
     if (ok)
         setLastError({});

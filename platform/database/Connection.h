@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,6 +119,10 @@ public:
     // such a reading (Query::readFailed tells), so long readings get a
     // connection of their own (openAnother).
     Query stream(const QString &sql, const QVariantList &values = {});
+    // The same as query() for a statement run again and again: on
+    // PostgreSQL it is kept prepared on the session, so the server plans it
+    // once (a session opened again prepares it anew).
+    Query queryKept(const QString &sql, const QVariantList &values = {});
     bool exec(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
     // A transaction for writing (on SQLite it takes the write lock at once,
@@ -159,9 +164,12 @@ private:
     // refuse: such statements wait for the transaction (or savepoint) to end.
     void retire(std::unique_ptr<QSqlQuery> statement);
     void freeRetired();
-    Query run(const QString &sql, const QVariantList &values, bool forwardOnly);
-    Query attempt(const QString &sql, const QVariantList &values, bool forwardOnly);
-    Query attemptOnServer(const QString &sql, const QVariantList &values, bool streamed);
+    Query run(const QString &sql, const QVariantList &values, bool forwardOnly, bool kept = false);
+    Query attempt(const QString &sql, const QVariantList &values, bool forwardOnly, bool kept);
+    Query attemptOnServer(const QString &sql, const QVariantList &values, bool streamed, bool kept);
+    // The session's kept statement for `sql`, prepared there by this run
+    // when `prepare` comes back true.
+    QByteArray keptName(const QString &sql, bool *prepare);
     // Keeps the failure of the last statement: its kind, the engine's text
     // (traced when the person gets the program's sentence instead) and the
     // sentence.
@@ -199,6 +207,9 @@ private:
     // The streamed reading whose rows are still to come on the session
     // (owned by its Query).
     PostgresStatement *m_stream = nullptr;
+    // The statements kept prepared on the session, by their text; they go
+    // with the session.
+    std::map<QString, QByteArray> m_kept;
     QString m_lastEngineError;
     FailureKind m_lastFailure = FailureKind::None;
     QString m_subject = QStringLiteral("database");

@@ -143,6 +143,19 @@ std::optional<QByteArray> PostgresStatement::numberedMarks(const QString &sql, q
 std::unique_ptr<PostgresStatement> PostgresStatement::start(pg_conn *session, const QString &sql,
                                                           const QVariantList &values, bool streamed)
 {
+    return send(session, sql, values, streamed, nullptr, false);
+}
+
+std::unique_ptr<PostgresStatement> PostgresStatement::startKept(pg_conn *session, const QByteArray &name, bool prepare,
+                                                              const QString &sql, const QVariantList &values)
+{
+    return send(session, sql, values, false, &name, prepare);
+}
+
+std::unique_ptr<PostgresStatement> PostgresStatement::send(pg_conn *session, const QString &sql,
+                                                         const QVariantList &values, bool streamed,
+                                                         const QByteArray *name, bool prepare)
+{
     std::unique_ptr<PostgresStatement> statement(new PostgresStatement(session));
     statement->m_finished = true;
     if (!session) {
@@ -167,8 +180,22 @@ std::unique_ptr<PostgresStatement> PostgresStatement::start(pg_conn *session, co
         lengths.push_back(int(parameter.data.size()));
         formats.push_back(parameter.format);
     }
-    if (!PQsendQueryParams(session, text->constData(), int(parameters.size()), types.data(), data.data(),
-                           lengths.data(), formats.data(), 0)) {
+    if (name && prepare) {
+        PGresult *prepared = PQprepare(session, name->constData(), text->constData(), int(types.size()), types.data());
+        const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        if (!ok) {
+            const char *code = prepared ? PQresultErrorField(prepared, PG_DIAG_SQLSTATE) : nullptr;
+            statement->fail(resultText(prepared, session), code ? QString::fromLatin1(code) : QString());
+        }
+        PQclear(prepared);
+        if (!ok)
+            return statement;
+    }
+    const bool sent = name ? PQsendQueryPrepared(session, name->constData(), int(parameters.size()), data.data(),
+                                                 lengths.data(), formats.data(), 0)
+                           : PQsendQueryParams(session, text->constData(), int(parameters.size()), types.data(),
+                                               data.data(), lengths.data(), formats.data(), 0);
+    if (!sent) {
         statement->fail(resultText(nullptr, session), {});
         return statement;
     }

@@ -34,6 +34,11 @@ public:
     // tells whether it ran.
     static std::unique_ptr<PostgresStatement> start(pg_conn *session, const QString &sql, const QVariantList &values,
                                                     bool streamed);
+    // The same, read whole, for a statement kept on the session under
+    // `name`: prepared there first when `prepare`, so that the server plans
+    // it once for all its runs on the session.
+    static std::unique_ptr<PostgresStatement> startKept(pg_conn *session, const QByteArray &name, bool prepare,
+                                                        const QString &sql, const QVariantList &values);
 
     bool isOk() const { return m_ok; }
     // Why it failed to run or stopped half-way: the server's text and its
@@ -70,6 +75,9 @@ public:
 
 private:
     explicit PostgresStatement(pg_conn *session) : m_session(session) {}
+    // start() and startKept(): `name` null for a statement of its own.
+    static std::unique_ptr<PostgresStatement> send(pg_conn *session, const QString &sql, const QVariantList &values,
+                                                   bool streamed, const QByteArray *name, bool prepare);
     // Takes the server's next result: true when it holds rows, now m_rows.
     bool take();
     void fail(const QString &text, const QString &code);

@@ -188,6 +188,41 @@ TEST_P(ConnectionTest, AStreamedReadingEndsCleanlyOrTellsWhyItStopped)
     EXPECT_EQ(reader->reopenCount(), 1);
 }
 
+TEST_P(ConnectionTest, AKeptStatementRunsWithEachRunsValuesOnEverySession)
+{
+    const QString sql = QStringLiteral("SELECT ? || 'x', ? + 1");
+    const auto runKept = [](Connection &connection, const QString &statement, const QString &text, int number) {
+        database::Query row = connection.queryKept(statement, {text, number});
+        if (!row.next())
+            return QStringLiteral("failed: ") + row.error();
+        return row.value(0).toString() + QLatin1Char('/') + QString::number(row.value(1).toInt());
+    };
+    // More runs than the server plans afresh before it keeps one plan.
+    for (int n = 0; n < 8; ++n)
+        EXPECT_EQ(runKept(db(), sql, QString::number(n), n), QStringLiteral("%1x/%2").arg(n).arg(n + 1));
+    // A statement that fails is not kept: put right, it runs.
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE \"Late\" (\"Name\" varchar(10))")));
+    const QString late = QStringLiteral("SELECT count(*) || ?, ? FROM \"Late\"");
+    ASSERT_TRUE(db().exec(QStringLiteral("DROP TABLE \"Late\"")));
+    EXPECT_TRUE(runKept(db(), late, QStringLiteral("a"), 1).startsWith(QStringLiteral("failed: ")));
+    ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE \"Late\" (\"Name\" varchar(10))")));
+    EXPECT_EQ(runKept(db(), late, QStringLiteral("a"), 1), QStringLiteral("0a/1"));
+
+    if (!isServer())
+        return;
+    // The server ends the session: the next run prepares the statement
+    // again on the new one.
+    std::shared_ptr<Connection> other = openAnother();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(runKept(*other, sql, QStringLiteral("b"), 2), QStringLiteral("bx/3"));
+    database::Query pid = other->query(QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.next()) << pid.error().toStdString();
+    ASSERT_TRUE(db().exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.value(0)}))
+        << db().lastError().toStdString();
+    EXPECT_EQ(runKept(*other, sql, QStringLiteral("c"), 3), QStringLiteral("cx/4"));
+    EXPECT_EQ(other->reopenCount(), 1);
+}
+
 TEST_P(ConnectionTest, LostConnectionIsToldApartFromAFailedStatement)
 {
     std::shared_ptr<Connection> other = openAnother();
