@@ -34,6 +34,9 @@ QVariant StoryListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         if (column == colIcon)
             return {};
+        // The hidden reference column's text, made only when asked.
+        if (column == colReference)
+            return QString::number(r.reference);
         // A double-height title keeps its carriage return; Qt breaks lines
         // only at a line separator.
         if (column == colTitle && r.doubleHeight)

@@ -36,7 +36,7 @@ struct StoryListRecord {
 
 struct StoryListRow {
     int32_t reference = 0;
-    std::array<QString, kStoryListColumns> texts;
+    std::array<QString, kStoryListColumns> texts; // the reference's is made by the model
     int32_t backColour = 0;    // OLE colour of columns 0 to 4
     int32_t textColour = 0;    // OLE colour of columns 0 to 4
     int32_t cartBackColour = 0; // OLE colour of column 5

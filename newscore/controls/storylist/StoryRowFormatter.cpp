@@ -224,7 +224,6 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     StoryListRow row;
     row.reference = record.reference;
     row.doubleHeight = c.doubleHeight;
-    row.texts[colReference] = QString::number(record.reference);
 
     directory::DirectoryTree::Ptr categoryItem, priorityItem;
     if (record.kind == nitStory) {
