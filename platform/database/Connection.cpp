@@ -444,7 +444,8 @@ QByteArray Connection::keptName(const QString &sql, bool *prepare)
     *prepare = found == m_kept.end();
     if (!*prepare)
         return found->second;
-    const QByteArray name = "kept_" + QByteArray::number(qulonglong(m_kept.size() + 1));
+    // Never a name used before on the session: one that failed may be there.
+    const QByteArray name = "kept_" + QByteArray::number(++m_keptNumber);
     m_kept.emplace(sql, name);
     return name;
 }

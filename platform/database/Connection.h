@@ -210,6 +210,7 @@ private:
     // The statements kept prepared on the session, by their text; they go
     // with the session.
     std::map<QString, QByteArray> m_kept;
+    quint64 m_keptNumber = 0;
     QString m_lastEngineError;
     FailureKind m_lastFailure = FailureKind::None;
     QString m_subject = QStringLiteral("database");
