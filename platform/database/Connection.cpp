@@ -196,7 +196,7 @@ void Connection::close()
 {
     endStream(QStringLiteral("The database connection is closed"));
     freeRetired();
-    m_kept.clear();
+    forgetKept();
     if (m_db.isOpen())
         m_db.close();
     m_inTransaction = false;
@@ -306,7 +306,7 @@ bool Connection::reopen()
     m_reopening = true;
     endStream(failureSentence(FailureKind::Lost, m_subject, false, false));
     freeRetired();
-    m_kept.clear();
+    forgetKept();
     m_db.close();
     bool ok = false;
     QString why;
@@ -419,14 +419,24 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
         if (forwardOnly || kept || !values.isEmpty())
             return attemptOnServer(sql, values, forwardOnly, kept);
     }
-    auto statement = std::make_unique<QSqlQuery>(m_db);
-    statement->setForwardOnly(forwardOnly);
+    std::unique_ptr<QSqlQuery> statement;
+    if (kept) {
+        if (const auto found = m_keptStatements.find(sql); found != m_keptStatements.end()) {
+            statement = std::move(found->second);
+            m_keptStatements.erase(found);
+        }
+    }
+    const bool prepared = statement != nullptr;
+    if (!statement) {
+        statement = std::make_unique<QSqlQuery>(m_db);
+        statement->setForwardOnly(forwardOnly);
+    }
     bool ok = false;
-    if (values.isEmpty()) {
+    if (values.isEmpty() && !kept) {
         ok = statement->exec(sql);
-    } else if (statement->prepare(sql)) {
-        for (const QVariant &value : values)
-            statement->addBindValue(m_dialect->toDatabase(value));
+    } else if (prepared || statement->prepare(sql)) {
+        for (int i = 0; i < values.size(); ++i)
+            statement->bindValue(i, m_dialect->toDatabase(values[i]));
         ok = statement->exec();
     }
     if (ok) {
@@ -435,7 +445,29 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
         const QSqlError sqlError = statement->lastError();
         noteFailure(errorText(sqlError), sqlError.nativeErrorCode());
     }
-    return Query(shared_from_this(), std::move(statement), ok, m_lastError);
+    Query result(shared_from_this(), std::move(statement), ok, m_lastError);
+    // Only a statement that ran is kept for the next run.
+    if (kept && ok) {
+        result.m_keptSql = sql;
+        result.m_keptSession = m_keptSession;
+    }
+    return result;
+}
+
+void Connection::keepPrepared(const QString &sql, quint64 session, std::unique_ptr<QSqlQuery> statement)
+{
+    if (session != m_keptSession || !m_db.isOpen())
+        return;
+    // Finished, it holds no reading of the database open.
+    statement->finish();
+    m_keptStatements[sql] = std::move(statement);
+}
+
+void Connection::forgetKept()
+{
+    m_kept.clear();
+    m_keptStatements.clear();
+    ++m_keptSession;
 }
 
 QByteArray Connection::keptName(const QString &sql, bool *prepare)

@@ -119,9 +119,9 @@ public:
     // such a reading (Query::readFailed tells), so long readings get a
     // connection of their own (openAnother).
     Query stream(const QString &sql, const QVariantList &values = {});
-    // The same as query() for a statement run again and again: on
-    // PostgreSQL it is kept prepared on the session, so the server plans it
-    // once (a session opened again prepares it anew).
+    // The same as query() for a statement run again and again: it is kept
+    // prepared (on PostgreSQL on the session, so the server plans it once),
+    // and prepared anew only on a connection opened again.
     Query queryKept(const QString &sql, const QVariantList &values = {});
     bool exec(const QString &sql, const QVariantList &values = {}, int *rowsAffected = nullptr);
 
@@ -170,6 +170,11 @@ private:
     // The session's kept statement for `sql`, prepared there by this run
     // when `prepare` comes back true.
     QByteArray keptName(const QString &sql, bool *prepare);
+    // A kept statement whose reading is done, ready for its next run unless
+    // its session (numbered by m_keptSession) has gone meanwhile.
+    void keepPrepared(const QString &sql, quint64 session, std::unique_ptr<QSqlQuery> statement);
+    // Every kept statement let go, before the session they belong to goes.
+    void forgetKept();
     // Keeps the failure of the last statement: its kind, the engine's text
     // (traced when the person gets the program's sentence instead) and the
     // sentence.
@@ -211,6 +216,10 @@ private:
     // with the session.
     std::map<QString, QByteArray> m_kept;
     quint64 m_keptNumber = 0;
+    // The driver's prepared statements kept by their text (SQLite), while no
+    // reading holds them.
+    std::map<QString, std::unique_ptr<QSqlQuery>> m_keptStatements;
+    quint64 m_keptSession = 0;
     QString m_lastEngineError;
     FailureKind m_lastFailure = FailureKind::None;
     QString m_subject = QStringLiteral("database");

@@ -31,6 +31,8 @@ Query &Query::operator=(Query &&other) noexcept
         m_ok = other.m_ok;
         m_readFailed = other.m_readFailed;
         m_error = std::move(other.m_error);
+        m_keptSql = std::move(other.m_keptSql);
+        m_keptSession = other.m_keptSession;
     }
     return *this;
 }
@@ -43,6 +45,8 @@ Query::~Query()
 void Query::release()
 {
     // The statement goes before the connection it belongs to.
+    if (m_connection && m_query && !m_keptSql.isEmpty())
+        m_connection->keepPrepared(m_keptSql, m_keptSession, std::move(m_query));
     if (m_connection && m_query)
         m_connection->retire(std::move(m_query));
     m_query.reset();

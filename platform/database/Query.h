@@ -54,6 +54,10 @@ private:
     bool m_ok = false;
     bool m_readFailed = false;
     QString m_error;
+    // A statement kept prepared by its connection (Connection::queryKept),
+    // given back to it by its text when this reading is done.
+    QString m_keptSql;
+    quint64 m_keptSession = 0;
 };
 
 } // namespace database

@@ -207,6 +207,13 @@ TEST_P(ConnectionTest, AKeptStatementRunsWithEachRunsValuesOnEverySession)
     EXPECT_TRUE(runKept(db(), late, QStringLiteral("a"), 1).startsWith(QStringLiteral("failed: ")));
     ASSERT_TRUE(db().exec(QStringLiteral("CREATE TABLE \"Late\" (\"Name\" varchar(10))")));
     EXPECT_EQ(runKept(db(), late, QStringLiteral("a"), 1), QStringLiteral("0a/1"));
+    // Two readings of one kept statement at once each read their own rows.
+    {
+        database::Query first = db().queryKept(sql, {QStringLiteral("f"), 1});
+        database::Query second = db().queryKept(sql, {QStringLiteral("g"), 2});
+        ASSERT_TRUE(first.next() && second.next()) << first.error().toStdString() << second.error().toStdString();
+        EXPECT_EQ(first.value(0).toString() + second.value(0).toString(), QStringLiteral("fxgx"));
+    }
     // Kept after the one that failed, another statement has a name of its own.
     EXPECT_EQ(runKept(db(), QStringLiteral("SELECT ? || 'y', ? + 2"), QStringLiteral("d"), 1), QStringLiteral("dy/3"));
     EXPECT_EQ(runKept(db(), sql, QStringLiteral("e"), 5), QStringLiteral("ex/6"));
