@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 
@@ -69,15 +70,15 @@ public:
             find(row.record());
         StoryListRecord r;
         r.kind = m_kind;
-        r.reference = row.value(m_reference).toInt();
-        r.category = row.value(m_category).toInt();
+        r.reference = wholeNumber(row.value(m_reference));
+        r.category = wholeNumber(row.value(m_category));
         r.title = row.value(m_title).toString();
         r.created = row.dateValue(m_created);
         r.lastModified = row.dateValue(m_lastModified);
         if (m_kind == nitStory) {
-            r.priority = row.value(m_priority).toInt();
-            r.hasHighlightWords = row.value(m_highlight).toInt();
-            r.flags = row.value(m_flags).toInt();
+            r.priority = wholeNumber(row.value(m_priority));
+            r.hasHighlightWords = wholeNumber(row.value(m_highlight));
+            r.flags = wholeNumber(row.value(m_flags));
         }
         if (m_carts >= 0)
             r.carts = row.value(m_carts).toString();
@@ -85,6 +86,21 @@ public:
     }
 
 private:
+    // A whole number as the engine gives it (SQLite's 64-bit, the server's
+    // 32-bit), read without Qt's general conversion, which costs more than
+    // the row's other columns.
+    static int32_t wholeNumber(const QVariant &value)
+    {
+        switch (value.metaType().id()) {
+        case QMetaType::Int:
+            return *static_cast<const int *>(value.constData());
+        case QMetaType::LongLong:
+            return static_cast<int32_t>(*static_cast<const qlonglong *>(value.constData()));
+        default:
+            return value.toInt();
+        }
+    }
+
     template <typename Record>
     void find(const Record &record)
     {

@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <limits>
 
 namespace newscore {
@@ -111,23 +112,30 @@ const StoryRowFormatter::LocaleTexts &StoryRowFormatter::texts() const
         t.separator = dateSeparator(t.locale);
         // The long time without its zone name, as the system's long time shows.
         t.longTimeFormat = t.locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        t.plainLongTime = t.longTimeFormat == QLatin1String("HH:mm:ss");
         m_texts = std::move(t);
     }
     return *m_texts;
 }
 
 namespace {
-// Written digit by digit: a list formats these for every row.
-void appendTwoDigits(QString &text, int value)
+// Texts a list makes for every row are written in place, digit by digit,
+// into a string of their final length: one allocation each.
+QChar *putTwoDigits(QChar *at, int value)
 {
-    text += QChar(u'0' + value / 10 % 10);
-    text += QChar(u'0' + value % 10);
+    *at++ = QChar(char16_t(u'0' + value / 10 % 10));
+    *at++ = QChar(char16_t(u'0' + value % 10));
+    return at;
 }
-void appendHoursMinutes(QString &text, const QTime &time)
+QChar *putText(QChar *at, QStringView text)
 {
-    appendTwoDigits(text, time.hour());
-    text += QLatin1Char(':');
-    appendTwoDigits(text, time.minute());
+    return std::copy(text.begin(), text.end(), at);
+}
+QChar *putHoursMinutes(QChar *at, const QTime &time)
+{
+    at = putTwoDigits(at, time.hour());
+    *at++ = QLatin1Char(':');
+    return putTwoDigits(at, time.minute());
 }
 } // namespace
 
@@ -136,22 +144,22 @@ QString StoryRowFormatter::ShortDateText(const QDateTime &localMoment) const
     const LocaleTexts &t = texts();
     const QDate day = localMoment.date();
     const qint64 days = day.daysTo(m_context.nowLocal.date());
-    QString text;
-    if (days == 0) {
-        text.reserve(5);
-    } else if (days <= 7) {
-        const QString &dayName = t.dayNames[day.dayOfWeek()];
-        text.reserve(dayName.size() + 6);
-        text += dayName;
-        text += QLatin1Char(' ');
-    } else {
-        text.reserve(10 + t.separator.size());
-        appendTwoDigits(text, day.day());
-        text += t.separator;
-        appendTwoDigits(text, day.month());
-        text += QLatin1Char(' ');
+    const QString &dayName = t.dayNames[days != 0 && days <= 7 ? day.dayOfWeek() : 0];
+    const qsizetype length = days == 0 ? 5 : days <= 7 ? dayName.size() + 6 : 10 + t.separator.size();
+    QString text(length, Qt::Uninitialized);
+    QChar *at = text.data();
+    if (days != 0 && days <= 7) {
+        at = putText(at, dayName);
+        *at++ = QLatin1Char(' ');
+    } else if (days != 0) {
+        int year = 0, month = 0, dayOfMonth = 0;
+        day.getDate(&year, &month, &dayOfMonth);
+        at = putTwoDigits(at, dayOfMonth);
+        at = putText(at, t.separator);
+        at = putTwoDigits(at, month);
+        *at++ = QLatin1Char(' ');
     }
-    appendHoursMinutes(text, localMoment.time());
+    putHoursMinutes(at, localMoment.time());
     return text;
 }
 
@@ -190,17 +198,14 @@ QString StoryRowFormatter::GeneralDateText(const QDateTime &localMoment) const
     const QTime time = localMoment.time();
     if (time == QTime(0, 0))
         return t.lastShortDate;
-    QString text;
-    text.reserve(t.lastShortDate.size() + 9);
-    text += t.lastShortDate;
-    text += QLatin1Char(' ');
-    if (t.longTimeFormat == QLatin1String("HH:mm:ss")) {
-        appendHoursMinutes(text, time);
-        text += QLatin1Char(':');
-        appendTwoDigits(text, time.second());
-    } else {
-        text += t.locale.toString(time, t.longTimeFormat);
-    }
+    if (!t.plainLongTime)
+        return t.lastShortDate + QLatin1Char(' ') + t.locale.toString(time, t.longTimeFormat);
+    QString text(t.lastShortDate.size() + 9, Qt::Uninitialized);
+    QChar *at = putText(text.data(), t.lastShortDate);
+    *at++ = QLatin1Char(' ');
+    at = putHoursMinutes(at, time);
+    *at++ = QLatin1Char(':');
+    putTwoDigits(at, time.second());
     return text;
 }
 
@@ -320,7 +325,13 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
         back = priorityItem->BackColour();
     if (back == 0)
         back = kWindowColour;
-    int32_t text = ql::globalUtility().ContrastColour(back);
+    // Rows share a few colours: the contrast of the last one is kept.
+    if (back != m_contrastOf || !m_contrastKnown) {
+        m_contrastOf = back;
+        m_contrast = ql::globalUtility().ContrastColour(back);
+        m_contrastKnown = true;
+    }
+    int32_t text = m_contrast;
     if (record.kind == nitStory && record.hasHighlightWords != 0)
         text = c.highlightColour;
 

@@ -45,8 +45,14 @@ class StoryRowFormatter {
 public:
     explicit StoryRowFormatter(StoryRowContext context);
     const StoryRowContext &context() const { return m_context; }
-    // Changes to the context take effect at the next Format.
-    StoryRowContext &context() { return m_context; }
+    // Changes to the context take effect at the next Format (and what the
+    // formatter kept of the system's colours goes: a list takes its context
+    // afresh at every fill).
+    StoryRowContext &context()
+    {
+        m_contrastKnown = false;
+        return m_context;
+    }
 
     StoryListRow Format(const StoryListRecord &record) const;
     // The title cell of a formatted row cut again to the context's width,
@@ -85,6 +91,7 @@ private:
         QString dayNames[8];
         QString separator;
         QString longTimeFormat;
+        bool plainLongTime = false; // "HH:mm:ss", written digit by digit
         QDate lastDate;
         QString lastShortDate;
     };
@@ -101,6 +108,8 @@ private:
         qint64 offsetMs = 0;
     };
     mutable ZoneSpan m_zoneSpan;
+    mutable bool m_contrastKnown = false;
+    mutable int32_t m_contrastOf = 0, m_contrast = 0;
     QString fitTitle(const QString &title) const;
 };
 

@@ -101,6 +101,22 @@ TEST_F(StoryRowFormatterTest, DateTextsByAgeInLocalTime)
     EXPECT_EQ(format(r).texts[colDate], "23/04 15:30");
 }
 
+TEST_F(StoryRowFormatterTest, TheSerialDateIsTheLocalesShortDateAndLongTime)
+{
+    const QDateTime stored(QDate(2024, 4, 3), QTime(8, 5, 9), QTimeZone::utc());
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        context().locale = locale;
+        StoryListRecord r = story();
+        r.lastModified = stored;
+        const QDateTime local = stored.toTimeZone(QTimeZone(3600));
+        const QString longTime = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+        EXPECT_EQ(format(r).texts[colDateSerial],
+                  locale.toString(local.date(), QLocale::ShortFormat) + ' ' + locale.toString(local.time(), longTime))
+            << locale.name().toStdString();
+    }
+}
+
 TEST_F(StoryRowFormatterTest, DatesEitherSideOfAClockChangeShowTheirOwnOffset)
 {
     const QTimeZone london("Europe/London");
