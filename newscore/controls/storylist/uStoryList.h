@@ -24,12 +24,15 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
+#include <QFont>
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QAction;
@@ -380,6 +383,16 @@ private:
     // The tree's drop highlight, by key, with the colours it covers.
     QString m_treeDropKey;
     QVariant m_treeDropBackground, m_treeDropForeground;
+
+    // What the date and cart columns need in this font and locale, measured
+    // once: the grid lays itself out at every fill.
+    struct MeasuredColumns {
+        QFont font;
+        QLocale locale;
+        int longestDate = 0;
+        int carts = 0;
+    };
+    std::optional<MeasuredColumns> m_measuredColumns;
 
     StoryListModel *m_model;
     std::unique_ptr<StoryRowFormatter> m_formatter;

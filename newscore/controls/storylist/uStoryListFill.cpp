@@ -207,7 +207,9 @@ void uStoryList::beginBusy()
     grdItems->setEnabled(false);
     treeCategories->setEnabled(false);
     timerUpdateList->stop();
-    wbPreview->clear();
+    // An empty preview stays as it is: clearing it lays it out again.
+    if (!wbPreview->document()->isEmpty())
+        wbPreview->clear();
     if (mclsDatabase && mclsDatabase->Settings())
         mclsDatabase->Settings()->SetupHTMLDoc(wbPreview->document());
     setCursor(Qt::WaitCursor);

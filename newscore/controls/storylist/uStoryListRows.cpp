@@ -171,15 +171,20 @@ void uStoryList::SetColumnWidths()
     grdItems->setColumnWidth(colIcon, 18);
     // The widths of the system font the list was drawn for, widened when
     // this font's dates or carts would not fit.
-    const QFontMetrics metrics(font());
-    const int longestDate = std::max(metrics.horizontalAdvance(QStringLiteral("00/00 00:00")),
-                                     metrics.horizontalAdvance(locale().toString(QDate(2024, 1, 3), QStringLiteral("ddd")) +
-                                                               QStringLiteral(" 00:00")));
-    const int dateWidth = m_doubleHeightRows ? 0 : std::max(ql::twipsToPixels(1000, dpi), longestDate + 10);
+    if (!m_measuredColumns || m_measuredColumns->font != font() || m_measuredColumns->locale != locale()) {
+        const QFontMetrics metrics(font());
+        MeasuredColumns measured{font(), locale()};
+        measured.longestDate = std::max(
+            metrics.horizontalAdvance(QStringLiteral("00/00 00:00")),
+            metrics.horizontalAdvance(locale().toString(QDate(2024, 1, 3), QStringLiteral("ddd")) + QStringLiteral(" 00:00")));
+        measured.carts = metrics.horizontalAdvance(QStringLiteral("00 carts"));
+        m_measuredColumns = std::move(measured);
+    }
+    const int dateWidth =
+        m_doubleHeightRows ? 0 : std::max(ql::twipsToPixels(1000, dpi), m_measuredColumns->longestDate + 10);
     if (!m_doubleHeightRows)
         grdItems->setColumnWidth(colDate, dateWidth);
-    const int cartWidth =
-        std::max(ql::twipsToPixels(895, dpi), metrics.horizontalAdvance(QStringLiteral("00 carts")) + 10);
+    const int cartWidth = std::max(ql::twipsToPixels(895, dpi), m_measuredColumns->carts + 10);
     grdItems->setColumnWidth(colCart, cartWidth);
     // The viewport already leaves out the grid's borders and scroll bar.
     const int rest = grdItems->viewport()->width() - 18 - dateWidth - cartWidth;
