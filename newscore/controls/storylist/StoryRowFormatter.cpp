@@ -326,12 +326,9 @@ StoryListRow StoryRowFormatter::Format(const StoryListRecord &record) const
     if (back == 0)
         back = kWindowColour;
     // Rows share a few colours: the contrast of the last one is kept.
-    if (back != m_contrastOf || !m_contrastKnown) {
-        m_contrastOf = back;
-        m_contrast = ql::globalUtility().ContrastColour(back);
-        m_contrastKnown = true;
-    }
-    int32_t text = m_contrast;
+    if (!m_contrast || m_contrast->first != back)
+        m_contrast.emplace(back, ql::globalUtility().ContrastColour(back));
+    int32_t text = m_contrast->second;
     if (record.kind == nitStory && record.hasHighlightWords != 0)
         text = c.highlightColour;
 

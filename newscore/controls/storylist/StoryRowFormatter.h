@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace directory {
 class DirectoryTree;
@@ -50,7 +51,7 @@ public:
     // afresh at every fill).
     StoryRowContext &context()
     {
-        m_contrastKnown = false;
+        m_contrast.reset();
         return m_context;
     }
 
@@ -108,8 +109,8 @@ private:
         qint64 offsetMs = 0;
     };
     mutable ZoneSpan m_zoneSpan;
-    mutable bool m_contrastKnown = false;
-    mutable int32_t m_contrastOf = 0, m_contrast = 0;
+    // The last background and its contrasting text colour.
+    mutable std::optional<std::pair<int32_t, int32_t>> m_contrast;
     QString fitTitle(const QString &title) const;
 };
 
