@@ -9,9 +9,15 @@
 //             short one, in the event loop as it returns.
 //   RawQuery  the same filter read through the news database object, to its
 //             last row, with nothing done per row.
+//   RawQueryAfterFill  ("Last 12 Hours" only) the raw query, each run
+//             where a fill runs: after a fill of the shown list and what the
+//             event loop does after it (untimed). Painting the rows and
+//             showing the chosen story leave the processor's caches holding
+//             what they needed, not the engine, which a short reading feels.
 // Targets: the fill within 1.5 times the raw query for "All Items" and 3
 // times for "Last 12 Hours"; the first paint under 100 ms. The ratios are
-// printed against them at the end.
+// printed against them at the end, and a short fill's also against the
+// reading after a fill.
 
 #include "TimingReporter.h"
 #include "newsdb/BenchNewsDatabase.h"
@@ -70,6 +76,32 @@ private:
     bool m_rowsIn = false;
 };
 
+// Runs what the event loop has to do, the painting of the list among it.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The control shown at the top of the story tree with `range`, filled once.
+class ShownList {
+public:
+    ShownList(benchnews::BenchNewsDatabase &news, Range range)
+    {
+        list.InitProperties();
+        list.resize(800, 600);
+        list.show();
+        list.comboDateRange->setCurrentIndex(range);
+        list.setNewsDatabase(&news.newsDB());
+        list.SetCategory(newscore::nitStory, 0, false);
+    }
+    ~ShownList() { list.setNewsDatabase(nullptr); }
+
+    newscore::uStoryList list;
+};
+
 void Fill(benchmark::State &state, database::Engine engine, Range range)
 {
     QString error;
@@ -78,21 +110,10 @@ void Fill(benchmark::State &state, database::Engine engine, Range range)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    newscore::uStoryList list;
-    list.InitProperties();
-    list.resize(800, 600);
-    list.show();
-    list.comboDateRange->setCurrentIndex(range);
-    list.setNewsDatabase(&news->newsDB());
-    list.SetCategory(newscore::nitStory, 0, false);
+    ShownList shown(*news, range);
+    newscore::uStoryList &list = shown.list;
     FirstPaint paint(list);
     double firstPaintMs = 0;
-    const auto settle = [] {
-        for (int pass = 0; pass < 3; ++pass) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    };
     for (auto _ : state) {
         // What the event loop does between two fills is not the next fill's.
         state.PauseTiming();
@@ -109,10 +130,37 @@ void Fill(benchmark::State &state, database::Engine engine, Range range)
     }
     state.counters["first_paint_ms"] = firstPaintMs / double(state.iterations());
     state.counters["rows"] = list.NumberItems();
-    list.setNewsDatabase(nullptr);
 }
 
-void RawQuery(benchmark::State &state, database::Engine engine, Range range)
+// The filter the control builds at the top of the story tree.
+newscore::ItemListFilter topOfTreeFilter(Range range)
+{
+    newscore::StoryListSearch search;
+    search.kind = newscore::nitStory;
+    search.text = QString::fromLatin1(newscore::kAllItemsText);
+    search.scope = 3;
+    search.hoursBack = range == Last12Hours ? 12 : 0;
+    search.nowUtc = services::nowUtc();
+    return newscore::BuildStoryListQuery(search).filter;
+}
+
+// Reads the list of `filter` to its last row; -1 when the query failed.
+int64_t readToLastRow(benchnews::BenchNewsDatabase &news, const newscore::ItemListFilter &filter)
+{
+    std::optional<newscore::ListReading> reading = news.newsDB().GetStoriesDisplayRS(filter);
+    if (!reading)
+        return -1;
+    int64_t read = 0;
+    while (reading->next()) {
+        ++read;
+        benchmark::DoNotOptimize(reading->value(0));
+    }
+    return read;
+}
+
+// The raw query read again and again (`afterFill` false), or each time after
+// a fill of the shown list and the event loop's work after it, as a fill is.
+void readRaw(benchmark::State &state, database::Engine engine, Range range, bool afterFill)
 {
     QString error;
     benchnews::BenchNewsDatabase *news = benchnews::SharedDatabase(engine, &error);
@@ -120,29 +168,36 @@ void RawQuery(benchmark::State &state, database::Engine engine, Range range)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    // The filter the control builds at the top of the story tree.
-    newscore::StoryListSearch search;
-    search.kind = newscore::nitStory;
-    search.text = QString::fromLatin1(newscore::kAllItemsText);
-    search.scope = 3;
-    search.hoursBack = range == Last12Hours ? 12 : 0;
-    search.nowUtc = services::nowUtc();
-    const newscore::ItemListFilter filter = newscore::BuildStoryListQuery(search).filter;
+    const newscore::ItemListFilter filter = topOfTreeFilter(range);
+    std::optional<ShownList> shown;
+    if (afterFill)
+        shown.emplace(*news, range);
     int64_t rows = 0;
     for (auto _ : state) {
-        std::optional<newscore::ListReading> reading = news->newsDB().GetStoriesDisplayRS(filter);
-        if (!reading) {
+        if (shown) {
+            state.PauseTiming();
+            settle();
+            shown->list.UpdateDisplay();
+            settle();
+            state.ResumeTiming();
+        }
+        rows = readToLastRow(*news, filter);
+        if (rows < 0) {
             state.SkipWithError("the list query failed");
             return;
         }
-        int64_t read = 0;
-        while (reading->next()) {
-            ++read;
-            benchmark::DoNotOptimize(reading->value(0));
-        }
-        rows = read;
     }
     state.counters["rows"] = double(rows);
+}
+
+void RawQuery(benchmark::State &state, database::Engine engine, Range range)
+{
+    readRaw(state, engine, range, false);
+}
+
+void RawQueryAfterFill(benchmark::State &state, database::Engine engine, Range range)
+{
+    readRaw(state, engine, range, true);
 }
 
 void registerAll()
@@ -155,6 +210,13 @@ void registerAll()
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->MinTime(2.0);
+            // A long reading dwarfs what a fill leaves behind.
+            if (range == Last12Hours)
+                benchmark::RegisterBenchmark(("RawQueryAfterFill" + suffix).c_str(), RawQueryAfterFill, engine,
+                                             range)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->MinTime(2.0);
             benchmark::RegisterBenchmark(("Fill" + suffix).c_str(), Fill, engine, range)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
@@ -193,6 +255,10 @@ public:
                             "paint %.1f ms (goal under 100)\n",
                             suffix.c_str() + 1, fill->second, raw->second, fill->second / raw->second, goal,
                             firstPaintMs("Fill" + suffix));
+                const auto afterFill = milliseconds.find("RawQueryAfterFill" + suffix);
+                if (afterFill != milliseconds.end())
+                    std::printf("  %-24s the raw query after a fill %.2f ms: the fill's ratio to it %.2f\n", "",
+                                afterFill->second, fill->second / afterFill->second);
             }
         }
     }

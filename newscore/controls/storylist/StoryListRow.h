@@ -87,10 +87,13 @@ public:
 
 private:
     // A whole number as the engine gives it (SQLite's 64-bit, the server's
-    // 32-bit), read without Qt's general conversion, which costs more than
-    // the row's other columns.
+    // 32-bit; none for an empty column, which SQLite types by the column's
+    // declared type), read without Qt's general conversion, which costs more
+    // than the row's other columns.
     static int32_t wholeNumber(const QVariant &value)
     {
+        if (value.isNull())
+            return 0;
         switch (value.metaType().id()) {
         case QMetaType::Int:
             return *static_cast<const int *>(value.constData());

@@ -8,6 +8,8 @@
 #include "services/Clock.h"
 
 #include <QFontMetrics>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace newscore;
@@ -276,4 +278,52 @@ TEST_F(StoryRowFormatterTest, ARowIsCutAgainForAnotherWidth)
     context().titleWidthPixels = QFontMetrics(context().titleFont).horizontalAdvance("Fire At The");
     EXPECT_TRUE(m_formatter->CutTitle(row));
     EXPECT_EQ(row.texts[colTitle], "Fire At The\rWed 01 May 14:30");
+}
+
+namespace {
+
+// A row as the engines hand it over: the story's columns by name.
+struct EngineRow {
+    QSqlRecord fields;
+    QVariantList values;
+    QSqlRecord record() const { return fields; }
+    QVariant value(int column) const { return values.value(column); }
+    QDateTime dateValue(int column) const { return values.value(column).toDateTime(); }
+};
+
+EngineRow storyRow(const QVariant &number)
+{
+    EngineRow row;
+    for (const char *name : {"Reference", "Category", "Priority", "HasHighlightWords", "Flags", "Title", "Created",
+                             "LastModified", "HDReferences"})
+        row.fields.append(QSqlField(QString::fromLatin1(name)));
+    row.values = {number, number, number, number, number, QStringLiteral("Fire"), QDateTime(), QDateTime(),
+                  QStringLiteral("9001,9002")};
+    return row;
+}
+
+} // namespace
+
+// Whole numbers come as SQLite's 64-bit, the server's 32-bit, text, or none
+// at all (an empty column, which SQLite types by its declared type).
+TEST(StoryListRecordReaderTest, WholeNumbersInEveryFormTheEnginesGive)
+{
+    const struct {
+        QVariant number;
+        int32_t read;
+    } cases[] = {
+        {QVariant(qlonglong(41)), 41},  {QVariant(int(-3)), -3},          {QVariant(QStringLiteral("12")), 12},
+        {QVariant(QMetaType::fromType<QString>()), 0}, {QVariant(QMetaType::fromType<int>()), 0}, {QVariant(), 0},
+    };
+    for (const auto &c : cases) {
+        StoryListRecordReader reader(nitStory);
+        const StoryListRecord r = reader.read(storyRow(c.number));
+        EXPECT_EQ(r.reference, c.read) << c.number.typeName();
+        EXPECT_EQ(r.category, c.read);
+        EXPECT_EQ(r.priority, c.read);
+        EXPECT_EQ(r.hasHighlightWords, c.read);
+        EXPECT_EQ(r.flags, c.read);
+        EXPECT_EQ(r.title, "Fire");
+        EXPECT_EQ(r.carts, "9001,9002");
+    }
 }
