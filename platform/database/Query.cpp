@@ -44,11 +44,14 @@ Query::~Query()
 
 void Query::release()
 {
-    // The statement goes before the connection it belongs to.
-    if (m_connection && m_query && !m_keptSql.isEmpty())
-        m_connection->keepPrepared(m_keptSql, m_keptSession, std::move(m_query));
-    if (m_connection && m_query)
-        m_connection->retire(std::move(m_query));
+    // The statement goes before the connection it belongs to: back to it
+    // when kept prepared, otherwise retired.
+    if (m_connection && m_query) {
+        if (!m_keptSql.isEmpty())
+            m_connection->keepPrepared(m_keptSql, m_keptSession, std::move(m_query));
+        else
+            m_connection->retire(std::move(m_query));
+    }
     m_query.reset();
     if (m_connection && m_server)
         m_connection->forgetStream(m_server.get());
