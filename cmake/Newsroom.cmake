@@ -16,6 +16,13 @@ elseif(NEWSROOM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The test programs' own code (their TEST bodies, not the code they test)
+  # is compiled without optimisation and without the undefined-behaviour
+  # checks: those two took two thirds of a whole test build's compile time,
+  # spent on generated assertion code, while the code under test keeps both
+  # sanitizers at -O1. AddressSanitizer stays, so a test's own bad memory use
+  # is still caught rather than hiding a fault in what it tests.
+  set(NEWSROOM_TEST_CODE_OPTIONS -O0 -fno-sanitize=undefined)
 endif()
 
 # Precompiled headers: the Qt and standard headers nearly every file includes
@@ -30,10 +37,11 @@ set(NEWSROOM_PCH_HEADERS
   <QDateTime> <QTimeZone> <QFile> <QDir> <QFileInfo> <QObject>
   <memory> <string> <vector> <functional> <optional>)
 
-# newsroom_pch_donor(<name> PIE|PIC [LIBS ...] [HEADERS ...]): an object library
-# that only makes a shared precompiled header for targets to reuse.
+# newsroom_pch_donor(<name> PIE|PIC [TEST] [LIBS ...] [HEADERS ...]): an object
+# library that only makes a shared precompiled header for targets to reuse
+# (TEST: for the test programs, with their own code's options).
 function(newsroom_pch_donor name pic)
-  cmake_parse_arguments(D "" "" "LIBS;HEADERS" ${ARGN})
+  cmake_parse_arguments(D "TEST" "" "LIBS;HEADERS" ${ARGN})
   set(source "${CMAKE_BINARY_DIR}/${name}.cpp")
   if(NOT EXISTS "${source}")
     file(WRITE "${source}" "// Nothing: this target only makes the shared precompiled header.\n")
@@ -44,6 +52,9 @@ function(newsroom_pch_donor name pic)
     target_compile_options(${name} PRIVATE -fPIE)
   endif()
   target_link_libraries(${name} PRIVATE Qt6::Core ${D_LIBS})
+  if(D_TEST)
+    target_compile_options(${name} PRIVATE ${NEWSROOM_TEST_CODE_OPTIONS})
+  endif()
   target_precompile_headers(${name} PRIVATE ${NEWSROOM_PCH_HEADERS} ${D_HEADERS})
 endfunction()
 
@@ -59,6 +70,7 @@ function(newsroom_target_defaults target)
   endif()
   get_target_property(type ${target} TYPE)
   if("TEST" IN_LIST ARGN)
+    target_compile_options(${target} PRIVATE ${NEWSROOM_TEST_CODE_OPTIONS})
     target_precompile_headers(${target} REUSE_FROM newsroom_pch_test)
   elseif(type STREQUAL "EXECUTABLE")
     target_precompile_headers(${target} REUSE_FROM newsroom_pch_program)
