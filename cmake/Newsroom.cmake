@@ -157,3 +157,17 @@ function(_newsroom_check_no_widgets target)
     message(FATAL_ERROR "${target} is a data layer and must not link Qt Widgets: ${found}")
   endif()
 endfunction()
+
+# newsroom_drop_compile_pthread(<imported target>): a library's pkg-config
+# file may put -pthread on the compiler's line, where all it does is define
+# _REENTRANT, which glibc ignores; yet a precompiled header made without that
+# macro is refused, so every file of the target would read its headers anew.
+# The flag is taken off the compile line only: the library's own link line
+# still names the thread library.
+function(newsroom_drop_compile_pthread target)
+  get_target_property(options ${target} INTERFACE_COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -pthread)
+    set_target_properties(${target} PROPERTIES INTERFACE_COMPILE_OPTIONS "${options}")
+  endif()
+endfunction()
