@@ -8,7 +8,8 @@ installed.
 
 The list's sets: on a bare machine, the start command (scripts/run-newsroom,
 run as it is) installs what running and building need and nothing only the
-tests use; the three sets together are the whole list, which is what no set
+tests use, and with no display it stops before it installs anything, saying
+how to get one; the three sets together are the whole list, which is what no set
 named installs; a set that does not exist is refused before anything runs."""
 
 import argparse
@@ -47,7 +48,7 @@ done
 # Used only by the tests, the journeys, the benchmarks and the fuzz targets.
 TEST_ONLY = ("postgresql", "postgresql-contrib", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "clang",
              "python3-aiosmtpd", "python3-pyftpdlib", "python3-openssl", "python3-xlwt", "python3-pyatspi",
-             "xvfb", "xauth", "xdotool", "openbox", "poppler-utils", "libxml2-utils", "lintian", "ffmpeg", "sox")
+             "xvfb", "xdotool", "openbox", "poppler-utils", "libxml2-utils", "lintian", "ffmpeg", "sox")
 # What the programs load or read by name (no linked library brings them), and
 # what any build needs: both in the start command's sets.
 STARTING = ("libqt6sql6-sqlite", "libqt6sql6-psql", "espeak-ng-data", "hunspell-en-gb", "hunspell-en-us",
@@ -68,7 +69,7 @@ def ordinary_user():
     return [shutil.which("setpriv"), "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid, "--clear-groups"]
 
 
-def run_case(name, script, as_user, dpkg, sudo, work, sets=(), run=False):
+def run_case(name, script, as_user, dpkg, sudo, work, sets=(), run=False, display="localhost:10.0"):
     """One run of install-deps (with the sets named), or of the start command
     when run; answers (exit status, output, recorded calls)."""
     folder = tempfile.mkdtemp(prefix=name + "-", dir=work)
@@ -101,7 +102,10 @@ def run_case(name, script, as_user, dpkg, sudo, work, sets=(), run=False):
         shutil.copy(os.path.join(os.path.dirname(script), "run-newsroom"), start)
         os.chmod(start, 0o755)
         copy = start
-    environment = {"PATH": tools, "HOME": folder, "LANG": "C.UTF-8", "DISPLAY": ":99"}
+    # A forwarded display (ssh -X) unless the case has none.
+    environment = {"PATH": tools, "HOME": folder, "LANG": "C.UTF-8"}
+    if display:
+        environment["DISPLAY"] = display
     command = (ordinary_user() if as_user else []) + [shutil.which("bash"), copy] + list(sets)
     result = subprocess.run(command, env=environment, capture_output=True, text=True, timeout=60, cwd=folder)
     calls = open(log).read().splitlines() if os.path.exists(log) else []
@@ -155,6 +159,18 @@ def check_sets(script, work):
     if faults:
         print("  output:\n" + "\n".join("    " + line for line in output.splitlines()))
         failures.append("start-command")
+
+    code, output, calls = run_case("start-command-no-display", script, os.geteuid() != 0, "none", True, work,
+                                   run=True, display=None)
+    faults = []
+    if code == 0 or calls:
+        faults.append("exit status %d, calls %r" % (code, calls))
+    if "ssh -X" not in output or "Nothing was installed or built" not in output:
+        faults.append("the output does not say how to get a display")
+    print("start-command-no-display: %s" % ("; ".join(faults) or "ok"))
+    if faults:
+        print("  output:\n" + "\n".join("    " + line for line in output.splitlines()))
+        failures.append("start-command-no-display")
 
     code, output, calls = run_case("unknown-set", script, os.geteuid() != 0, "none", True, work, ("tests",))
     faults = []
