@@ -10,9 +10,14 @@ Its version is the project's with the commit count as the Debian revision. A
 second package, as the next commit's build makes it, installed with apt-get
 over the first in a throw-away root (dpkg --root, the machine's packages
 standing in as installed) upgrades it in place and leaves the station's
-settings and databases as they were."""
+settings and databases as they were.
+
+What Debian asks of a package: lintian finds no error in it; it has the
+copyright file and the changelog, and a manual page for each program whose
+options are the ones the program's --help prints."""
 
 import argparse
+import gzip
 import hashlib
 import os
 import re
@@ -42,6 +47,78 @@ DEPENDS = ("libqt6core6", "libqt6widgets6", "libqt6webenginewidgets6", "libsqlit
 def field(info, name):
     match = re.search(r"^ %s: (.*)$" % re.escape(name), info, re.M)
     return match.group(1) if match else ""
+
+
+def option_names(words):
+    """The names of options as a manual page or a help text writes them:
+    "--output", "/Profile" (without "=NAME" or "[=LEVEL]"), "list"."""
+    names = set()
+    for word in words:
+        word = word.replace("\\-", "-").strip('",')
+        name = re.match(r"^(--?[A-Za-z][A-Za-z-]*|/[A-Za-z]+|[a-z]+)", word)
+        if name:
+            names.add(name.group(1))
+    return names
+
+
+def manual_options(page):
+    """The options of a manual page's OPTIONS section: each tagged
+    paragraph's first word and any option beside it."""
+    lines = gzip.open(page, "rt").read().splitlines()
+    names, inside, tagged = set(), False, False
+    for line in lines:
+        if line.startswith(".SH"):
+            inside = line.split(None, 1)[1].strip('"') == "OPTIONS"
+        elif inside and line.startswith(".TP"):
+            tagged = True
+        elif inside and tagged:
+            words = line.split()[1:] if line.startswith(".") else line.split()
+            names |= option_names(words[:1] + [word for word in words[1:] if word.lstrip('"').startswith("\\-")])
+            tagged = False
+    return names
+
+
+def help_options(text):
+    """The options a --help text lists: the first word of each line that is
+    indented by two spaces, and an option beside it ("-h, --help")."""
+    names = set()
+    for line in text.splitlines():
+        if re.match(r"^  \S", line):
+            words = line.split()
+            names |= option_names(words[:1] + [word for word in words[1:2] if word.startswith("-")])
+    return names
+
+
+def check_manual_pages(tree, programs, faults):
+    for program in programs:
+        page = os.path.join(tree, "usr/share/man/man1/%s.1.gz" % program)
+        if not os.path.exists(page):
+            faults.append("the package has no manual page for %s" % program)
+            continue
+        shown = subprocess.run([os.path.join(tree, "usr/bin", program), "--help"], capture_output=True, text=True,
+                               timeout=60, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        if shown.returncode != 0:
+            faults.append("%s --help: exit status %d %s" % (program, shown.returncode, shown.stderr.strip()[:200]))
+            continue
+        documented, helped = manual_options(page), help_options(shown.stdout)
+        print("%s: options %s" % (program, " ".join(sorted(helped))))
+        if not documented or documented != helped:
+            faults.append("%s: the manual page's options %s are not those --help prints %s" % (
+                program, sorted(documented), sorted(helped)))
+
+
+def check_lintian(package, faults):
+    """lintian's errors fail the package; its warnings are shown."""
+    if not shutil.which("lintian"):
+        faults.append("lintian is not installed (scripts/install-deps testing)")
+        return
+    checked = subprocess.run(["lintian", "--fail-on", "error", "--no-tag-display-limit", package],
+                             capture_output=True, text=True, timeout=900)
+    report = [line for line in (checked.stdout + checked.stderr).splitlines()
+              if not line.startswith("running with root privileges")]
+    print("lintian: %d lines\n%s" % (len(report), "\n".join("  " + line for line in report)))
+    if checked.returncode != 0:
+        faults.append("lintian found errors: %s" % [line for line in report if line.startswith("E:")])
 
 
 def make_package(build, folder, *definitions):
@@ -262,6 +339,11 @@ def main():
                         faults.append("%s.desktop has no %s=%s" % (name, key, value))
         for path, entry in foreign_run_paths(tree):
             faults.append("%s runs with the path %s" % (path[len(tree):], entry))
+        for name in ("copyright", "changelog.Debian.gz"):
+            if "/usr/share/doc/orvella-news/" + name not in files:
+                faults.append("the package has no /usr/share/doc/orvella-news/%s" % name)
+        check_manual_pages(tree, programs, faults)
+        check_lintian(package, faults)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for fault in faults:
