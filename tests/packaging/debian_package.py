@@ -112,7 +112,7 @@ def check_lintian(package, faults):
     if not shutil.which("lintian"):
         faults.append("lintian is not installed (scripts/install-deps testing)")
         return
-    checked = subprocess.run(["lintian", "--fail-on", "error", "--no-tag-display-limit", package],
+    checked = subprocess.run(["lintian", "--fail-on", "error", "--tag-display-limit", "0", package],
                              capture_output=True, text=True, timeout=900)
     report = [line for line in (checked.stdout + checked.stderr).splitlines()
               if not line.startswith("running with root privileges")]
