@@ -193,7 +193,7 @@ bool OpenRecordingFile(const QString &fileName, const AudioFormat *format, bool 
     if (!format) {
         if (!silentMode)
             services::msgBox(QStringLiteral("There was a problem creating the file '") + fileName
-                                 + QStringLiteral("' becuase no Audio Format has been specified"),
+                                 + QStringLiteral("' because no Audio Format has been specified"),
                              services::vbExclamation | services::vbOKOnly, ql::globalUtility().ApplicationTitle());
         return leave(QStringLiteral("Exit as no AudioFormat set"));
     }

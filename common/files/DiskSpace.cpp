@@ -14,19 +14,32 @@ bool CheckDiskSpace(const QString &path, double requiredBytes, bool silent)
 {
     if (path.isEmpty())
         return false;
-    const int64_t free = ql::fileSystemUtility().DiskFreeSpace(path);
-    if (free > 0 && static_cast<double>(free) > requiredBytes)
+    return CheckFreeSpace(path, ql::fileSystemUtility().DiskFreeSpace(path), requiredBytes, silent);
+}
+
+bool CheckFreeSpace(const QString &path, int64_t freeBytes, double requiredBytes, bool silent)
+{
+    if (path.isEmpty())
+        return false;
+    const bool known = freeBytes >= 0;
+    if (known && static_cast<double>(freeBytes) > requiredBytes)
         return true;
     if (!silent) {
         QLocale locale;
         locale.setNumberOptions({}); // with the thousands separator, as "#,##0" writes it
         const QString megabytes = locale.toString(static_cast<qlonglong>(std::llround(requiredBytes / 1048576.0)));
-        services::msgBox(QStringLiteral("Warning! '") + path +
-                             QStringLiteral("' is running out of space - you need at least ") + megabytes +
-                             QStringLiteral(" MB free to use this product reliably."),
-                         services::vbExclamation);
+        if (known)
+            services::msgBox(QStringLiteral("Warning! '") + path +
+                                 QStringLiteral("' is running out of space - you need at least ") + megabytes +
+                                 QStringLiteral(" MB free to use this product reliably."),
+                             services::vbExclamation);
+        else
+            services::msgBox(QStringLiteral("Warning! The free space of '") + path +
+                                 QStringLiteral("' cannot be read - make sure it has at least ") + megabytes +
+                                 QStringLiteral(" MB free to use this product reliably."),
+                             services::vbExclamation);
     }
-    return false;
+    return !known;
 }
 
 bool CheckAppDiskSpace(double requiredBytes, bool silent)

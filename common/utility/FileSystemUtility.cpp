@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <cerrno>
 #include <cstdio>
+#include <sys/statvfs.h>
 
 namespace ql {
 
@@ -106,8 +106,12 @@ int64_t FileSystemUtility::DiskFreeSpace(const QString &path, int) const
     QString existing = path;
     while (!existing.isEmpty() && !QFileInfo::exists(existing))
         existing = QFileInfo(existing).path() == existing ? QString() : QFileInfo(existing).path();
-    const QStorageInfo storage(existing.isEmpty() ? QDir::rootPath() : existing);
-    return storage.isValid() ? storage.bytesAvailable() : -1;
+    // Asked of the file system itself: the mount table does not list every
+    // folder a program may live in (a root that is not a mount point).
+    struct statvfs space {};
+    if (statvfs(QFile::encodeName(existing.isEmpty() ? QDir::rootPath() : existing).constData(), &space) != 0)
+        return -1;
+    return static_cast<int64_t>(space.f_bavail) * static_cast<int64_t>(space.f_frsize);
 }
 
 QString FileSystemUtility::FileExtension(const QString &path) const

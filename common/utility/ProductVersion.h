@@ -9,16 +9,15 @@ namespace ql {
 
 // "Orvella News", the product name of messages and logins.
 inline constexpr const char *kProductName = "Orvella News";
-inline constexpr int kVersionMajor = 4;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionRevision = 0;
+// The project's version, set once in the top CMakeLists.txt
+// (ProductVersion.cpp is given it as it is compiled).
+extern const int kVersionMajor;
+extern const int kVersionMinor;
+extern const int kVersionRevision;
 inline constexpr const char *kCompanyName = "Quenlow";
 inline constexpr const char *kLegalNotice = "Copyright \u00a9 Quenlow. All rights reserved.";
 
 // The version as the programs show it: "4.1.0".
-inline QString VersionText()
-{
-    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
-}
+QString VersionText();
 
 } // namespace ql

@@ -229,7 +229,7 @@ void askMainWindowToReload()
 
 QString ProgramVersionText()
 {
-    return QStringLiteral("%1.%2.%3").arg(desk::kVersionMajor).arg(desk::kVersionMinor).arg(desk::kVersionRevision);
+    return ql::VersionText();
 }
 
 QString GetReportTypeName(enReportType type, bool LowerFirst)

@@ -269,7 +269,7 @@ void frmCustomise::Form_Load()
     const std::shared_ptr<directory::DirectoryUser> user = desk::loggedOnUser();
     comboItemListSortOrder->clear();
     comboItemListSortOrder->addItem(tr("Story Created"), 1);
-    comboItemListSortOrder->addItem(tr("Last Modfied"), 0);
+    comboItemListSortOrder->addItem(tr("Last Modified"), 0);
     comboItemListSortOrder->setCurrentIndex(-1);
     if (user) {
         const directory::UserPreferences &preferences = user->Preferences();

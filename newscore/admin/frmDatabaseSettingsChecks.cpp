@@ -114,7 +114,7 @@ bool frmDatabaseSettings::CheckFields()
             return false;
         }
     } else if (!notify.trimmed().isEmpty()) {
-        services::msgBox(tr("Warning: No emails will be sent when bulletins are published becuase you have not "
+        services::msgBox(tr("Warning: No emails will be sent when bulletins are published because you have not "
                             "entered the details of an email server"),
                          services::vbInformation, ql::globalUtility().ApplicationTitle());
     }

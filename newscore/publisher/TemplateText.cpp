@@ -1,17 +1,9 @@
 #include "TemplateText.h"
 
+#include "utility/ProductVersion.h"
+
 #include <QDir>
 #include <QLocale>
-
-#ifndef BRISOLA_VERSION_MAJOR
-#define BRISOLA_VERSION_MAJOR 0
-#endif
-#ifndef BRISOLA_VERSION_MINOR
-#define BRISOLA_VERSION_MINOR 0
-#endif
-#ifndef BRISOLA_VERSION_REVISION
-#define BRISOLA_VERSION_REVISION 0
-#endif
 
 namespace newscore::TemplateText {
 
@@ -45,11 +37,6 @@ QString slashes(QString path)
 
 } // namespace
 
-QString EngineVersion()
-{
-    return QStringLiteral("%1.%2.%3").arg(BRISOLA_VERSION_MAJOR).arg(BRISOLA_VERSION_MINOR).arg(BRISOLA_VERSION_REVISION);
-}
-
 QString AddPageStamp(const QString &text, const QDateTime &now)
 {
     const qsizetype html = text.indexOf(QLatin1String("<HTML>"), 0, Qt::CaseInsensitive);
@@ -67,7 +54,7 @@ QString AddPageStamp(const QString &text, const QDateTime &now)
     const QString moment = now.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
                            QLocale().toString(now.date(), QLocale::LongFormat);
     const QString stamp = QStringLiteral("<!-- WKX last updated this file...") + moment + QStringLiteral(" -->") +
-                          kCrLf + QStringLiteral("<meta content=\"Quenlow WKX(OrvellaNews) ") + EngineVersion() +
+                          kCrLf + QStringLiteral("<meta content=\"Quenlow WKX(OrvellaNews) ") + ql::VersionText() +
                           QStringLiteral("\" name=\"RE-GENERATOR\">") + kCrLf +
                           QStringLiteral("<!-- End of WKX modifications -->") + kCrLf + kCrLf;
     QString stamped = text;

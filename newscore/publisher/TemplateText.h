@@ -11,9 +11,6 @@
 
 namespace newscore::TemplateText {
 
-// The engine's version as "major.minor.revision", from the build.
-QString EngineVersion();
-
 // The three stamp lines (and an empty line) inserted after the line break
 // that follows the first "<HTML>"; a text without "<HTML>" or without a line
 // break after it is returned unchanged. `now` is the local time.

@@ -140,7 +140,7 @@ signals:
     void PublishBegin();
     void PublishStatus(const QString &CurrentStatus, const QString &OverallStatus);
     void PublishProgress(double CurrentProgress, double OverallProgress, bool &CancelUpload);
-    void PublishFinish(bool Successfull);
+    void PublishFinish(bool Successful);
 
 private:
     friend class cNewsDB;

@@ -35,10 +35,25 @@ int checkDatabase(int argc, char **argv)
     return result.ok ? 0 : 1;
 }
 
+// The manual page lists the same.
+const char kHelp[] =
+    "Usage: tarnvik\n"
+    "       tarnvik --check FILE\n"
+    "The emergency recovery utility of Orvella News: it opens its window, which mends the workstation's\n"
+    "profiles and repairs and compacts their databases.\n"
+    "\n"
+    "  --check FILE   checks the SQLite database FILE without a window and says what it found;\n"
+    "                 exit status 0 when it is sound, 1 when it is not\n"
+    "  --help         shows this help\n";
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
         return checkDatabase(argc, argv);
     bool display = false;

@@ -10,12 +10,25 @@ namespace {
 // The name the newsroom proposes for its first profile.
 const QString kDefaultProfile = QStringLiteral("Profile1");
 
+const char kUsage[] = "usage: newsroom-stations [--profile NAME] [--folder PATH] list\n"
+                      "       newsroom-stations [--profile NAME] [--folder PATH] create DATABASE \"STATION NAME\"\n";
+
 int usage(QTextStream &err)
 {
-    err << "usage: newsroom-stations [--profile NAME] [--folder PATH] list\n"
-           "       newsroom-stations [--profile NAME] [--folder PATH] create DATABASE \"STATION NAME\"\n";
+    err << kUsage;
     return 2;
 }
+
+// The manual page lists the same.
+const char kHelp[] =
+    "Lists and makes the station databases of a newsroom profile, which bulletins name for their logs and\n"
+    "advert breaks.\n"
+    "\n"
+    "  list                              lists the databases, one a line: database, tab, station name\n"
+    "  create DATABASE \"STATION NAME\"    makes the database DATABASE for the station\n"
+    "  --profile NAME                    the profile (Profile1 unless given)\n"
+    "  --folder PATH                     the station databases' folder (else the profile's)\n"
+    "  --help                            shows this help\n";
 
 } // namespace
 
@@ -24,6 +37,10 @@ int RunStationsCommand(const QStringList &arguments, QTextStream &out, QTextStre
     QString profile = kDefaultProfile;
     QString folder;
     QStringList words;
+    if (arguments == QStringList{QStringLiteral("--help")}) {
+        out << kUsage << kHelp;
+        return 0;
+    }
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--profile") || argument == QLatin1String("--folder")) {

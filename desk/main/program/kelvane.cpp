@@ -24,11 +24,40 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstring>
 
 QL_DEFINE_DELIVERABLE("Kelvane")
 
+namespace {
+
+// The switches the start-up reads (desk/main/startup/CommandLine.h: written
+// with a slash, in any letter case); the manual page lists the same.
+const char kHelp[] =
+    "Usage: kelvane [SWITCH]...\n"
+    "The newsroom of Orvella News: stories, audio carts, bulletins, the on-air display.\n"
+    "The first start on an account runs the setup wizard. Switches are written with a slash, in any letter case:\n"
+    "\n"
+    "  /Profile=NAME        starts with the profile NAME instead of the one used last\n"
+    "  /User=NAME           logs on as the directory user NAME (without a password only when that user is\n"
+    "                       mapped to this account; otherwise the login window opens with the name filled in)\n"
+    "  /DEBUG[=LEVEL]       writes the trace: MAX (also without a level), NORMAL or MEDIUM, NONE or OFF\n"
+    "  /SILENT              starts without the splash\n"
+    "  /SETUPWIZARD         runs the setup wizard again\n"
+    "  /NOPREVCHECK         starts even when the program already runs on this account\n"
+    "  /PLAYERS=N           shows N players instead of the profile's number\n"
+    "  /NoDeviceDetection   does not watch for discs and drives being inserted\n"
+    "  /NOSETTINGS          hides the Settings menu (/NOOPTIONS does the same)\n"
+    "  --help               shows this help\n";
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // Asked without a display too (over a plain ssh session).
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (const QString missing = desk::MissingDisplayMessage(); !missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return 2;

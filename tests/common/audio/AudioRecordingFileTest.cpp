@@ -148,5 +148,5 @@ TEST(AudioRecordingFile, FailsWithoutTouchingTheOldFile)
     auto &answerer = testsupport::freshAnswerer();
     EXPECT_FALSE(OpenRecordingFile(path, nullptr, false));
     EXPECT_EQ(answerer.shown("msgbox").at(0).prompt,
-              "There was a problem creating the file '" + path + "' becuase no Audio Format has been specified");
+              "There was a problem creating the file '" + path + "' because no Audio Format has been specified");
 }

@@ -137,6 +137,37 @@ TEST(FileOperationsTest, CheckDiskSpaceWarnsUnlessSilent)
     EXPECT_TRUE(boxes[0].prompt.endsWith(QLatin1String("406 MB free to use this product reliably.")));
 }
 
+TEST(FileOperationsTest, FreeSpaceThatCannotBeReadIsToldAsUnknownAndTheWorkGoesOn)
+{
+    struct Case {
+        const char *name;
+        int64_t freeBytes;
+        bool enough;
+        const char *told; // the warning's start after the path, none when empty
+    };
+    const Case cases[] = {
+        {"more than asked", 2000, true, ""},
+        {"exactly what is asked", 1000, false, "' is running out of space - you need at least "},
+        {"a full disk", 0, false, "' is running out of space - you need at least "},
+        {"unreadable", -1, true, "' cannot be read - make sure it has at least "},
+    };
+    for (const Case &c : cases) {
+        services::ScriptedInteraction &answerer = testsupport::freshAnswerer();
+        EXPECT_EQ(CheckFreeSpace(QStringLiteral("/srv/news"), c.freeBytes, 1000, true), c.enough) << c.name;
+        EXPECT_TRUE(answerer.shown().isEmpty()) << c.name;
+        EXPECT_EQ(CheckFreeSpace(QStringLiteral("/srv/news"), c.freeBytes, 1000, false), c.enough) << c.name;
+        const QList<services::ShownInteraction> boxes = answerer.shown(QStringLiteral("msgbox"));
+        if (!*c.told) {
+            EXPECT_TRUE(boxes.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1) << c.name;
+        EXPECT_TRUE(boxes[0].prompt.contains(QStringLiteral("/srv/news") + c.told)) << boxes[0].prompt.toStdString();
+        EXPECT_EQ(boxes[0].prompt.contains(QLatin1String("running out of space")), c.freeBytes >= 0) << c.name;
+    }
+    EXPECT_FALSE(CheckFreeSpace(QString(), -1, 1000, false));
+}
+
 TEST(FileOperationsTest, TemporaryAttributeSetsAndClears)
 {
     QTemporaryDir dir;

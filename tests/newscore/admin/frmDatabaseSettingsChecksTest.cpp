@@ -128,7 +128,7 @@ TEST_P(frmDatabaseSettingsChecksTest, AValidNoticeAddressWithoutEmailOnlyInforms
 {
     dialog->txtWKXPublishNotifyEmailAddress->setText("desk@example.com");
     EXPECT_TRUE(dialog->CheckFields());
-    EXPECT_EQ(messages(), QStringList{"Warning: No emails will be sent when bulletins are published becuase you have "
+    EXPECT_EQ(messages(), QStringList{"Warning: No emails will be sent when bulletins are published because you have "
                                       "not entered the details of an email server"});
 }
 

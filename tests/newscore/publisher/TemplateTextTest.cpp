@@ -4,6 +4,7 @@
 // of destination names and the folder of one name relative to another.
 
 #include "newscore/publisher/TemplateText.h"
+#include "utility/ProductVersion.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -19,7 +20,7 @@ QString stampOf(const QDateTime &now)
 {
     return QStringLiteral("<!-- WKX last updated this file...") + now.toString(QStringLiteral("HH:mm:ss")) + " " +
            QLocale().toString(now.date(), QLocale::LongFormat) + " -->\r\n<meta content=\"Quenlow WKX(OrvellaNews) " +
-           EngineVersion() + "\" name=\"RE-GENERATOR\">\r\n<!-- End of WKX modifications -->\r\n\r\n";
+           ql::VersionText() + "\" name=\"RE-GENERATOR\">\r\n<!-- End of WKX modifications -->\r\n\r\n";
 }
 
 TEST(TemplateText, ThePageStampFollowsTheLineOfTheFirstHtmlTag)
@@ -47,6 +48,9 @@ TEST(TemplateText, TheStampWritesHoursMinutesAndSecondsAndTheVersion)
     const QString stamped = AddPageStamp("<html>\n", QDateTime(QDate(2024, 3, 5), QTime(9, 41, 27)));
     EXPECT_TRUE(stamped.contains("...09:41:27 ")) << stamped.toStdString();
     EXPECT_TRUE(QRegularExpression(R"(OrvellaNews\) \d+\.\d+\.\d+")").match(stamped).hasMatch());
+    // The project's one version, as the About box and the package name it.
+    EXPECT_TRUE(stamped.contains(QStringLiteral("OrvellaNews) " NEWSROOM_PROJECT_VERSION "\""))) << stamped.toStdString();
+    EXPECT_EQ(ql::VersionText(), QStringLiteral(NEWSROOM_PROJECT_VERSION));
 }
 
 TEST(TemplateText, EscapedTagsBecomePlainTags)

@@ -198,7 +198,7 @@ TEST_P(frmCustomiseTest, SortOrderShowsTheStoredOrderAndKeepsOneItDoesNotOffer)
 {
     ASSERT_TRUE(preferences().setItemListSortOrder(0));
     frmCustomise &d = open();
-    EXPECT_EQ(d.comboItemListSortOrder->currentText(), "Last Modfied");
+    EXPECT_EQ(d.comboItemListSortOrder->currentText(), "Last Modified");
     d.comboItemListSortOrder->setCurrentIndex(d.comboItemListSortOrder->findText("Story Created"));
     d.cmdOK_Click();
     EXPECT_EQ(preferences().ItemListSortOrder(), 1);
