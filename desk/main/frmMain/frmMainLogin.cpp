@@ -86,16 +86,23 @@ bool frmMain::interactiveLogin(const QString &proposedName)
             services::msgBox(QStringLiteral("The directory of users could not be read: ") + directory.LastError(),
                              services::vbCritical, kLoginTitle);
             return false;
-        default: {
-            // After a run of wrong passwords the next check waits: say so
-            // before it does.
-            QString text = QStringLiteral("The name or the password is not correct. Please try again.");
-            if (const int wait = directory.LoginWaitSeconds(credentials->name.trimmed()); wait > 0)
-                text += QStringLiteral("\n\nThere have been too many wrong passwords for this name: the next try "
-                                       "waits %1 before it is checked.")
-                            .arg(wait == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(wait));
-            services::msgBox(text, services::vbExclamation, kLoginTitle);
+        case directory::LoginResult::TooSoon:
+            // Not checked at all: the window counts the wait down.
             request.name = credentials->name.trimmed();
+            request.waitSeconds = directory.LoginWaitSeconds(request.name);
+            break;
+        default: {
+            // After a run of wrong passwords the next check is held back: say
+            // so, and the window counts the wait down.
+            request.name = credentials->name.trimmed();
+            request.waitSeconds = directory.LoginWaitSeconds(request.name);
+            QString text = QStringLiteral("The name or the password is not correct. Please try again.");
+            if (request.waitSeconds > 0)
+                text += QStringLiteral("\n\nThere have been too many wrong passwords for this name: you can try "
+                                       "again in %1.")
+                            .arg(request.waitSeconds == 1 ? QStringLiteral("1 second")
+                                                          : QStringLiteral("%1 seconds").arg(request.waitSeconds));
+            services::msgBox(text, services::vbExclamation, kLoginTitle);
             break;
         }
         }
