@@ -133,10 +133,13 @@ bool frmSetupWizard::ApplyWizardSettings()
         applied = applied && !settingsFile.isEmpty() && config::MakeFolder(QFileInfo(settingsFile).path()) &&
                   config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
     }
-    if (applied)
+    if (applied) {
         ctlWizard->setNextEnabled(true);
-    else
+    } else {
+        // A set-up that could not be saved may be changed or given up.
         ctlWizard->setBackEnabled(true);
+        ctlWizard->setCancelEnabled(true);
+    }
     return applied;
 }
 
