@@ -22,6 +22,7 @@
 #include "hoverbutton/uHoverButton.h"
 #include "services/Interaction.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -286,7 +287,18 @@ void frmMain::mnuChangePassword_Click()
         return;
     // Asked of everyone, administrators too, so an unattended workstation
     // does not give its user's password away.
-    if (mclsOsteryLocal->CheckPassword(mclsCurrentUser->Name(), credentials->oldPassword) != directory::LoginResult::LoggedIn) {
+    const directory::LoginResult checked = mclsOsteryLocal->CheckPassword(mclsCurrentUser->Name(), credentials->oldPassword);
+    if (checked == directory::LoginResult::TooSoon) {
+        // A run of wrong passwords holds the name back: the old password
+        // was not even looked at.
+        const int wait = std::max(1, mclsOsteryLocal->LoginWaitSeconds(mclsCurrentUser->Name()));
+        services::msgBox(QStringLiteral("There have been too many wrong passwords for this name: you can try again in "
+                                        "%1. The password has not been changed.")
+                             .arg(wait == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(wait)),
+                         services::vbExclamation, request.title);
+        return;
+    }
+    if (checked != directory::LoginResult::LoggedIn) {
         services::msgBox(QStringLiteral("The password is not correct; it has not been changed."), services::vbExclamation,
                          request.title);
         return;
