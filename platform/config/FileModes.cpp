@@ -88,14 +88,29 @@ bool GiveNewFileMode(const QString &path, SecretReaders readers)
 bool PlaceFile(const QString &made, const QString &target, SecretReaders readers)
 {
     const QByteArray from = QFile::encodeName(made);
-    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd >= 0) {
+    const QByteArray to = QFile::encodeName(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    const auto giveMode = [&](const QByteArray &path) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return;
         // A file this account may not give a mode (another's, moved in)
         // is placed as it is: the rename alone decides.
-        (void)ApplyNewFileMode(fd, QFileInfo(target).absolutePath(), readers);
+        (void)ApplyNewFileMode(fd, folder, readers);
         ::close(fd);
+    };
+    // A temporary beside its target gets its mode first, so it never shows
+    // under the target's name with another; a file moved in from elsewhere
+    // is left as it is until it has moved (a failed move must not change a
+    // file in its owner's folder), and gets the mode at once after.
+    if (QFileInfo(made).absolutePath() == folder) {
+        giveMode(from);
+        return ::rename(from.constData(), to.constData()) == 0;
     }
-    return ::rename(from.constData(), QFile::encodeName(target).constData()) == 0;
+    if (::rename(from.constData(), to.constData()) != 0)
+        return false;
+    giveMode(to);
+    return true;
 }
 
 bool GiveSaveFileMode(QFileDevice &file, const QString &target, SecretReaders readers)

@@ -57,9 +57,9 @@ bool KeepFileMode(int fd, const QString &previous);
 // the mode could not be set.
 bool GiveNewFileMode(const QString &path, SecretReaders readers = SecretReaders::Group);
 
-// Renames `made` over `target` in one step, having given it the mode and
-// group of a new file in the target's folder, so the file never shows under
-// its name with another mode. False, errno saying why, when the rename fails.
+// Renames `made` over `target` in one step with the mode and group of a new
+// file of the target's folder: a temporary beside it gets them before, a file
+// moved in from elsewhere just after. False, errno saying why, on failure.
 bool PlaceFile(const QString &made, const QString &target, SecretReaders readers = SecretReaders::Group);
 
 // Gives a file opened for writing through a temporary of its own (a
