@@ -92,11 +92,7 @@ bool SupportFileProfile::DirectoryInFile() const
 
 QString SupportFileProfile::StationName() const
 {
-    const QString key = config::ProfileKey(m_profile);
-    return key.isEmpty() ? QString()
-                         : config::RegistryUtility()
-                               .ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("StationName"))
-                               .trimmed();
+    return supportfile::StationNameOf(m_profile);
 }
 
 } // namespace pelvaro

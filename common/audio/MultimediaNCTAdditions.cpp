@@ -1,6 +1,8 @@
 #include "MultimediaNCTAdditions.h"
 
 #include "ConverterLibrary.h"
+
+#include "config/FileModes.h"
 #include "MultimediaAPI.h"
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
@@ -268,7 +270,7 @@ bool OpenRecordingFile(const QString &fileName, const AudioFormat *format, bool 
     WriteTrace(QStringLiteral("Close the audio file"), kStep);
     file.Close();
 
-    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(fileName).constData()) != 0) {
+    if (!config::PlaceFile(fresh, fileName)) {
         const int error = errno;
         qlGeneral::ErrorMessage(QStringLiteral("deleting the old file to record over"),
                                 audiofile::errorNumberOfSystemError(error), silentMode);

@@ -1,6 +1,7 @@
 #include "DestinationFile.h"
 
 #include "CopyAudioErrors.h"
+#include "config/FileModes.h"
 #include "WindowsFileAttributes.h"
 #include "audio/MultimediaAPI.h"
 #include "errors/ErrorReporting.h"
@@ -174,7 +175,7 @@ int32_t DestinationFile::Commit()
 {
     if (m_newFile.isEmpty())
         return CopyAudioErrors::caeDestinationInvalid;
-    if (std::rename(QFile::encodeName(m_newFile).constData(), QFile::encodeName(m_name).constData()) != 0) {
+    if (!config::PlaceFile(m_newFile, m_name)) {
         const int error = errno;
         qlGeneral::ErrorMessage(replaceAction(m_name), audiofile::errorNumberOfSystemError(error), m_silent);
         forgetNewFile();

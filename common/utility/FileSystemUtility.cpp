@@ -175,7 +175,7 @@ int32_t FileSystemUtility::CopyFileWithProgress(const QString &source, const QSt
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return ENOENT;
-    if (move && std::rename(QFile::encodeName(source).constData(), QFile::encodeName(destination).constData()) == 0)
+    if (move && config::PlaceFile(source, destination))
         return 0;
     // Written beside the destination and renamed over it, so a failed copy
     // never leaves half a file under the destination's name.
@@ -209,8 +209,7 @@ int32_t FileSystemUtility::CopyFileWithProgress(const QString &source, const QSt
     out.close();
     if (result == 0 && in.error() != QFile::NoError)
         result = EIO;
-    if (result == 0 && std::rename(QFile::encodeName(partial).constData(),
-                                   QFile::encodeName(destination).constData()) != 0)
+    if (result == 0 && !config::PlaceFile(partial, destination))
         result = errno;
     if (result != 0) {
         QFile::remove(partial);

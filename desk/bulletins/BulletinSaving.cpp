@@ -71,7 +71,15 @@ bool SaveNewsBulletin(newscore::cNewsDB *db, const std::shared_ptr<newscore::cNe
         trace.exit(QStringLiteral("No News Database"));
         return false;
     }
-    if (!newscore::WriteGuard::Check(db->Caller(), newscore::GuardedWrite::SaveBulletin, false)) {
+    // Which row the save writes is known only once the title is looked up;
+    // a person who may write neither a stored nor a new bulletin is refused
+    // now, and the database refuses the other in its turn.
+    using newscore::GuardedWrite;
+    const GuardedWrite likely =
+        !saveCopy && bulletin->Reference() > 0 ? GuardedWrite::SaveBulletin : GuardedWrite::NewBulletin;
+    const GuardedWrite other = likely == GuardedWrite::SaveBulletin ? GuardedWrite::NewBulletin : GuardedWrite::SaveBulletin;
+    if (!newscore::WriteGuard::Permits(db->Caller(), other) &&
+        !newscore::WriteGuard::Check(db->Caller(), likely, false)) {
         trace.exit(QStringLiteral("No rights"));
         return false;
     }

@@ -14,6 +14,7 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/StoreDefaults.h"
+#include "config/FileModes.h"
 #include "audiostore/StoreFlags.h"
 #include "directory/DirectoryTree.h"
 #include "newscore/newsdb/cNewsDB.h"
@@ -65,9 +66,10 @@ void importFolderPicture(audiostore::DuzoRazAudio &store, const QString &cart, c
     const QString full = store.GetPictureFile(cart, 1, false);
     if (full.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(full).absolutePath());
+    config::MakeFolder(QFileInfo(full).absolutePath());
     QFile::remove(full);
-    if (!QFile::copy(jpg, full))
+    // A copy keeps its source's mode: the store's pictures get the store's.
+    if (!QFile::copy(jpg, full) || !config::GiveNewFileMode(full))
         return;
     const auto settings = store.DarirarerSettings();
     const QString sized = store.GetPictureFile(cart, 1, true);
@@ -76,9 +78,10 @@ void importFolderPicture(audiostore::DuzoRazAudio &store, const QString &cart, c
         return;
     const int width = settings->PictureWidth() > 0 ? settings->PictureWidth() : picture.width();
     const int height = settings->PictureHeight() > 0 ? settings->PictureHeight() : picture.height();
-    QDir().mkpath(QFileInfo(sized).absolutePath());
-    picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .save(sized, settings->PictureExtension().toUpper().toLatin1().constData());
+    config::MakeFolder(QFileInfo(sized).absolutePath());
+    if (picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(sized, settings->PictureExtension().toUpper().toLatin1().constData()))
+        config::GiveNewFileMode(sized);
 }
 
 } // namespace

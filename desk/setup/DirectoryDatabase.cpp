@@ -6,6 +6,7 @@
 
 #include "database/DatabaseConnection.h"
 #include "database/ServerParameters.h"
+#include "database/WorkstationRole.h"
 #include "directory/Directory.h"
 #include "directory/DirectoryConfiguration.h"
 #include "services/Interaction.h"
@@ -30,7 +31,8 @@ QString userOf(const database::DatabaseAddress &address)
 
 // What is missing and how to make it; `failure` is why making it failed
 // ("" when the engineer said No).
-void showMissing(const database::DatabaseAddress &address, DirectoryOffer where, const QString &failure)
+void showMissing(const database::DatabaseAddress &address, DirectoryOffer where, const QString &failure,
+                 const QString &owner = {})
 {
     QString text = QStringLiteral("The Quenlow Directory cannot be used: the PostgreSQL server %1 has no database "
                                   "\"%2\" for it.")
@@ -39,13 +41,41 @@ void showMissing(const database::DatabaseAddress &address, DirectoryOffer where,
         text += QStringLiteral("\n\nIt could not be created: ") + failure;
     text += QStringLiteral("\n\nAsk the server's administrator to give user '%1' the right to create databases, or "
                            "to make the database with this command:\n\n%2\n\n")
-                .arg(userOf(address), DirectoryConfiguration::CreateCommand(address));
+                .arg(userOf(address), DirectoryConfiguration::CreateCommand(address, owner));
     text += where == DirectoryOffer::Wizard ? QStringLiteral("Then click Next again.")
                                             : QStringLiteral("Then start the program again.");
     qlGeneral::WriteTrace(QStringLiteral("Directory not opened: its database is missing on ") + serverPlace(address) +
                           (failure.isEmpty() ? QStringLiteral(", not made") : QStringLiteral(", not made: ") + failure));
     services::msgBox(text, where == DirectoryOffer::Wizard ? services::vbExclamation : services::vbCritical,
                      ql::globalUtility().ApplicationTitle());
+}
+
+// The workstations' role, named by the engineer, gets the rows of the new
+// database and nothing of its schema; one that cannot be given them is
+// told with the commands that make it.
+void offerWorkstationRole(const database::DatabaseAddress &address, const QString &owner)
+{
+    const std::optional<QString> named = services::inputBox(
+        QStringLiteral("Which PostgreSQL role do the workstations log in with? It will read and write the rows of "
+                       "the Directory's database, but not change its tables or give rights to anyone.\n\nLeave the "
+                       "box empty to give it later, as the manual's PostgreSQL page says."),
+        ql::globalUtility().ApplicationTitle());
+    const QString role = named ? named->trimmed() : QString();
+    if (role.isEmpty())
+        return;
+    const auto server = database::ServerParameters::parse(address.connectText);
+    QString why;
+    if (server && database::WorkstationRole::GrantRowRights(*server, address.name, role, &why)) {
+        qlGeneral::WriteTrace(QStringLiteral("Directory database: rows given to the workstations' role"));
+        return;
+    }
+    qlGeneral::WriteTrace(QStringLiteral("Directory database: rows not given to the workstations' role: ") + why);
+    services::msgBox(QStringLiteral("The role '%1' could not be given the rows of the Directory's database: %2\n\n"
+                                    "As the server's superuser, make it and give it the rows in psql:\n\n%3")
+                         .arg(role, why,
+                              database::WorkstationRole::Commands(role, owner.isEmpty() ? userOf(address) : owner,
+                                                                  {address.name})),
+                     services::vbExclamation, ql::globalUtility().ApplicationTitle());
 }
 
 } // namespace
@@ -66,11 +96,27 @@ bool EnsureDirectoryDatabase(const database::DatabaseAddress &address, Directory
         showMissing(address, where, QString());
         return false;
     }
-    if (!DirectoryConfiguration::CreateServerDatabase(address, &why)) {
-        showMissing(address, where, why);
+    // The set-up names the role that owns the station's databases, apart
+    // from the one the workstations log in with.
+    QString owner;
+    if (where == DirectoryOffer::Wizard) {
+        const std::optional<QString> named = services::inputBox(
+            QStringLiteral("Which PostgreSQL role is to own the Directory's database? The owner makes and changes its "
+                           "tables; the workstations should log in with a role of their own."),
+            ql::globalUtility().ApplicationTitle(), userOf(address));
+        if (!named) {
+            showMissing(address, where, QString());
+            return false;
+        }
+        owner = named->trimmed();
+    }
+    if (!DirectoryConfiguration::CreateServerDatabase(address, &why, owner)) {
+        showMissing(address, where, why, owner);
         return false;
     }
     qlGeneral::WriteTrace(QStringLiteral("Directory database made on ") + serverPlace(address));
+    if (where == DirectoryOffer::Wizard)
+        offerWorkstationRole(address, owner);
     return true;
 }
 

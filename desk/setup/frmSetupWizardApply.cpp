@@ -24,18 +24,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 namespace setup {
 
 bool frmSetupWizard::makeFolder(const QString &folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
-    if (!error && QFileInfo(folder).isDir())
+    errno = 0;
+    if (config::MakeFolder(folder))
         return true;
-    const QString reason = error ? QString::fromLocal8Bit(error.message().c_str()) : tr("It is not a folder.");
+    const int error = errno;
+    const QString reason = error != 0 && !QFileInfo(folder).exists() ? QString::fromLocal8Bit(std::strerror(error))
+                                                                    : tr("It is not a folder.");
     qlGeneral::WriteTrace(QStringLiteral("Setup Wizard could not make the folder '%1': %2").arg(folder, reason),
                           qlGeneral::kTraceStepLevel);
     services::msgBox(tr("The folder '%1' cannot be made:").arg(folder) + QStringLiteral("\n\n") + reason,
@@ -132,10 +133,13 @@ bool frmSetupWizard::ApplyWizardSettings()
         applied = applied && !settingsFile.isEmpty() && config::MakeFolder(QFileInfo(settingsFile).path()) &&
                   config::IniFile(settingsFile).write(kSetupWizardSection, kSetupWizardVersionKey, kSetupWizardVersion);
     }
-    if (applied)
+    if (applied) {
         ctlWizard->setNextEnabled(true);
-    else
+    } else {
+        // A set-up that could not be saved may be changed or given up.
         ctlWizard->setBackEnabled(true);
+        ctlWizard->setCancelEnabled(true);
+    }
     return applied;
 }
 

@@ -5,10 +5,12 @@
 
 #include "frmSetupWizard.h"
 
+#include "MachineFolderAccess.h"
 #include "WizardLocations.h"
 
 #include "config/ProfileLocations.h"
 #include "files/FolderBrowser.h"
+#include "services/ConfigRoot.h"
 #include "services/Interaction.h"
 #include "utility/GlobalUtility.h"
 #include "utility/ProductVersion.h"
@@ -235,7 +237,10 @@ void frmSetupWizard::ctlWizard_BeforePageChange(controls::WizardPage *page, cont
     txtAudioStoreLocation_LostFocus();
     switch (page->PageNumber) {
     case 1:
-        if (txtStationName->text().trimmed().isEmpty())
+        // Told before anything else is asked: the set-up could not be saved.
+        if (const QString refusal = MachineFolderRefusal(services::machineConfigFolder()); !refusal.isEmpty())
+            cancel = refuse(refusal, txtStationName);
+        else if (txtStationName->text().trimmed().isEmpty())
             cancel = refuse(tr("You must enter the name of your Station"), txtStationName);
         else if (txtComputerName->text().trimmed().isEmpty())
             cancel = refuse(tr("You must enter the name that describes this computers location"), txtComputerName);

@@ -75,7 +75,7 @@ Owner ReadOwner(const QString &location)
 bool WriteOwner(const QString &location, const Owner &owner)
 {
     QSaveFile file(QDir(location).filePath(kOwnerFileName));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !config::GiveSaveFileMode(file, file.fileName()))
         return false;
     const QJsonObject mark{{QLatin1String("engine"), owner.engine},
                            {QLatin1String("server"), owner.server},

@@ -1,5 +1,6 @@
 #include "CoreTextRoutines.h"
 
+#include "config/FileModes.h"
 #include "text/TextRoutines.h"
 #include "utility/UtilityObjects.h"
 
@@ -27,6 +28,9 @@ QString FitTextToWidth(const QFontMetrics &metrics, const QString &text, int32_t
 bool AppendTextToFile(const QString &fileName, const QString &text)
 {
     if (fileName.isEmpty())
+        return false;
+    // A new log is made with the data mode, whatever the umask.
+    if (!config::CreateFileIfMissing(fileName, config::SecretReaders::Group))
         return false;
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -52,8 +52,7 @@ bool cNewsDB::SaveBulletinChecked(const std::shared_ptr<cNewsBulletin> &Bulletin
 bool cNewsDB::saveBulletin(const std::shared_ptr<cNewsBulletin> &Bulletin, SaveConflict *conflict)
 {
     qlGeneral::TraceScope scope("cNewsDB", "SaveBulletin");
-    if (Bulletin && (!mayWrite(GuardedWrite::SaveBulletin) ||
-                     (Bulletin->Reference() <= 0 && !mayWrite(GuardedWrite::NewBulletin)))) {
+    if (Bulletin && !mayWrite(Bulletin->Reference() <= 0 ? GuardedWrite::NewBulletin : GuardedWrite::SaveBulletin)) {
         scope.exit(QStringLiteral("No rights"));
         return false;
     }

@@ -13,6 +13,9 @@
 #include "newscore/database/NewsDatabaseStructure.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/storage/ListConnections.h"
+#include "newscore/storage/StoryAttachments.h"
+
+#include "audiostore/StoreTemporaries.h"
 
 #include "config/RegistryUtility.h"
 #include "database/Connection.h"
@@ -204,6 +207,9 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
             m_databaseInfo->setVersion(kCurrentDatabaseVersion);
         }
         DatabaseFolder::MakeWorkingFolders(DBLocation);
+        // The copies of attachments a killed save left behind.
+        if (const int left = audiostore::RemoveLeftTemporariesIn(StoryAttachments::Folder(DBLocation)); left > 0)
+            WriteTrace(QStringLiteral("Removed %1 left-over attachment copies").arg(left));
         ADO_DatabaseFunctions::UpdateDatabaseLastAccessed(
             m_databaseInfo->DatabaseLocation(), m_databaseInfo->ConnectText(), m_databaseInfo->DatabaseName(),
             services::nowLocal(), m_parentApp ? m_parentApp->SoftwareText() : QString(), !asking, 0);

@@ -31,8 +31,8 @@ enum class GuardedWrite {
     NewAudio,         // the audio rights
     DeleteAudio,      // the audio rights
     MoveAudio,        // the audio rights
-    SaveBulletin,     // edit stories, as the bulletin editor asks
-    NewBulletin,      // create bulletins (a new row, on top of SaveBulletin)
+    SaveBulletin,     // edit stories and edit bulletins (over a stored bulletin)
+    NewBulletin,      // edit stories and create bulletins (a new row)
     DeleteBulletin,   // edit bulletins
     LockBulletin,     // edit bulletins
     MoveBulletin,     // edit bulletins
@@ -44,8 +44,12 @@ namespace WriteGuard {
 // Whether the caller may make the write; shows and traces nothing.
 bool Permits(const directory::Caller &caller, GuardedWrite write);
 
-// The warning a refused person sees.
+// The warning a person without any of the write's rights sees.
 QString RefusalMessage(GuardedWrite write);
+
+// The warning the caller sees when refused: the words of the first right
+// it lacks.
+QString RefusalMessage(const directory::Caller &caller, GuardedWrite write);
 
 // The short name of the write in trace lines ("saving a story").
 QString WriteName(GuardedWrite write);
@@ -55,7 +59,7 @@ bool Check(const directory::Caller &caller, GuardedWrite write, bool silent);
 
 // The refusal's trace line and warning alone, for a write that found out
 // late (inside its transaction) that it needs a right the caller lacks.
-void ReportRefusal(GuardedWrite write, bool silent);
+void ReportRefusal(const directory::Caller &caller, GuardedWrite write, bool silent);
 
 } // namespace WriteGuard
 

@@ -240,7 +240,7 @@ bool cNewsDBSettings::SaveSettings(bool StampLastChanged)
         m_lastSaveProblem = WriteGuard::RefusalMessage(GuardedWrite::DatabaseSettings);
         // Inside a caller's transaction the caller shows it, once it has
         // rolled its own back.
-        WriteGuard::ReportRefusal(GuardedWrite::DatabaseSettings, silent || connection->inTransaction());
+        WriteGuard::ReportRefusal(m_source.caller, GuardedWrite::DatabaseSettings, silent || connection->inTransaction());
         return false;
     }
 

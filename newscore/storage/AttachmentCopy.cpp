@@ -1,8 +1,10 @@
 #include "AttachmentCopy.h"
 
+#include "audiostore/StoreTemporaries.h"
+#include "config/FileModes.h"
+
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,23 +85,19 @@ AttachmentCopy::AttachmentCopy(const QString &source, const QString &folder)
         return;
     }
 
-    // A hidden name that no attachment (reference, "-", name) can have. The
-    // new file gets the mode any new file of the folder gets.
-    Descriptor out;
-    for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral(".attachment-%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            out.reset(fd);
-            m_temporaryPath = path;
-        } else if (errno != EEXIST) {
-            fail(errno);
-            return;
-        }
+    // A hidden name that no attachment (reference, "-", name) can have,
+    // naming this workstation and process, so the copy of a save that was
+    // killed goes when the database is next opened; made with the folder's
+    // data mode.
+    const QString made = audiostore::MakeStoreTemporary(folder, QStringLiteral("attachment"));
+    if (made.isEmpty()) {
+        fail(errno != 0 ? errno : EACCES);
+        return;
     }
+    m_temporaryPath = made;
+    Descriptor out(::open(QFile::encodeName(made).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
     if (out.get() < 0) {
-        fail(EEXIST);
+        fail(errno);
         return;
     }
 
@@ -135,7 +133,7 @@ bool AttachmentCopy::place(const QString &fileName)
     if (!m_ready)
         return false;
     const QString target = QDir(m_folder).filePath(fileName);
-    if (::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(target).constData()) != 0)
+    if (!config::PlaceFile(m_temporaryPath, target))
         return fail(errno);
     m_temporaryPath.clear();
     m_ready = false;

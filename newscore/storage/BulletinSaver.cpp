@@ -230,7 +230,7 @@ bool BulletinSaver::Save(const std::shared_ptr<cNewsBulletin> &item, bool *wasEd
                 services::msgBox(kLockedBulletin, services::vbOKOnly | services::vbExclamation);
             return exitWith(QStringLiteral("the bulletin is locked"));
         }
-        WriteGuard::ReportRefusal(GuardedWrite::NewBulletin, m_context.silentMode);
+        WriteGuard::ReportRefusal(m_context.caller, GuardedWrite::NewBulletin, m_context.silentMode);
         return exitWith(QStringLiteral("No rights"));
     case Failure::Begin:
         // Shown whatever SilentMode says: the person must know the bulletin is not saved.

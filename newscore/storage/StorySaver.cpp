@@ -208,7 +208,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
     }
     if (refused) {
         putBack(*story, entriesBefore);
-        WriteGuard::ReportRefusal(GuardedWrite::NewStory, m_context.silentMode);
+        WriteGuard::ReportRefusal(m_context.caller, GuardedWrite::NewStory, m_context.silentMode);
         return false;
     }
     if (conflicted) {

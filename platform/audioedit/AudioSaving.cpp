@@ -1,6 +1,7 @@
 #include "AudioSaving.h"
 
 #include "audiofile/AudioFile.h"
+#include "config/FileModes.h"
 #include "audiofile/AudioFileErrors.h"
 #include "audiofile/MediaWriter.h"
 #include "audiofile/SampleFormatConverter.h"
@@ -250,7 +251,7 @@ int32_t saveAudio(const SaveRequest &request, const std::function<void(double)> 
     if ((rc = sink->close()))
         return fail(rc);
     sink.reset();
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(request.path).constData()) != 0) {
+    if (!config::PlaceFile(partial, request.path)) {
         const int error = errno;
         QFile::remove(partial);
         message = QStringLiteral("The file '%1' could not be replaced").arg(request.path);

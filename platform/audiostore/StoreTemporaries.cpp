@@ -1,5 +1,7 @@
 #include "audiostore/StoreTemporaries.h"
 
+#include "config/FileModes.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -23,13 +25,16 @@ constexpr qint64 kAbandonedAfterSeconds = 24 * 60 * 60;
 const char *const kCartFolders[] = {"", "Pictures", "Peakfiles"};
 // What earlier versions named their temporaries: no workstation, no
 // process, so only their age tells.
-const char *const kUnnamedPrefixes[] = {".import-", ".replaced-", ".deleting-", ".copying-", ".tags-"};
+const char *const kUnnamedPrefixes[] = {".import-", ".replaced-", ".deleting-", ".copying-", ".tags-", ".attachment-"};
 
 } // namespace
 
 bool RenameOver(const QString &from, const QString &to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    // Whatever made the file (a copy keeps its source's mode, a temporary is
+    // 0600), it is placed with the store's mode, so a colleague of the
+    // station's group plays it.
+    return config::PlaceFile(from, to);
 }
 
 QString ThisWorkstation()
@@ -59,6 +64,9 @@ QString MakeStoreTemporary(const QString &folder, const QString &kind, const QSt
                         QStringLiteral("XXXXXX") + suffix);
     if (!file.open())
         return QString();
+    // The store's mode from the start, for the writers that fill the file
+    // in place; whatever replaces it is given the mode again at its rename.
+    (void)config::ApplyNewFileMode(int(file.handle()), folder, config::SecretReaders::Group);
     file.setAutoRemove(false);
     return file.fileName();
 }
@@ -81,34 +89,39 @@ bool ParseStoreTemporary(const QString &fileName, QString *workstation, int64_t 
     return true;
 }
 
-int RemoveLeftTemporaries(const QString &folder)
+int RemoveLeftTemporariesIn(const QString &folder)
 {
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return 0;
     const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-kAbandonedAfterSeconds);
     const QString here = ThisWorkstation();
     int removed = 0;
-    for (const char *sub : kCartFolders) {
-        const QDir dir(sub[0] ? folder + QLatin1Char('/') + QLatin1String(sub) : folder);
-        if (!dir.exists())
-            continue;
-        const QFileInfoList entries = dir.entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo &entry : entries) {
-            const QString name = entry.fileName();
-            QString workstation;
-            int64_t process = 0;
-            bool left = false;
-            if (ParseStoreTemporary(name, &workstation, &process)) {
-                left = (workstation == here && !ProcessIsAlive(process)) ||
-                       entry.lastModified().toUTC() < abandoned;
-            } else if (entry.lastModified().toUTC() < abandoned) {
-                for (const char *prefix : kUnnamedPrefixes)
-                    left = left || name.startsWith(QLatin1String(prefix));
-                // The audio editor's saves beside a cart's file.
-                left = left || name.endsWith(QLatin1String(".saving"));
-            }
-            if (left && QFile::remove(entry.absoluteFilePath()))
-                ++removed;
+    const QFileInfoList entries = dir.entryInfoList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        QString workstation;
+        int64_t process = 0;
+        bool left = false;
+        if (ParseStoreTemporary(name, &workstation, &process)) {
+            left = (workstation == here && !ProcessIsAlive(process)) || entry.lastModified().toUTC() < abandoned;
+        } else if (entry.lastModified().toUTC() < abandoned) {
+            for (const char *prefix : kUnnamedPrefixes)
+                left = left || name.startsWith(QLatin1String(prefix));
+            // The audio editor's saves beside a cart's file.
+            left = left || name.endsWith(QLatin1String(".saving"));
         }
+        if (left && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
     }
+    return removed;
+}
+
+int RemoveLeftTemporaries(const QString &folder)
+{
+    int removed = 0;
+    for (const char *sub : kCartFolders)
+        removed += RemoveLeftTemporariesIn(sub[0] ? folder + QLatin1Char('/') + QLatin1String(sub) : folder);
     return removed;
 }
 

@@ -14,7 +14,8 @@
 namespace audiostore {
 
 // Renames a file over another in one step (the store's files are replaced
-// only this way, so a reader sees the old file or the new one, whole).
+// only this way, so a reader sees the old file or the new one, whole),
+// giving it the mode of a new file of the target's folder first.
 bool RenameOver(const QString &from, const QString &to);
 
 // This machine as the store's temporaries and claims name it.
@@ -32,6 +33,9 @@ bool ParseStoreTemporary(const QString &fileName, QString *workstation, int64_t 
 // Removes the left-over temporaries of the store folder and of its picture
 // and peak-file folders; how many went.
 int RemoveLeftTemporaries(const QString &folder);
+// The same for one folder of temporaries made by MakeStoreTemporary (the
+// news database's attachments too); its sub-folders are not looked at.
+int RemoveLeftTemporariesIn(const QString &folder);
 
 // A file that replaces another whole: written as a store temporary beside
 // its target and renamed over it by commit(), so a reader of the old file

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -73,6 +74,55 @@ bool KeepFileMode(int fd, const QString &previous)
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+bool GiveNewFileMode(const QString &path, SecretReaders readers)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool moded = ApplyNewFileMode(fd, QFileInfo(path).absolutePath(), readers);
+    ::close(fd);
+    return moded;
+}
+
+bool PlaceFile(const QString &made, const QString &target, SecretReaders readers)
+{
+    const QByteArray from = QFile::encodeName(made);
+    const QByteArray to = QFile::encodeName(target);
+    const QString folder = QFileInfo(target).absolutePath();
+    const auto giveMode = [&](const QByteArray &path) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            return;
+        // A file this account may not give a mode (another's, moved in)
+        // is placed as it is: the rename alone decides.
+        (void)ApplyNewFileMode(fd, folder, readers);
+        ::close(fd);
+    };
+    // A temporary beside its target gets its mode first, so it never shows
+    // under the target's name with another; a file moved in from elsewhere
+    // is left as it is until it has moved (a failed move must not change a
+    // file in its owner's folder), and gets the mode at once after.
+    if (QFileInfo(made).absolutePath() == folder) {
+        giveMode(from);
+        return ::rename(from.constData(), to.constData()) == 0;
+    }
+    if (::rename(from.constData(), to.constData()) != 0)
+        return false;
+    giveMode(to);
+    return true;
+}
+
+bool GiveSaveFileMode(QFileDevice &file, const QString &target, SecretReaders readers)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return false;
+    if (QFileInfo::exists(target) && KeepFileMode(fd, target))
+        return true;
+    return ApplyNewFileMode(fd, QFileInfo(target).absolutePath(), readers);
+}
+
 bool WriteSecretFile(const QString &path, const QByteArray &bytes, SecretReaders readers, QString *error)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -141,8 +191,14 @@ bool MakeFolder(const QString &path)
     if (parent != absolute && !MakeFolder(parent))
         return false;
     const QByteArray name = QFile::encodeName(absolute);
-    if (::mkdir(name.constData(), 0700) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
+    if (::mkdir(name.constData(), 0700) != 0) {
+        if (errno != EEXIST)
+            return false;
+        if (QFileInfo(absolute).isDir())
+            return true;
+        errno = ENOTDIR; // a file where the folder should be
+        return false;
+    }
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true;

@@ -27,6 +27,8 @@
 #include <QString>
 #include <sys/types.h>
 
+class QFileDevice;
+
 namespace config {
 
 // Who reads a file besides its owner.
@@ -49,6 +51,21 @@ bool ApplyNewFileMode(int fd, const QString &folder, SecretReaders readers);
 // Gives a file replacing `previous` (open as `fd`) the previous one's mode,
 // and its group where this account may give it.
 bool KeepFileMode(int fd, const QString &previous);
+
+// Gives a file made by another road (a copy, a move, a tool's output, a
+// temporary) the mode and group of a new file in its own folder. False when
+// the mode could not be set.
+bool GiveNewFileMode(const QString &path, SecretReaders readers = SecretReaders::Group);
+
+// Renames `made` over `target` in one step with the mode and group of a new
+// file of the target's folder: a temporary beside it gets them before, a file
+// moved in from elsewhere just after. False, errno saying why, on failure.
+bool PlaceFile(const QString &made, const QString &target, SecretReaders readers = SecretReaders::Group);
+
+// Gives a file opened for writing through a temporary of its own (a
+// QSaveFile) the mode of the file it replaces, or of a new file beside
+// `target` when there is none. False when the mode could not be set.
+bool GiveSaveFileMode(QFileDevice &file, const QString &target, SecretReaders readers = SecretReaders::Group);
 
 // Makes the file, empty, with its mode from the start, when it does not
 // exist; true when it exists afterwards (made here or by someone else at the

@@ -178,7 +178,9 @@ bool IniFile::change(Change &&apply)
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(10000)) {
-        m_lastError = QStringLiteral("the file '%1' is locked by another program").arg(m_path);
+        m_lastError = lock.error() == QLockFile::PermissionError
+                          ? QStringLiteral("this account may not write in the folder '%1'").arg(info.absolutePath())
+                          : QStringLiteral("the file '%1' is locked by another program").arg(m_path);
         return false;
     }
     Document doc = load(m_path);

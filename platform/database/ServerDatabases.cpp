@@ -59,14 +59,15 @@ std::optional<QStringList> List(const ServerParameters &server, QString *error)
     return names;
 }
 
-bool Create(const ServerParameters &server, const QString &name, QString *error)
+bool Create(const ServerParameters &server, const QString &name, QString *error, const QString &owner)
 {
     QString why;
     std::shared_ptr<Connection> admin = OpenAdministration(server, &why);
     if (!admin)
         return fail(error, why);
-    if (!admin->exec(QStringLiteral("CREATE DATABASE %1 ENCODING '%2' LC_COLLATE '%3' LC_CTYPE '%3' TEMPLATE template0")
-                         .arg(Dialect::quoteName(name), QLatin1String(kEncoding), QLatin1String(kLocale))))
+    const QString ownedBy = owner.isEmpty() ? QString() : QStringLiteral(" OWNER ") + Dialect::quoteName(owner);
+    if (!admin->exec(QStringLiteral("CREATE DATABASE %1%4 ENCODING '%2' LC_COLLATE '%3' LC_CTYPE '%3' TEMPLATE template0")
+                         .arg(Dialect::quoteName(name), QLatin1String(kEncoding), QLatin1String(kLocale), ownedBy)))
         return fail(error, admin->lastError());
     return true;
 }
@@ -78,7 +79,7 @@ void Drop(const ServerParameters &server, const QString &name)
         admin->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Dialect::quoteName(name)));
 }
 
-QString CreateCommand(const ServerParameters &server, const QString &name)
+QString CreateCommand(const ServerParameters &server, const QString &name, const QString &owner)
 {
     QStringList words{QStringLiteral("createdb")};
     if (!server.host.isEmpty())
@@ -88,7 +89,10 @@ QString CreateCommand(const ServerParameters &server, const QString &name)
     if (!server.user.isEmpty())
         words << QStringLiteral("-U") << shellWord(server.user);
     words << QStringLiteral("-E") << QLatin1String(kEncoding) << QStringLiteral("-l") << QLatin1String(kLocale)
-          << QStringLiteral("-T") << QStringLiteral("template0")
+          << QStringLiteral("-T") << QStringLiteral("template0");
+    if (!owner.isEmpty())
+        words << QStringLiteral("-O") << shellWord(owner);
+    words
           // A name starting with "-" would be read as an option.
           << (name.startsWith(QLatin1Char('-')) ? QStringLiteral("-- ") : QString()) + shellWord(name);
     return words.join(QLatin1Char(' '));

@@ -28,17 +28,20 @@ std::shared_ptr<Connection> OpenAdministration(const ServerParameters &server, Q
 // sorted; nothing, with `error` set, when the server cannot be asked.
 std::optional<QStringList> List(const ServerParameters &server, QString *error);
 
-// Makes the empty database; false, with `error` holding the server's
-// reason, when it cannot (the role may not create databases, it exists).
-bool Create(const ServerParameters &server, const QString &name, QString *error);
+// Makes the empty database, owned by `owner` when one is named (the
+// settings' role must be a member of it) and else by the settings' role;
+// false, with `error` holding the server's reason, when it cannot (the role
+// may not create databases, it exists, the owner is not there).
+bool Create(const ServerParameters &server, const QString &name, QString *error, const QString &owner = {});
 // Drops the database if it is there, closing other sessions on it; what
 // fails is not reported (it only undoes a half-made database).
 void Drop(const ServerParameters &server, const QString &name);
 
 // The `createdb` command that makes the database as Create does, for a
 // server's administrator to run: host, port and user of the settings, each
-// value quoted for a POSIX shell where it needs to be.
-QString CreateCommand(const ServerParameters &server, const QString &name);
+// value quoted for a POSIX shell where it needs to be; "-O" with the owner
+// when one is named.
+QString CreateCommand(const ServerParameters &server, const QString &name, const QString &owner = {});
 
 } // namespace ServerDatabases
 } // namespace database

@@ -2,7 +2,7 @@
 
 #include "Applications.h"
 #include "EntryChanges.h"
-#include "LoginThrottle.h"
+#include "services/Clock.h"
 #include "PasswordHash.h"
 #include "SystemAccount.h"
 #include "store/DirectorySchema.h"
@@ -683,12 +683,14 @@ LoginResult Directory::verifyPassword(const QString &loginName, const QString &p
 {
     m_lastError.clear();
     const QString tried = loginName.trimmed();
-    // A run of wrong passwords for the name, on any workstation, makes this
-    // check wait before it answers.
-    const std::optional<int> before = m_failures->failures(tried);
-    if (!before)
+    // A run of wrong passwords for the name, on any workstation, holds the
+    // next check back; the attempt is counted before the password is looked
+    // at, so guesses made at once by several processes share the count.
+    const std::optional<LoginFailureStore::Attempt> attempt = m_failures->claimAttempt(tried, services::nowUtc());
+    if (!attempt)
         return failed(m_failures->lastError());
-    LoginThrottle::Wait(LoginThrottle::WaitSeconds(*before));
+    if (!attempt->counted)
+        return LoginResult::TooSoon;
     bool found = false;
     if (!m_users->find(tried, record, &found))
         return failed(m_users->lastError());
@@ -700,15 +702,13 @@ LoginResult Directory::verifyPassword(const QString &loginName, const QString &p
     if (!verified || record->Disabled) {
         // Counted whether or not the name is a user's, so the answers and
         // their waits tell nothing about who exists; never the password.
-        const std::optional<int> failures = m_failures->recordFailure(tried);
         m_eventLog->WriteEntryFor(tried, kDirectoryApplication, kLoginFailedAction, QStringLiteral("Login Failed"),
                                   QStringLiteral("Wrong password or unknown user %1 (%2 in a row)")
-                                      .arg(quoted(tried), failures ? QString::number(*failures) : QStringLiteral("?")),
+                                      .arg(quoted(tried), QString::number(attempt->failures)),
                                   0);
         return LoginResult::Refused;
     }
-    if (*before > 0)
-        m_failures->reset(tried);
+    m_failures->reset(tried);
     // A hash made with weaker settings than today's is replaced while the
     // password is at hand; the old one keeps working if that fails.
     if (PasswordHash::NeedsRehash(hash)) {
@@ -737,8 +737,7 @@ LoginResult Directory::CheckPassword(const QString &loginName, const QString &pa
 
 int Directory::LoginWaitSeconds(const QString &loginName)
 {
-    const std::optional<int> failures = m_failures->failures(loginName);
-    return failures ? LoginThrottle::WaitSeconds(*failures) : 0;
+    return m_failures->waitSeconds(loginName, services::nowUtc()).value_or(0);
 }
 
 void Directory::becomeCurrent(const UserRecord &record, int32_t application, const QString &productName)

@@ -13,7 +13,9 @@
 // a saved or deleted contact raises ContactsChanged.
 // Every wrong password is written to the event log (the name tried, never
 // the password) and counted for that name on every workstation alike; after
-// five in a row each check first waits (LoginThrottle.h) until a good one.
+// five in a row the next check may be made only a while after the last
+// (LoginThrottle.h), until a good one: one made sooner is answered TooSoon
+// at once, without looking at the password.
 //
 // Rights. A login name, a password, a right, a direct-login account, the
 // disabled flag and another user's edit area change only for a caller who
@@ -60,6 +62,7 @@ enum class LoginResult {
     PasswordRequired, // a direct login not offered for this name: ask for the password
     Refused,          // unknown user, wrong or no password, or a disabled user
     Failed,           // the directory could not be read (LastError)
+    TooSoon,          // a run of wrong passwords holds the name's next check back (LoginWaitSeconds)
 };
 
 class Directory : public QObject {
@@ -153,9 +156,9 @@ public:
     // or the user is unknown or disabled, Failed when the directory could
     // not be read.
     LoginResult CheckPassword(const QString &loginName, const QString &password);
-    // The seconds the next check of that name waits (0 while it has had
-    // fewer than five wrong passwords in a row), for the login window to
-    // say so; 0 when it cannot be read.
+    // The seconds until the next check of that name may be made (0 while it
+    // has had fewer than five wrong passwords in a row, or its wait has
+    // passed), for the login window to count down; 0 when it cannot be read.
     int LoginWaitSeconds(const QString &loginName);
     bool IsLoggedIn() const { return m_currentUser != nullptr; }
     std::shared_ptr<DirectoryUser> CurrentUser() const { return m_currentUser; }

@@ -70,11 +70,12 @@ bool DirectoryConfiguration::ServerDatabaseExists(const database::DatabaseAddres
     return check.answer == database::ServerAnswer::Connected;
 }
 
-bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddress &address, QString *error)
+bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddress &address, QString *error,
+                                                  const QString &owner)
 {
     QString why;
     const auto server = database::ServerParameters::parse(address.connectText, &why);
-    if (!server || !database::ServerDatabases::Create(*server, address.name, &why)) {
+    if (!server || !database::ServerDatabases::Create(*server, address.name, &why, owner)) {
         if (error)
             *error = why;
         return false;
@@ -82,10 +83,10 @@ bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddres
     return true;
 }
 
-QString DirectoryConfiguration::CreateCommand(const database::DatabaseAddress &address)
+QString DirectoryConfiguration::CreateCommand(const database::DatabaseAddress &address, const QString &owner)
 {
     const auto server = database::ServerParameters::parse(address.connectText);
-    return server ? database::ServerDatabases::CreateCommand(*server, address.name) : QString();
+    return server ? database::ServerDatabases::CreateCommand(*server, address.name, owner) : QString();
 }
 
 } // namespace directory

@@ -39,8 +39,10 @@ public:
     // empty; a server that cannot be asked: false with `error` set), making
     // it, and the `createdb` command that makes it by hand.
     static bool ServerDatabaseExists(const database::DatabaseAddress &address, QString *error);
-    static bool CreateServerDatabase(const database::DatabaseAddress &address, QString *error);
-    static QString CreateCommand(const database::DatabaseAddress &address);
+    // Owned by `owner` when one is named, else by the settings' role.
+    static bool CreateServerDatabase(const database::DatabaseAddress &address, QString *error,
+                                     const QString &owner = {});
+    static QString CreateCommand(const database::DatabaseAddress &address, const QString &owner = {});
 
 private:
     QString m_profile;

@@ -5,6 +5,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,6 +64,20 @@ CredentialsDialog::CredentialsDialog(const CredentialsRequest &request, QWidget 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    // A wait is counted down by a timer: the window stays alive meanwhile,
+    // and may be cancelled.
+    if (request.waitSeconds > 0) {
+        m_secondsLeft = request.waitSeconds;
+        m_countdown = new QTimer(this);
+        m_countdown->setInterval(1000);
+        connect(m_countdown, &QTimer::timeout, this, [this] {
+            --m_secondsLeft;
+            showWait();
+        });
+        m_countdown->start();
+        showWait();
+    }
     // The title bar shows the whole title.
     setMinimumWidth(std::max(layout->minimumSize().width(), TitleBarWidth(*this, request.title)));
     // The cursor starts where the person has something to type.
@@ -73,6 +89,24 @@ CredentialsDialog::CredentialsDialog(const CredentialsRequest &request, QWidget 
         m_password->setFocus();
 }
 
+void CredentialsDialog::showWait()
+{
+    if (m_secondsLeft > 0) {
+        m_ok->setEnabled(false);
+        m_problem->setText(m_secondsLeft == 1
+                               ? tr("There have been too many wrong passwords for this name: you can try again "
+                                    "in 1 second.")
+                               : tr("There have been too many wrong passwords for this name: you can try again "
+                                    "in %1 seconds.")
+                                     .arg(m_secondsLeft));
+        m_problem->show();
+        return;
+    }
+    m_countdown->stop();
+    m_ok->setEnabled(true);
+    m_problem->hide();
+}
+
 Credentials CredentialsDialog::credentials() const
 {
     return {m_name->text().trimmed(), m_password->text(), m_oldPassword ? m_oldPassword->text() : QString()};
@@ -80,6 +114,8 @@ Credentials CredentialsDialog::credentials() const
 
 void CredentialsDialog::accept()
 {
+    if (m_secondsLeft > 0)
+        return;
     QString problem;
     if (m_name->text().trimmed().isEmpty())
         problem = tr("Please type a user name.");

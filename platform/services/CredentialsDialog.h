@@ -10,6 +10,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTimer;
 
 namespace services {
 
@@ -22,13 +24,21 @@ public:
 
     void accept() override;
 
+    // The seconds left before OK may be pressed.
+    int secondsLeft() const { return m_secondsLeft; }
+
 private:
+    void showWait();
+
     CredentialsKind m_kind;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_oldPassword = nullptr;
     QLineEdit *m_password = nullptr;
     QLineEdit *m_confirm = nullptr;
     QLabel *m_problem = nullptr;
+    QPushButton *m_ok = nullptr;
+    QTimer *m_countdown = nullptr;
+    int m_secondsLeft = 0;
 };
 
 } // namespace services

@@ -68,6 +68,9 @@ struct CredentialsRequest {
     QString prompt;
     QString name;            // proposed or filled-in name
     bool nameEditable = true;
+    // Seconds before the login may be tried again: the window counts them
+    // down, saying so, with its OK button off until they have passed.
+    int waitSeconds = 0;
 };
 
 // A new password comes back once, after the window has checked that both

@@ -158,6 +158,10 @@ QString ScriptedInteraction::chooseFolder(const QString &caption, const QString 
 std::optional<Credentials> ScriptedInteraction::requestCredentials(const CredentialsRequest &request)
 {
     record("credentials", request.prompt, request.title, static_cast<int>(request.kind), request.name);
+    {
+        std::lock_guard lock(m_mutex);
+        m_shown.last().wait = request.waitSeconds;
+    }
     const std::optional<QVariant> v = next();
     if (!v || !v->isValid())
         return std::nullopt;

@@ -21,6 +21,7 @@ struct ShownInteraction {
                     // or the preselected list entry
     QVariant offered; // the text or name filled in, the list's entries, the starting colour or font,
                       // an open chooser's filter, a save chooser's proposed path
+    int wait = 0;     // credentials: the seconds the window counts down before it may be answered
 };
 
 class ScriptedInteraction : public Interaction {

@@ -9,6 +9,8 @@
 #include "audiostore/StoreFlags.h"
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
+#include "database/Connection.h"
+#include "database/Query.h"
 #include "database/SqliteCopy.h"
 #include "services/Interaction.h"
 #include "utility/ProductVersion.h"
@@ -42,6 +44,15 @@ bool isDatabaseFile(const QFileInfo &file)
 }
 
 } // namespace
+
+QString StationNameOf(const QString &profile)
+{
+    const QString key = config::ProfileKey(profile);
+    return key.isEmpty() ? QString()
+                         : config::RegistryUtility()
+                               .ReadString(config::RegistryRoot::LocalMachine, key, QStringLiteral("StationName"))
+                               .trimmed();
+}
 
 bool DirectoryIsAFile(const audiostore::DuzoRazGeneral &general)
 {
@@ -126,6 +137,8 @@ bool SupportFileGathering::Gather(const SupportFileChoices &choices)
 {
     const auto &general = m_sources.General;
     const auto &store = m_sources.AudioStore;
+    if (general)
+        m_generator.StationName = StationNameOf(general->LocationsProfile());
     if (choices.PlayLog)
         addPlayLog(choices.FirstDay, choices.LastDay);
     for (const QString &file : m_sources.ExtraFiles)
@@ -147,11 +160,13 @@ bool SupportFileGathering::Gather(const SupportFileChoices &choices)
             QDir(general->GetLocation(config::plDirectoryFolder)).filePath(QStringLiteral("Directory.sqlite")),
             QStringLiteral("Directory.sqlite"),
             QStringLiteral("The Quenlow Directory could not be copied to include in this support file "
-                           "so it will not be sent"));
+                           "so it will not be sent"),
+            RemoveDirectorySecrets);
     if (choices.NewsDatabase && !m_sources.NewsDatabaseFile.isEmpty())
         addDatabaseCopy(m_sources.NewsDatabaseFile, safeName(m_sources.NewsDatabaseName) + QStringLiteral(".sqlite"),
                         QStringLiteral("The News Database could not be copied to include in this support file so "
-                                       "it will not be sent"));
+                                       "it will not be sent"),
+                        RemoveSettingSecrets);
     return addCarts(choices.Carts);
 }
 
@@ -184,23 +199,67 @@ void SupportFileGathering::addPlayLog(const QDate &first, const QDate &last)
 void SupportFileGathering::addFolderFiles(const QString &folder, const QStringList &suffixes)
 {
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
+    // The station's site key file (and anything named like a secret) stays.
     for (const QFileInfo &file : files)
-        if (!isDatabaseFile(file) && (suffixes.isEmpty() || suffixes.contains(file.suffix().toLower())))
+        if (!isDatabaseFile(file) && !IsSecretName(file.completeBaseName()) &&
+            (suffixes.isEmpty() || suffixes.contains(file.suffix().toLower())))
             m_generator.AddFile(file.absoluteFilePath());
 }
 
-void SupportFileGathering::addDatabaseCopy(const QString &source, const QString &name, const QString &failure)
+void SupportFileGathering::addDatabaseCopy(const QString &source, const QString &name, const QString &failure,
+                                           bool (*removeSecrets)(const QString &copy))
 {
     const QString target = runPath(name);
     if (Status)
         Status(QStringLiteral("Copying ") + QFileInfo(name).completeBaseName() + QStringLiteral("..."));
     QString error;
     if (database::CopySqliteDatabase(source, target, &error)) {
-        m_generator.AddFile(target);
-        return;
+        // A copy whose secrets cannot be taken out is not sent at all.
+        if (!removeSecrets || removeSecrets(target)) {
+            m_generator.AddFile(target);
+            return;
+        }
+        QFile::remove(target);
     }
     if (!failure.isEmpty())
         warn(failure);
+}
+
+namespace {
+
+// Runs the statements on the copy and then rewrites it whole, so no page of
+// the file keeps what they removed.
+bool scrubCopy(const QString &copy, const std::function<bool(database::Connection &)> &remove)
+{
+    QString error;
+    auto connection = database::Connection::openFile(copy, database::OpenMode::ExistingOnly, &error);
+    return connection && remove(*connection) && connection->exec(QStringLiteral("VACUUM"));
+}
+
+} // namespace
+
+bool RemoveDirectorySecrets(const QString &copy)
+{
+    return scrubCopy(copy, [](database::Connection &c) {
+        return c.exec(QStringLiteral(R"(UPDATE "Users" SET "PasswordHash" = '')"));
+    });
+}
+
+bool RemoveSettingSecrets(const QString &copy)
+{
+    return scrubCopy(copy, [](database::Connection &c) {
+        database::Query items = c.query(QStringLiteral(R"(SELECT "Item" FROM "Settings")"));
+        if (!items.isOk())
+            return false;
+        QStringList secret;
+        while (items.next())
+            if (IsSecretName(items.value(0).toString()))
+                secret << items.value(0).toString();
+        for (const QString &item : secret)
+            if (!c.exec(QStringLiteral(R"(UPDATE "Settings" SET "Value" = '' WHERE "Item" = ?)"), {item}))
+                return false;
+        return true;
+    });
 }
 
 bool SupportFileGathering::addCarts(const QStringList &carts)

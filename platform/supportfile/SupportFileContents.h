@@ -54,6 +54,15 @@ struct SupportFileSources {
     QStringList ExtraFiles;
 };
 
+// The station the profile's set-up named; "" when none.
+QString StationNameOf(const QString &profile);
+
+// Take the secrets out of a copy of the directory (its users' password
+// hashes) and of a news database (its sealed settings); false when they
+// could not be, and the copy must not be sent.
+bool RemoveDirectorySecrets(const QString &copy);
+bool RemoveSettingSecrets(const QString &copy);
+
 // Whether the profile keeps its directory in a file of its own (only then
 // can it be sent).
 bool DirectoryIsAFile(const audiostore::DuzoRazGeneral &general);
@@ -92,7 +101,8 @@ private:
     void warn(const QString &text) const;
     void addPlayLog(const QDate &first, const QDate &last);
     void addFolderFiles(const QString &folder, const QStringList &suffixes);
-    void addDatabaseCopy(const QString &source, const QString &name, const QString &failure);
+    void addDatabaseCopy(const QString &source, const QString &name, const QString &failure,
+                         bool (*removeSecrets)(const QString &copy) = nullptr);
     bool addCarts(const QStringList &carts);
     QString runPath(const QString &name) const;
 

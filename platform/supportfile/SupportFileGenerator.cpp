@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <curl/curl.h>
+#include <sys/stat.h>
 
 namespace supportfile {
 
@@ -29,14 +30,6 @@ QString machineSetting(const QString &name)
     return ql::registryUtility()
         .ReadString(config::RegistryRoot::LocalMachine, SupportFileSettings::Key(), name)
         .trimmed();
-}
-
-// A value that could unlock something the station keeps to itself.
-bool isSecretName(const QString &name)
-{
-    const QString lower = name.toLower();
-    return lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("secret")) ||
-           lower.endsWith(QLatin1String("key")) || lower.endsWith(QLatin1String("keys"));
 }
 
 // Entries of a package are plain names; a second file of one name gets a
@@ -68,6 +61,14 @@ int uploadProgress(void *data, curl_off_t, curl_off_t, curl_off_t totalUp, curl_
 }
 
 } // namespace
+
+bool IsSecretName(const QString &name)
+{
+    // A value that could unlock something the station keeps to itself.
+    const QString lower = name.toLower();
+    return lower.contains(QLatin1String("password")) || lower.contains(QLatin1String("secret")) ||
+           lower.endsWith(QLatin1String("key")) || lower.endsWith(QLatin1String("keys"));
+}
 
 QString SupportFileSettings::Key()
 {
@@ -114,6 +115,7 @@ void SupportFileGenerator::InitialiseFile()
     m_keys.clear();
     m_fileName.clear();
     SupportTag.clear();
+    StationName.clear();
     FileDescription.clear();
     ReasonText.clear();
     m_details.Load();
@@ -148,7 +150,7 @@ QString SupportFileGenerator::registryText() const
                 continue;
             text += QLatin1Char('[') + section + QLatin1Char(']') + LineSeparator;
             for (const QString &name : machine.keys(section))
-                if (!isSecretName(name))
+                if (!IsSecretName(name))
                     text += name + QLatin1Char('=') + machine.read(section, name) + LineSeparator;
         }
     }
@@ -159,7 +161,8 @@ QString SupportFileGenerator::ManifestText() const
 {
     const QString n = LineSeparator;
     QString text = QStringLiteral("Product Key: ") + ProductKey + n + QStringLiteral("Support Tag: ") + SupportTag + n +
-                   QStringLiteral("Description: ") + FileDescription + n + QStringLiteral("Date: ") +
+                   QStringLiteral("Description: ") + FileDescription + n + QStringLiteral("Station name: ") +
+                   StationName + n + QStringLiteral("Date: ") +
                    QDateTime::currentDateTime().toString(Qt::ISODate) + n + QStringLiteral("Sender: ") +
                    m_details.Name + QStringLiteral(" <") + m_details.Email + QStringLiteral(">") + n +
                    QStringLiteral("Telephone: ") + m_details.Telephone + n + QStringLiteral("Station: ") +
@@ -202,6 +205,8 @@ int32_t SupportFileGenerator::GenerateFile(bool)
         emit CreateError(zip.ErrorCode(), zip.ErrorText());
         return sgrFailed;
     }
+    // It holds the station's logs and databases: this account's alone.
+    ::chmod(QFile::encodeName(path).constData(), 0600);
     m_fileName = path;
     emit CreateEnd(path);
     return sgrMade;
@@ -312,7 +317,13 @@ bool SupportFileGenerator::SaveFileTo(const QString &target)
         emit SaveError(target, source.errorString());
         return false;
     }
-    // rename() replaces the target in one step.
+    // The station's logs and databases are for this account alone, wherever
+    // it keeps the file; rename() then replaces the target in one step.
+    if (::chmod(QFile::encodeName(partial).constData(), 0600) != 0) {
+        QFile::remove(partial);
+        emit SaveError(target, QStringLiteral("the file could not be kept from other accounts"));
+        return false;
+    }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(partial);
         emit SaveError(target, QStringLiteral("the file could not be put in place"));

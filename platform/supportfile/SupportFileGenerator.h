@@ -25,6 +25,11 @@ class QTemporaryDir;
 
 namespace supportfile {
 
+// Whether a setting's or a file's name says it holds a secret (a password,
+// a secret, a key), which a support file never carries.
+bool IsSecretName(const QString &name);
+
+
 // GenerateFile's results.
 enum SupportGenerateResult : int32_t { sgrMade = 0, sgrDetailsNeeded = 1, sgrFailed = 2, sgrCancelled = 5 };
 
@@ -66,6 +71,8 @@ public:
     QString SupportTag;
     QString FileDescription;
     QString ReasonText;
+    // The station the file comes from, as the set-up named it.
+    QString StationName;
 
     // Starts a new file: forgets the files and key of the last one.
     void InitialiseFile();

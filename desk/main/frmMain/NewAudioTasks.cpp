@@ -1,6 +1,7 @@
 #include "NewAudioTasks.h"
 
 #include "text/Parameters.h"
+#include "config/FileModes.h"
 #include "vb/VbMath.h"
 
 #include "audiostore/DarirarerSettings.h"
@@ -130,7 +131,7 @@ int32_t ReplaceFile(const QString &replacement, const QString &target)
 {
     if (replacer())
         return replacer()(replacement, target);
-    if (std::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(target).constData()) == 0)
+    if (config::PlaceFile(replacement, target))
         return 0;
     if (errno != EXDEV)
         return runTimeErrorOf(errno);
@@ -145,7 +146,7 @@ int32_t ReplaceFile(const QString &replacement, const QString &target)
             QFile::remove(copy);
         return runTimeErrorOf(error != 0 ? error : EIO);
     }
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!config::PlaceFile(copy, target)) {
         const int error = errno;
         QFile::remove(copy);
         return runTimeErrorOf(error);

@@ -256,7 +256,7 @@ void frmMain::copyMissingTemplates()
         QFile shipped(file.filePath());
         QSaveFile placed(copy);
         if (shipped.open(QIODevice::ReadOnly) && placed.open(QIODevice::WriteOnly) &&
-            placed.write(shipped.readAll()) == shipped.size())
+            config::GiveSaveFileMode(placed, copy) && placed.write(shipped.readAll()) == shipped.size())
             placed.commit();
     }
 }

@@ -22,6 +22,7 @@
 #include "hoverbutton/uHoverButton.h"
 #include "services/Interaction.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -86,16 +87,23 @@ bool frmMain::interactiveLogin(const QString &proposedName)
             services::msgBox(QStringLiteral("The directory of users could not be read: ") + directory.LastError(),
                              services::vbCritical, kLoginTitle);
             return false;
-        default: {
-            // After a run of wrong passwords the next check waits: say so
-            // before it does.
-            QString text = QStringLiteral("The name or the password is not correct. Please try again.");
-            if (const int wait = directory.LoginWaitSeconds(credentials->name.trimmed()); wait > 0)
-                text += QStringLiteral("\n\nThere have been too many wrong passwords for this name: the next try "
-                                       "waits %1 before it is checked.")
-                            .arg(wait == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(wait));
-            services::msgBox(text, services::vbExclamation, kLoginTitle);
+        case directory::LoginResult::TooSoon:
+            // Not checked at all: the window counts the wait down.
             request.name = credentials->name.trimmed();
+            request.waitSeconds = directory.LoginWaitSeconds(request.name);
+            break;
+        default: {
+            // After a run of wrong passwords the next check is held back: say
+            // so, and the window counts the wait down.
+            request.name = credentials->name.trimmed();
+            request.waitSeconds = directory.LoginWaitSeconds(request.name);
+            QString text = QStringLiteral("The name or the password is not correct. Please try again.");
+            if (request.waitSeconds > 0)
+                text += QStringLiteral("\n\nThere have been too many wrong passwords for this name: you can try "
+                                       "again in %1.")
+                            .arg(request.waitSeconds == 1 ? QStringLiteral("1 second")
+                                                          : QStringLiteral("%1 seconds").arg(request.waitSeconds));
+            services::msgBox(text, services::vbExclamation, kLoginTitle);
             break;
         }
         }
@@ -279,7 +287,18 @@ void frmMain::mnuChangePassword_Click()
         return;
     // Asked of everyone, administrators too, so an unattended workstation
     // does not give its user's password away.
-    if (mclsOsteryLocal->CheckPassword(mclsCurrentUser->Name(), credentials->oldPassword) != directory::LoginResult::LoggedIn) {
+    const directory::LoginResult checked = mclsOsteryLocal->CheckPassword(mclsCurrentUser->Name(), credentials->oldPassword);
+    if (checked == directory::LoginResult::TooSoon) {
+        // A run of wrong passwords holds the name back: the old password
+        // was not even looked at.
+        const int wait = std::max(1, mclsOsteryLocal->LoginWaitSeconds(mclsCurrentUser->Name()));
+        services::msgBox(QStringLiteral("There have been too many wrong passwords for this name: you can try again in "
+                                        "%1. The password has not been changed.")
+                             .arg(wait == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(wait)),
+                         services::vbExclamation, request.title);
+        return;
+    }
+    if (checked != directory::LoginResult::LoggedIn) {
         services::msgBox(QStringLiteral("The password is not correct; it has not been changed."), services::vbExclamation,
                          request.title);
         return;

@@ -2,6 +2,7 @@
 
 #include "EditorTrace.h"
 #include "ShiftState.h"
+#include "config/FileModes.h"
 
 #include "newscore/EngineError.h"
 
@@ -512,7 +513,7 @@ void uImageEditor::Save()
     // A new file in the same folder, renamed over the old one once it is
     // whole: a write that fails leaves the old picture as it was.
     QSaveFile file(m_outputFile);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !config::GiveSaveFileMode(file, m_outputFile))
         throw EngineError(kPathFileAccessError, file.errorString());
     QImageWriter writer(&file, "bmp");
     if (!writer.write(picture)) {

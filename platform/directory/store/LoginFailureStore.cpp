@@ -1,9 +1,12 @@
 #include "LoginFailureStore.h"
 
 #include "DirectorySchema.h"
+#include "directory/LoginThrottle.h"
 
 #include "database/Connection.h"
 #include "services/Clock.h"
+
+#include <algorithm>
 
 namespace directory {
 
@@ -24,32 +27,66 @@ LoginFailureStore::LoginFailureStore(std::shared_ptr<database::Connection> conne
 {
 }
 
-std::optional<int> LoginFailureStore::failures(const QString &loginName)
+std::optional<LoginFailureStore::Run> LoginFailureStore::readRun(const QString &key, const QDateTime &nowUtc)
 {
-    database::Query q = m_connection->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                                .arg(Connection::quote(F::Failures), Connection::quote(F::Table),
-                                                     Connection::quote(F::LoginName)),
-                                            {keyOf(loginName)});
+    database::Query q = m_connection->query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                                .arg(Connection::quote(F::Failures), Connection::quote(F::LastFailure),
+                                                     Connection::quote(F::Table), Connection::quote(F::LoginName)),
+                                            {key});
     if (!q.isOk())
         return std::nullopt;
-    if (q.next())
-        return q.value(0).toInt();
-    if (q.readFailed())
-        return std::nullopt;
-    return 0;
+    Run run;
+    if (!q.next())
+        return q.readFailed() ? std::nullopt : std::optional<Run>(run);
+    run.exists = true;
+    run.failures = q.value(0).toInt();
+    const QDateTime last = m_connection->dialect().readDate(q.value(1));
+    const int wait = LoginThrottle::WaitSeconds(run.failures);
+    if (wait > 0 && last.isValid()) {
+        // A clock set back makes no wait longer than the run's own.
+        const qint64 left = std::min<qint64>(qint64(wait) * 1000 - last.msecsTo(nowUtc), qint64(wait) * 1000);
+        run.waitSeconds = left > 0 ? int((left + 999) / 1000) : 0;
+    }
+    return run;
 }
 
-std::optional<int> LoginFailureStore::recordFailure(const QString &loginName)
+std::optional<LoginFailureStore::Attempt> LoginFailureStore::claimAttempt(const QString &loginName,
+                                                                         const QDateTime &nowUtc)
 {
-    database::Query q = m_connection->query(
-        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, 1, ?) ON CONFLICT (%2) DO UPDATE SET %3 = %1.%3 + 1, "
-                       "%4 = excluded.%4 RETURNING %3")
-            .arg(Connection::quote(F::Table), Connection::quote(F::LoginName), Connection::quote(F::Failures),
-                 Connection::quote(F::LastFailure)),
-        {keyOf(loginName), services::nowUtc()});
-    if (!q.isOk() || !q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
+    const QString key = keyOf(loginName);
+    // Another process's attempt between the reading and the writing makes
+    // the writing change nothing: then it is read again.
+    for (int round = 0; round < 50; ++round) {
+        const std::optional<Run> run = readRun(key, nowUtc);
+        if (!run)
+            return std::nullopt;
+        if (run->waitSeconds > 0)
+            return Attempt{false, run->failures, run->waitSeconds};
+        int changed = 0;
+        const bool written =
+            run->exists
+                ? m_connection->exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %2 = ?")
+                                         .arg(Connection::quote(F::Table), Connection::quote(F::Failures),
+                                              Connection::quote(F::LastFailure), Connection::quote(F::LoginName)),
+                                     {run->failures + 1, nowUtc, key, run->failures}, &changed)
+                : m_connection->exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, 1, ?) ON CONFLICT (%2) "
+                                                    "DO NOTHING")
+                                         .arg(Connection::quote(F::Table), Connection::quote(F::LoginName),
+                                              Connection::quote(F::Failures), Connection::quote(F::LastFailure)),
+                                     {key, nowUtc}, &changed);
+        if (!written)
+            return std::nullopt;
+        if (changed == 1)
+            return Attempt{true, run->failures + 1, 0};
+    }
+    // Held back by others all along: as good as a wait.
+    return Attempt{false, 0, 1};
+}
+
+std::optional<int> LoginFailureStore::waitSeconds(const QString &loginName, const QDateTime &nowUtc)
+{
+    const std::optional<Run> run = readRun(keyOf(loginName), nowUtc);
+    return run ? std::optional<int>(run->waitSeconds) : std::nullopt;
 }
 
 bool LoginFailureStore::reset(const QString &loginName)

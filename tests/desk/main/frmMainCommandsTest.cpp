@@ -5,7 +5,10 @@
 
 #include "newscore/newsdb/cNewsDB.h"
 
+#include "services/Clock.h"
+
 #include <QAction>
+#include <QTimeZone>
 
 using namespace kelvanetest;
 
@@ -46,9 +49,29 @@ TEST(frmMainCommands, APasswordChangeNeedsTheOldPassword)
     ASSERT_EQ(refused.size(), 1);
     EXPECT_EQ(refused.first().prompt, QStringLiteral("The password is not correct; it has not been changed."));
 
+    // After a run of wrong old passwords the next is held back, unchecked
+    // (on a clock that stands still until it is moved on).
+    const auto clock = std::make_shared<services::FakeClock>(QDateTime::currentDateTimeUtc(), QTimeZone::utc());
+    const auto previous = services::installClock(clock);
+    for (int i = 0; i < 4; ++i) {
+        run.answerer().answer(QStringList{kAdmin, changed, QStringLiteral("not-the-password")});
+        run.window->mnu(QStringLiteral("mnuChangePassword"))->trigger();
+    }
+    run.answerer().clear();
     run.answerer().answer(QStringList{kAdmin, changed, kPassword});
     run.window->mnu(QStringLiteral("mnuChangePassword"))->trigger();
+    const auto held = run.answerer().shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(held.size(), 1);
+    EXPECT_TRUE(held.first().prompt.startsWith(
+        QStringLiteral("There have been too many wrong passwords for this name: you can try again in ")))
+        << held.first().prompt.toStdString();
     auto &directory = *desk::programObjects().Directory;
+    EXPECT_EQ(directory.CheckPassword(kAdmin, changed), directory::LoginResult::TooSoon);
+    // Once the wait has passed, the old password changes it.
+    clock->advanceMs(directory.LoginWaitSeconds(kAdmin) * 1000);
+    run.answerer().answer(QStringList{kAdmin, changed, kPassword});
+    run.window->mnu(QStringLiteral("mnuChangePassword"))->trigger();
+    services::installClock(previous);
     EXPECT_EQ(directory.CheckPassword(kAdmin, changed), directory::LoginResult::LoggedIn);
     EXPECT_NE(directory.CheckPassword(kAdmin, kPassword), directory::LoginResult::LoggedIn);
 }

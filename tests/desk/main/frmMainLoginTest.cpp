@@ -4,12 +4,13 @@
 #include "KelvaneRun.h"
 
 #include "database/Connection.h"
-#include "directory/LoginThrottle.h"
+#include "services/Clock.h"
 #include "newscore/items/cSendTo.h"
 #include "services/Interaction.h"
 #include "newscore/newsdb/cNewsDB.h"
 
 #include <QAction>
+#include <QTimeZone>
 
 using namespace kelvanetest;
 
@@ -142,34 +143,37 @@ TEST(frmMainLogin, SendToEntriesFollowTheAudioLocations)
 }
 
 // The login window after a run of wrong passwords: from the fifth on it says
-// how long the next try waits, and the next check does wait (the waiter here
-// only counts).
-TEST(FailedLoginsAtTheLoginWindow, TheWindowSaysHowLongTheNextTryWaits)
+// how long the next try is held back and counts the wait down; a try made
+// sooner is not checked at all, not even a good password. The clock stands
+// still here, so the wait never passes.
+TEST(FailedLoginsAtTheLoginWindow, TheWindowSaysHowLongTheNextTryIsHeldBack)
 {
     KelvaneRun run;
     ASSERT_TRUE(run.firstRun());
     run.stop();
-    QList<int> waits;
-    const auto previous = directory::LoginThrottle::InstallWaiter([&waits](int seconds) { waits << seconds; });
+    const auto clock = std::make_shared<services::FakeClock>(QDateTime::currentDateTimeUtc(), QTimeZone::utc());
+    const auto previous = services::installClock(clock);
     run.answerer().clear();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 5; ++i) {
         run.answerer().answer(QStringList{kAdmin, QStringLiteral("wrong")});
         run.answerer().answer(int(services::vbOK));
     }
-    run.answerer().answer(QStringList{kAdmin, kPassword});
+    run.answerer().answer(QStringList{kAdmin, kPassword}); // too soon
     const bool started = run.start();
-    directory::LoginThrottle::InstallWaiter(previous);
-    ASSERT_TRUE(started) << run.trace().toStdString();
+    services::installClock(previous);
+    EXPECT_FALSE(started) << "the script ran out: the window was cancelled";
 
     QStringList told;
     for (const auto &shown : run.answerer().shown(QStringLiteral("msgbox")))
         if (shown.title == QStringLiteral("Orvella News Login"))
             told << shown.prompt;
     const QString plain = QStringLiteral("The name or the password is not correct. Please try again.");
-    const QString waiting = plain + QStringLiteral("\n\nThere have been too many wrong passwords for this name: the "
-                                                   "next try waits %1 before it is checked.");
-    EXPECT_EQ(told, QStringList({plain, plain, plain, plain, waiting.arg("1 second"), waiting.arg("2 seconds")}));
-    EXPECT_EQ(waits, QList<int>({1, 2}));
-    // The good password ended the run.
-    EXPECT_EQ(desk::programObjects().Directory->LoginWaitSeconds(kAdmin), 0);
+    EXPECT_EQ(told, QStringList({plain, plain, plain, plain,
+                                 plain + QStringLiteral("\n\nThere have been too many wrong passwords for this "
+                                                        "name: you can try again in 1 second.")}));
+    QList<int> waits;
+    for (const auto &shown : run.answerer().shown(QStringLiteral("credentials")))
+        waits << shown.wait;
+    EXPECT_EQ(waits, QList<int>({0, 0, 0, 0, 0, 1, 1}));
+    EXPECT_FALSE(desk::programObjects().Directory && desk::programObjects().Directory->IsLoggedIn());
 }

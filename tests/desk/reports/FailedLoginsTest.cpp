@@ -13,7 +13,6 @@
 
 #include "directory/Applications.h"
 #include "directory/DirectoryUser.h"
-#include "directory/LoginThrottle.h"
 #include "services/Clock.h"
 #include "services/ScriptedInteraction.h"
 
@@ -37,11 +36,6 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         m_previousClock = services::installClock(m_clock);
         m_previousInteraction = services::installInteraction(std::make_shared<services::ScriptedInteraction>());
-        m_previousWaiter = directory::LoginThrottle::InstallWaiter([this](int seconds) {
-            m_waits << seconds;
-            // The time a check waited passes on the clock.
-            m_clock->advanceMs(seconds * 1000);
-        });
         QString error;
         m_host->directory = testsupport::openDirectoryAsSystem(connection(), &error);
         ASSERT_TRUE(m_host->directory) << error.toStdString();
@@ -54,7 +48,6 @@ protected:
     {
         if (m_previousClock) {
             ql::installMainWindowServices(m_previousHost);
-            directory::LoginThrottle::InstallWaiter(m_previousWaiter);
             services::installInteraction(m_previousInteraction);
             services::installClock(m_previousClock);
         }
@@ -64,6 +57,25 @@ protected:
     }
 
     directory::Directory &dir() { return *m_host->directory; }
+    // Tries the password as the login window does: a try held back is made
+    // again when its wait has passed on the clock, and the waits are kept.
+    LoginResult tryAfterWaiting(directory::Directory &d, const QString &name, const QString &password)
+    {
+        for (;;) {
+            const LoginResult result = d.CheckPassword(name, password);
+            if (result != LoginResult::TooSoon)
+                return result;
+            const int wait = d.LoginWaitSeconds(name);
+            EXPECT_GT(wait, 0);
+            if (wait <= 0)
+                return result;
+            m_waits << wait;
+            // Too soon by a millisecond is still too soon.
+            m_clock->advanceMs(wait * 1000 - 1);
+            EXPECT_EQ(d.CheckPassword(name, password), LoginResult::TooSoon);
+            m_clock->advanceMs(1);
+        }
+    }
     QList<int> takeWaits() { return std::exchange(m_waits, {}); }
 
     std::shared_ptr<services::FakeClock> m_clock = std::make_shared<services::FakeClock>(
@@ -75,45 +87,48 @@ private:
     std::shared_ptr<services::Clock> m_previousClock;
     std::shared_ptr<services::Interaction> m_previousInteraction;
     std::shared_ptr<ql::MainWindowServices> m_previousHost;
-    directory::LoginThrottle::Waiter m_previousWaiter;
 };
 
-TEST_P(FailedLogins, FiveAreFreeThenEachCheckWaitsLongerUntilAGoodPassword)
+TEST_P(FailedLogins, FiveAreFreeThenEachCheckIsHeldBackLongerUntilAGoodPassword)
 {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(dir().LoginWithPassword("bob", "guess", directory::kNewsApplication, "Kelvane"),
                   LoginResult::Refused);
-    EXPECT_TRUE(takeWaits().isEmpty());
     // What the login window tells the person before the next try.
     EXPECT_EQ(dir().LoginWaitSeconds("bob"), 1);
     EXPECT_EQ(dir().LoginWaitSeconds("BOB"), 1) << "a name in other letters is the same name";
+    // Too soon: answered at once, the password not looked at, even a good one.
+    EXPECT_EQ(dir().LoginWithPassword("bob", "bob-pw", directory::kNewsApplication, "Kelvane"),
+              LoginResult::TooSoon);
+    EXPECT_FALSE(dir().IsLoggedIn());
 
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(dir().LoginWithPassword("bob", "guess", directory::kNewsApplication, "Kelvane"),
-                  LoginResult::Refused);
+        EXPECT_EQ(tryAfterWaiting(dir(), "bob", "guess"), LoginResult::Refused);
     EXPECT_EQ(takeWaits(), QList<int>({1, 2, 4, 8, 16, 30, 30}));
 
-    // Another workstation counts the same run, and its check waits too; so
-    // does the password check of a change of password.
+    // Another workstation counts the same run, and its check is held back
+    // too; so is the password check of a change of password.
     QString error;
     auto elsewhere = testsupport::openDirectoryAsSystem(openAnother(&error), &error);
     ASSERT_TRUE(elsewhere) << error.toStdString();
     EXPECT_EQ(elsewhere->LoginWaitSeconds("bob"), 30);
-    EXPECT_EQ(elsewhere->CheckPassword("bob", "guess"), LoginResult::Refused);
+    EXPECT_EQ(tryAfterWaiting(*elsewhere, "bob", "guess"), LoginResult::Refused);
     EXPECT_EQ(takeWaits(), QList<int>{30});
 
-    // The good password waits too, and then ends the run.
+    // The good password is held back too, and then ends the run.
+    EXPECT_EQ(dir().LoginWithPassword("bob", "bob-pw", directory::kNewsApplication, "Kelvane"),
+              LoginResult::TooSoon);
+    m_clock->advanceMs(30'000);
     EXPECT_EQ(dir().LoginWithPassword("bob", "bob-pw", directory::kNewsApplication, "Kelvane"),
               LoginResult::LoggedIn);
-    EXPECT_EQ(takeWaits(), QList<int>{30});
     EXPECT_EQ(dir().LoginWaitSeconds("bob"), 0);
     dir().LogoutUser();
-    EXPECT_EQ(dir().LoginWithPassword("bob", "guess", directory::kNewsApplication, "Kelvane"), LoginResult::Refused);
+    EXPECT_EQ(tryAfterWaiting(dir(), "bob", "guess"), LoginResult::Refused);
     EXPECT_TRUE(takeWaits().isEmpty());
 
-    // A name nobody has is slowed just the same, so the waits tell nothing.
+    // A name nobody has is held back just the same, so the waits tell nothing.
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(dir().CheckPassword("mallory", "guess"), LoginResult::Refused);
+        EXPECT_EQ(tryAfterWaiting(dir(), "mallory", "guess"), LoginResult::Refused);
     EXPECT_EQ(takeWaits(), QList<int>{1});
 }
 

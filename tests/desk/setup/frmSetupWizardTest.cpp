@@ -3,6 +3,7 @@
 // folder leaving the profile unmarked), and closing it.
 
 #include "setup/frmSetupWizard.h"
+#include "setup/MachineFolderAccess.h"
 #include "setup/NewsProfileFolder.h"
 #include "setup/WizardLocations.h"
 
@@ -13,6 +14,7 @@
 #include "config/ProfileLocations.h"
 #include "config/RegistryUtility.h"
 #include "run/ProgramObjects.h"
+#include "services/ConfigRoot.h"
 #include "widgets/settings/frmDatabaseConnection.h"
 #include "widgets/settings/frmDirectorySettings.h"
 #include "widgets/settings/frmLocations.h"
@@ -32,12 +34,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using setup::frmSetupWizard;
@@ -309,11 +315,98 @@ TEST_F(frmSetupWizardTest, AFolderThatCannotBeMadeKeepsTheSummaryAndLeavesThePro
     EXPECT_EQ(page(wizard), 8);
     EXPECT_TRUE(wizard.ctlWizard->BackEnabled());
     EXPECT_FALSE(wizard.ctlWizard->NextEnabled());
-    EXPECT_FALSE(wizard.ctlWizard->CancelEnabled());
+    // A set-up that cannot be saved can still be given up.
+    EXPECT_TRUE(wizard.ctlWizard->CancelEnabled());
     ASSERT_EQ(answerer.shown("msgbox").size(), 1);
     EXPECT_TRUE(answerer.shown("msgbox").first().prompt.contains(blocked + "/Data"));
     EXPECT_TRUE(answerer.shown("msgbox").first().prompt.contains("Not a directory"));
     EXPECT_FALSE(QFileInfo::exists(setup::SettingsFile("Blocked")));
+    wizard.ctlWizard->Cancel();
+    EXPECT_TRUE(wizard.Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(setup::SettingsFile("Blocked")));
+}
+
+// The machine settings a station shares in a folder of its group: an
+// account outside the group is told, before the wizard asks anything, which
+// folder and which group; one in the group is not. Tried in a child process
+// that becomes such an account (numbers no account of this machine has).
+TEST_F(frmSetupWizardTest, AnAccountOutsideTheSharedFoldersGroupIsToldWhichGroupToJoin)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "becoming another account needs root";
+    gid_t station = 61000;
+    while (::getgrgid(station))
+        ++station;
+    uid_t account = 61000;
+    while (::getpwuid(account))
+        ++account;
+    // Right below /tmp, so the other account may pass through to it.
+    QTemporaryDir top(QStringLiteral("/tmp/wizard-shared-XXXXXX"));
+    ASSERT_TRUE(top.isValid());
+    const QString shared = top.path() + "/etc-quenlow";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0711), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), uid_t(-1), station), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
+    const auto refusalAs = [&](gid_t group) {
+        int pipe[2];
+        EXPECT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe[0]);
+            const gid_t groups[] = {group};
+            if (::setgroups(1, groups) != 0 || ::setgid(group) != 0 || ::setuid(account) != 0)
+                ::_exit(2);
+            const QByteArray text = setup::MachineFolderRefusal(shared).toUtf8();
+            const bool written = ::write(pipe[1], text.constData(), size_t(text.size())) == text.size();
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(pipe[1]);
+        QByteArray text;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        ::close(pipe[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return QString::fromUtf8(text);
+    };
+    const QString outside = refusalAs(station + 1);
+    EXPECT_TRUE(outside.contains("'" + shared + "'")) << outside.toStdString();
+    EXPECT_TRUE(outside.contains(QStringLiteral("the group '%1'").arg(station))) << outside.toStdString();
+    EXPECT_TRUE(outside.contains(QStringLiteral("usermod -a -G %1 %2").arg(station).arg(account)))
+        << outside.toStdString();
+    EXPECT_EQ(refusalAs(station), QString());
+    // A folder not made yet is made by the set-up: nothing to refuse.
+    EXPECT_EQ(setup::MachineFolderRefusal(top.path() + "/not-yet"), QString());
+}
+
+// The wizard says so on its first page, and the person can only cancel.
+TEST_F(frmSetupWizardTest, TheFirstPageRefusesToGoOnWhenTheMachineSettingsCannotBeWritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may write to every folder";
+    const QString machine = services::machineConfigFolder();
+    ASSERT_TRUE(QDir().mkpath(machine));
+    ::chmod(QFile::encodeName(machine).constData(), 0555);
+    auto &answerer = testsupport::freshAnswerer();
+    {
+        frmSetupWizard wizard("Outsider");
+        wizard.txtStationName->setText("Test FM");
+        wizard.txtComputerName->setText("Studio 1");
+        for (int i = 0; i < 3 && page(wizard) != 1; ++i)
+            wizard.ctlWizard->Next();
+        ASSERT_EQ(page(wizard), 1);
+        wizard.ctlWizard->Next();
+        EXPECT_EQ(page(wizard), 1);
+        ASSERT_EQ(answerer.shown("msgbox").size(), 1);
+        EXPECT_TRUE(answerer.shown("msgbox").first().prompt.contains("'" + machine + "'"));
+        EXPECT_TRUE(wizard.ctlWizard->CancelEnabled());
+        wizard.ctlWizard->Cancel();
+        EXPECT_TRUE(wizard.Cancelled);
+    }
+    ::chmod(QFile::encodeName(machine).constData(), 0755);
 }
 
 TEST_F(frmSetupWizardTest, ClosingTheWindowOnAnyPageAnswersFalse)

@@ -57,14 +57,30 @@ def finish_wizard(wizard):
     wizard.button("Finish").click()
 
 
-def first_workstation(journey, program, server, data_folder, audio_store, computer="Studio 1"):
+def answer_input(program, prompt, text=None):
+    """One input box of the program's: its prompt checked, the text typed
+    (the proposal kept when None), OK."""
+    box = program.window("Orvella News")
+    box.find("label", prompt)
+    if text is not None:
+        box.find("text").enter(text)
+    box.button("OK").click()
+    program.window_gone(box)
+
+
+def first_workstation(journey, program, server, data_folder, audio_store, computer="Studio 1",
+                      workstation_role=""):
     """The station's first workstation on the server: the wizard (which
-    offers to make the directory's database), the first administrator, the
-    news database "Kelvane" made (for the station the wizard was told), the
-    personal edit area; the main window it ends in."""
+    offers to make the directory's database, owned by the role of its
+    settings, the workstations' role given its rows when one is named), the
+    first administrator, the news database "Kelvane" made (for the station
+    the wizard was told), the personal edit area; the main window it ends
+    in."""
     wizard = wizard_on_postgres(journey, program, server, data_folder, audio_store, computer)
     wizard.button("Next >").click()
     program.answer("Yes", text=re.compile("has no database \"Directory\" for it yet"))
+    answer_input(program, re.compile("^Which PostgreSQL role is to own the Directory's database"))
+    answer_input(program, re.compile("^Which PostgreSQL role do the workstations log in with"), workstation_role)
     finish_wizard(wizard)
     administrator = program.window("Create the First Administrator")
     administrator.find("password text", "New password:").enter(roads.PASSWORD)

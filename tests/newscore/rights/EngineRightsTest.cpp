@@ -217,7 +217,7 @@ TEST_P(EngineRights, EachGuardedWriteIsMadeOnlyForWhoMayMakeIt)
              bulletin->setTitle("Breakfast");
              return db.SaveBulletin(bulletin);
          },
-         GuardedWrite::SaveBulletin},
+         GuardedWrite::NewBulletin},
         {"delete a bulletin", [](cNewsDB &db, Items &i) { return db.DeleteBulletin(i.bulletin->Reference()); },
          GuardedWrite::DeleteBulletin},
         {"lock a bulletin", [](cNewsDB &db, Items &i) { return db.SetBulletinLock(i.bulletin->Reference(), true); },
@@ -308,15 +308,66 @@ TEST_P(EngineRights, ANewRowNeedsTheRightToCreateOnTopOfTheRightToEdit)
     EXPECT_EQ(everything(), afterDeletion);
     EXPECT_NE(afterDeletion, before);
     using newscore::WriteGuard::RefusalMessage;
-    EXPECT_EQ(messages(), QStringList({RefusalMessage(GuardedWrite::NewStory), RefusalMessage(GuardedWrite::NewBulletin),
-                                       RefusalMessage(GuardedWrite::NewStory),
-                                       RefusalMessage(GuardedWrite::NewBulletin)}));
+    const Caller writer = Caller::Person(m_writer);
+    EXPECT_EQ(messages(), QStringList({RefusalMessage(writer, GuardedWrite::NewStory),
+                                       RefusalMessage(writer, GuardedWrite::NewBulletin),
+                                       RefusalMessage(writer, GuardedWrite::NewStory),
+                                       RefusalMessage(writer, GuardedWrite::NewBulletin)}));
+    EXPECT_EQ(RefusalMessage(writer, GuardedWrite::NewBulletin),
+              "You have not been given the correct security permissions to create new bulletins");
 
     // Silent mode traces the refusal and shows nothing.
     m_answerer->clear();
     newsDB().setSilentMode(true);
     EXPECT_FALSE(newsDB().SaveStory(story));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// A bulletin is the bulletin rights' to change: the story right alone, which
+// the bulletin editor has always asked for, no longer saves over one.
+TEST_P(EngineRights, ABulletinIsSavedOnlyWithTheStoryRightAndTheBulletinRight)
+{
+    const QString stories = "You have not been given the correct security permissions to edit/save Stories";
+    const QString bulletins = "You have not been given the correct security permissions to edit/save Bulletins";
+    const QString create = "You have not been given the correct security permissions to create new bulletins";
+    const struct {
+        const char *who;
+        bool editStories, editBulletins, createBulletins;
+        QString stored, fresh; // the warning for a stored and a new bulletin; empty: saved
+    } rows[] = {
+        {"the story rights only", true, false, false, bulletins, create},
+        {"the story right and Edit Bulletins", true, true, false, {}, create},
+        {"the story right and Create Bulletins", true, false, true, bulletins, {}},
+        {"every bulletin right", true, true, true, {}, {}},
+        {"the bulletin rights without the story right", false, true, true, stories, stories},
+    };
+    int people = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.who);
+        auto person = m_directory->CreateUser(QStringLiteral("journalist%1").arg(++people));
+        ASSERT_TRUE(person);
+        auto &r = person->Rights();
+        r.setEditStories(row.editStories);
+        r.setCreateStories(true);
+        r.setEditBulletins(row.editBulletins);
+        r.setCreateBulletins(row.createBulletins);
+        ASSERT_TRUE(m_directory->SaveUser(*person)) << m_directory->LastError().toStdString();
+        Items made = items();
+        newsDB().setCaller(Caller::Person(m_directory->User(person->UserNumber())));
+
+        const QStringList before = everything();
+        m_answerer->clear();
+        made.bulletin->AppendItem(made.story);
+        EXPECT_EQ(newsDB().SaveBulletin(made.bulletin), row.stored.isEmpty());
+        EXPECT_EQ(messages(), row.stored.isEmpty() ? QStringList() : QStringList{row.stored});
+        EXPECT_EQ(everything() == before, !row.stored.isEmpty());
+
+        m_answerer->clear();
+        auto fresh = newsDB().GetNewBulletin();
+        fresh->setTitle("Breakfast");
+        EXPECT_EQ(newsDB().SaveBulletin(fresh), row.fresh.isEmpty());
+        EXPECT_EQ(messages(), row.fresh.isEmpty() ? QStringList() : QStringList{row.fresh});
+    }
 }
 
 TEST_P(EngineRights, ALockedBulletinIsSavedOverAndDeletedOnlyByWhoHoldsTheLock)

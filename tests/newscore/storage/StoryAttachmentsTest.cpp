@@ -130,7 +130,7 @@ TEST_P(StoryAttachmentsTest, AddCopiesTheFileAndAppendsItsRow)
     ASSERT_TRUE(newsDB().ReadStoryAttachments(&story));
     EXPECT_EQ(namesOf(story), QStringList({"Map.jpg", "O'Brien notes.doc", "old.gif", "new.gif"}));
     // Nothing half-made is left behind.
-    EXPECT_EQ(folderEntries().filter(".attachment-"), QStringList());
+    EXPECT_EQ(folderEntries().filter(".attachment"), QStringList());
 }
 
 TEST_P(StoryAttachmentsTest, RefusedAddsChangeNothing)
@@ -210,7 +210,7 @@ TEST_P(StoryAttachmentsTest, FailedCopyOrRowLeavesEverythingAsItWas)
     EXPECT_EQ(rows(story), QStringList({"1:kept.jpg"}));
     EXPECT_EQ(namesOf(story), QStringList({"kept.jpg"}));
     EXPECT_EQ(contents(copyOf(story, "kept.jpg")), QByteArray("kept"));
-    EXPECT_EQ(folderEntries().filter(".attachment-"), QStringList());
+    EXPECT_EQ(folderEntries().filter(".attachment"), QStringList());
 
     // No folder to copy into: a file where it should be.
     ASSERT_TRUE(QDir(m_storyFiles).removeRecursively());

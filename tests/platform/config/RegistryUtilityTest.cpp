@@ -59,3 +59,28 @@ TEST(RegistryUtility, AMachineScopeThatCannotBeWrittenIsReported)
 
     services::setConfigFolders(machine, user);
 }
+
+// An account set up in its own folder before the computer's shared folder
+// was made keeps that set-up: its own folder holds a set-up's marks, which
+// only the machine scope gets. One whose own folder holds user settings
+// alone takes the shared folder.
+TEST(RegistryUtility, AnAccountsOwnSetUpIsToldFromItsOwnSettings)
+{
+    QTemporaryDir own;
+    EXPECT_FALSE(services::HoldsMachineSettings(own.path())) << "no settings at all";
+    const auto write = [&](const QByteArray &text) {
+        QFile file(own.filePath("registry.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size());
+    };
+    write("[SOFTWARE\\Quenlow]\nLastProfile=Studio 1\n");
+    EXPECT_FALSE(services::HoldsMachineSettings(own.path()));
+    // What the wizard writes into the machine scope of a profile.
+    RegistryUtility reg;
+    const QString machine = services::machineConfigFolder();
+    const QString user = services::userConfigFolder();
+    services::setConfigFolders(own.path(), user);
+    ASSERT_TRUE(reg.WriteNumber(RegistryRoot::LocalMachine, config::kMakerKey + "\\Orvella v3\\Profiles\\Studio\\SetupWizard",
+                                "Role", 0));
+    services::setConfigFolders(machine, user);
+    EXPECT_TRUE(services::HoldsMachineSettings(own.path()));
+}

@@ -82,6 +82,10 @@ TEST_F(ServerTestAnswers, TheCreateCommandMakesTheDatabaseCreateMakes)
     // A name or value a shell would split or expand is quoted.
     EXPECT_TRUE(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("News $HOME's"))
                     .endsWith(QStringLiteral(" 'News $HOME'\\''s'")));
+    // An owner named is given as createdb's -O.
+    EXPECT_TRUE(database::ServerDatabases::CreateCommand(*parameters, QStringLiteral("Directory"),
+                                                         QStringLiteral("news owner"))
+                    .endsWith(QStringLiteral(" -T template0 -O 'news owner' Directory")));
 
     QString error;
     ASSERT_TRUE(database::ServerDatabases::Create(*parameters, QStringLiteral("Made Here"), &error)) << error.toStdString();

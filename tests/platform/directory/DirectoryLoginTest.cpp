@@ -8,6 +8,13 @@
 #include "directory/SystemAccount.h"
 #include "directory/store/DirectorySchema.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <cmath>
+
 using directory::LoginResult;
 
 namespace {
@@ -57,6 +64,7 @@ protected:
     }
 
     QStringList events;
+    QObject m_processes;
 
 private:
     QObject m_context;
@@ -174,6 +182,48 @@ TEST_P(DirectoryLoginTest, LoginAndLogoutRaiseTheirEventsBeforeReturning)
     events.clear();
     EXPECT_EQ(dir().LoginWithPassword("bob", "pw-anna", 16, "News"), LoginResult::Refused);
     EXPECT_TRUE(events.isEmpty());
+}
+
+// Two workstations guessing one name's password at once, as fast as they
+// can: they share one count and one wait, kept in the directory, so between
+// them they get the five free tries and then only one more for each wait
+// that passed, however many they make.
+TEST_P(DirectoryLoginTest, TwoProcessesGuessingAtOnceShareTheCountAndTheWait)
+{
+    userWith("bob", QString(), "bob-pw");
+    const QString go = folder() + "/go";
+    constexpr int kTries = 8;
+    QList<QProcess *> guessers;
+    for (int i = 0; i < 2; ++i) {
+        auto *guesser = new QProcess(&m_processes);
+        guesser->start(QCoreApplication::applicationDirPath() + "/login_guesser",
+                       {address().location, address().connectText.isEmpty() ? "-" : address().connectText,
+                        address().name, "bob", QString::number(kTries), go});
+        ASSERT_TRUE(guesser->waitForStarted(10'000));
+        guessers << guesser;
+    }
+    QElapsedTimer elapsed;
+    QFile(go).open(QIODevice::WriteOnly);
+    elapsed.start();
+    int refused = 0, tooSoon = 0;
+    for (QProcess *guesser : guessers) {
+        ASSERT_TRUE(guesser->waitForFinished(120'000));
+        EXPECT_EQ(guesser->exitCode(), 0) << guesser->readAllStandardError().toStdString();
+        const QStringList lines = QString::fromLatin1(guesser->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.size(), kTries);
+        refused += int(lines.count("Refused"));
+        tooSoon += int(lines.count("TooSoon"));
+    }
+    EXPECT_EQ(refused + tooSoon, 2 * kTries);
+    // The five free ones, and one for each of the waits (1 s, 2 s, 4 s ...)
+    // that the run's time let pass.
+    const double seconds = elapsed.elapsed() / 1000.0;
+    const int waitsPassed = int(std::ceil(std::log2(1.0 + seconds)));
+    EXPECT_GE(refused, 5);
+    EXPECT_LE(refused, 5 + waitsPassed) << "in " << seconds << " s";
+    // Every one counted is in the directory, and the name is held back.
+    EXPECT_GE(dir().LoginWaitSeconds("bob"), 1);
+    EXPECT_EQ(dir().CheckPassword("bob", "bob-pw"), LoginResult::TooSoon);
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DirectoryLoginTest);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -159,6 +160,46 @@ TEST(GuiInteraction, ANewPasswordMustBeTypedTheSameTwice)
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(gui.requestCredentials({CredentialsKind::Login, "Login", {}, "ann", true}));
+}
+
+// After a run of wrong passwords the login window counts the wait down by
+// a timer: the window lives on (it could be cancelled), says how long is
+// left, and takes no answer until the wait has passed.
+TEST(GuiInteraction, TheLoginWindowCountsAWaitDownBeforeItTakesAnAnswer)
+{
+    GuiInteraction gui;
+    CredentialsRequest request{CredentialsKind::Login, "Login", {}, "bob", true};
+    request.waitSeconds = 2;
+    QStringList seen;
+    bool refusedEarly = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CredentialsDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *ok = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        seen << dialog->findChild<QLabel *>("problem")->text();
+        EXPECT_FALSE(ok->isEnabled());
+        dialog->findChild<QLineEdit *>("password")->setText("bob-pw");
+        dialog->accept();
+        refusedEarly = dialog->isVisible();
+        // Each second the window says what is left; once it has passed, OK.
+        auto *watch = new QTimer(dialog);
+        watch->setInterval(100);
+        QObject::connect(watch, &QTimer::timeout, dialog, [dialog, ok, &seen] {
+            const QString text = dialog->findChild<QLabel *>("problem")->text();
+            if (seen.last() != text)
+                seen << text;
+            if (ok->isEnabled())
+                dialog->accept();
+        });
+        watch->start();
+    });
+    const std::optional<Credentials> answer = gui.requestCredentials(request);
+    EXPECT_TRUE(refusedEarly);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->password, "bob-pw");
+    const QString wait = "There have been too many wrong passwords for this name: you can try again in %1.";
+    ASSERT_GE(seen.size(), 2);
+    EXPECT_EQ(seen.mid(0, 2), QStringList({wait.arg("2 seconds"), wait.arg("1 second")}));
 }
 
 TEST(GuiInteraction, ListAndColourChoices)

@@ -114,6 +114,34 @@ TEST_P(frmBulletinEditorSaving, AUserWithoutTheRightStoresNothing)
     EXPECT_TRUE(stored().isEmpty());
 }
 
+TEST_P(frmBulletinEditorSaving, AStoredBulletinIsChangedOnlyWithTheBulletinRight)
+{
+    auto first = storedBulletin(QStringLiteral("Nine o'clock"));
+    const int32_t reference = first->Reference();
+    auto &rights = desk::programObjects().Directory->CurrentUser()->Rights();
+    rights.setEditStories(true);
+    rights.setEditBulletins(false);
+    frmBulletinEditor *editor = open(first);
+    ASSERT_TRUE(editor);
+    first->AppendItem(advert(60));
+    // Save, and save as over its own title.
+    for (const bool copy : {false, true}) {
+        answerer().clear();
+        if (copy) {
+            answerer().answer(services::vbYes); // overwrite it
+            answerName(QStringLiteral("Nine o'clock"));
+        }
+        EXPECT_FALSE(editor->SaveBulletin(copy));
+        EXPECT_EQ(prompts().last(), "You have not been given the correct security permissions to edit/save Bulletins");
+        EXPECT_EQ(news().GetBulletin(reference)->NumberItems(), 1);
+    }
+    rights.setEditBulletins(true);
+    answerer().clear();
+    EXPECT_TRUE(editor->SaveBulletin(false));
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_EQ(news().GetBulletin(reference)->NumberItems(), 2);
+}
+
 TEST_P(frmBulletinEditorSaving, TheTitleInItsCategoryDecidesWhichRowIsWritten)
 {
     // Unchanged: over itself, without a question.

@@ -182,6 +182,28 @@ TEST_P(frmBulletinManagerLife, APaneSavesThroughTheOneBulletinSave)
     EXPECT_EQ(stored().size(), 2);
 }
 
+TEST_P(frmBulletinManagerLife, APaneChangesAStoredBulletinOnlyWithTheBulletinRight)
+{
+    const int32_t nine = storedBulletin(QStringLiteral("Nine o'clock"));
+    auto &rights = desk::loggedOnUser()->Rights();
+    rights.setEditStories(true);
+    rights.setEditBulletins(false);
+    ASSERT_TRUE(open());
+    manager->LoadBulletin(1, nine);
+    pane(1)->AppendItem(bulletintest::advert(60));
+    answerer().clear();
+    EXPECT_FALSE(manager->SaveBulletin(1, false));
+    EXPECT_EQ(prompts(),
+              QStringList{"You have not been given the correct security permissions to edit/save Bulletins"});
+    EXPECT_EQ(news().GetBulletin(nine)->NumberItems(), 1);
+
+    rights.setEditBulletins(true);
+    answerer().clear();
+    EXPECT_TRUE(manager->SaveBulletin(1, false));
+    EXPECT_TRUE(prompts().isEmpty());
+    EXPECT_EQ(news().GetBulletin(nine)->NumberItems(), 2);
+}
+
 TEST_P(frmBulletinManagerLife, ViewingAnEditedPaneSavesItFirst)
 {
     const int32_t nine = storedBulletin(QStringLiteral("Nine o'clock"));

@@ -1,4 +1,4 @@
-// What a first run leaves on disk under an open umask (022), on both
+// What a first run leaves on disk under an open umask (022, and 000), on both
 // engines: the site key's registry and the directory database are the
 // account's alone, the databases, the store's catalogue and the traces the
 // account's and its group's to read, the folders it made closed to others;
@@ -77,60 +77,86 @@ protected:
         return found;
     }
 
+    // A first run, and what it left on disk.
+    void checkFirstRun()
+    {
+        ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
+        // A mail password makes the site key that seals it.
+        auto &settings = *desk::newsProgram().NewsDB->Settings();
+        settings.setEmailPassword(QStringLiteral("mail secret"));
+        ASSERT_TRUE(settings.SaveSettings(true));
+        const QString directoryFile = desk::programObjects().Directory->DatabaseConnection()->databaseName();
+        const QString trace = qlGeneral::CurrentTraceFile();
+        run->stop();
+
+        const QString machine = services::machineConfigFolder() + QStringLiteral("/registry.ini");
+        ASSERT_TRUE(config::IniFile(machine).contains(config::kMakerKey + QStringLiteral("\\Newsroom"),
+                                                      QStringLiteral("SiteKey")));
+        EXPECT_EQ(octal(statOf(machine).mode), "0600") << "the site key";
+        EXPECT_EQ(octal(statOf(services::userConfigFolder() + QStringLiteral("/registry.ini")).mode), "0600");
+
+        // Every database file: the directory's private, the others the group's
+        // to read; SQLite's journals as their database.
+        QStringList expected, databases;
+        const QStringList files = modesBelow(folder(), {"*.sqlite", "*.sqlite-wal", "*.sqlite-shm"}, QDir::Files);
+        const QString fixturesOwn = QDir(folder()).relativeFilePath(address().filePath());
+        for (const QString &line : files) {
+            const QString path = line.section(QLatin1Char(' '), 0, 0);
+            if (path.startsWith(fixturesOwn)) {
+                expected << line; // the test's own database, made before the run
+                continue;
+            }
+            const bool directory = folder() + QLatin1Char('/') + path.section(QStringLiteral(".sqlite"), 0, 0) +
+                                       QStringLiteral(".sqlite") ==
+                                   directoryFile;
+            expected << path + (directory ? QStringLiteral(" 0600") : QStringLiteral(" 0640"));
+            if (path.endsWith(QLatin1String(".sqlite")))
+                databases << path;
+        }
+        EXPECT_EQ(files, expected);
+        // The store's catalogue and the directory on both engines, the news
+        // database's file too on SQLite.
+        EXPECT_EQ(databases.size(), isServer() ? 2 : 3) << files.join(", ").toStdString();
+        EXPECT_TRUE(directoryFile.startsWith(folder())) << directoryFile.toStdString();
+
+        // The traces.
+        ASSERT_TRUE(trace.startsWith(folder() + QStringLiteral("/state/"))) << trace.toStdString();
+        for (const QString &line : modesBelow(folder() + QStringLiteral("/state"), {"*.log"}, QDir::Files))
+            EXPECT_TRUE(line.endsWith(QLatin1String(" 0640"))) << line.toStdString();
+        // The folders the run made.
+        for (const QString &below : {QStringLiteral("/state"), QStringLiteral("/news")})
+            for (const QString &line : modesBelow(folder() + below, {}, QDir::Dirs))
+                EXPECT_TRUE(line.endsWith(QLatin1String(" 0750"))) << (below + QLatin1Char('/') + line).toStdString();
+        EXPECT_EQ(octal(statOf(folder() + QStringLiteral("/state")).mode), "0750");
+        // Whatever else the run made in its folders (the news log, the
+        // templates, the database folder's mark): nobody else's, and only
+        // the account's to change.
+        QStringList open;
+        for (const QString &below : {QStringLiteral("/news"), QStringLiteral("/state")}) {
+            QDirIterator it(folder() + below, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if ((statOf(path).mode & 0027) != 0)
+                    open << path + QLatin1Char(' ') + octal(statOf(path).mode);
+            }
+        }
+        EXPECT_TRUE(open.isEmpty()) << open.join(", ").toStdString();
+    }
+
     mode_t m_mask = 022;
     QByteArray m_stateHome;
 };
 
 TEST_P(FileModes, AFirstRunKeepsItsFilesFromOtherAccounts)
 {
-    ASSERT_TRUE(run->firstRun()) << run->trace().toStdString();
-    // A mail password makes the site key that seals it.
-    auto &settings = *desk::newsProgram().NewsDB->Settings();
-    settings.setEmailPassword(QStringLiteral("mail secret"));
-    ASSERT_TRUE(settings.SaveSettings(true));
-    const QString directoryFile = desk::programObjects().Directory->DatabaseConnection()->databaseName();
-    const QString trace = qlGeneral::CurrentTraceFile();
-    run->stop();
+    checkFirstRun();
+}
 
-    const QString machine = services::machineConfigFolder() + QStringLiteral("/registry.ini");
-    ASSERT_TRUE(config::IniFile(machine).contains(config::kMakerKey + QStringLiteral("\\Newsroom"),
-                                                  QStringLiteral("SiteKey")));
-    EXPECT_EQ(octal(statOf(machine).mode), "0600") << "the site key";
-    EXPECT_EQ(octal(statOf(services::userConfigFolder() + QStringLiteral("/registry.ini")).mode), "0600");
-
-    // Every database file: the directory's private, the others the group's
-    // to read; SQLite's journals as their database.
-    QStringList expected, databases;
-    const QStringList files = modesBelow(folder(), {"*.sqlite", "*.sqlite-wal", "*.sqlite-shm"}, QDir::Files);
-    const QString fixturesOwn = QDir(folder()).relativeFilePath(address().filePath());
-    for (const QString &line : files) {
-        const QString path = line.section(QLatin1Char(' '), 0, 0);
-        if (path.startsWith(fixturesOwn)) {
-            expected << line; // the test's own database, made before the run
-            continue;
-        }
-        const bool directory = folder() + QLatin1Char('/') + path.section(QStringLiteral(".sqlite"), 0, 0) +
-                                   QStringLiteral(".sqlite") ==
-                               directoryFile;
-        expected << path + (directory ? QStringLiteral(" 0600") : QStringLiteral(" 0640"));
-        if (path.endsWith(QLatin1String(".sqlite")))
-            databases << path;
-    }
-    EXPECT_EQ(files, expected);
-    // The store's catalogue and the directory on both engines, the news
-    // database's file too on SQLite.
-    EXPECT_EQ(databases.size(), isServer() ? 2 : 3) << files.join(", ").toStdString();
-    EXPECT_TRUE(directoryFile.startsWith(folder())) << directoryFile.toStdString();
-
-    // The traces.
-    ASSERT_TRUE(trace.startsWith(folder() + QStringLiteral("/state/"))) << trace.toStdString();
-    for (const QString &line : modesBelow(folder() + QStringLiteral("/state"), {"*.log"}, QDir::Files))
-        EXPECT_TRUE(line.endsWith(QLatin1String(" 0640"))) << line.toStdString();
-    // The folders the run made.
-    for (const QString &below : {QStringLiteral("/state"), QStringLiteral("/news")})
-        for (const QString &line : modesBelow(folder() + below, {}, QDir::Dirs))
-            EXPECT_TRUE(line.endsWith(QLatin1String(" 0750"))) << (below + QLatin1Char('/') + line).toStdString();
-    EXPECT_EQ(octal(statOf(folder() + QStringLiteral("/state")).mode), "0750");
+// The same under an umask that would leave everything open to everyone.
+TEST_P(FileModes, AFirstRunUnderAnOpenUmaskKeepsItsFilesFromOtherAccountsToo)
+{
+    ::umask(0);
+    checkFirstRun();
 }
 
 TEST_P(FileModes, FoldersSharedByAGroupGiveItTheFilesAndHandSetModesStay)

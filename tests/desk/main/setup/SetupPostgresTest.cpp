@@ -35,9 +35,14 @@ QString createdbLine(int port)
 
 // The first workstation, answered as a person would, refusing the
 // directory's database once: the wizard's Test, No and its box, Yes, then
-// the administrator, Yes to "Kelvane", the station name and the edit area.
-const QVariantList kFirstAnswers = {kOK, kNo, kOK, kYes, QStringList{kAdmin, kPassword}, kYes,
-                                    QStringLiteral("Coast FM"), kYes};
+// the owner proposed (its own role) and the workstations' role, then the
+// administrator, Yes to "Kelvane", the station name and the edit area.
+const QString kDeskRole = QStringLiteral("pgws_desk");
+const QVariantList kFirstAnswers = {kOK, kNo, kOK, kYes, QStringLiteral("pgws_news"), kDeskRole,
+                                    QStringList{kAdmin, kPassword}, kYes, QStringLiteral("Coast FM"), kYes};
+// Without the refusal: the owner proposed, the workstations' role left
+// for later.
+const QVariantList kOwnerProposed = {QStringLiteral("pgws_news"), QString("")};
 
 QString dataFolderOf(const QString &profile)
 {
@@ -51,6 +56,8 @@ class SetupPostgresFirstWorkstation : public PostgresStation {};
 TEST_F(SetupPostgresFirstWorkstation, MakesTheDirectoryOnConsentThenTheAdministratorAndKelvane)
 {
     const testdb::WorkstationHome home(passwordLine());
+    QString error;
+    ASSERT_TRUE(server().addRole(kDeskRole, QStringLiteral("Desk-Tower-3"), false, &error)) << error.toStdString();
     KelvaneRun run;
     ASSERT_TRUE(startWorkstation(run, {}, kFirstAnswers)) << run.trace().toStdString();
 
@@ -68,6 +75,20 @@ TEST_F(SetupPostgresFirstWorkstation, MakesTheDirectoryOnConsentThenTheAdministr
     EXPECT_TRUE(shown.at(3).contains("Do you want the Directory's database to be created now?"));
     EXPECT_TRUE(server().hasDatabase("Directory"));
     EXPECT_TRUE(shown.at(4).startsWith("Do you want a new News Database")) << shown.at(4).toStdString();
+    // The directory is its owner's; the workstations' role has its rows, not
+    // its schema.
+    const auto directory = server().superuser("Directory", &error);
+    ASSERT_TRUE(directory) << error.toStdString();
+    database::Query rights = directory->query(
+        "SELECT pg_get_userbyid(datdba), has_table_privilege(?, '\"Users\"', 'INSERT'), "
+        "has_table_privilege(?, '\"Users\"', 'DELETE'), has_schema_privilege(?, 'public', 'CREATE') "
+        "FROM pg_database WHERE datname = current_database()",
+        {kDeskRole, kDeskRole, kDeskRole});
+    ASSERT_TRUE(rights.next()) << directory->lastError().toStdString();
+    EXPECT_EQ(rights.value(0).toString(), kRole);
+    EXPECT_TRUE(rights.value(1).toBool());
+    EXPECT_TRUE(rights.value(2).toBool());
+    EXPECT_FALSE(rights.value(3).toBool());
 
     const auto &db = desk::newsProgram().NewsDB;
     ASSERT_TRUE(db->DatabaseInfo());
@@ -92,8 +113,9 @@ TEST_F(SetupPostgresFirstWorkstation, AStartThatCannotOpenTheDirectorySaysWhyInA
 {
     const testdb::WorkstationHome home(passwordLine());
     KelvaneRun run;
-    ASSERT_TRUE(startWorkstation(run, {}, {kOK, kYes, QStringList{kAdmin, kPassword}, kYes, QStringLiteral("Coast FM"),
-                                            kYes}))
+    ASSERT_TRUE(startWorkstation(run, {}, QVariantList{kOK, kYes} + kOwnerProposed +
+                                              QVariantList{QStringList{kAdmin, kPassword}, kYes,
+                                                           QStringLiteral("Coast FM"), kYes}))
         << run.trace().toStdString();
     run.stop();
     const QString port = QString::number(server().port());
@@ -146,8 +168,9 @@ TEST_F(SetupPostgresSecondWorkstation, FindsKelvaneWithoutTheCreateQuestionAndSh
     QString firstData;
     {
         const testdb::WorkstationHome home(passwordLine());
-        ASSERT_TRUE(startWorkstation(*first, {}, {kOK, kYes, QStringList{kAdmin, kPassword}, kYes,
-                                                  QStringLiteral("Coast FM"), kYes}))
+        ASSERT_TRUE(startWorkstation(*first, {}, QVariantList{kOK, kYes} + kOwnerProposed +
+                                                     QVariantList{QStringList{kAdmin, kPassword}, kYes,
+                                                                  QStringLiteral("Coast FM"), kYes}))
             << first->trace().toStdString();
         firstData = dataFolderOf("Profile1");
         auto &db = *desk::newsProgram().NewsDB;

@@ -12,6 +12,9 @@
 #include "internet/InternetSession.h"
 
 #include "audiostore/PlayLog.h"
+#include "config/ProfileLocations.h"
+#include "database/Query.h"
+#include "newscore/settings/cNewsDBSettings.h"
 #include "zip/ZipReader.h"
 
 #include <QCheckBox>
@@ -185,6 +188,17 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     ASSERT_TRUE(general->PlayLog()->Write(played)) << general->PlayLog()->LastError().toStdString();
     EXPECT_EQ(w.chkSendDatabase->isChecked(), !isServer());
     EXPECT_TRUE(w.chkSendDirectory->isChecked());
+    // Secrets the station keeps: a user's password hash, a sealed mail
+    // password, the station's site key file beside its data.
+    auto user = directory->CreateUser("jo");
+    ASSERT_TRUE(user && directory->SaveUser(*user)) << directory->LastError().toStdString();
+    ASSERT_TRUE(directory->SetPassword(*directory->User(user->UserNumber()), "correct horse"))
+        << directory->LastError().toStdString();
+    newsDB().Settings()->setEmailPassword("mail-s3cr3t");
+    ASSERT_TRUE(newsDB().Settings()->SaveSettings(true));
+    ASSERT_TRUE(audiotest::writeBytes(dataFolder + "/SiteKey", "st4t10n-k3y"));
+    ASSERT_TRUE(ql::registryUtility().WriteString(config::RegistryRoot::LocalMachine, config::ProfileKey("Profile1"),
+                                                  "StationName", "Harbour FM"));
     // Rows written just before the run, still in the write-ahead logs.
     for (const auto &db : {directoryConnection(), isServer() ? nullptr : connection()})
         if (db)
@@ -238,6 +252,42 @@ TEST_P(frmSupportFileTest, RunPacksConsistentCopiesCartsAndAManifestWithoutSecre
     EXPECT_TRUE(manifest.contains("SmtpServer=mail.example"));
     EXPECT_FALSE(manifest.contains("s1t3-k3y-v4lu3"));
     EXPECT_FALSE(manifest.contains("hunter2"));
+    EXPECT_TRUE(manifest.contains("Station name: Harbour FM")) << manifest.toStdString();
+
+    // No secret anywhere in it: the directory's copy holds its users without
+    // their hashes, the news database's its settings without sealed values,
+    // and the file is this account's alone.
+    // (NOT INDEXED: the directory's indexes use a collation of the program's own.)
+    const auto users = [&](const char *where) {
+        return rowsIn(unpacked + "/Directory.sqlite",
+                      (QByteArray(R"(SELECT COUNT(*) FROM "Users" NOT INDEXED )") + where).constData());
+    };
+    auto stored = directoryConnection()->query(R"(SELECT COUNT(*) FROM "Users")");
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(users(""), stored.value(0).toInt());
+    EXPECT_GE(users(""), 1);
+    EXPECT_EQ(users(R"(WHERE COALESCE("PasswordHash", '') <> '')"), 0);
+    const QString hash = [&] {
+        auto q = directoryConnection()->query(R"(SELECT "PasswordHash" FROM "Users" WHERE "PasswordHash" <> '')");
+        return q.next() ? q.value(0).toString() : QString();
+    }();
+    ASSERT_FALSE(hash.isEmpty());
+    const QString sealed = [&] {
+        auto q = connection()->query(R"(SELECT "Value" FROM "Settings" WHERE "Item" = 'Email.Password')");
+        return q.next() ? q.value(0).toString() : QString();
+    }();
+    for (const QString &file : filesUnder(unpacked)) {
+        const QByteArray bytes = audiotest::readBytes(unpacked + "/" + file);
+        EXPECT_FALSE(bytes.contains(hash.toUtf8())) << file.toStdString();
+        EXPECT_FALSE(bytes.contains("st4t10n-k3y")) << file.toStdString();
+        EXPECT_FALSE(bytes.contains("mail-s3cr3t")) << file.toStdString();
+        if (!sealed.isEmpty())
+            EXPECT_FALSE(bytes.contains(sealed.toUtf8())) << file.toStdString();
+    }
+    if (!isServer())
+        EXPECT_FALSE(sealed.isEmpty());
+    EXPECT_EQ(QFile::permissions(saved) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
 }
 
 TEST_P(frmSupportFileTest, FailedCartExportWarnsCleansUpAndFinishes)
