@@ -1,8 +1,10 @@
 #pragma once
-// The rows behind the directory's contact categories: one row per item of
-// the tree with its parent, description and sort key. Values travel as bound
-// values. Each call answers success or failure; lastError() says why.
+// The rows behind one of the directory's category trees (the contacts' or
+// the web sites'): one row per item of the tree with its parent, description
+// and sort key. Values travel as bound values. Each call answers success or
+// failure; lastError() says why.
 
+#include "database/Identifier.h"
 #include "directory/DirectoryTree.h"
 
 #include <QString>
@@ -14,9 +16,11 @@ class Connection;
 
 namespace directory {
 
-class ContactCategoryStore {
+class CategoryStore {
 public:
-    explicit ContactCategoryStore(std::shared_ptr<database::Connection> connection);
+    // `table` is one of the category tables of the schema; `noun` names its
+    // items in the store's own sentences ("contact category").
+    CategoryStore(std::shared_ptr<database::Connection> connection, database::Identifier table, QString noun);
 
     // The whole tree under a root of item number 0. An item whose parent is
     // missing, or whose parents would make a loop, hangs from the root, so
@@ -24,11 +28,17 @@ public:
     bool load(DirectoryTree::Ptr *root);
     // Replaces the stored tree by the one under `root`, in one transaction.
     bool save(const DirectoryTree &root);
+    // Adds a category under the root, after the others, with the next free
+    // item number: one statement, so categories added at once from several
+    // workstations each get a number of their own. Its number, or 0.
+    int16_t add(const QString &description);
 
     QString lastError() const;
 
 private:
     std::shared_ptr<database::Connection> m_connection;
+    database::Identifier m_table;
+    QString m_noun;
 };
 
 } // namespace directory
