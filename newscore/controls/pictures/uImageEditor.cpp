@@ -6,6 +6,7 @@
 #include "newscore/EngineError.h"
 
 #include "errors/ErrorReporting.h"
+#include "graphics/Metafile.h"
 #include "services/Clock.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
@@ -13,6 +14,7 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QImageWriter>
@@ -473,11 +475,24 @@ bool uImageEditor::LoadImage(const QString &sPath)
     m_cropRect = {};
     m_keepCentred = true;
 
-    QImageReader reader(sPath);
-    reader.setAutoTransform(true);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        throw EngineError(kInvalidPictureError, reader.errorString());
+    QImage picture;
+    if (ql::IsMetafilePath(sPath)) {
+        // Qt reads no metafile: our own player draws it at its own size.
+        QFile file(sPath);
+        QString error;
+        if (file.open(QIODevice::ReadOnly))
+            picture = ql::MetafileImage(file.readAll(), {}, &error);
+        else
+            error = QStringLiteral("The metafile could not be read.");
+        if (picture.isNull())
+            throw EngineError(kInvalidPictureError, error);
+    } else {
+        QImageReader reader(sPath);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+        if (picture.isNull())
+            throw EngineError(kInvalidPictureError, reader.errorString());
+    }
     m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_imageFile = sPath;
     setZoom(startingZoom(m_picture.width(), m_picture.height(), m_outputWidth, m_outputHeight));
