@@ -1,6 +1,8 @@
 #include "Metafile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QGuiApplication>
 #include <QMap>
 #include <QPainter>
@@ -742,6 +744,25 @@ bool IsMetafilePath(const QString &path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf");
+}
+
+QImage ReadPicture(const QString &path, QString *error)
+{
+    if (IsMetafilePath(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = QStringLiteral("The metafile could not be read.");
+            return {};
+        }
+        return MetafileImage(file.readAll(), {}, error);
+    }
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage picture = reader.read();
+    if (picture.isNull() && error)
+        *error = reader.errorString();
+    return picture;
 }
 
 } // namespace ql

@@ -36,4 +36,8 @@ QImage MetafileImage(const QByteArray &bytes, QSize size = {}, QString *error = 
 // Whether a file name is a metafile's by its extension (".wmf", ".emf").
 bool IsMetafilePath(const QString &path);
 
+// A picture file of any type Qt reads, or a metafile by its extension; a
+// null image, with `error` saying why, when it cannot be read.
+QImage ReadPicture(const QString &path, QString *error = nullptr);
+
 } // namespace ql

@@ -11,6 +11,7 @@
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
 #include "graphics/GifWriter.h"
+#include "graphics/Metafile.h"
 #include "graphics/PictureHandles.h"
 #include "vb/OleColour.h"
 
@@ -61,7 +62,7 @@ const char *sizedFormat(const QString &type)
 
 bool writeSizedCopy(const QString &source, const QString &target, const audiostore::DarirarerSettings &wall)
 {
-    const QImage picture(source);
+    const QImage picture = ql::ReadPicture(source);
     if (picture.isNull() || target.isEmpty())
         return false;
     std::optional<ql::Palette> palette;

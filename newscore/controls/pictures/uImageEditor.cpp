@@ -14,9 +14,7 @@
 #include "widgets/windows/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLocale>
@@ -475,24 +473,11 @@ bool uImageEditor::LoadImage(const QString &sPath)
     m_cropRect = {};
     m_keepCentred = true;
 
-    QImage picture;
-    if (ql::IsMetafilePath(sPath)) {
-        // Qt reads no metafile: our own player draws it at its own size.
-        QFile file(sPath);
-        QString error;
-        if (file.open(QIODevice::ReadOnly))
-            picture = ql::MetafileImage(file.readAll(), {}, &error);
-        else
-            error = QStringLiteral("The metafile could not be read.");
-        if (picture.isNull())
-            throw EngineError(kInvalidPictureError, error);
-    } else {
-        QImageReader reader(sPath);
-        reader.setAutoTransform(true);
-        picture = reader.read();
-        if (picture.isNull())
-            throw EngineError(kInvalidPictureError, reader.errorString());
-    }
+    // Qt reads no metafile: our own player draws one at its own size.
+    QString error;
+    const QImage picture = ql::ReadPicture(sPath, &error);
+    if (picture.isNull())
+        throw EngineError(kInvalidPictureError, error);
     m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_imageFile = sPath;
     setZoom(startingZoom(m_picture.width(), m_picture.height(), m_outputWidth, m_outputHeight));

@@ -5,6 +5,8 @@
 #include "graphics/Metafile.h"
 #include "graphics/PictureHandles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
@@ -345,6 +347,33 @@ TEST(Metafile, PictureHandlesTakeBothKindsOfMetafile)
     ASSERT_TRUE(unplayable);
     EXPECT_EQ(unplayable->ExtentX, 0);
     EXPECT_FALSE(ql::HandleToPicture(QVariant::fromValue(ql::MetafileHandle{QByteArray("no")})));
+}
+
+TEST(Metafile, PictureFilesAreReadWhateverTheirKind)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QString error;
+    const QImage wmf = ql::ReadPicture(write(QStringLiteral("shape.WMF"), wmfPolygon()), &error);
+    ASSERT_EQ(wmf.size(), QSize(100, 100)) << error.toStdString();
+    EXPECT_EQ(wmf.pixel(50, 50), kGreen);
+    QImage png(4, 4, QImage::Format_RGB32);
+    png.fill(kBlue);
+    ASSERT_TRUE(png.save(folder.filePath(QStringLiteral("plain.png"))));
+    EXPECT_EQ(ql::ReadPicture(folder.filePath(QStringLiteral("plain.png"))).pixel(1, 1), kBlue);
+    for (const QString &bad : {write(QStringLiteral("cut.emf"), emfLines().left(100)),
+                               write(QStringLiteral("cut.jpg"), QByteArray("\xff\xd8 nothing more")),
+                               folder.filePath(QStringLiteral("missing.wmf"))}) {
+        error.clear();
+        EXPECT_TRUE(ql::ReadPicture(bad, &error).isNull()) << bad.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << bad.toStdString();
+    }
 }
 
 } // namespace
