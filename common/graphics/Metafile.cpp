@@ -22,7 +22,7 @@ constexpr quint32 kPlaceableKey = 0x9AC6CDD7u;
 constexpr quint32 kEmfSignature = 0x464D4520u; // " EMF"
 // Larger pictures are refused rather than drawn: a damaged size field must
 // not ask for gigabytes.
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = 4096;
 constexpr int kMaxRecords = 1000000;
 
 // A bounds-checked little-endian reader over one stretch of the bytes.
