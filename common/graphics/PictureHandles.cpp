@@ -1,5 +1,7 @@
 #include "PictureHandles.h"
 
+#include "Metafile.h"
+
 #include <QPixmap>
 #include <cstdlib>
 
@@ -29,11 +31,36 @@ std::optional<StdPicture> HandleToPicture(const QVariant &Handle, bool Own, cons
         picture.Icon = Handle.value<QIcon>();
         break;
     default:
+        if (Handle.metaType() == QMetaType::fromType<MetafileHandle>()) {
+            const auto metafile = Handle.value<MetafileHandle>();
+            if (MetafileKindOf(metafile.Bytes) != MetafileKind::Windows)
+                return std::nullopt;
+            picture.Type = picTypeMetafile;
+            if (const auto enhanced = MetafileToEnhMetafile(metafile)) {
+                picture.Metafile = enhanced->Picture;
+                picture.ExtentX = enhanced->Picture.boundingRect().right() + 1;
+                picture.ExtentY = enhanced->Picture.boundingRect().bottom() + 1;
+            }
+            return picture;
+        }
+        if (Handle.metaType() == QMetaType::fromType<EnhMetafileHandle>()) {
+            picture.Type = picTypeEnhMetafile;
+            picture.Metafile = Handle.value<EnhMetafileHandle>().Picture;
+            return picture;
+        }
         return std::nullopt;
     }
     if (picture.Type == picTypeBitmap ? picture.Image.isNull() : picture.Icon.isNull())
         return std::nullopt;
     return picture;
+}
+
+std::optional<EnhMetafileHandle> MetafileToEnhMetafile(const MetafileHandle &Metafile)
+{
+    std::optional<QPicture> played = PlayMetafile(Metafile.Bytes);
+    if (!played)
+        return std::nullopt;
+    return EnhMetafileHandle{*played};
 }
 
 Palette HalftonePalette(int depth)

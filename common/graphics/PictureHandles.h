@@ -5,12 +5,15 @@
 //
 // An image here is a QImage, which owns its pixels, so a picture made from it
 // never has to release anything and a failed one leaves nothing behind.
-// Windows metafiles have no counterpart and no caller makes one: a handle
-// that is neither an image nor an icon gives no picture.
+// A Windows metafile is its file's bytes (MetafileHandle), and an enhanced
+// metafile the picture recorded from one (EnhMetafileHandle, see
+// Metafile.h); a handle of no such kind gives no picture.
 
 #include <QIcon>
 #include <QImage>
+#include <QByteArray>
 #include <QList>
+#include <QPicture>
 #include <QVariant>
 #include <cstdint>
 #include <optional>
@@ -28,16 +31,37 @@ enum PictureType : int16_t {
     picTypeEnhMetafile = 4,
 };
 
-// A picture value: a bitmap (its image and the palette it came with) or an icon.
+// A Windows metafile (WMF or EMF): the bytes of its file.
+struct MetafileHandle {
+    QByteArray Bytes;
+};
+// An enhanced metafile: the records played into a picture, whose bounding
+// rectangle is its bounds.
+struct EnhMetafileHandle {
+    QPicture Picture = QPicture();
+};
+
+// A picture value: a bitmap (its image and the palette it came with), an
+// icon, or a metafile (its picture, and for a Windows metafile the extent
+// taken from its enhanced copy).
 struct StdPicture {
     PictureType Type = picTypeNone;
     QImage Image;
     QIcon Icon;
     Palette ColourTable;
+    QPicture Metafile = QPicture();
+    int32_t ExtentX = 0;
+    int32_t ExtentY = 0;
 };
 
-// The picture of an image (a QImage or QPixmap in the handle) or an icon (a
-// QIcon); no picture for anything else. Own and DeleteOnFailure need no work:
+// The enhanced copy of a Windows metafile: its records played into a
+// recording; std::nullopt when the metafile is damaged.
+std::optional<EnhMetafileHandle> MetafileToEnhMetafile(const MetafileHandle &Metafile);
+
+// The picture of an image (a QImage or QPixmap in the handle), an icon (a
+// QIcon), a Windows metafile (a MetafileHandle: its extent is the right and
+// bottom of its enhanced copy's bounds, 0 without a copy) or an enhanced
+// metafile (an EnhMetafileHandle); no picture for anything else. Own and DeleteOnFailure need no work:
 // the picture owns its pixels either way, and no handle is left to release.
 std::optional<StdPicture> HandleToPicture(const QVariant &Handle, bool Own = true, const Palette &PaletteHandle = {},
                                           bool DeleteOnFailure = false);

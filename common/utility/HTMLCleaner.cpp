@@ -193,6 +193,19 @@ bool isHighlightSpan(const Tag &tag)
     return classes.contains(QStringLiteral("highlight"), Qt::CaseInsensitive);
 }
 
+// The span the stored text keeps its tabs in (the cleaner's own).
+constexpr char kTabSpanAttributes[] = " style=\"white-space:pre\"";
+constexpr char kTabSpanOpen[] = "<span style=\"white-space:pre\">";
+
+bool isTabSpan(const Tag &tag)
+{
+    QString style = tag.attribute("style").toLower();
+    style.remove(u' ');
+    if (style.endsWith(u';'))
+        style.chop(1);
+    return style == QLatin1String("white-space:pre");
+}
+
 // The editor's documents keep their white space (Qt writes this rule into
 // the head of every document it exports).
 bool keepsWhiteSpace(const QString &styleSheet)
@@ -429,7 +442,9 @@ private:
                 ids << open(name, attributes);
             }
         } else if (name == QLatin1String("span")) {
-            if (isHighlightSpan(tag)) {
+            if (isTabSpan(tag)) {
+                ids << open(name, QString::fromLatin1(kTabSpanAttributes));
+            } else if (isHighlightSpan(tag)) {
                 if (!m_removeHighlights) {
                     beginContent();
                     ids << open(name, QStringLiteral(" class=\"highlight\""));
@@ -517,13 +532,25 @@ private:
             return;
         bool blank = true;
         for (const QChar c : text)
-            blank = blank && c.isSpace();
+            blank = blank && c.isSpace() && !(m_keepSpaces && c == u'\t');
         if (!blank)
             beginContent();
-        QString kept = m_keepSpaces ? spacesKept(text) : text.toString();
+        QString kept = m_keepSpaces ? tabsKept(spacesKept(text)) : text.toString();
         // A non-breaking space is stored as its reference, as typed ones are.
         kept.replace(QChar(0x00A0), QLatin1String("&nbsp;"));
         m_out += kept;
+    }
+
+    // A typed tab stays a tab wherever the text is shown: each run of tabs
+    // in a span that keeps its white space, as every reader of HTML honours.
+    static QString tabsKept(const QString &text)
+    {
+        if (!text.contains(u'\t'))
+            return text;
+        static const QRegularExpression tabs(QStringLiteral("(\\t+)"));
+        QString out = text;
+        out.replace(tabs, QString::fromLatin1(kTabSpanOpen) + QStringLiteral("\\1</span>"));
+        return out;
     }
 
     int open(const QString &name, const QString &attributes = {})

@@ -10,6 +10,8 @@
 
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
+#include "graphics/GifWriter.h"
+#include "graphics/Metafile.h"
 #include "graphics/PictureHandles.h"
 #include "vb/OleColour.h"
 
@@ -51,16 +53,16 @@ QString pictureFilter(const QString &type)
 }
 
 // The sized copy is written in the wall's own type, so programs that read
-// the store's pictures by their extension can open it. Qt writes no GIF: a
-// GIF wall's sized copies are bitmaps.
+// the store's pictures by their extension can open it.
 const char *sizedFormat(const QString &type)
 {
-    return type.trimmed().toUpper() == QLatin1String("JPG") ? "JPG" : "BMP";
+    const QString upper = type.trimmed().toUpper();
+    return upper == QLatin1String("JPG") ? "JPG" : upper == QLatin1String("GIF") ? "GIF" : "BMP";
 }
 
 bool writeSizedCopy(const QString &source, const QString &target, const audiostore::DarirarerSettings &wall)
 {
-    const QImage picture(source);
+    const QImage picture = ql::ReadPicture(source);
     if (picture.isNull() || target.isEmpty())
         return false;
     std::optional<ql::Palette> palette;
@@ -69,7 +71,10 @@ bool writeSizedCopy(const QString &source, const QString &target, const audiosto
     if (sized.isNull())
         return false;
     QFile::remove(target);
-    return sized.save(target, sizedFormat(wall.PictureType()));
+    const char *format = sizedFormat(wall.PictureType());
+    if (qstrcmp(format, "GIF") == 0)
+        return ql::WriteGif(sized, target);
+    return sized.save(target, format);
 }
 
 // Swaps two files through a temporary name beside the first; a failed

@@ -4,12 +4,14 @@
 // cart. The reader's links are answered here too.
 #include "frmBulletinDisplay.h"
 
+#include "ReaderLinks.h"
 #include "ReaderPlayerCell.h"
 #include "cNewsBulletinDisplay.h"
 
 #include "dispatch/Desk4_FN.h"
 #include "dispatch/ItemWindows.h"
 #include "run/ProgramObjects.h"
+#include "services/Interaction.h"
 
 #include "text/Parameters.h"
 #include "trace/Trace.h"
@@ -25,6 +27,7 @@
 #include "newscore/items/cNewsStory.h"
 #include "playout/uVelourPlayer4.h"
 
+#include <QDesktopServices>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -186,7 +189,8 @@ void frmBulletinDisplay::webReader_BeforeNavigate2(const QString &URL, bool &Can
 {
     // The reader shows the bulletin on air and never leaves it.
     Cancel = true;
-    if (URL.startsWith(QStringLiteral("audioclick:"), Qt::CaseInsensitive)) {
+    const ReaderLink link = ClassifyReaderLink(URL);
+    if (link.kind == ReaderLink::Cart) {
         const QString query = URL.mid(URL.indexOf(QLatin1Char(':')) + 1);
         const QString itemText = qlGeneral::ExtractParameter(query, QStringLiteral("ItemReference"),
                                                              QStringLiteral("="), true, QStringLiteral("&"));
@@ -197,20 +201,30 @@ void frmBulletinDisplay::webReader_BeforeNavigate2(const QString &URL, bool &Can
         TogglePlayerAudio(item, audioIndex);
         return;
     }
-    if (URL.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
-        URL.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive)) {
-        auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-        bool cancelled = false;
-        Desk4_FN::OpenURL(URL, cancelled);
-        // The page looked at, the newsreader is back on the bulletin: when
-        // the web window goes, the display comes to the front again.
-        QMdiSubWindow *opened = frame && frame->mdiArea() ? frame->mdiArea()->activeSubWindow() : nullptr;
-        if (opened && opened != frame)
-            connect(opened, &QObject::destroyed, this, [this] {
-                if (Loaded())
-                    ItemWindows::BringForward(*this);
-            });
+    if (link.kind == ReaderLink::Mail) {
+        // The desktop's mail program writes the message; the reader stays.
+        if (!QDesktopServices::openUrl(link.address))
+            services::msgBox(QStringLiteral("No e-mail program could be started for ") + link.address.path() +
+                                 QStringLiteral("."),
+                             services::vbExclamation);
+        return;
     }
+    if (link.kind == ReaderLink::Refused) {
+        services::msgBox(link.reason, services::vbExclamation);
+        return;
+    }
+    // A web, FTP or file address: the program's web window shows it.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    bool cancelled = false;
+    Desk4_FN::OpenURL(URL.trimmed(), cancelled);
+    // The page looked at, the newsreader is back on the bulletin: when
+    // the web window goes, the display comes to the front again.
+    QMdiSubWindow *opened = frame && frame->mdiArea() ? frame->mdiArea()->activeSubWindow() : nullptr;
+    if (opened && opened != frame)
+        connect(opened, &QObject::destroyed, this, [this] {
+            if (Loaded())
+                ItemWindows::BringForward(*this);
+        });
 }
 
 } // namespace desk

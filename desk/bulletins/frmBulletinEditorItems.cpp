@@ -10,6 +10,8 @@
 
 #include "directory/Directory.h"
 #include "directory/DirectoryUser.h"
+#include "directory/uWebSitesList.h"
+#include "frmMain/frmMain.h"
 #include "hoverbutton/uHoverButton.h"
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsAdvert.h"
@@ -66,6 +68,9 @@ void frmBulletinEditor::ctlWebsite1_AddWebsite(const QString &address, const QSt
     if (!dir)
         return;
     directory::Website site(address, title);
+    // Into the category the web-site list of the main window has selected.
+    if (frmMain *main = MainWindow(); main && main->ctlWebSitesList)
+        site.setCategory(main->ctlWebSitesList->SelectedCategory());
     dir->SaveWebsite(site);
 }
 

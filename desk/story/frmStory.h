@@ -462,6 +462,9 @@ public:
     void ctlStoryImages_ImageUpClicked(int UIIndex, const QString &ImagePath);
     // Effect comes back as the drop effect (0 none, 1 copy).
     void ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y);
+    // A picture pasted or dropped into one of the story's texts: kept as a
+    // picture of the story, or refused in words.
+    void StoryText_PicturesOffered(const QMimeData *Data, bool &Taken);
     void ctlStoryImages_OLEDragOver(const QMimeData *Data, int &Effect, int Button, int Shift, float X, float Y,
                                     int State);
     // The edited picture on its way to a JPEG.
@@ -488,9 +491,15 @@ private:
     // Writes the bitmap file as a JPEG file through the buffer; false after a
     // report when it cannot.
     bool ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, cDIBSection &dib);
+    // Writes the bitmap file as a GIF file; false after a report when it cannot.
+    bool ConvertBitmapToGif(const QString &bitmap, const QString &gif);
     void OpenAttachment(const QString &path);
     void PreviewText(const QString &path);
     void PreviewPicture(const QString &path);
+    // Attaches the pictures (each a file and the name it is attached by)
+    // as a drop on the picture strip does: refused as the add command is,
+    // within the picture limit, each name once; true when one was added.
+    bool AttachPictures(const QList<std::pair<QString, QString>> &pictures);
     // The dropped local files of a drag; false when it carries no file list.
     static bool DroppedFiles(const QMimeData *Data, QStringList &files);
 };

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -418,6 +419,7 @@ void frmStory::createTabs()
     wbWebBodyShort->editor()->setAccessibleName(QStringLiteral("Internet short body"));
     wbNotes->editor()->setAccessibleName(QStringLiteral("Notes"));
     for (controls::uWebBrowser *editor : {wbBody, wbWebBody, wbWebBodyShort, wbNotes}) {
+        connect(editor, &controls::uWebBrowser::PicturesOffered, this, &frmStory::StoryText_PicturesOffered);
         connect(editor, &controls::uWebBrowser::GotFocus, this, [this, editor] { EditorFocusChanged(editor, true); });
         connect(editor, &controls::uWebBrowser::LostFocus, this, [this, editor] { EditorFocusChanged(editor, false); });
     }

@@ -13,6 +13,7 @@
 
 #include "errors/ErrorReporting.h"
 #include "files/TempFiles.h"
+#include "graphics/GifWriter.h"
 #include "newscore/EngineError.h"
 #include "newscore/controls/pictures/uStoryImages.h"
 #include "newscore/items/cNewsStory.h"
@@ -22,6 +23,7 @@
 #include "utility/UtilityObjects.h"
 
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 
@@ -66,6 +68,15 @@ bool frmStory::ConvertBitmapToJpeg(const QString &bitmap, const QString &jpeg, c
     }
 }
 
+bool frmStory::ConvertBitmapToGif(const QString &bitmap, const QString &gif)
+{
+    QString error;
+    if (ql::WriteGif(QImage(bitmap), gif, &error))
+        return true;
+    qlGeneral::ReportProblem(QStringLiteral("writing the picture as a GIF file"), error, false);
+    return false;
+}
+
 std::optional<bool> frmStory::AttachFixedSizePicture(const QString &source, const QString &name, cDIBSection &dib)
 {
     const auto db = newsDB();
@@ -80,6 +91,12 @@ std::optional<bool> frmStory::AttachFixedSizePicture(const QString &source, cons
         if (jpeg.path.isEmpty() || !ConvertBitmapToJpeg(bitmap.path, jpeg.path, dib))
             return std::nullopt;
         return db->AddAttachmentToStory(mclsStory.get(), jpeg.path, attachedName);
+    }
+    if (ql::IsGifPath(name)) {
+        TemporaryFile gif{qlGeneral::GetTempFile(QString(), QStringLiteral("gif"))};
+        if (gif.path.isEmpty() || !ConvertBitmapToGif(bitmap.path, gif.path))
+            return std::nullopt;
+        return db->AddAttachmentToStory(mclsStory.get(), gif.path, attachedName);
     }
     return db->AddAttachmentToStory(mclsStory.get(), bitmap.path, attachedName);
 }
@@ -103,6 +120,11 @@ void frmStory::ctlStoryImages_EditImage(int, const QString &ImagePath)
         cDIBSection dib;
         edited = !bitmap.path.isEmpty() && frmImageEditor::EditImage(ImagePath, bitmap.path) &&
                  ConvertBitmapToJpeg(bitmap.path, ImagePath, dib);
+    } else if (ql::IsGifPath(ImagePath)) {
+        // A GIF picture is written back as a GIF.
+        TemporaryFile bitmap{qlGeneral::GetTempFile(QString(), QStringLiteral("BMP"))};
+        edited = !bitmap.path.isEmpty() && frmImageEditor::EditImage(ImagePath, bitmap.path) &&
+                 ConvertBitmapToGif(bitmap.path, ImagePath);
     } else {
         edited = frmImageEditor::EditImage(ImagePath, ImagePath);
     }
@@ -179,44 +201,53 @@ void frmStory::ctlStoryImages_OLEDragOver(const QMimeData *Data, int &Effect, in
 void frmStory::ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, int, int, float, float)
 {
     Effect = 0;
-    const auto db = newsDB();
-    if (!mclsStory || !db)
-        return;
     QStringList files;
-    if (!DroppedFiles(Data, files) || files.isEmpty())
+    if (!mclsStory || !DroppedFiles(Data, files) || files.isEmpty())
         return;
-    // A drop changes the story as the add command does, and is refused
-    // where that is.
+    QList<std::pair<QString, QString>> pictures;
+    for (const QString &file : std::as_const(files))
+        if (attachments::IsPicture(file))
+            pictures.append({file, QFileInfo(file).fileName()});
+    if (AttachPictures(pictures))
+        Effect = Qt::CopyAction;
+}
+
+bool frmStory::AttachPictures(const QList<std::pair<QString, QString>> &pictures)
+{
+    const auto db = newsDB();
+    if (!mclsStory || !db || pictures.isEmpty())
+        return false;
+    // Pictures dropped or pasted change the story as the add command does,
+    // and are refused where that is.
     if (!MayChangeAttachments(attachments::AddLockWarning()))
-        return;
+        return false;
     if (mclsStory->Reference() == 0) {
         if (services::msgBox(attachments::SaveFirstQuestion(),
                              services::vbYesNo | services::vbQuestion) != services::vbYes)
-            return;
+            return false;
         if (!SaveDetails())
-            return;
+            return false;
     }
     if (const int16_t maxImages = db->Settings()->MaxImages(); maxImages >= 1) {
-        const auto pictures = std::count_if(files.cbegin(), files.cend(), attachments::IsPicture);
-        if (pictures + mclsStory->NumberAttachedImages() > maxImages) {
-            services::msgBox(attachments::PictureLimitWarning(pictures, maxImages),
+        const auto count = int(pictures.size());
+        if (count + mclsStory->NumberAttachedImages() > maxImages) {
+            services::msgBox(attachments::PictureLimitWarning(count, maxImages),
                              services::vbOKOnly | services::vbExclamation);
-            return;
+            return false;
         }
     }
+    bool added = false;
     QStringList refused;
-    for (const QString &file : files) {
-        if (!attachments::IsPicture(file))
-            continue;
-        const QString name = QFileInfo(file).fileName();
+    for (const auto &[file, name] : pictures) {
         if (mclsStory->GetAttachedFileIndex(name) != 0) {
             services::msgBox(attachments::DuplicateWarning(name),
                              services::vbOKOnly | services::vbExclamation);
             continue;
         }
         try {
-            if (db->AddAttachmentToStory(mclsStory.get(), file))
-                Effect = Qt::CopyAction;
+            QString attachedName = name;
+            if (db->AddAttachmentToStory(mclsStory.get(), file, attachedName))
+                added = true;
             else
                 refused << name;
         } catch (const newscore::EngineError &error) {
@@ -226,6 +257,44 @@ void frmStory::ctlStoryImages_OLEDragDrop(const QMimeData *Data, int &Effect, in
     }
     UpdateAttachmentsDisplay();
     WarnOfNamesAttachedElsewhere(refused);
+    return added;
+}
+
+void frmStory::StoryText_PicturesOffered(const QMimeData *Data, bool &Taken)
+{
+    // The window answers for every picture offered, kept or refused.
+    Taken = true;
+    if (!mclsStory)
+        return;
+    QList<std::pair<QString, QString>> pictures;
+    QStringList files;
+    if (DroppedFiles(Data, files))
+        for (const QString &file : std::as_const(files))
+            if (attachments::IsPicture(file))
+                pictures.append({file, QFileInfo(file).fileName()});
+    TemporaryFile pasted;
+    if (pictures.isEmpty() && Data && Data->hasImage()) {
+        // Picture data without a file: kept as a JPEG picture of its own name.
+        const QImage image = qvariant_cast<QImage>(Data->imageData());
+        pasted.path = qlGeneral::GetTempFile(QString(), QStringLiteral("jpg"));
+        if (image.isNull() || pasted.path.isEmpty() || !image.save(pasted.path, "JPG", 90)) {
+            services::msgBox(QStringLiteral("The pasted picture could not be read, so it was not added to the "
+                                            "story's pictures."),
+                             services::vbOKOnly | services::vbExclamation);
+            return;
+        }
+        QString name = QStringLiteral("Pasted picture.jpg");
+        for (int n = 2; mclsStory->GetAttachedFileIndex(name) != 0; ++n)
+            name = QStringLiteral("Pasted picture %1.jpg").arg(n);
+        pictures.append({pasted.path, name});
+    }
+    if (pictures.isEmpty()) {
+        services::msgBox(QStringLiteral("Only BMP, GIF and JPEG pictures can be added to the story's pictures, "
+                                        "so nothing was added."),
+                         services::vbOKOnly | services::vbExclamation);
+        return;
+    }
+    AttachPictures(pictures);
 }
 
 } // namespace desk

@@ -6,7 +6,7 @@
 #include "PasswordHash.h"
 #include "SystemAccount.h"
 #include "store/DirectorySchema.h"
-#include "store/ContactCategoryStore.h"
+#include "store/CategoryStore.h"
 #include "store/DirectoryTables.h"
 #include "store/LoginFailureStore.h"
 #include "store/PreferenceStore.h"
@@ -55,7 +55,10 @@ Directory::Directory(std::shared_ptr<database::Connection> connection)
     : m_connection(std::move(connection)),
       m_users(std::make_unique<UserStore>(m_connection)),
       m_websites(std::make_unique<WebsiteStore>(m_connection)),
-      m_categories(std::make_unique<ContactCategoryStore>(m_connection)),
+      m_categories(std::make_unique<CategoryStore>(m_connection, schema::ContactCategories::Table,
+                                                   QStringLiteral("contact category"))),
+      m_websiteCategories(std::make_unique<CategoryStore>(m_connection, schema::WebsiteCategories::Table,
+                                                          QStringLiteral("web-site category"))),
       m_preferences(std::make_shared<PreferenceStore>(m_connection)),
       m_eventLog(std::make_unique<directory::EventLog>(m_connection, this)),
       m_failures(std::make_unique<LoginFailureStore>(m_connection))
@@ -508,6 +511,24 @@ bool Directory::SaveContactCategories(const DirectoryTree &root)
     return true;
 }
 
+DirectoryTree::Ptr Directory::WebsiteCategories()
+{
+    m_lastError.clear();
+    DirectoryTree::Ptr root;
+    if (!m_websiteCategories->load(&root))
+        m_lastError = m_websiteCategories->lastError();
+    return root;
+}
+
+int16_t Directory::AddWebsiteCategory(const QString &description)
+{
+    m_lastError.clear();
+    const int16_t number = m_websiteCategories->add(description);
+    if (number <= 0)
+        m_lastError = m_websiteCategories->lastError();
+    return number;
+}
+
 bool Directory::SetPassword(const DirectoryUser &user, const QString &password, const QString &oldPassword)
 {
     m_lastError.clear();
@@ -566,6 +587,7 @@ bool Directory::FindWebsite(Website &site)
     site.m_reference = record.Reference;
     site.m_title = record.Title;
     site.m_address = record.Address;
+    site.m_category = record.Category;
     return true;
 }
 
@@ -583,21 +605,23 @@ bool Directory::FindWebsite(int32_t reference, Website &site)
     site.m_reference = record.Reference;
     site.m_title = record.Title;
     site.m_address = record.Address;
+    site.m_category = record.Category;
     return true;
 }
 
-QList<Website> Directory::Websites()
+QList<Website> Directory::Websites(int16_t category)
 {
     m_lastError.clear();
     QList<WebsiteRecord> records;
     QList<Website> sites;
-    if (!m_websites->list(&records)) {
+    if (!m_websites->list(category, &records)) {
         m_lastError = m_websites->lastError();
         return sites;
     }
     for (const WebsiteRecord &record : std::as_const(records)) {
         Website site(record.Address, record.Title);
         site.m_reference = record.Reference;
+        site.m_category = record.Category;
         sites << site;
     }
     return sites;
@@ -625,7 +649,7 @@ bool Directory::SaveWebsite(Website &site)
 {
     m_lastError.clear();
     WebsiteRecord record{site.Reference(), site.Title().trimmed().left(schema::kWebsiteTitleSize),
-                         site.Address().trimmed()};
+                         site.Address().trimmed(), std::max<int16_t>(site.Category(), 0)};
     const QString key = Website::AddressKey(record.Address);
     if (record.Address.isEmpty()) {
         m_lastError = QStringLiteral("A web site needs an address.");
@@ -656,6 +680,7 @@ bool Directory::SaveWebsite(Website &site)
     site.m_reference = record.Reference;
     site.m_title = record.Title;
     site.m_address = record.Address;
+    site.m_category = record.Category;
     return true;
 }
 

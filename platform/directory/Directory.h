@@ -51,7 +51,7 @@ class Connection;
 
 namespace directory {
 
-class ContactCategoryStore;
+class CategoryStore;
 class LoginFailureStore;
 class PreferenceStore;
 class UserStore;
@@ -177,8 +177,15 @@ public:
     // (LastError empty) or the look-up failed (LastError set).
     bool FindWebsite(int32_t reference, Website &site);
     bool SaveWebsite(Website &site);
-    // Every web site, by title (empty with LastError set on failure).
-    QList<Website> Websites();
+    // The web sites of a web-site category, by title; every web site when
+    // `category` is 0 or less (empty with LastError set on failure).
+    QList<Website> Websites(int16_t category = 0);
+    // The web-site categories, as a tree under a root of item number 0 (an
+    // empty root when there are none, or on failure with LastError set).
+    DirectoryTree::Ptr WebsiteCategories();
+    // Adds a web-site category after the others; its item number, or 0
+    // (LastError) when the name is empty or it could not be stored.
+    int16_t AddWebsiteCategory(const QString &description);
 
     // The event log of this directory.
     directory::EventLog &EventLog() { return *m_eventLog; }
@@ -222,7 +229,8 @@ private:
     std::shared_ptr<database::Connection> m_connection;
     std::unique_ptr<UserStore> m_users;
     std::unique_ptr<WebsiteStore> m_websites;
-    std::unique_ptr<ContactCategoryStore> m_categories;
+    std::unique_ptr<CategoryStore> m_categories;
+    std::unique_ptr<CategoryStore> m_websiteCategories;
     std::shared_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<directory::EventLog> m_eventLog;
     std::unique_ptr<LoginFailureStore> m_failures;

@@ -1,6 +1,7 @@
 #pragma once
 // A web site of the directory: its reference (0 until it is stored), its
-// title and its address. Two spellings of one address that differ only in
+// title, its address and its category (the item number of a web-site
+// category; 0 for none). Two spellings of one address that differ only in
 // letter case, in a leading "http://" or in a final "/" name the same site:
 // AddressKey gives the form they share, which is what a look-up compares.
 
@@ -19,6 +20,8 @@ public:
     void setAddress(const QString &address) { m_address = address; }
     const QString &Title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    int16_t Category() const { return m_category; }
+    void setCategory(int16_t category) { m_category = category; }
 
     // The address in lower case, trimmed, without a leading "http://" and
     // ending in "/".
@@ -33,6 +36,7 @@ private:
     int32_t m_reference = 0;
     QString m_address;
     QString m_title;
+    int16_t m_category = 0;
 };
 
 } // namespace directory

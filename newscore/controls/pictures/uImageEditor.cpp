@@ -7,6 +7,7 @@
 #include "newscore/EngineError.h"
 
 #include "errors/ErrorReporting.h"
+#include "graphics/Metafile.h"
 #include "services/Clock.h"
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLocale>
@@ -474,11 +474,11 @@ bool uImageEditor::LoadImage(const QString &sPath)
     m_cropRect = {};
     m_keepCentred = true;
 
-    QImageReader reader(sPath);
-    reader.setAutoTransform(true);
-    QImage picture = reader.read();
+    // Qt reads no metafile: our own player draws one at its own size.
+    QString error;
+    const QImage picture = ql::ReadPicture(sPath, &error);
     if (picture.isNull())
-        throw EngineError(kInvalidPictureError, reader.errorString());
+        throw EngineError(kInvalidPictureError, error);
     m_picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     m_imageFile = sPath;
     setZoom(startingZoom(m_picture.width(), m_picture.height(), m_outputWidth, m_outputHeight));

@@ -386,6 +386,18 @@ void uAudioBrowser::jumpToTypedCart()
         m_cartBox->selectAll();
 }
 
+void uAudioBrowser::selectEveryCart()
+{
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    // One range for the whole list: the list holds every number of the
+    // store, and the selection stays a single run however many there are.
+    // The current cart stays current, so the commands on one cart keep it.
+    const QItemSelection all(m_model->index(0, 0), m_model->index(rows - 1, CartTableModel::ColumnCount - 1));
+    m_table->selectionModel()->select(all, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void uAudioBrowser::sendSelectionToPad()
 {
     if (!m_store)
@@ -421,8 +433,10 @@ bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->matches(QKeySequence::SelectAll))
+        if (key->matches(QKeySequence::SelectAll)) {
+            selectEveryCart();
             return true;
+        }
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return QWidget::eventFilter(watched, event);
         const QString cart = HDReference();

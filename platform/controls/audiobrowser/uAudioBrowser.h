@@ -8,8 +8,9 @@
 //   delete      the Delete key                               Command("delete", Handled)
 //   play        the space bar                                PlayCart(cart)
 //   edit        F2                                           EditCart(cart)
-//   select all  Ctrl+A selects nothing: the list holds every cart number
-//               of the store, empty ones too, so "all" would mean them all
+//   select all  Ctrl+A selects every cart of the list as one run of rows
+//               (the current cart stays current); Send to Pad then sends
+//               every cart of the store that holds something
 //   mouse       every button release over the table          CartMouseUp(Button, Shift, X, Y)
 //               (Button 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt;
 //               the button's press has made the cart under the pointer current)
@@ -196,6 +197,7 @@ protected:
 
 private:
     void sendSelectionToPad();
+    void selectEveryCart();
     void jumpToTypedCart();
     void applyPersonalArea();
     void unregister();

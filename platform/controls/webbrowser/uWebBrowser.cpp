@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
+#include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -162,8 +163,20 @@ protected:
         m_dropping = false;
     }
 
+    bool canInsertFromMimeData(const QMimeData *source) const override
+    {
+        return uWebBrowser::HoldsPictures(source) || QTextEdit::canInsertFromMimeData(source);
+    }
+
     void insertFromMimeData(const QMimeData *source) override
     {
+        // A picture is never part of the text: the host keeps it where
+        // pictures go, or the person hears why it was not taken.
+        if (uWebBrowser::HoldsPictures(source)) {
+            if (m_owner)
+                m_owner->offerPictures(source);
+            return;
+        }
         // A drop brings words, not the formatting of wherever it came from.
         if (m_dropping) {
             if (source->hasText())
@@ -189,6 +202,28 @@ private:
     QString m_pressedLink;
     bool m_dropping = false;
 };
+
+bool uWebBrowser::HoldsPictures(const QMimeData *source)
+{
+    if (!source)
+        return false;
+    if (source->hasImage())
+        return true;
+    for (const QUrl &url : source->urls())
+        if (url.isLocalFile() && !QImageReader::imageFormat(url.toLocalFile()).isEmpty())
+            return true;
+    return false;
+}
+
+void uWebBrowser::offerPictures(const QMimeData *source)
+{
+    bool taken = false;
+    emit PicturesOffered(source, taken);
+    if (!taken)
+        services::msgBox(QStringLiteral("Pictures cannot be put into this text, so the picture was not added. "
+                                        "Add it to the story's pictures instead."),
+                         services::vbOKOnly | services::vbExclamation);
+}
 
 uWebBrowser::uWebBrowser(QWidget *parent) : QWidget(parent), m_editor(new uWebBrowserEditor(this))
 {

@@ -24,6 +24,7 @@
 #include <array>
 #include <optional>
 
+class QMimeData;
 class QTextDocument;
 class QTextEdit;
 
@@ -176,6 +177,10 @@ public:
     // The editor inside (for the hosts' layouts and for tests).
     QTextEdit *editor() const;
 
+    // Whether pasted or dropped data holds a picture: image data, or a
+    // local file of a picture type.
+    static bool HoldsPictures(const QMimeData *source);
+
 signals:
     // After every change of the text, by the user or by a write.
     void ContentChanged();
@@ -188,6 +193,10 @@ signals:
     void ContextMenu(bool &show);
     void GotFocus();
     void LostFocus();
+    // Pictures were pasted or dropped into the text, which never holds
+    // them. A host that keeps them (or tells the person why not) sets
+    // Taken; otherwise the control says that they were not added.
+    void PicturesOffered(const QMimeData *source, bool &Taken);
 
 private:
     friend class uWebBrowserEditor;
@@ -200,6 +209,7 @@ private:
     int documentPosition(int offset) const;
     void showContextMenu(const QPoint &globalPos);
     void linkClicked(const QString &address);
+    void offerPictures(const QMimeData *source);
 
     void applyBodyMargins();
 

@@ -99,6 +99,9 @@ inline constexpr Identifier Reference{"Reference"};
 inline constexpr Identifier Title{"Title"};
 inline constexpr Identifier Address{"Address"};
 inline constexpr Identifier AddressKey{"AddressKey"};
+// A web-site category's item number; 0, or NULL in a row written before
+// sites had categories, for none.
+inline constexpr Identifier Category{"Category"};
 inline constexpr Identifier MainIndex{"Websites$Main"};
 inline constexpr Identifier AddressKeyIndex{"Websites$AddressKey"};
 } // namespace Websites
@@ -113,6 +116,13 @@ inline constexpr Identifier ParentItemNumber{"ParentItemNumber"};
 inline constexpr Identifier SortKey{"SortKey"};
 inline constexpr Identifier MainIndex{"ContactCategories$Main"};
 } // namespace ContactCategories
+
+// The tree of web-site categories, with the columns of the contact
+// categories' table.
+namespace WebsiteCategories {
+inline constexpr Identifier Table{"WebsiteCategories"};
+inline constexpr Identifier MainIndex{"WebsiteCategories$Main"};
+} // namespace WebsiteCategories
 
 inline constexpr int32_t kEventActionSize = 128;
 inline constexpr int32_t kEventComputerSize = 64;

@@ -85,21 +85,39 @@ TableDefinition WebsitesTableDefinition()
     AddTableField(table, W::Title, FieldType::NVarChar, schema::kWebsiteTitleSize, kNull);
     AddTableField(table, W::Address, FieldType::NVarChar, schema::kWebsiteAddressSize, kNotNull);
     AddTableField(table, W::AddressKey, FieldType::NVarChar, schema::kWebsiteAddressSize, kNotNull);
+    // Added after the first sites were stored: the builder adds it to an
+    // older directory, whose sites then have no category.
+    AddTableField(table, W::Category, FieldType::SmallInt, 0, kNull);
     AddTableIndex(table, W::MainIndex, {W::Reference});
     AddTableIndex(table, W::AddressKeyIndex, {W::AddressKey});
     return table;
 }
 
-TableDefinition ContactCategoriesTableDefinition()
+namespace {
+
+// The two category trees' tables share their columns.
+TableDefinition CategoriesTableDefinition(database::Identifier name, database::Identifier mainIndex)
 {
     namespace C = schema::ContactCategories;
-    TableDefinition table = database::KeyedTable(C::Table, false);
+    TableDefinition table = database::KeyedTable(name, false);
     AddTableField(table, C::ItemNumber, FieldType::SmallInt, 0, kNotNull);
     AddTableField(table, C::Description, FieldType::NVarChar, schema::kCategoryDescriptionSize, kNull);
     AddTableField(table, C::ParentItemNumber, FieldType::SmallInt, 0, kNotNull);
     AddTableField(table, C::SortKey, FieldType::SmallInt, 0, kNotNull);
-    AddTableIndex(table, C::MainIndex, {C::ItemNumber});
+    AddTableIndex(table, mainIndex, {C::ItemNumber});
     return table;
+}
+
+} // namespace
+
+TableDefinition ContactCategoriesTableDefinition()
+{
+    return CategoriesTableDefinition(schema::ContactCategories::Table, schema::ContactCategories::MainIndex);
+}
+
+TableDefinition WebsiteCategoriesTableDefinition()
+{
+    return CategoriesTableDefinition(schema::WebsiteCategories::Table, schema::WebsiteCategories::MainIndex);
 }
 
 TableDefinition EventsTableDefinition()
@@ -137,7 +155,7 @@ QList<TableDefinition> DirectoryTableDefinitions()
 {
     return {UsersTableDefinition(),  UserPreferencesTableDefinition(),   UserReadStoriesTableDefinition(),
             WebsitesTableDefinition(), EventsTableDefinition(),         ContactCategoriesTableDefinition(),
-            LoginFailuresTableDefinition()};
+            LoginFailuresTableDefinition(), WebsiteCategoriesTableDefinition()};
 }
 
 int32_t ValidateDirectoryStructure(database::Connection *connection, database::SchemaReport *report)

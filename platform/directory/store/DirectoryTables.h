@@ -22,6 +22,7 @@ database::TableDefinition UserReadStoriesTableDefinition();
 database::TableDefinition WebsitesTableDefinition();
 database::TableDefinition EventsTableDefinition();
 database::TableDefinition ContactCategoriesTableDefinition();
+database::TableDefinition WebsiteCategoriesTableDefinition();
 database::TableDefinition LoginFailuresTableDefinition();
 
 // Every table, in the order they are built.

@@ -92,7 +92,7 @@ TEST_F(VelourEditPicturesTest, ChosenPicturesAreAddedWithCopiesInTheStoresSizeAn
         const char *filter;
         const char *sizedFormat; // nullptr: no sized copy
     };
-    for (const Case &c : {Case{"gif", 40, "GIF Files (*.gif)", "bmp"}, Case{"png", 40, "Bitmap Files (*.bmp)", "bmp"},
+    for (const Case &c : {Case{"gif", 40, "GIF Files (*.gif)", "gif"}, Case{"png", 40, "Bitmap Files (*.bmp)", "bmp"},
                           Case{"JPG", 0, "JPEG Files (*.jpg *.jpe *.jpeg)", nullptr}}) {
         SCOPED_TRACE(c.type);
         ASSERT_TRUE(wall()->setPictureType(QString::fromLatin1(c.type)));

@@ -29,6 +29,8 @@
 #include "recorder/uRecorder.h"
 #include "services/Clock.h"
 
+#include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +52,15 @@ class TimedRecorder : public playerstest::TestRecorder {
 public:
     float RecordedLength() const override { return recorded; }
     float recorded = 0;
+};
+
+// The desktop's mail program: keeps the addresses it was handed.
+class MailProgram : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
 };
 
 // A web-site window that keeps the addresses it was asked to show.
@@ -286,12 +297,51 @@ TEST_F(frmBulletinDisplayPlayingTest, ClicksOnCellsAndLinksPlayAndStopCartsAndTh
 
     QWidget *page = display->webReader->widget();
     const int32_t row = display->reader()->ActiveStory();
-    for (const char *address : {"https://example.org/story", "file:///etc/passwd", "javascript:alert(1)"}) {
-        cancel = false;
-        display->webReader_BeforeNavigate2(address, cancel);
-        EXPECT_TRUE(cancel) << address;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Flood levels at noon\n");
     }
-    EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://example.org/story"});
+    const QString there = QUrl::fromLocalFile(notes).toString();
+    const QString missing = QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.txt"))).toString();
+    const QString folderLink = QUrl::fromLocalFile(folder.path()).toString();
+    // What each address does: the web window shows web, FTP and existing
+    // files; everything else is refused in words and opens nothing.
+    struct Case {
+        QString address;
+        bool webWindow;
+        const char *told; // part of the sentence of a refusal
+    };
+    run.answerer().clear();
+    MailProgram mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    for (const Case &c : {Case{QStringLiteral("https://example.org/story"), true, nullptr},
+                          Case{QStringLiteral("ftp://ftp.example.org/pub/floods.txt"), true, nullptr},
+                          Case{there, true, nullptr},
+                          Case{missing, false, "gone.txt"},
+                          Case{folderLink, false, "is not there"},
+                          Case{QStringLiteral("javascript:alert(1)"), false, "javascript:alert(1)"},
+                          Case{QStringLiteral("x-run:/usr/bin/xterm"), false, "only web, FTP, file and e-mail"}}) {
+        TestWebBrowser::addresses.clear();
+        run.answerer().clear();
+        cancel = false;
+        display->webReader_BeforeNavigate2(c.address, cancel);
+        EXPECT_TRUE(cancel) << c.address.toStdString();
+        EXPECT_EQ(TestWebBrowser::addresses, c.webWindow ? QStringList{c.address} : QStringList{})
+            << c.address.toStdString();
+        const auto told = run.answerer().shown(QStringLiteral("msgbox"));
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1) << c.address.toStdString();
+            EXPECT_TRUE(told.first().prompt.contains(QString::fromLatin1(c.told))) << told.first().prompt.toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << c.address.toStdString();
+        }
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    EXPECT_TRUE(mail.opened.isEmpty()) << "no desktop program for anything but e-mail";
     EXPECT_EQ(display->webReader->widget(), page);
     EXPECT_EQ(display->reader()->ActiveStory(), row);
 }
@@ -322,10 +372,16 @@ TEST_F(frmBulletinDisplayPlayingTest, ALinkInAStoryOpensTheWebWindowAndTheReader
     const int32_t active = display->reader()->ActiveStory();
     QWidget *page = display->webReader->widget();
 
+    MailProgram mail;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
     clickOn(QStringLiteral("flood map"));
     EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
-    // An address the web window does not show leaves everything as it was.
+    EXPECT_TRUE(mail.opened.isEmpty());
+    // An e-mail address goes to the desktop's mail program, and the reader
+    // stays where it was.
     clickOn(QStringLiteral("write to us"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    EXPECT_EQ(mail.opened, QList<QUrl>{QUrl(QStringLiteral("mailto:desk@radio.example"))});
     EXPECT_EQ(TestWebBrowser::addresses, QStringList{"https://flood.example/map"});
     EXPECT_EQ(display->webReader->widget(), page);
     EXPECT_EQ(display->reader()->ActiveStory(), active);
@@ -621,3 +677,5 @@ TEST_F(frmBulletinDisplayPlayingTest, OpenedAsTheSettingsAskTheDisplayTakesThePa
 }
 
 } // namespace
+
+#include "frmBulletinDisplayPlayingTest.moc"

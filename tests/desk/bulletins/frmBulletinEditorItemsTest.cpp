@@ -12,6 +12,7 @@
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/storage/StoryTextFilter.h"
 #include "directory/Directory.h"
+#include "directory/uWebSitesList.h"
 #include "run/ProgramObjects.h"
 #include "services/ScriptedInteraction.h"
 #include "website/ctlWebsite.h"
@@ -431,6 +432,15 @@ TEST_F(frmBulletinEditorItemsTest, ThePreviewsPageIsKeptAsADirectoryWebSite)
     auto dir = desk::programObjects().Directory;
     ASSERT_TRUE(dir);
     const auto before = dir->Websites().size();
+    // The site goes into the category the main window's web-site list shows.
+    controls::uWebSitesList *websites = run.window->ctlWebSitesList;
+    ASSERT_TRUE(websites);
+    const int16_t bulletins = dir->AddWebsiteCategory(QStringLiteral("Bulletins"));
+    ASSERT_GT(bulletins, 0) << dir->LastError().toStdString();
+    run.window->SetActivePane(8); // the web-sites pane, whose list reads the directory
+    websites->Refresh();
+    websites->setSelectedCategory(bulletins);
+    ASSERT_EQ(websites->SelectedCategory(), bulletins);
     emit editor->ctlWebsite1->AddWebsiteRequested(QStringLiteral("https://news.example.org/bulletin/8"),
                                                   QStringLiteral("Eight o'clock news"));
     const auto sites = dir->Websites();
@@ -441,6 +451,7 @@ TEST_F(frmBulletinEditorItemsTest, ThePreviewsPageIsKeptAsADirectoryWebSite)
             found = true;
             EXPECT_EQ(site.Title(), QStringLiteral("Eight o'clock news"));
             EXPECT_NE(site.Reference(), 0);
+            EXPECT_EQ(site.Category(), bulletins);
         }
     EXPECT_TRUE(found);
     EXPECT_TRUE(editor->ctlWebsite1->AllowAddWebsite());

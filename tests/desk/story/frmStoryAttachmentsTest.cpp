@@ -149,13 +149,15 @@ TEST_F(frmStoryAttachments, PicturesGoThroughTheEditorToTheFixedSizeAndJpegWhere
     EXPECT_EQ(formatOf(photo), QByteArray("jpeg"));
     EXPECT_EQ(QImage(photo).size(), QSize(800, 600));
     const QString logo = storedPath(*window, QStringLiteral("logo.gif"));
-    EXPECT_EQ(formatOf(logo), QByteArray("bmp"));
+    EXPECT_EQ(formatOf(logo), QByteArray("gif")) << "a GIF stays a GIF";
     EXPECT_EQ(QImage(logo).size(), QSize(800, 600));
     QFile report(storedPath(*window, QStringLiteral("report.pdf")));
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_EQ(report.readAll(), pdf);
-    // No temporary bitmap or JPEG is left behind.
-    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("*.BMP"), QStringLiteral("*.jpg")}).isEmpty());
+    // No temporary bitmap, JPEG or GIF is left behind.
+    EXPECT_TRUE(QDir(QDir::tempPath())
+                    .entryList({QStringLiteral("*.BMP"), QStringLiteral("*.jpg"), QStringLiteral("*.gif")})
+                    .isEmpty());
 
     // Cancel in the editor for one of three leaves that one out.
     int calls = 0;

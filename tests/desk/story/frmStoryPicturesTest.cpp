@@ -1,12 +1,16 @@
 // The picture strip's events on the story window: remove without a
 // question, moves with their ends, drops of picture files with the limit and
-// the lock, and an edit in place that keeps a ".jpg" picture a JPEG.
+// the lock, an edit in place that keeps a ".jpg" picture a JPEG and a ".gif"
+// one a GIF, and pictures pasted or dropped into the story's texts.
 #include "AttachmentFixture.h"
 
 #include "newscore/settings/cNewsDBSettings.h"
+#include "webbrowser/uWebBrowser.h"
 #include "services/Interaction.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -130,16 +134,18 @@ TEST_F(frmStoryPictures, ADropOnAStoryNeverSavedAsksToSaveFirst)
     closeUnsaved(*window);
 }
 
-TEST_F(frmStoryPictures, AnEditInPlaceKeepsAJpgPictureAJpegAndNothingIsWrittenOnCancel)
+TEST_F(frmStoryPictures, AnEditInPlaceKeepsAJpgPictureAJpegAGifAGifAndNothingIsWrittenOnCancel)
 {
     settings().setImageWidth(320);
     settings().setImageHeight(240);
     const auto s = story(QStringLiteral("New ferry"));
-    attached(s, {picture(QStringLiteral("ferry.jpg"), 50, 40), picture(QStringLiteral("map.bmp"), 50, 40)});
+    attached(s, {picture(QStringLiteral("ferry.jpg"), 50, 40), picture(QStringLiteral("map.bmp"), 50, 40),
+                 picture(QStringLiteral("logo.gif"))});
     auto *window = open(s);
     ASSERT_TRUE(window);
     const QString ferry = storedPath(*window, QStringLiteral("ferry.jpg"));
     const QString map = storedPath(*window, QStringLiteral("map.bmp"));
+    const QString logo = storedPath(*window, QStringLiteral("logo.gif"));
 
     editorAnswer = [](desk::frmImageEditor &editor) { editor.cmdCancel_Click(); };
     window->ctlStoryImages_EditImage(1, ferry);
@@ -152,7 +158,50 @@ TEST_F(frmStoryPictures, AnEditInPlaceKeepsAJpgPictureAJpegAndNothingIsWrittenOn
     EXPECT_EQ(QImage(ferry).size(), QSize(320, 240));
     EXPECT_EQ(formatOf(map), QByteArray("bmp"));
     EXPECT_EQ(QImage(map).size(), QSize(320, 240));
-    EXPECT_EQ(listed(*window), (QStringList{QStringLiteral("ferry.jpg"), QStringLiteral("map.bmp")}));
+    // The edited GIF is a GIF with the edit: the picture at the editor's size.
+    window->ctlStoryImages_EditImage(3, logo);
+    EXPECT_EQ(formatOf(logo), QByteArray("gif"));
+    EXPECT_EQ(QImage(logo).size(), QSize(320, 240));
+    EXPECT_EQ(listed(*window),
+              (QStringList{QStringLiteral("ferry.jpg"), QStringLiteral("map.bmp"), QStringLiteral("logo.gif")}));
+    closeUnsaved(*window);
+}
+
+TEST_F(frmStoryPictures, APicturePastedOrDroppedIntoAStoryTextBecomesAStoryPictureOrIsRefusedInWords)
+{
+    settings().setMaxImages(0);
+    const auto s = story(QStringLiteral("Harbour fire"));
+    auto *window = open(s);
+    ASSERT_TRUE(window);
+    const QString before = window->wbBody->DocumentHTML();
+
+    // Picture data pasted into the body: a picture of the story.
+    QImage shot(20, 10, QImage::Format_RGB32);
+    shot.fill(Qt::red);
+    auto *clip = new QMimeData;
+    clip->setImageData(shot);
+    QApplication::clipboard()->setMimeData(clip);
+    run.answerer().clear();
+    window->wbBody->Paste();
+    EXPECT_EQ(listed(*window), QStringList{QStringLiteral("Pasted picture.jpg")});
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join('|').toStdString();
+    window->wbNotes->Paste();
+    EXPECT_EQ(listed(*window), (QStringList{QStringLiteral("Pasted picture.jpg"), QStringLiteral("Pasted picture 2.jpg")}));
+
+    // A picture file dropped into the text, the same; a picture the strip
+    // does not take is refused in words. The text is left as it was.
+    bool taken = false;
+    window->StoryText_PicturesOffered(drag({picture(QStringLiteral("quay.gif"))}).get(), taken);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(listed(*window).size(), 3);
+    run.answerer().clear();
+    taken = false;
+    window->StoryText_PicturesOffered(drag({picture(QStringLiteral("chart.png"))}).get(), taken);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(listed(*window).size(), 3);
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().contains(QStringLiteral("nothing was added"))) << prompts().first().toStdString();
+    EXPECT_EQ(window->wbBody->DocumentHTML(), before);
     closeUnsaved(*window);
 }
 

@@ -1,8 +1,11 @@
 // The directory's web sites on both engines: a site stored and found again
-// by any spelling of its address, another workstation seeing it, and what is
-// refused.
+// by any spelling of its address, another workstation seeing it, what is
+// refused, the sites' categories, and an older directory without them.
 
 #include "DirectoryFixture.h"
+
+#include "database/Connection.h"
+#include "directory/DirectoryTree.h"
 
 using directory::Website;
 
@@ -67,6 +70,84 @@ TEST_P(DirectoryWebsitesTest, SavingAgainWritesTheStoredSiteAndBadSitesAreRefuse
     EXPECT_FALSE(dir().SaveWebsite(huge));
     EXPECT_TRUE(dir().LastError().contains("at most")) << dir().LastError().toStdString();
     EXPECT_EQ(huge.Reference(), 0);
+}
+
+TEST_P(DirectoryWebsitesTest, ASitesCategoryIsStoredReadAndListedByCategory)
+{
+    const int16_t news = dir().AddWebsiteCategory(QStringLiteral("  News agencies "));
+    ASSERT_GT(news, 0) << dir().LastError().toStdString();
+    const int16_t weather = dir().AddWebsiteCategory(QStringLiteral("Weather"));
+    ASSERT_GT(weather, news);
+    EXPECT_EQ(dir().AddWebsiteCategory(QStringLiteral("   ")), 0);
+    EXPECT_EQ(dir().LastError(), "A web-site category needs a name.");
+    const auto tree = dir().WebsiteCategories();
+    ASSERT_TRUE(tree);
+    ASSERT_EQ(tree->ChildCount(), 2);
+    EXPECT_EQ(tree->SortedItem(1)->Description(), "News agencies");
+    EXPECT_EQ(tree->SortedItem(2)->Description(), "Weather");
+    EXPECT_EQ(dir().ContactCategories()->ChildCount(), 0) << "the contacts' tree is another";
+
+    Website agency(QStringLiteral("https://wire.example.org"), QStringLiteral("Wire"));
+    agency.setCategory(news);
+    ASSERT_TRUE(dir().SaveWebsite(agency)) << dir().LastError().toStdString();
+    Website forecast(QStringLiteral("https://met.example.org"), QStringLiteral("Forecast"));
+    forecast.setCategory(weather);
+    ASSERT_TRUE(dir().SaveWebsite(forecast));
+    Website loose(QStringLiteral("https://loose.example.org"), QStringLiteral("Loose"));
+    ASSERT_TRUE(dir().SaveWebsite(loose));
+
+    auto workstation = reopen();
+    ASSERT_TRUE(workstation);
+    Website byReference;
+    ASSERT_TRUE(workstation->FindWebsite(forecast.Reference(), byReference));
+    EXPECT_EQ(byReference.Category(), weather);
+    Website agencyAgain(QStringLiteral("https://wire.example.org"), QString());
+    ASSERT_TRUE(workstation->FindWebsite(agencyAgain));
+    EXPECT_EQ(agencyAgain.Category(), news);
+
+    const auto titles = [&](int16_t category) {
+        QStringList listed;
+        for (const Website &site : workstation->Websites(category))
+            listed << site.Title();
+        return listed;
+    };
+    EXPECT_EQ(titles(news), QStringList{"Wire"});
+    EXPECT_EQ(titles(weather), QStringList{"Forecast"});
+    EXPECT_EQ(titles(0), (QStringList{"Forecast", "Loose", "Wire"}));
+
+    // Moved into no category, it stays a site of the directory.
+    agencyAgain.setCategory(0);
+    ASSERT_TRUE(workstation->SaveWebsite(agencyAgain));
+    EXPECT_TRUE(titles(news).isEmpty());
+    Website moved;
+    ASSERT_TRUE(dir().FindWebsite(agency.Reference(), moved));
+    EXPECT_EQ(moved.Category(), 0);
+}
+
+TEST_P(DirectoryWebsitesTest, AnOlderDirectoryGetsCategoriesAndItsSitesHaveNone)
+{
+    // A directory as it was before sites had categories, holding one site.
+    database::Connection &db = *connection();
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE \"WebsiteCategories\""))) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("ALTER TABLE \"Websites\" DROP COLUMN \"Category\"")))
+        << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO \"Websites\" (\"Title\", \"Address\", \"AddressKey\") "
+                                       "VALUES ('Old site', 'http://old.example.org', 'old.example.org/')")))
+        << db.lastError().toStdString();
+
+    // Opening it again brings it up to date and loses nothing.
+    auto upgraded = reopen();
+    ASSERT_TRUE(upgraded);
+    const QList<Website> sites = upgraded->Websites();
+    ASSERT_EQ(sites.size(), 1) << upgraded->LastError().toStdString();
+    EXPECT_EQ(sites.first().Title(), "Old site");
+    EXPECT_EQ(sites.first().Category(), 0);
+    const int16_t archive = upgraded->AddWebsiteCategory(QStringLiteral("Archive"));
+    ASSERT_GT(archive, 0) << upgraded->LastError().toStdString();
+    Website old = sites.first();
+    old.setCategory(archive);
+    ASSERT_TRUE(upgraded->SaveWebsite(old)) << upgraded->LastError().toStdString();
+    ASSERT_EQ(upgraded->Websites(archive).size(), 1);
 }
 
 NEWSROOM_ON_BOTH_ENGINES(DirectoryWebsitesTest);

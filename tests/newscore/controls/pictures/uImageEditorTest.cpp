@@ -10,6 +10,7 @@
 #include "services/Clock.h"
 #include "services/ScriptedInteraction.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QLabel>
 #include <QSlider>
@@ -72,6 +73,44 @@ TEST_F(uImageEditorTest, UnreadablePictureGoesToTheCallerAndKeepsThePicture)
     file.close();
     EXPECT_THROW(editor.LoadImage(broken), EngineError);
     EXPECT_EQ(editor.ImageFile(), kept);
+}
+
+TEST_F(uImageEditorTest, AMetafileLoadsAtItsOwnSizeAndADamagedOneIsAnInvalidPicture)
+{
+    show(800, 600, 400, 300);
+    // A placeable WMF of 200 x 100 units at 96 an inch and no records, and
+    // an EMF header that says nothing right.
+    QByteArray wmf;
+    QDataStream out(&wmf, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint32(0x9AC6CDD7) << quint16(0) << qint16(0) << qint16(0) << qint16(200) << qint16(100) << quint16(96)
+        << quint32(0) << quint16(0);
+    out << quint16(1) << quint16(9) << quint16(0x300) << quint32(12) << quint16(0) << quint32(3) << quint16(0);
+    out << quint32(3) << quint16(0);
+    const QString good = folder.filePath(QStringLiteral("chart.WMF"));
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wmf);
+    }
+    ASSERT_TRUE(editor.LoadImage(good));
+    EXPECT_EQ(editor.ImageFile(), good);
+    EXPECT_EQ(editor.Zoom(), 200); // 200 x 100 into 400 x 300
+
+    const QString broken = folder.filePath(QStringLiteral("broken.emf"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(wmf.left(30));
+    }
+    try {
+        editor.LoadImage(broken);
+        ADD_FAILURE() << "a damaged metafile loaded";
+    } catch (const EngineError &error) {
+        EXPECT_EQ(error.Number(), 481);
+        EXPECT_FALSE(error.Description().isEmpty());
+    }
+    EXPECT_EQ(editor.ImageFile(), good);
 }
 
 // Reset reloads the picture from its file, which may have become unreadable

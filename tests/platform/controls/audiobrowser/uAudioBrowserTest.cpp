@@ -419,17 +419,41 @@ TEST_F(AudioBrowserTest, TheListAndTheDetailsShowALengthAlikeAndTheKeysAreTold)
     EXPECT_EQ(browser.hintLine()->text(), QStringLiteral("Enter chooses"));
 }
 
-TEST_F(AudioBrowserTest, SelectAllSelectsNoneOfTheStoresNumbers)
+TEST_F(AudioBrowserTest, SelectAllSelectsEveryCartAsOneRunAndTheCommandsTakeIt)
 {
     browser.Start();
     browser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
     ASSERT_TRUE(browser.setHDReference("4997"));
     ASSERT_EQ(browser.model()->rowCount(), 99999) << "every number of the store";
+    const int readBefore = browser.model()->cartsRead();
     key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(browser.cartTable()->selectionModel()->selectedRows().size(), 1) << "the current cart only";
+    QItemSelectionModel *selection = browser.cartTable()->selectionModel();
+    ASSERT_EQ(selection->selection().size(), 1) << "one run, not a range per cart";
+    EXPECT_EQ(selection->selection().first().top(), 0);
+    EXPECT_EQ(selection->selection().first().bottom(), 99998);
+    EXPECT_TRUE(selection->isRowSelected(0, {}));
+    EXPECT_TRUE(selection->isRowSelected(99998, {}));
+    EXPECT_LE(browser.model()->cartsRead() - readBefore, 2 * CartTableModel::kPageSize) << "selecting reads no rows";
+    // The commands on one cart keep the current one.
     EXPECT_EQ(browser.HDReference(), QStringLiteral("04997"));
-    // A range is still selected with Shift, and goes to the pad.
-    key(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(browser.cartTable()->selectionModel()->selectedRows().size(), 2);
+    QSignalSpy edits(&browser, &uAudioBrowser::EditCart);
+    key(Qt::Key_F2);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits.at(0).at(0).toString(), QStringLiteral("04997"));
+
+    // Send to Pad takes the whole selection: every cart that holds something.
+    std::shared_ptr<audiostore::HDItemList> sent;
+    QObject::connect(&browser, &uAudioBrowser::ItemsToPad,
+                     [&](std::shared_ptr<audiostore::HDItemList> items) { sent = std::move(items); });
+    browser.menuButton()->menu()->findChild<QAction *>(QStringLiteral("mnuBrowserSendToPad"))->trigger();
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->Count(), 3);
+    EXPECT_EQ(sent->Item(1)->Reference(), QStringLiteral("00001"));
+    EXPECT_EQ(sent->Item(2)->Reference(), QStringLiteral("04997"));
+    EXPECT_EQ(sent->Item(3)->Reference(), QStringLiteral("05000"));
+
+    // A plain move ends the whole selection.
+    key(Qt::Key_Down);
+    EXPECT_EQ(selection->selectedRows().size(), 1);
 }

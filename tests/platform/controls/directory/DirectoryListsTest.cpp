@@ -316,6 +316,62 @@ TEST_P(DirectoryListsTest, WebSitesListShowsEverySiteAndReportsOpenRequests)
     EXPECT_EQ(list.SelectedReference(), radio.Reference());
 }
 
+TEST_P(DirectoryListsTest, WebSitesListShowsEachSitesCategoryAndMovesSitesBetweenThem)
+{
+    const int16_t agencies = dir().AddWebsiteCategory(QStringLiteral("Agencies"));
+    ASSERT_GT(agencies, 0) << dir().LastError().toStdString();
+    directory::Website wire(QStringLiteral("https://wire.example/"), QStringLiteral("Wire"));
+    wire.setCategory(agencies);
+    directory::Website council(QStringLiteral("https://council.example/"), QStringLiteral("City Council"));
+    ASSERT_TRUE(dir().SaveWebsite(wire));
+    ASSERT_TRUE(dir().SaveWebsite(council));
+
+    controls::uWebSitesList list;
+    list.setDirectory(directoryPtr());
+    list.resize(500, 400);
+    list.show();
+    EXPECT_TRUE(list.categoryTree()->isVisible());
+    ASSERT_EQ(list.categoryTree()->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(list.categoryTree()->topLevelItem(0)->child(0)->text(0), QStringLiteral("Agencies"));
+    EXPECT_EQ(column(list.entryList(), 2), (QStringList{QStringLiteral("none"), QStringLiteral("Agencies")}));
+    list.setSelectedCategory(agencies);
+    EXPECT_EQ(column(list.entryList()), QStringList{QStringLiteral("Wire")});
+    list.setSelectedCategory(0);
+
+    // The site's menu moves it into no category.
+    QTimer::singleShot(0, [] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        auto *categories = menu->findChild<QMenu *>(QStringLiteral("mnuWebsiteCategory"));
+        ASSERT_TRUE(categories);
+        QStringList offered;
+        QAction *none = nullptr;
+        for (QAction *entry : categories->actions()) {
+            offered << entry->text().remove(QLatin1Char('&'));
+            if (entry->text() == QStringLiteral("none"))
+                none = entry;
+        }
+        EXPECT_EQ(offered, (QStringList{"none", "Agencies", "", "New Category..."}));
+        menu->close();
+        ASSERT_TRUE(none);
+        none->trigger();
+    });
+    openMenuOver(list, 1);
+    directory::Website stored;
+    ASSERT_TRUE(dir().FindWebsite(wire.Reference(), stored));
+    EXPECT_EQ(stored.Category(), 0);
+    EXPECT_EQ(column(list.entryList(), 2), (QStringList{QStringLiteral("none"), QStringLiteral("none")}));
+
+    // A new category, with the site in it, on screen at once.
+    const int16_t councilCategory = list.MoveToNewCategory(council.Reference(), QStringLiteral("Local government"));
+    ASSERT_GT(councilCategory, agencies);
+    ASSERT_TRUE(dir().FindWebsite(council.Reference(), stored));
+    EXPECT_EQ(stored.Category(), councilCategory);
+    EXPECT_EQ(list.categoryTree()->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(column(list.entryList(), 2), (QStringList{QStringLiteral("Local government"), QStringLiteral("none")}));
+    EXPECT_EQ(list.CategoryName(999), QStringLiteral("none")) << "a category that is gone";
+}
+
 TEST_P(DirectoryListsTest, AListWithoutDirectoryIsEmpty)
 {
     controls::uContactsList contacts;

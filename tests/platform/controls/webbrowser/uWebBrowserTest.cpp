@@ -21,6 +21,8 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTimer>
+#include <QClipboard>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using controls::uWebBrowser;
@@ -472,6 +474,7 @@ TEST(uWebBrowser, StoredBodiesComeBackFromTheEditorCleanedTheSame)
         "<ul><li>one</li><li>two<ul><li>two and a half</li></ul></li><li>three</li></ul><ol><li>first</li></ol>",
         "<p>Read this, then &lt;AUDIO&gt; &amp; the cue&nbsp; twice</p>",
         "<p>Line one<br>line two</p><p></p><p>After an empty one</p>",
+        "<p>Name<span style=\"white-space:pre\">\t</span>Time<span style=\"white-space:pre\">\t\t</span>End</p>",
     };
     Shown shown;
     for (const char *body : bodies) {
@@ -484,4 +487,88 @@ TEST(uWebBrowser, StoredBodiesComeBackFromTheEditorCleanedTheSame)
         shown.browser.setDocumentHTML(back);
         EXPECT_EQ(clean(shown.browser.DocumentHTML()), stored);
     }
+}
+
+TEST(uWebBrowser, ATypedTabIsStoredAndShownAsATab)
+{
+    Shown shown;
+    uWebBrowser &b = shown.browser;
+    b.setDocumentHTML(QStringLiteral("<p>Crews</p>"));
+    QTextCursor end(b.Document());
+    end.movePosition(QTextCursor::End);
+    b.editor()->setTextCursor(end);
+    // As the key that types a tab puts it in (which key that is, is the
+    // story window's keyboard's business).
+    b.editor()->insertPlainText(QStringLiteral("\t"));
+    QTest::keyClicks(b.editor(), QStringLiteral("09:15"));
+    ASSERT_EQ(b.DocumentText(), QStringLiteral("Crews\t09:15")) << "typed into the text";
+    const QString stored = clean(b.DocumentHTML());
+    EXPECT_TRUE(stored.contains(QStringLiteral("Crews<span style=\"white-space:pre\">\t</span>09:15")))
+        << stored.toStdString();
+    // Read back, by the editor and by any reader of the stored text, it is
+    // still a tab.
+    b.setDocumentHTML(stored);
+    EXPECT_EQ(b.DocumentText(), QStringLiteral("Crews\t09:15"));
+    QTextDocument reader;
+    reader.setHtml(stored);
+    EXPECT_EQ(reader.toPlainText(), QStringLiteral("Crews\t09:15"));
+}
+
+TEST(uWebBrowser, APicturePastedOrDroppedGoesToTheHostOrIsRefusedInWords)
+{
+    services::ScriptedInteraction &answerer = testsupport::freshAnswerer();
+    Shown shown;
+    uWebBrowser &b = shown.browser;
+    const QString before = b.DocumentHTML();
+    QWidget *viewport = b.editor()->viewport();
+    const QPoint point = shown.pointAt("Crews");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("crew.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(file));
+
+    const auto dropped = [&](QMimeData &data) {
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+    };
+    QMimeData fileDrop;
+    fileDrop.setUrls({QUrl::fromLocalFile(file)});
+    QMimeData imageData;
+    imageData.setImageData(picture);
+    EXPECT_TRUE(uWebBrowser::HoldsPictures(&fileDrop));
+    EXPECT_TRUE(uWebBrowser::HoldsPictures(&imageData));
+    QMimeData words;
+    words.setText(QStringLiteral("words"));
+    EXPECT_FALSE(uWebBrowser::HoldsPictures(&words));
+
+    // Nobody takes it: the person is told, and the text stays.
+    dropped(fileDrop);
+    auto *clip = new QMimeData;
+    clip->setImageData(picture);
+    QApplication::clipboard()->setMimeData(clip);
+    b.Paste();
+    const auto told = answerer.shown(QStringLiteral("msgbox"));
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told.first().prompt.contains(QStringLiteral("not added"))) << told.first().prompt.toStdString();
+    EXPECT_EQ(b.DocumentHTML(), before);
+    EXPECT_FALSE(b.DocumentText().contains(QStringLiteral("crew.png")));
+
+    // A host that takes pictures gets each offer, and says nothing more.
+    QList<bool> offers;
+    QObject::connect(&b, &uWebBrowser::PicturesOffered, [&](const QMimeData *data, bool &taken) {
+        offers << data->hasImage();
+        taken = true;
+    });
+    answerer.clear();
+    dropped(imageData);
+    b.Paste();
+    EXPECT_EQ(offers, (QList<bool>{true, true}));
+    EXPECT_TRUE(answerer.shown(QStringLiteral("msgbox")).isEmpty());
+    EXPECT_EQ(b.DocumentHTML(), before);
 }

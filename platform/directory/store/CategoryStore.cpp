@@ -1,4 +1,4 @@
-#include "ContactCategoryStore.h"
+#include "CategoryStore.h"
 
 #include "DirectorySchema.h"
 
@@ -33,18 +33,18 @@ void collect(const DirectoryTree &item, QList<std::pair<DirectoryTree::Ptr, int1
 
 } // namespace
 
-ContactCategoryStore::ContactCategoryStore(std::shared_ptr<database::Connection> connection)
-    : m_connection(std::move(connection))
+CategoryStore::CategoryStore(std::shared_ptr<database::Connection> connection, database::Identifier table, QString noun)
+    : m_connection(std::move(connection)), m_table(table), m_noun(std::move(noun))
 {
 }
 
-bool ContactCategoryStore::load(DirectoryTree::Ptr *root)
+bool CategoryStore::load(DirectoryTree::Ptr *root)
 {
     *root = DirectoryTree::create(0);
     database::Query q = m_connection->query(
         QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 ORDER BY %4, %1")
             .arg(Connection::quote(C::ItemNumber), Connection::quote(C::Description),
-                 Connection::quote(C::ParentItemNumber), Connection::quote(C::SortKey), Connection::quote(C::Table)));
+                 Connection::quote(C::ParentItemNumber), Connection::quote(C::SortKey), Connection::quote(m_table)));
     if (!q.isOk())
         return false;
     QList<Row> rows;
@@ -68,7 +68,7 @@ bool ContactCategoryStore::load(DirectoryTree::Ptr *root)
     return true;
 }
 
-bool ContactCategoryStore::save(const DirectoryTree &root)
+bool CategoryStore::save(const DirectoryTree &root)
 {
     QList<std::pair<DirectoryTree::Ptr, int16_t>> rows;
     collect(root, &rows);
@@ -76,7 +76,8 @@ bool ContactCategoryStore::save(const DirectoryTree &root)
     for (const auto &[item, parent] : std::as_const(rows)) {
         if (item->ItemNumber() <= 0 || numbers.contains(item->ItemNumber())) {
             m_connection->setLastError(
-                QStringLiteral("A contact category needs an item number of its own above 0 (%1).")
+                QStringLiteral("A %1 needs an item number of its own above 0 (%2).")
+                    .arg(m_noun)
                     .arg(item->ItemNumber()));
             return false;
         }
@@ -85,11 +86,11 @@ bool ContactCategoryStore::save(const DirectoryTree &root)
     database::Transaction transaction(*m_connection);
     if (!transaction.isOpen())
         return false;
-    if (!m_connection->exec(QStringLiteral("DELETE FROM %1").arg(Connection::quote(C::Table))))
+    if (!m_connection->exec(QStringLiteral("DELETE FROM %1").arg(Connection::quote(m_table))))
         return false;
     const QString insert =
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
-            .arg(Connection::quote(C::Table), Connection::quote(C::ItemNumber), Connection::quote(C::Description),
+            .arg(Connection::quote(m_table), Connection::quote(C::ItemNumber), Connection::quote(C::Description),
                  Connection::quote(C::ParentItemNumber), Connection::quote(C::SortKey));
     for (const auto &[item, parent] : std::as_const(rows)) {
         if (!m_connection->exec(insert,
@@ -100,7 +101,37 @@ bool ContactCategoryStore::save(const DirectoryTree &root)
     return transaction.commit();
 }
 
-QString ContactCategoryStore::lastError() const
+int16_t CategoryStore::add(const QString &description)
+{
+    const QString text = description.trimmed().left(schema::kCategoryDescriptionSize);
+    if (text.isEmpty()) {
+        m_connection->setLastError(QStringLiteral("A %1 needs a name.").arg(m_noun));
+        return 0;
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT COALESCE(MAX(%2), 0) + 1, ?, 0, "
+                       "COALESCE(MAX(%5), 0) + 1 FROM %1 HAVING COALESCE(MAX(%2), 0) < 32767 RETURNING %2")
+            .arg(Connection::quote(m_table), Connection::quote(C::ItemNumber), Connection::quote(C::Description),
+                 Connection::quote(C::ParentItemNumber), Connection::quote(C::SortKey));
+    // Two workstations may take the same next number; the second one's row
+    // is refused by the key and it tries again with the number after.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        database::Query q = m_connection->query(insert, {text});
+        if (q.isOk() && q.next())
+            return static_cast<int16_t>(q.value(0).toInt());
+        if (q.isOk()) {
+            m_connection->setLastError(QStringLiteral("There is no room for another %1.").arg(m_noun));
+            return 0;
+        }
+        const QString code = m_connection->lastErrorCode();
+        // PostgreSQL's unique violation; SQLite's unique and primary key ones.
+        if (code != QLatin1String("23505") && code != QLatin1String("2067") && code != QLatin1String("1555"))
+            return 0;
+    }
+    return 0;
+}
+
+QString CategoryStore::lastError() const
 {
     return m_connection->lastError();
 }
