@@ -122,6 +122,13 @@ public:
     QMenu *PrepareStoryMenu();
     QMenu *PrepareAudioMenu();
     QMenu *PrepareBulletinMenu();
+    // The menu of the current row's kind, prepared; null when none opens.
+    QMenu *PrepareRowMenu();
+    // Shift+F10 and the Menu key: the row menu under the current row.
+    void ShowRowMenuAtCurrentRow();
+    // Delete: the row menu's delete entry for the current row, when its
+    // rules enable it.
+    void DeleteCurrentRow();
     StoryListMenus &menus() const { return *m_menus; }
 
     // --- Display properties ---
@@ -293,7 +300,7 @@ private:
     void txtBasicSearch_GotFocus();
     void txtBasicSearch_LostFocus();
     bool txtBasicSearch_KeyPress(int key);
-    bool grdItems_KeyDown(int key);
+    bool grdItems_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void grdItems_MouseDown(Qt::MouseButton button, const QPoint &position);
     void grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
     void SetColumnWidths();
