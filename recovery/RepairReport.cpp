@@ -23,6 +23,9 @@ QString RepairReport(const QString &file, const database::CompactResult &result,
         return QStringLiteral("'%1' is not a database, so it cannot be checked, compacted or repaired. A news "
                               "database is a file ending in \".sqlite\" in the news databases folder.")
             .arg(file);
+    case CompactOutcome::NotAFile:
+        return QStringLiteral("'%1' is %2, not a database file, so it cannot be checked, compacted or repaired.")
+            .arg(file, result.text);
     case CompactOutcome::InUse:
         return (compacted ? QStringLiteral("The database '%1' is in use by another program, so it was not compacted.")
                           : QStringLiteral("The database '%1' is in use by another program, so it could not be "

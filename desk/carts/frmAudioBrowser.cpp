@@ -11,6 +11,7 @@
 #include "startup/Desk4_Common_API.h"
 
 #include "audiobrowser/uAudioBrowser.h"
+#include "newscore/controls/DragText.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
@@ -99,6 +100,7 @@ frmAudioBrowser::frmAudioBrowser(QWidget *owner)
     layout->addWidget(ctlBrowser);
 
     using controls::uAudioBrowser;
+    ctlBrowser->setDragTextMaker([](const QString &cart) { return newscore::CartDragText{cart}.text(); });
     connect(ctlBrowser, &uAudioBrowser::ItemsToPad, this, &frmAudioBrowser::ctlBrowser_ItemsToPad);
     connect(ctlBrowser, &uAudioBrowser::DisplayModeChanged, this, &frmAudioBrowser::ctlBrowser_DisplayModeChanged);
     connect(ctlBrowser, &uAudioBrowser::EditCart, this, &frmAudioBrowser::ctlBrowser_EditCart);

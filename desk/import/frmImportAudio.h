@@ -236,6 +236,8 @@ public:
     importwizard::KeyedList files{nullptr}, tracks{nullptr}, summary{nullptr};
     QComboBox *comboFilesTitleProcessing = nullptr, *comboFilesContentType = nullptr, *comboFilesCategory = nullptr;
     QCheckBox *chkFilesGenre = nullptr, *chkFileSkipSteps = nullptr;
+    // Beside the file buttons: the same wizard rips a CD instead.
+    QPushButton *cmdRipCD = nullptr;
     QPushButton *cmdAddFiles = nullptr, *cmdAddFolder = nullptr, *cmdRemove = nullptr, *cmdSelect = nullptr,
                 *cmdSearchForMatches = nullptr, *cmdSaveList = nullptr;
     QMenu *mnuSelect = nullptr;
@@ -368,6 +370,8 @@ private:
     // --- The file page: adding files and folders (frmImportAudioFileAdding.cpp) ---
 public:
     void cmdFilesAddFiles_Click();
+    // The files page's road to the CD: the CD source chosen and its page shown.
+    void cmdRipCD_Click();
     void cmdFilesAddFolder_Click();
     void cmdFileRemove_Click();
     void cmdFilesSelect_Click();

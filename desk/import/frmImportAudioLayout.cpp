@@ -129,6 +129,9 @@ QWidget *frmImportAudio::buildFilesPage()
     cmdSelect->setMenu(mnuSelect);
     for (QPushButton *button : {cmdAddFiles, cmdAddFolder, cmdRemove, cmdSelect, cmdLoadList, cmdSaveList})
         buttons->addWidget(button);
+    cmdRipCD = named(new QPushButton(QStringLiteral("Rip audio tracks from &CD..."), page), "cmdRipCD");
+    cmdRipCD->setToolTip(QStringLiteral("'Rip' one or more tracks from a CD instead of importing files"));
+    buttons->addWidget(cmdRipCD);
     buttons->addStretch(1);
     buttons->addWidget(cmdSearchForMatches);
     grid->addLayout(buttons, 1, 0, 1, 4);

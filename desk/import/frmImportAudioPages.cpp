@@ -68,6 +68,16 @@ QString onlineStoreHost()
 
 } // namespace
 
+void frmImportAudio::cmdRipCD_Click()
+{
+    // Not while files are being added or imported: the run owns the list.
+    if (bImporting || bAddingFiles)
+        return;
+    optRipCD->setChecked(true);
+    if (controls::WizardPage *page = ctlWizard->GetPage(3))
+        ctlWizard->ShowPage(page);
+}
+
 void frmImportAudio::setFormatChooser(FormatChooser chooser) { formatChooser() = std::move(chooser); }
 
 void frmImportAudio::connectHandlers()
@@ -113,6 +123,7 @@ void frmImportAudio::connectHandlers()
             lvwFiles_ItemClick(row);
     });
     connect(cmdAddFiles, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFiles_Click);
+    connect(cmdRipCD, &QPushButton::clicked, this, &frmImportAudio::cmdRipCD_Click);
     connect(cmdAddFolder, &QPushButton::clicked, this, &frmImportAudio::cmdFilesAddFolder_Click);
     connect(cmdRemove, &QPushButton::clicked, this, &frmImportAudio::cmdFileRemove_Click);
     connect(cmdLoadList, &QPushButton::clicked, this, &frmImportAudio::cmdFilesLoadList_Click);

@@ -163,6 +163,9 @@ void frmAudio::createControls()
     cmdPreviewOut = pictureButton("cmdPreviewOut", QStringLiteral("previewout"), QString(), 3720);
     cmdEditCart = pictureButton("cmdEditCart", QStringLiteral("editcart"), QStringLiteral("Edit with VelourEdit"), 4080);
     cmdRecord = pictureButton("cmdRecord", QStringLiteral("record"), QString(), 4440);
+    // The two picture buttons without a tooltip still say what they do.
+    cmdPreviewOut->setAccessibleName(QStringLiteral("Play the end of the Cart"));
+    cmdRecord->setAccessibleName(QStringLiteral("Record into this Cart"));
     cmdPlayCart->setEnabled(false);
     cmdPreviewOut->setEnabled(false);
     lblCategory = label(picGeneral, "lblCategory", QStringLiteral("Category:"), 4920, 690, 735, 195);

@@ -203,6 +203,9 @@ void frmStory::createHeader()
                                          QStringLiteral("Import new audio into this Cart"), 4140, 660, 345),
                            "cmdImportAudio");
     cmdRecord = named(pictureButton(picHeader, QStringLiteral("record"), QString(), 4500, 660, 345), "cmdRecord");
+    // The two picture buttons without a tooltip still say what they do.
+    cmdPreviewOut->setAccessibleName(QStringLiteral("Play the end of the Cart"));
+    cmdRecord->setAccessibleName(QStringLiteral("Record into this Cart"));
     lblCategory = label(picHeader, "lblCategory", QStringLiteral("Category:"), 5100, 690, 795);
     comboCategory = named(new ql::uComboImageBox(picHeader), "comboCategory");
     ql::placeInTwips(comboCategory, 5940, 660, 2100, 345);

@@ -126,7 +126,7 @@ void frmStoryTicker::createControls()
                              ql::twips(this, 285));
     connect(StoryTicker, &controls::uHTMLScroller::BeforeNavigate, this, &frmStoryTicker::StoryTicker_BeforeNavigate);
 
-    mnuFile = named(new QMenu(this), "mnuFile");
+    mnuFile = named(new QMenu(QStringLiteral("File"), this), "mnuFile");
     const auto entry = [this](const char *name, const char *caption) {
         QAction *action = QString::fromLatin1(caption) == QLatin1String("-") ? mnuFile->addSeparator()
                                                                              : mnuFile->addAction(QString::fromLatin1(caption));

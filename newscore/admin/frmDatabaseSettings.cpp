@@ -107,6 +107,8 @@ QGroupBox *frmDatabaseSettings::buildTreeFrame(TreeKind kind, const QString &cap
         b->setIcon(style()->standardIcon(picture));
         b->setIconSize(QSize(16, 16));
         b->setToolTip(tip);
+        // Three trees have the same three buttons: the name says whose.
+        b->setAccessibleName(tip + QStringLiteral(" - ") + caption);
         b->setAutoRaise(true);
         return b;
     };

@@ -2,15 +2,20 @@
 
 #include "SqliteFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace database {
 
 namespace {
 
-// The problems integrity_check lists can run to thousands of lines.
-constexpr int kProblemsShown = 10;
+// A problem line longer than this is cut: the engine's words name pages
+// and cells, never more.
+constexpr int kProblemLineLength = 200;
 
 CompactOutcome outcomeOf(int code)
 {
@@ -35,6 +40,60 @@ CompactResult failure(const SqliteFile &file)
     return result;
 }
 
+// What stands at the path when it is no regular file, in words ("a
+// folder"); empty for a regular file or nothing at all (which the engine's
+// open reports). A pipe or a device is never opened: its reading would wait
+// for a writer, or never end.
+QString notAFile(const QString &path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return QString();
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("a pipe");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+// The refusal before any open: not a regular file, or an empty one (which
+// the engine would take for a new, sound database).
+std::optional<CompactResult> refusedBeforeOpening(const QString &path)
+{
+    CompactResult result;
+    if (const QString what = notAFile(path); !what.isEmpty()) {
+        result.outcome = CompactOutcome::NotAFile;
+        result.text = what;
+        return result;
+    }
+    const QFileInfo info(path);
+    if (info.exists() && info.size() == 0) {
+        result.outcome = CompactOutcome::NotADatabase;
+        result.text = QStringLiteral("the file is empty");
+        return result;
+    }
+    return std::nullopt;
+}
+
+// The first lines of the problems, counted as lines: one row of the check
+// may hold many.
+QString problemLines(const QStringList &rows)
+{
+    QStringList lines;
+    for (const QString &row : rows)
+        for (const QString &line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines << line;
+    QStringList shown;
+    for (qsizetype i = 0; i < lines.size() && i < kProblemLinesShown; ++i)
+        shown << (lines[i].size() > kProblemLineLength ? lines[i].left(kProblemLineLength - 3) + QStringLiteral("...")
+                                                       : lines[i]);
+    if (lines.size() > kProblemLinesShown)
+        shown.last() = QStringLiteral("... and %1 more problems").arg(lines.size() - kProblemLinesShown + 1);
+    return shown.join(QLatin1Char('\n'));
+}
+
 // PRAGMA integrity_check; an ok result when it answers "ok" alone.
 CompactResult integrityCheck(SqliteFile &file)
 {
@@ -46,10 +105,10 @@ CompactResult integrityCheck(SqliteFile &file)
     }
     QStringList problems;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(check)) == SQLITE_ROW) {
-        if (problems.size() < kProblemsShown)
-            problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
-    }
+    // The rows are read to the end (the check's own limit is 100 rows) so
+    // that the report can say how many there were.
+    while ((step = sqlite3_step(check)) == SQLITE_ROW)
+        problems << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
     sqlite3_finalize(check);
     if (step != SQLITE_DONE) {
         file.failed(step);
@@ -58,7 +117,7 @@ CompactResult integrityCheck(SqliteFile &file)
     CompactResult result;
     if (problems != QStringList{QStringLiteral("ok")}) {
         result.outcome = CompactOutcome::Damaged;
-        result.text = problems.join('\n');
+        result.text = problemLines(problems);
         return result;
     }
     result.ok = true;
@@ -71,6 +130,8 @@ CompactResult integrityCheck(SqliteFile &file)
 
 CompactResult CheckAndCompact(const QString &path)
 {
+    if (auto refused = refusedBeforeOpening(path))
+        return *refused;
     SqliteFile file;
     // Never made when missing: a mistyped name must not become a new file.
     if (!file.open(path, SqliteFile::Mode::ReadWrite))
@@ -90,8 +151,26 @@ CompactResult CheckAndCompact(const QString &path)
 
 CompactResult CheckDatabase(const QString &path)
 {
+    if (auto refused = refusedBeforeOpening(path))
+        return *refused;
     SqliteFile file;
-    if (!file.open(path, SqliteFile::Mode::ReadOnly))
+    // A read-only connection to a database in WAL mode makes "-wal" and
+    // "-shm" files and, being read-only, leaves them behind. A connection
+    // that may write but is told to write nothing is the last one out and
+    // removes them, as the engine's lock decides. Where a "-wal" or a
+    // "-journal" is already there, a writing connection could fold it into the
+    // file: that file is read read-only and its companions stay as they were.
+    const bool companions = QFileInfo::exists(path + QStringLiteral("-wal")) ||
+                            QFileInfo::exists(path + QStringLiteral("-journal"));
+    bool opened = false;
+    if (!companions && file.open(path, SqliteFile::Mode::ReadWrite)) {
+        char *message = nullptr;
+        opened = sqlite3_exec(file.handle(), "PRAGMA query_only = ON", nullptr, nullptr, &message) == SQLITE_OK;
+        sqlite3_free(message);
+        if (!opened)
+            file.close();
+    }
+    if (!opened && !file.open(path, SqliteFile::Mode::ReadOnly))
         return failure(file);
     return integrityCheck(file);
 }

@@ -21,12 +21,18 @@ QL_DEFINE_DELIVERABLE("Tarnvik")
 
 namespace {
 
+constexpr const char *kUsage =
+    "Usage: tarnvik                 the recovery utility's window\n"
+    "       tarnvik --check FILE    checks a news database file without a window and prints what it found;\n"
+    "                               the exit status is 0 when it found no problems, 1 when it found some\n"
+    "       tarnvik --help          prints this text\n";
+
 int checkDatabase(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "Usage: tarnvik --check FILE\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const QString file = arguments.at(2);
@@ -56,6 +62,10 @@ int main(int argc, char **argv)
     }
     if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
         return checkDatabase(argc, argv);
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     bool display = false;
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         const char *value = std::getenv(name);

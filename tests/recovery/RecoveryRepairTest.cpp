@@ -6,14 +6,23 @@
 // same without a window.
 #include "RecoveryFixture.h"
 
+#include "WindowDriver.h"
+
+#include "database/CompactDatabase.h"
 #include "database/Connection.h"
 #include "database/SqliteCopy.h"
 #include "newscore/database/DatabaseServer.h"
+#include "services/GuiInteraction.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
+#include <QScreen>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,6 +173,145 @@ TEST_F(RecoveryRepair, ADamagedCopyAndAFileThatIsNoDatabaseAreSaidSoAndKeptAsThe
         EXPECT_EQ(bytesOf(c.file), before) << c.file.toStdString();
     }
     EXPECT_TRUE(repair(*window, damaged).contains("\n\nThe check found:\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The root pages of every index of the file overwritten: a damage the check
+// reports at length.
+void damageEveryIndex(const QString &path)
+{
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema "
+                                 "WHERE type = 'index' AND rootpage > 1",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    QList<QPair<qint64, qint64>> pages;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        pages << qMakePair(sqlite3_column_int64(statement, 0), sqlite3_column_int64(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(plain);
+    ASSERT_GT(pages.size(), 10);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (const auto &[page, size] : pages) {
+        ASSERT_TRUE(file.seek((page - 1) * size));
+        ASSERT_EQ(file.write(QByteArray(size, '\xA5')), size);
+    }
+}
+
+// The lines of the report between "The check found:" and the advice.
+QStringList problemLinesOf(const QString &report)
+{
+    const qsizetype from = report.indexOf("The check found:\n");
+    const qsizetype to = report.indexOf("\n\nRestore the file from a backup");
+    if (from < 0 || to < from)
+        return {};
+    const qsizetype start = from + qsizetype(qstrlen("The check found:\n"));
+    return report.mid(start, to - start).split('\n');
+}
+
+
+TEST_F(RecoveryRepair, TheCheckReadsOnlyRegularFilesAndReportsAtMostTenProblemLines)
+{
+    const QString damaged = data() + "/damaged.sqlite";
+    QString error;
+    ASSERT_TRUE(database::CopySqliteDatabase(news(), damaged, &error)) << error.toStdString();
+    damageEveryIndex(damaged);
+    const QString pipe = data() + "/pipe.sqlite";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString empty = data() + "/empty.sqlite";
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString folder = data() + "/folder.sqlite";
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const struct {
+        const char *name;
+        QString file;
+        QString starts;
+    } cases[] = {
+        {"damaged", damaged, "The database '" + damaged + "' is damaged."},
+        {"pipe", pipe, "'" + pipe + "' is a pipe, not a database file, so it cannot be checked"},
+        {"empty", empty, "'" + empty + "' is not a database, so it cannot be checked"},
+        {"folder", folder, "'" + folder + "' is a folder, not a database file, so it cannot be checked"},
+        {"device", "/dev/null", "'/dev/null' is a device, not a database file, so it cannot be checked"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun checked = tarnvik({"--check", c.file});
+        EXPECT_EQ(checked.status, 1);
+        EXPECT_TRUE(checked.err.startsWith(c.starts)) << checked.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.file + "-wal") || QFileInfo::exists(c.file + "-shm"));
+    }
+
+    // The damaged file's report in the window: ten lines of problems at
+    // most, the last saying how many more; the box's answer is the same.
+    auto window = loaded();
+    const QString said = repair(*window, damaged);
+    const QStringList lines = problemLinesOf(said);
+    ASSERT_FALSE(lines.isEmpty()) << said.toStdString();
+    EXPECT_LE(lines.size(), database::kProblemLinesShown) << said.toStdString();
+    EXPECT_EQ(lines.size() == database::kProblemLinesShown,
+              lines.last().startsWith("... and ") && lines.last().endsWith(" more problems"))
+        << said.toStdString();
+    for (const QString &line : lines)
+        EXPECT_LE(line.size(), 200);
+
+    // Shown as the utility shows it, the box fits a 1024 x 768 screen (the
+    // test's screen is smaller still) with its OK button inside.
+    bool measured = false;
+    testwindows::whenShown<QMessageBox>([&](QMessageBox *box) {
+        measured = true;
+        const QRect frame = box->frameGeometry();
+        EXPECT_LE(frame.height(), 768) << frame.height();
+        EXPECT_LE(frame.width(), 1024) << frame.width();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        EXPECT_TRUE(ok && ok->isVisible());
+        if (ok && box->screen()) {
+            const QRect place(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            EXPECT_TRUE(box->screen()->availableGeometry().contains(place));
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    services::GuiInteraction().messageBox(said, services::vbExclamation, QStringLiteral("Tarnvik"));
+    EXPECT_TRUE(measured);
+}
+
+TEST_F(RecoveryRepair, ACheckedCopyInWalModeKeepsNoCompanionFiles)
+{
+    const QString copy = data() + "/copy.sqlite";
+    QString error;
+    ASSERT_TRUE(database::CopySqliteDatabase(news(), copy, &error)) << error.toStdString();
+    {
+        sqlite3 *plain = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(copy).constData(), &plain, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(plain, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(plain);
+    }
+    ASSERT_FALSE(QFileInfo::exists(copy + "-wal"));
+    const QByteArray before = bytesOf(copy);
+    const ProgramRun checked = tarnvik({"--check", copy});
+    EXPECT_EQ(checked.status, 0) << checked.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(copy + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(copy + "-shm"));
+    EXPECT_EQ(bytesOf(copy), before);
+}
+
+TEST(RecoveryProgram, HelpPrintsTheUsageAndEndsWell)
+{
+    const ProgramRun run = tarnvik({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("Usage: tarnvik")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("--check FILE"));
 }
 
 } // namespace

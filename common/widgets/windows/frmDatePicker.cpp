@@ -165,6 +165,11 @@ frmDatePicker::frmDatePicker(QWidget *owner)
     cmdMinuteUp = stepButton("cmdMinuteUp", Qt::UpArrow, 1740, 1770);
     txtMinutes = timeField("txtMinutes", 1740);
     cmdMinuteDown = stepButton("cmdMinuteDown", Qt::DownArrow, 1740, 3030);
+    // Arrows without words: their names say what they step.
+    cmdHourUp->setAccessibleName(QStringLiteral("Next hour"));
+    cmdHourDown->setAccessibleName(QStringLiteral("Previous hour"));
+    cmdMinuteUp->setAccessibleName(QStringLiteral("Next minute"));
+    cmdMinuteDown->setAccessibleName(QStringLiteral("Previous minute"));
 
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName("cmdOK");

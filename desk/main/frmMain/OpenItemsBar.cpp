@@ -24,11 +24,10 @@ BarLayout LayOutBar(int buttons, int barHeight, bool mainTabsVisible, int mainTa
 
 ClickOutcome ButtonClick(ShowState window, bool ownOrNone, bool activeMaximised)
 {
-    if (ownOrNone) {
-        if (window == ShowState::Normal)
-            return {ShowState::Minimised, false};
-        return {ShowState::Normal, true};
-    }
+    // The window in front stays as it is (only a minimised one comes back):
+    // a click on its button never sends it away under the person's hands.
+    if (ownOrNone)
+        return {window == ShowState::Minimised ? ShowState::Normal : window, true};
     if (window == ShowState::Minimised)
         return {activeMaximised ? ShowState::Maximised : ShowState::Normal, true};
     return {window, true};

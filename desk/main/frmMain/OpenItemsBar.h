@@ -46,10 +46,9 @@ struct ClickOutcome {
     bool operator==(const ClickOutcome &) const = default;
 };
 // `ownOrNone`: the window is the active child, or no child is active.
-// The active window's button toggles it between minimised and shown (a
-// normal window is minimised and left there); another window's button
-// brings it forward, restoring a minimised one maximised when the active
-// window is maximised.
+// The active window's button leaves it as it is and in front (a minimised
+// one is shown again); another window's button brings it forward,
+// restoring a minimised one maximised when the active window is maximised.
 ClickOutcome ButtonClick(ShowState window, bool ownOrNone, bool activeMaximised);
 
 // Which of the window pop-up's state entries apply: each state's entry is

@@ -446,6 +446,9 @@ public:
     bool DisplayDockedPad(bool show);
     // The pad control of the loaded pad window; null while none is loaded.
     controls::uPad *DockedPadControl() const;
+    // Places a floating window of the main window's (the pad) inside the
+    // client area, at its right below the menus and toolbars.
+    void PlaceInWorkArea(QWidget &window) const;
     // Asked for by the instant-cart window; the main window has no tabs.
     void SetActiveTab(int32_t, int32_t) {}
     void SetTabButtonHighlit(int32_t, int32_t, bool) {}

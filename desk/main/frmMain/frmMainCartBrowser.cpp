@@ -24,6 +24,7 @@
 #include "widgets/windows/frmProgress.h"
 
 #include "audiobrowser/uAudioBrowser.h"
+#include "newscore/controls/DragText.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/HDItem.h"
 #include "audiostore/HDItemList.h"
@@ -96,6 +97,10 @@ void frmMain::buildCartBrowser()
     connect(ctlCartBrowser, &uAudioBrowser::CartChosen, this, &frmMain::CartBrowser_CartChosen);
     connect(ctlCartBrowser, &uAudioBrowser::PlayCart, this, &frmMain::CartBrowser_PlayCart);
     connect(ctlCartBrowser, &uAudioBrowser::CartMouseUp, this, &frmMain::CartBrowser_MouseUp);
+    connect(ctlCartBrowser, &uAudioBrowser::CartMenuKey, this, [this](const QPoint &at) { PopupCartMenu(at); });
+    // A cart dragged out of the pane onto a running order, a story or the
+    // pad travels as the audio engine's controls send it.
+    ctlCartBrowser->setDragTextMaker([](const QString &cart) { return newscore::CartDragText{cart}.text(); });
 
     for (const char *name : kCartCommands)
         connect(mnu(QString::fromLatin1(name)), &QAction::triggered, this,

@@ -40,6 +40,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -48,6 +49,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 #include <cmath>
 #include <functional>
@@ -440,13 +442,16 @@ bool frmMain::DisplayDockedPad(bool show)
             pad->Unload();
         return false;
     }
-    if (!pad && windowCatalogue().Has(kind))
+    const bool created = !pad && windowCatalogue().Has(kind);
+    if (created)
         pad = windowCatalogue().Create(kind, this);
     if (!pad) {
         ql::ShowNotAvailable(QStringLiteral("The pad"));
         return false;
     }
     QWidget &window = pad->window();
+    if (created)
+        PlaceInWorkArea(window);
     try {
         window.show();
     } catch (const std::exception &) {
@@ -456,6 +461,23 @@ bool frmMain::DisplayDockedPad(bool show)
         window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.raise();
     return true;
+}
+
+void frmMain::PlaceInWorkArea(QWidget &window) const
+{
+    // At the right of the client area, below the menus and toolbars, as
+    // wide as the window may be (a list's columns then show their titles)
+    // and no taller than the area. The window manager's frame is taken to
+    // be the main window's.
+    const QRect area(mdiArea->mapToGlobal(QPoint(0, 0)), mdiArea->size());
+    if (area.isEmpty())
+        return;
+    const int frameWidth = frameGeometry().width() - width();
+    const int frameHeight = frameGeometry().height() - height();
+    window.resize(std::min(window.maximumWidth(), area.width() - frameWidth),
+                  std::clamp(window.height(), window.minimumHeight(), std::max(window.minimumHeight(),
+                                                                             area.height() - frameHeight)));
+    window.move(std::max(area.left(), area.right() + 1 - window.width() - frameWidth), area.top());
 }
 
 controls::uPad *frmMain::DockedPadControl() const

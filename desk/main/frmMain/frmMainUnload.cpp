@@ -2,6 +2,7 @@
 // windows, then the unload that releases what the start-up made.
 #include "frmMain.h"
 
+#include "dispatch/ItemWindows.h"
 #include "forms/Forms.h"
 #include "startup/Desk4_Common_API.h"
 #include "startup/NewsProgram.h"
@@ -37,6 +38,18 @@ bool closedInFirstPass(const QString &name)
     return name == QLatin1String("frmStory") || name == QLatin1String("frmContact") ||
            name == QLatin1String("frmVelourEdit");
 }
+
+// Whether the window stops the shut-down: it kept itself open (Cancel, a save
+// that failed, a recording running) or its question was answered Cancel. One
+// kept open comes to the front, so the person sees what kept the program
+// running and the work in it.
+bool stopsTheShutDown(Form &form, const bool &cancelled)
+{
+    const bool closed = form.Unload(vbFormMDIForm);
+    if (!closed)
+        ItemWindows::BringForward(form);
+    return !closed || cancelled;
+}
 } // namespace
 
 void frmMain::Form_QueryUnload(bool &Cancel, int UnloadMode) { MDIForm_QueryUnload(Cancel, UnloadMode); }
@@ -66,22 +79,20 @@ void frmMain::MDIForm_QueryUnload(bool &Cancel, int UnloadMode)
         if (!form)
             continue;
         WriteTrace(QStringLiteral("Unload ") + form->Name());
-        if (closedInFirstPass(form->Name()))
-            form->Unload(vbFormMDIForm);
-        if (bUnloadCancelled) {
+        if (closedInFirstPass(form->Name()) && stopsTheShutDown(*form, bUnloadCancelled)) {
             Cancel = true;
             return;
         }
     }
     // The second pass asks every other window too; one that keeps unsaved
     // work (an audio item window, the bulletin editor or manager) stops the
-    // shut-down as in the first pass, so that work is never thrown away.
+    // shut-down as in the first pass, so that work is never thrown away and
+    // nothing is asked after the user is logged off below.
     for (int i = Forms::Count() - 1; i >= 0; --i) {
         Form *form = Forms::Item(i);
         if (!form || form == this)
             continue;
-        form->Unload(vbFormMDIForm);
-        if (bUnloadCancelled) {
+        if (stopsTheShutDown(*form, bUnloadCancelled)) {
             Cancel = true;
             return;
         }

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
@@ -148,6 +149,7 @@ void uBulletin::buildChildren()
     lvwItems->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lvwItems->viewport()->setAcceptDrops(true); // its drag events reach eventFilter
     lvwItems->viewport()->installEventFilter(this);
+    lvwItems->installEventFilter(this); // the row menu by keyboard
     connect(lvwItems, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwItems_ItemClick(row); });
     connect(lvwItems, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { lvwItems_CurrentChanged(current); });
@@ -161,6 +163,7 @@ void uBulletin::buildChildren()
     titleCaption->setObjectName(QStringLiteral("titlecaption"));
     titleCaption->setAutoRaise(true);
     titleCaption->setEnabled(false);
+    titleCaption->setAccessibleName(QStringLiteral("Bulletin title bar"));
     titleCaptionAction = toolTitle->addWidget(titleCaption);
     picTitle = new QWidget(toolTitle);
     picTitle->setObjectName(QStringLiteral("picTitle"));
@@ -205,7 +208,7 @@ void uBulletin::buildToolbar()
 
 void uBulletin::buildPopup()
 {
-    popupBulletinBuilder = new QMenu(this);
+    popupBulletinBuilder = new QMenu(QStringLiteral("Running Order"), this);
     popupBulletinBuilder->setObjectName(QStringLiteral("popupBulletinBuilder"));
     mnuBBEdit = popupBulletinBuilder->addAction(QStringLiteral("&Edit"));
     mnuRefreshStory = popupBulletinBuilder->addAction(QStringLiteral("Refresh Story"));
@@ -404,6 +407,17 @@ bool uBulletin::eventFilter(QObject *watched, QEvent *event)
     // The list's viewport is watched from before the title box is made.
     if (comboTitle && watched == comboTitle->lineEdit() && event->type() == QEvent::FocusIn) {
         comboTitle_GotFocus();
+    } else if (watched == lvwItems && event->type() == QEvent::KeyPress) {
+        // Shift+F10 and the Menu key open the row menu a right click opens,
+        // under the current row.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+            const QTreeWidgetItem *current = lvwItems->currentItem();
+            const QRect row = current ? lvwItems->visualItemRect(current) : QRect();
+            lvwItems_MouseUp(Qt::RightButton, row.isValid() ? row.bottomLeft() : QPoint());
+            return true;
+        }
     } else if (watched == lvwItems->viewport()) {
         if (lvwItems_DragEvent(event) || lvwItems_DragMouse(event))
             return true;

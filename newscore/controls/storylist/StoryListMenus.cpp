@@ -8,9 +8,11 @@ namespace newscore {
 
 namespace {
 
-QMenu *popup(QWidget *parent, const char *name)
+// The title names the pop-up for the accessibility tools; a pop-up never
+// shows it.
+QMenu *popup(QWidget *parent, const char *name, const QString &title)
 {
-    auto *menu = new QMenu(parent);
+    auto *menu = new QMenu(title, parent);
     menu->setObjectName(QLatin1String(name));
     return menu;
 }
@@ -58,7 +60,7 @@ QList<QAction *> cartEntries(QMenu *menu, const char *name)
 
 StoryListMenus::StoryListMenus(QWidget *parent)
 {
-    QMenu *m = mnuPopupStory = popup(parent, "mnuPopupStory");
+    QMenu *m = mnuPopupStory = popup(parent, "mnuPopupStory", QStringLiteral("Story"));
     mnuOpen = entry(m, "mnuOpen", QStringLiteral("&Open Story"));
     mnuAudioSep = separator(m, "mnuAudioSep");
     mnuPlaySingleCart = entry(m, "mnuPlaySingleCart", QStringLiteral("P&lay Cart"), false);
@@ -93,7 +95,7 @@ StoryListMenus::StoryListMenus(QWidget *parent)
     mnuLocked = checkable(m, "mnuLocked", QStringLiteral("Locked"));
     m->setDefaultAction(mnuOpen);
 
-    m = mnuPopupAudio = popup(parent, "mnuPopupAudio");
+    m = mnuPopupAudio = popup(parent, "mnuPopupAudio", QStringLiteral("Audio Item"));
     mnuOpenAudio = entry(m, "mnuOpenAudio", QStringLiteral("&Open Cart"));
     mnuPlayAudio = entry(m, "mnuPlayAudio", QStringLiteral("P&lay Cart"));
     mnuAudioEditSep = separator(m, "mnuAudioEditSep");
@@ -111,7 +113,7 @@ StoryListMenus::StoryListMenus(QWidget *parent)
     mnuDeleteAudio = entry(m, "mnuDeleteAudio", QStringLiteral("&Delete Audio"));
     m->setDefaultAction(mnuOpenAudio);
 
-    m = mnuPopupBulletin = popup(parent, "mnuPopupBulletin");
+    m = mnuPopupBulletin = popup(parent, "mnuPopupBulletin", QStringLiteral("Bulletin"));
     mnuOpenBulletin = entry(m, "mnuOpenBulletin", QStringLiteral("&Open Bulletin"));
     mnuBulletinLockSep = separator(m, "mnuBulletinLockSep");
     mnuBulletinLocked = checkable(m, "mnuBulletinLocked", QStringLiteral("Bulletin &Locked"));
@@ -119,7 +121,7 @@ StoryListMenus::StoryListMenus(QWidget *parent)
     mnuDeleteBulletin = entry(m, "mnuDeleteBulletin", QStringLiteral("&Delete Bulletin"));
     m->setDefaultAction(mnuOpenBulletin);
 
-    m = mnuPopupListTitle = popup(parent, "mnuPopupListTitle");
+    m = mnuPopupListTitle = popup(parent, "mnuPopupListTitle", QStringLiteral("Sort Order"));
     mnuSortCreated = checkable(m, "mnuSortCreated", QStringLiteral("Sort Stories by Created"));
     mnuSortLastModified = checkable(m, "mnuSortLastModified", QStringLiteral("Sort Stories by Last &Modified"));
 

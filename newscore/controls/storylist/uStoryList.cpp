@@ -27,6 +27,7 @@
 #include "trace/Trace.h"
 #include "widgets/ui/UserInterfaceUtility.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -36,6 +37,7 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <utility>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -490,6 +492,15 @@ void uStoryList::guarded(const char *routine, const std::function<void()> &handl
     qlGeneral::ReportProblem(QStringLiteral("in uStoryList:%1").arg(QLatin1String(routine)), description, false);
 }
 
+void uStoryList::restoreGridFocus()
+{
+    if (!std::exchange(m_focusInGrid, false))
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || isAncestorOf(focus))
+        grdItems->setFocus(Qt::OtherFocusReason);
+}
+
 void uStoryList::returnToIdle()
 {
     bUpdatingList = false;
@@ -497,6 +508,7 @@ void uStoryList::returnToIdle()
     grdItems->setEnabled(true);
     grdItems->setUpdatesEnabled(true);
     treeCategories->setEnabled(true);
+    restoreGridFocus();
     prgUpdate->hide();
     picLoading->hide();
     setBusyPicture(false);

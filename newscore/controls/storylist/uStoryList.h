@@ -122,6 +122,13 @@ public:
     QMenu *PrepareStoryMenu();
     QMenu *PrepareAudioMenu();
     QMenu *PrepareBulletinMenu();
+    // The menu of the current row's kind, prepared; null when none opens.
+    QMenu *PrepareRowMenu();
+    // Shift+F10 and the Menu key: the row menu under the current row.
+    void ShowRowMenuAtCurrentRow();
+    // Delete: the row menu's delete entry for the current row, when its
+    // rules enable it.
+    void DeleteCurrentRow();
     StoryListMenus &menus() const { return *m_menus; }
 
     // --- Display properties ---
@@ -293,10 +300,13 @@ private:
     void txtBasicSearch_GotFocus();
     void txtBasicSearch_LostFocus();
     bool txtBasicSearch_KeyPress(int key);
-    bool grdItems_KeyDown(int key);
+    bool grdItems_KeyDown(int key, Qt::KeyboardModifiers modifiers);
     void grdItems_MouseDown(Qt::MouseButton button, const QPoint &position);
     void grdItems_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
     void SetColumnWidths();
+    // The focus back in the grid after a fill, unless the person has moved
+    // it out of the list meanwhile.
+    void restoreGridFocus();
     void imgPreviewSep_MouseDown(Qt::MouseButton button, int y);
     void imgPreviewSep_MouseMove(Qt::MouseButtons buttons, int y);
     void imgPreviewSep_MouseUp();
@@ -379,6 +389,8 @@ private:
     int32_t lPreviewSepPressY = 0;
     QPoint m_dragPress; // where the left button went down; null for none
     bool m_dragPending = false;
+    // The grid had the focus when a fill disabled it: it gets it back.
+    bool m_focusInGrid = false;
     bool m_dragInProgress = false;
     // The tree's drop highlight, by key, with the colours it covers.
     QString m_treeDropKey;

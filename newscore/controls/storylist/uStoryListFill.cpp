@@ -204,6 +204,7 @@ void uStoryList::beginBusy()
     // disabled: they are painted with the new rows at the fill's first
     // yield, not once more here with the old ones.
     setBusyPicture(true);
+    m_focusInGrid = m_focusInGrid || grdItems->hasFocus();
     grdItems->setEnabled(false);
     treeCategories->setEnabled(false);
     timerUpdateList->stop();
@@ -384,6 +385,7 @@ void uStoryList::finishFill(int32_t rowsRead, int32_t rowToSelect, bool showProg
     bCancelLoad = false;
     grdItems->setEnabled(true);
     treeCategories->setEnabled(true);
+    restoreGridFocus();
     applyTimer();
     prgUpdate->hide();
     setUpdatesEnabled(true);

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QTableView>
 
 namespace newscore {
 
@@ -115,26 +116,52 @@ void uStoryList::grdItems_MouseUp(Qt::MouseButton button, bool overHeader)
     }
     if (button != Qt::RightButton)
         return;
-    QMenu *menu = nullptr;
-    if (overHeader) {
-        menu = PrepareListTitleMenu();
-    } else if (m_selectedReference > 0) {
-        switch (m_selectedCategoryType) {
-        case nitStory:
-            menu = PrepareStoryMenu();
-            break;
-        case nitAudio:
-            menu = PrepareAudioMenu();
-            break;
-        case nitBulletin:
-            menu = PrepareBulletinMenu();
-            break;
-        default:
-            break;
-        }
-    }
+    QMenu *menu = overHeader ? PrepareListTitleMenu() : PrepareRowMenu();
     if (menu)
         menu->popup(QCursor::pos());
+}
+
+QMenu *uStoryList::PrepareRowMenu()
+{
+    if (m_selectedReference <= 0)
+        return nullptr;
+    switch (m_selectedCategoryType) {
+    case nitStory:
+        return PrepareStoryMenu();
+    case nitAudio:
+        return PrepareAudioMenu();
+    case nitBulletin:
+        return PrepareBulletinMenu();
+    default:
+        return nullptr;
+    }
+}
+
+void uStoryList::ShowRowMenuAtCurrentRow()
+{
+    QMenu *menu = PrepareRowMenu();
+    if (!menu)
+        return;
+    // Under the current row's title, where the eye already is; the grid's
+    // corner when no row is current.
+    const QModelIndex current = grdItems->currentIndex();
+    const QRect row = current.isValid() ? grdItems->visualRect(current) : QRect();
+    const QPoint at = row.isValid() ? row.bottomLeft() + QPoint(8, 0) : QPoint(8, 8);
+    menu->popup(grdItems->viewport()->mapToGlobal(at));
+}
+
+void uStoryList::DeleteCurrentRow()
+{
+    // The row menu's own rules decide (rights, a locked item), and its entry
+    // asks the same question as a click on it.
+    if (!PrepareRowMenu())
+        return;
+    const StoryListMenus &m = *m_menus;
+    QAction *entry = m_selectedCategoryType == nitStory    ? m.mnuDelete
+                     : m_selectedCategoryType == nitAudio  ? m.mnuDeleteAudio
+                                                           : m.mnuDeleteBulletin;
+    if (entry->isVisible() && entry->isEnabled())
+        entry->trigger();
 }
 
 QMenu *uStoryList::PrepareListTitleMenu()

@@ -215,12 +215,23 @@ void uStoryList::grdItems_DblClick()
     guarded("grdItems_DblClick", [this] { mnuOpen_Click(); });
 }
 
-bool uStoryList::grdItems_KeyDown(int key)
+bool uStoryList::grdItems_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    guarded("grdItems_KeyDown", [this] { mnuOpen_Click(); });
-    return true;
+    modifiers &= ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        guarded("grdItems_KeyDown", [this] { mnuOpen_Click(); });
+        return true;
+    }
+    // The row menu by keyboard, as the desktop opens any context menu.
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        guarded("grdItems_KeyDown", [this] { ShowRowMenuAtCurrentRow(); });
+        return true;
+    }
+    if (key == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        guarded("grdItems_KeyDown", [this] { DeleteCurrentRow(); });
+        return true;
+    }
+    return false;
 }
 
 void uStoryList::grdItems_MouseDown(Qt::MouseButton button, const QPoint &position)
@@ -280,8 +291,11 @@ bool uStoryList::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched == grdItems) {
-        if (event->type() == QEvent::KeyPress && grdItems_KeyDown(static_cast<QKeyEvent *>(event)->key()))
-            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (grdItems_KeyDown(key->key(), key->modifiers()))
+                return true;
+        }
         return false;
     }
     if (watched == grdItems->viewport()) {

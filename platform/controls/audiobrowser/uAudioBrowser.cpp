@@ -13,12 +13,15 @@
 #include "directory/DirectoryUser.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTreeWidget>
@@ -26,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <utility>
 
 namespace controls {
 
@@ -462,10 +466,23 @@ bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
             if (!cart.isEmpty())
                 emit EditCart(cart);
             return true;
+        case Qt::Key_F10:
+        case Qt::Key_Menu: {
+            if (key->key() == Qt::Key_F10 && key->modifiers() != Qt::ShiftModifier)
+                break;
+            // The menu a right click opens, under the current cart.
+            const QModelIndex current = m_table->currentIndex();
+            const QRect row = current.isValid() ? m_table->visualRect(current) : QRect();
+            if (!cart.isEmpty())
+                emit CartMenuKey(m_table->viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint()));
+            return true;
+        }
         default:
             break;
         }
     }
+    if (watched == m_table->viewport() && dragMouse(event))
+        return true;
     if (watched == m_table->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -487,6 +504,48 @@ bool uAudioBrowser::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool uAudioBrowser::dragMouse(QEvent *event)
+{
+    if (!m_dragTextMaker)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_dragCart.clear();
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier) {
+            const QModelIndex index = m_table->indexAt(mouse->position().toPoint());
+            if (index.isValid()) {
+                m_dragCart = m_model->cartOfRow(index.row());
+                m_dragPress = mouse->position().toPoint();
+            }
+        }
+        return false; // the press still makes the cart current
+    case QEvent::MouseButtonRelease:
+        m_dragCart.clear();
+        return false;
+    case QEvent::MouseMove: {
+        if (m_dragCart.isEmpty() || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        // Short of the drag distance the move is the table's own; beyond it
+        // the cart is dragged and no range of carts is selected.
+        if ((mouse->position().toPoint() - m_dragPress).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        const QString cart = std::exchange(m_dragCart, QString());
+        const QString text = m_dragTextMaker(cart);
+        if (text.isEmpty())
+            return true;
+        auto *drag = new QDrag(m_table);
+        auto *data = new QMimeData;
+        data->setText(text);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 int32_t uAudioBrowser::Callback(int32_t EventReference, QString &HDReference1, QString &HDReference2, int32_t,

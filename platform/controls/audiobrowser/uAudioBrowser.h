@@ -14,6 +14,10 @@
 //   mouse       every button release over the table          CartMouseUp(Button, Shift, X, Y)
 //               (Button 1 left, 2 right, 4 middle; Shift bits 1 Shift, 2 Ctrl, 4 Alt;
 //               the button's press has made the cart under the pointer current)
+//   drag        a cart dragged with the left button out of the table carries the text the
+//               host's drag text maker makes of it (no maker: no drag, the press selects)
+//   menu key    Shift+F10 or the Menu key                    CartMenuKey(global place under the
+//                                                            current cart)
 //   menu button "Import from CD..."                          ImportCD(cart)
 //               "Import Files..."                            ImportFiles(cart)
 //               "Send to Pad" (the selected carts that hold something, in cart order)
@@ -48,6 +52,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -165,6 +170,11 @@ public:
     QString Hint() const;
     void setHint(const QString &text);
 
+    // The text a cart dragged out of the table carries; without one the
+    // table starts no drag.
+    using DragTextMaker = std::function<QString(const QString &cart)>;
+    void setDragTextMaker(DragTextMaker maker) { m_dragTextMaker = std::move(maker); }
+
     QTableView *cartTable() const { return m_table; }
     QLabel *hintLine() const { return m_hint; }
     QLabel *detailsPane() const { return m_details; }
@@ -182,6 +192,7 @@ signals:
     void PlayCart(const QString &cart);
     void EditCart(const QString &cart);
     void CartMouseUp(int Button, int Shift, int X, int Y);
+    void CartMenuKey(const QPoint &globalPos);
     void ImportCD(const QString &cart);
     void ImportFiles(const QString &cart);
     void ItemsToPad(std::shared_ptr<audiostore::HDItemList> items);
@@ -208,12 +219,17 @@ private:
     void reportClicked(const QString &key);
     bool reportKey(QKeyEvent *key);
     void reportRowsToPad();
+    // A left press on a cart and a move past the drag distance drag it.
+    bool dragMouse(QEvent *event);
 
     std::shared_ptr<audiostore::DuzoRazAudio> m_store;
     std::shared_ptr<directory::DirectoryUser> m_user;
     QString m_startingCart;
     CartTableModel *m_model = nullptr;
     QTableView *m_table = nullptr;
+    DragTextMaker m_dragTextMaker;
+    QString m_dragCart;
+    QPoint m_dragPress;
     QToolButton *m_menuButton = nullptr;
     QLineEdit *m_cartBox = nullptr;
     QLabel *m_details = nullptr;

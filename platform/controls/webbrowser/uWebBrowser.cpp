@@ -5,10 +5,12 @@
 #include "services/Interaction.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFocusEvent>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -106,13 +108,34 @@ public:
     {
         setDocument(new InertDocument(this));
         viewport()->setMouseTracking(true);
+        // Tab and Shift+Tab move between the window's controls, as in every
+        // other box; Ctrl+Tab types a tab (see eventFilter).
+        setTabChangesFocus(true);
     }
 
 protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
 
+    // While the editor has the focus it sees the application's key presses
+    // first: the main window's client area would take Ctrl+Tab to go to
+    // the next window before the editor saw it.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == this && event->type() == QEvent::KeyPress && !isReadOnly()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Tab && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+                insertPlainText(QStringLiteral("\t"));
+                return true;
+            }
+        }
+        return QTextEdit::eventFilter(watched, event);
+    }
+
     void focusInEvent(QFocusEvent *event) override
     {
+        // Installed last, so asked first.
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
         QTextEdit::focusInEvent(event);
         if (m_owner && event->reason() != Qt::PopupFocusReason)
             emit m_owner->GotFocus();
@@ -120,6 +143,7 @@ protected:
 
     void focusOutEvent(QFocusEvent *event) override
     {
+        qApp->removeEventFilter(this);
         QTextEdit::focusOutEvent(event);
         // The control's own menu takes the focus only for a moment.
         if (m_owner && event->reason() != Qt::PopupFocusReason)

@@ -2,9 +2,15 @@
 
 #include "SettingsRows.h"
 
+#include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "config/ProfileLocations.h"
+#include "database/DatabaseAddress.h"
+#include "directory/DirectoryConfiguration.h"
+#include "services/Interaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +23,56 @@ namespace {
 LocationValues valuesOf(audiostore::DuzoRazGeneral &general)
 {
     return {general.LocationsProfile(), [&general](int32_t kind) { return general.GetLocation(kind); },
-            [&general](int32_t kind, const QString &value) { general.SetLocation(kind, value); }};
+            [&general](int32_t kind, const QString &value) { general.SetLocation(kind, value); }, true};
+}
+
+bool holdsSqliteFile(const QString &folder, const char *name)
+{
+    return QFileInfo(QDir(folder).filePath(database::DatabaseAddress::sqliteFileName(QString::fromLatin1(name))))
+        .isFile();
+}
+
+// A news databases folder holds one folder per database; an embedded one
+// holds its file "<name>.sqlite" in it.
+bool holdsNewsDatabases(const QString &folder, bool onServer)
+{
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (onServer || QFileInfo(dir.filePath(name + QLatin1Char('/') +
+                                               database::DatabaseAddress::sqliteFileName(name)))
+                            .isFile())
+            return true;
+    }
+    return false;
 }
 
 } // namespace
+
+QString frmLocations::emptyFolderQuestion(int32_t kind, const QString &folder) const
+{
+    const QString quoted = QLatin1Char('\'') + folder + QLatin1Char('\'');
+    switch (kind) {
+    case config::plDirectoryFolder:
+        // A directory on a server keeps nothing in the folder.
+        if (!m_values.get(config::plDirectoryConnection).trimmed().isEmpty() ||
+            holdsSqliteFile(folder, directory::kDirectoryDatabaseName))
+            return QString();
+        return quoted + QStringLiteral(" holds no directory of users. Use it and start a new one?");
+    case config::plNewsDatabaseLocation: {
+        const QString server =
+            txtNewsConnection ? txtNewsConnection->text() : m_values.get(config::plNewsDatabaseConnection);
+        if (holdsNewsDatabases(folder, !server.trimmed().isEmpty()))
+            return QString();
+        return quoted + QStringLiteral(" holds no news databases. Use it and start new ones?");
+    }
+    case config::plAudioStoreFolder:
+        if (holdsSqliteFile(folder, audiostore::kCatalogueName))
+            return QString();
+        return quoted + QStringLiteral(" holds no audio store. Use it and start a new one?");
+    default:
+        return QString();
+    }
+}
 
 frmLocations::frmLocations(audiostore::DuzoRazGeneral &general, int32_t mask, QWidget *parent)
     : frmLocations(valuesOf(general), mask, parent)
@@ -107,11 +159,31 @@ bool frmLocations::cmdOK_Click()
             return false;
         }
     }
+    // A changed folder that holds none of what the old one held is most
+    // often a slip of the keyboard: used, it would start a new, empty
+    // directory, set of news databases or store. It is asked about first,
+    // No being the answer that keeps everything as it was. A location set
+    // for the first time, or in a set-up, is not asked about.
+    QList<QPair<const Row *, QString>> changed;
     for (const Row &row : std::as_const(m_rows)) {
         const QString value = row.folder ? tidyFolder(row.edit->text()) : row.edit->text().trimmed();
-        if (value == m_values.get(row.kind))
+        const QString before = m_values.get(row.kind);
+        if (value == before)
             continue;
-        m_values.set(row.kind, value);
+        if (m_values.foldersInUse && row.folder && !before.trimmed().isEmpty() && !value.isEmpty()) {
+            if (const QString question = emptyFolderQuestion(row.kind, value);
+                !question.isEmpty() &&
+                services::msgBox(question, services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) !=
+                    services::vbYes) {
+                row.edit->setFocus();
+                row.edit->selectAll();
+                return false;
+            }
+        }
+        changed.append({&row, value});
+    }
+    for (const auto &[row, value] : std::as_const(changed)) {
+        m_values.set(row->kind, value);
         m_changed = true;
     }
     accept();

@@ -39,6 +39,10 @@ struct LocationValues {
     QString profile;
     std::function<QString(int32_t kind)> get;
     std::function<void(int32_t kind, const QString &value)> set;
+    // A working profile's folders: a changed one that holds nothing of its
+    // kind is asked about before it is used. A set-up still choosing its
+    // folders says no.
+    bool foldersInUse = false;
 };
 
 class frmLocations : public QDialog {
@@ -74,6 +78,11 @@ private:
         QLineEdit *edit;
         bool folder;
     };
+    // The question a changed folder asks before it is used, when it holds
+    // none of what its kind keeps (a directory, news databases, a store);
+    // empty when it does or the kind keeps nothing there.
+    QString emptyFolderQuestion(int32_t kind, const QString &folder) const;
+
     LocationValues m_values;
     QList<Row> m_rows;
     QList<QPushButton *> m_browseButtons;

@@ -17,6 +17,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QTest>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -53,6 +55,20 @@ TEST(ImportWizardDisplay, FilesTypeOpensOnTheFilePageWithTheStoredNumbering)
     // Opening stores nothing.
     EXPECT_EQ(run.stored("ImportAudio.AssignHDRefs").toInt(), 1);
     EXPECT_EQ(run.stored("ImportAudio.HDRefOffset").toInt(), 250);
+}
+
+TEST(ImportWizardDisplay, TheFilePageOffersTheCDBesideTheFiles)
+{
+    ImportWizardRun run;
+    ASSERT_TRUE(run.ok);
+    run.display(2, QStringLiteral("2001"), {}, [&](desk::frmImportAudio &wizard) {
+        ASSERT_EQ(pageOf(wizard), 2);
+        EXPECT_EQ(wizard.cmdRipCD->parentWidget(), wizard.cmdAddFiles->parentWidget());
+        EXPECT_TRUE(wizard.cmdRipCD->isVisibleTo(&wizard));
+        wizard.cmdRipCD->click();
+        EXPECT_EQ(pageOf(wizard), 3);
+        EXPECT_TRUE(wizard.optRipCD->isChecked());
+    });
 }
 
 TEST(ImportWizardDisplay, TheMainProgramsImportRequestsReachTheWizard)

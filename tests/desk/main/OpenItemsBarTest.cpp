@@ -66,10 +66,11 @@ TEST(OpenItemsBarRules, ClickOnAButtonByTheWindowsStates)
         ClickOutcome outcome;
     };
     const QList<Case> cases = {
-        // The active window's own button (or no active window).
-        {ShowState::Normal, true, false, {ShowState::Minimised, false}},
+        // The active window's own button (or no active window): it stays
+        // as it is, a minimised one comes back.
+        {ShowState::Normal, true, false, {ShowState::Normal, true}},
         {ShowState::Minimised, true, false, {ShowState::Normal, true}},
-        {ShowState::Maximised, true, true, {ShowState::Normal, true}},
+        {ShowState::Maximised, true, true, {ShowState::Maximised, true}},
         // Another window's button.
         {ShowState::Minimised, false, true, {ShowState::Maximised, true}},
         {ShowState::Minimised, false, false, {ShowState::Normal, true}},
@@ -244,15 +245,17 @@ TEST_F(OpenItemsBar, LongCaptionsEndInDotsAndRenamesFollowTheWindow)
     EXPECT_EQ(button(1)->toolTip(), longTitle);
 }
 
-TEST_F(OpenItemsBar, ClicksMinimiseTheActiveWindowAndRestoreOthersAsTheActiveOneIs)
+TEST_F(OpenItemsBar, ClicksLeaveTheActiveWindowAsItIsAndRestoreOthersAsTheActiveOneIs)
 {
     auto *first = opened<TestStoryWindow>(QStringLiteral("First"));
     auto *second = opened<TestContactWindow>(QStringLiteral("Second"));
     main().MdiArea()->setActiveSubWindow(frame(second));
-    // The active window's button minimises it and gives it no focus ...
+    // The active window's button leaves it where it is, in front ...
     main().cmdOpenItem_Click(2);
-    EXPECT_TRUE(frame(second)->isMinimized());
-    // ... and brings it back.
+    EXPECT_FALSE(frame(second)->isMinimized());
+    EXPECT_EQ(main().MdiArea()->currentSubWindow(), frame(second));
+    // ... and brings it back when it was minimised.
+    frame(second)->showMinimized();
     main().cmdOpenItem_Click(2);
     EXPECT_FALSE(frame(second)->isMinimized());
     EXPECT_EQ(main().MdiArea()->currentSubWindow(), frame(second));

@@ -341,6 +341,23 @@ TEST_F(MainLayoutWindow, RestoringLeavesItemWindowsWhereTheyAreAResizeWhileNorma
     EXPECT_EQ(sub->geometry(), minimised);
 }
 
+TEST_F(MainLayoutWindow, AFloatingWindowIsPlacedAtTheRightOfTheWorkAreaAsWideAsItMayBe)
+{
+    QWidget pad(&window(), Qt::Window);
+    pad.setMinimumSize(200, 250);
+    pad.setMaximumSize(300, 5000);
+    pad.resize(200, 4000);
+    window().PlaceInWorkArea(pad);
+    const QRect area(window().MdiArea()->mapToGlobal(QPoint(0, 0)), window().MdiArea()->size());
+    const QRect placed = pad.frameGeometry();
+    EXPECT_EQ(pad.width(), 300); // its columns show their titles
+    EXPECT_TRUE(area.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
+    EXPECT_EQ(placed.top(), area.top()); // below the menus and toolbars
+    // At its right, to within the frame the window manager has yet to add.
+    EXPECT_LE(area.right() - placed.right(), window().frameGeometry().width() - window().width());
+}
+
 TEST_F(MainLayoutWindow, ThePadIsNotAvailableUntilItsWindowIsBuilt)
 {
     EXPECT_FALSE(window().DisplayDockedPad(true));

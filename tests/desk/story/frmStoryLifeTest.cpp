@@ -15,6 +15,9 @@
 #include "webbrowser/uWebBrowser.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -259,6 +262,40 @@ TEST_F(StoryWindowTest, CtrlBCtrlIAndCtrlUFormatTheEditorsSelectionAsTheToolbarD
     const QString html = window->wbBody->DocumentHTML();
     EXPECT_TRUE(html.contains(QStringLiteral("font-weight"))) << html.toStdString();
     closeUnsaved(*window);
+}
+
+TEST_F(StoryWindowTest, TabLeavesTheBodyAndCtrlTabTypesATab)
+{
+    desk::frmStory *first = open(story(QStringLiteral("Ferry delayed")));
+    desk::frmStory *window = open(story(QStringLiteral("Harbour fire")));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(run.window.get());
+    QMdiSubWindow *front = run.window->MdiArea()->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    ASSERT_EQ(front->widget(), window);
+    QTextEdit *body = window->wbBody->editor();
+    body->setFocus();
+    ASSERT_TRUE(body->hasFocus());
+    body->moveCursor(QTextCursor::End);
+
+    // Ctrl+Tab types a tab where the caret is, and the window stays in front.
+    QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(body->toPlainText().endsWith(QLatin1Char('\t'))) << body->toPlainText().toStdString();
+    EXPECT_EQ(run.window->MdiArea()->activeSubWindow(), front);
+    EXPECT_TRUE(body->hasFocus());
+
+    // Tab goes on to the next control and types nothing; Shift+Tab comes back.
+    const QString typed = body->toPlainText();
+    QTest::keyClick(body, Qt::Key_Tab);
+    EXPECT_FALSE(body->hasFocus());
+    EXPECT_EQ(body->toPlainText(), typed);
+    QWidget *next = QApplication::focusWidget();
+    ASSERT_NE(next, nullptr);
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(body->hasFocus());
+    closeUnsaved(*window);
+    closeUnsaved(*first);
 }
 
 TEST_F(StoryWindowTest, TheWindowSeesKeysBeforeItsFieldsAndCtrlPPrintsAndCtrlF4Closes)

@@ -17,6 +17,8 @@
 #include "webbrowser/uWebBrowser.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -126,6 +128,46 @@ TEST_F(StorySave, ABlankTitleAsksForOne)
         held->setEdited(false);
         window->Unload();
     }
+}
+
+TEST_F(StorySave, AnExitWhoseSaveFailsKeepsTheProgramTheUserAndTheTextUntilATitleSavesIt)
+{
+    desk::frmStory *window = open(nullptr);
+    ASSERT_NE(window, nullptr);
+    auto *other = open(story(QStringLiteral("Harbour fire")));
+    ASSERT_NE(other, nullptr);
+    window->wbBody->setDocumentHTML(QStringLiteral("<p>Ferry services are suspended until noon.</p>"));
+    const std::shared_ptr<newscore::cNewsStory> held = window->NewsStory();
+    held->setEdited(true);
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+    answerTitleBox(QString()); // OK with no title
+    run.window->mnu(QStringLiteral("mnuFileExit"))->trigger();
+
+    // Asked once; the program, the user, the database and the text stay,
+    // with the story in front.
+    EXPECT_EQ(prompts(),
+              QStringList{QStringLiteral("Do you want to save the changes you made to the story titled '<Untitled>'?")});
+    EXPECT_TRUE(run.window->Loaded());
+    EXPECT_TRUE(window->Loaded());
+    EXPECT_NE(desk::programObjects().Directory->CurrentUser(), nullptr);
+    EXPECT_TRUE(db().DatabaseInfo());
+    EXPECT_TRUE(run.window->mnu(QStringLiteral("mnuFile"))->isEnabled());
+    EXPECT_TRUE(window->wbBody->DocumentHTML().contains(QStringLiteral("Ferry services are suspended")));
+    ASSERT_NE(run.window->MdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(run.window->MdiArea()->activeSubWindow()->widget(), window);
+    EXPECT_EQ(held->Reference(), 0);
+
+    // With a title the same Exit saves the story and ends the program.
+    window->txtItemTitle->setText(QStringLiteral("Ferry services suspended"));
+    run.answerer().clear();
+    run.answerer().answer(int(services::vbYes));
+    run.window->mnu(QStringLiteral("mnuFileExit"))->trigger();
+    EXPECT_FALSE(run.window->Loaded());
+    EXPECT_GT(held->Reference(), 0);
+    EXPECT_EQ(held->Title(), QStringLiteral("Ferry services suspended"));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral(
+                             "Do you want to save the changes you made to the story titled 'Ferry services suspended'?")});
 }
 
 TEST_F(StorySave, WithNobodyLoggedInNothingIsSaved)

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -318,8 +319,73 @@ TEST_F(SettingsDialogs, TheVedovidavDialogWritesOnlyWhatChanged)
     EXPECT_FALSE(settings::frmDarirarerSettings::DisplaySettings(nullptr, nullptr));
 }
 
+TEST_F(SettingsDialogs, AChangedFolderHoldingNothingOfItsKindIsAskedAboutFirst)
+{
+    // Folders that hold what their kind keeps.
+    const QString directory = folders.path() + "/Directory2";
+    const QString news = folders.path() + "/News2";
+    const QString store = folders.path() + "/Store2";
+    for (const QString &file : {directory + "/Directory.sqlite", news + "/Kelvane/Kelvane.sqlite",
+                                store + "/AudioStore.sqlite"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QString slip = folders.path() + "/Directoryx";
+    ASSERT_TRUE(QDir().mkpath(news + "x/Temp")); // a folder, but no database in it
+
+    struct Case {
+        const char *name;
+        int32_t kind;
+        QString folder;
+        int answer; // 0: no question
+        const char *asked;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"DirectorySlipAnsweredNo", config::plDirectoryFolder, slip, services::vbNo,
+         " holds no directory of users. Use it and start a new one?", false},
+        {"DirectorySlipAnsweredYes", config::plDirectoryFolder, slip, services::vbYes,
+         " holds no directory of users. Use it and start a new one?", true},
+        {"AFolderWithADirectory", config::plDirectoryFolder, directory, 0, "", true},
+        {"NewsFolderWithoutDatabases", config::plNewsDatabaseLocation, news + "x", services::vbNo,
+         " holds no news databases. Use it and start new ones?", false},
+        {"NewsFolderWithADatabase", config::plNewsDatabaseLocation, news, 0, "", true},
+        {"StoreFolderWithoutAStore", config::plAudioStoreFolder, folders.path() + "/Nowhere", services::vbNo,
+         " holds no audio store. Use it and start a new one?", false},
+        {"StoreFolderWithAStore", config::plAudioStoreFolder, store, 0, "", true},
+        {"TheDataFolderIsNotAsked", config::plDataFolder, folders.path() + "/Nowhere", 0, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = general.GetLocation(c.kind);
+        answerer->clear();
+        if (c.answer)
+            answerer->answer(c.answer);
+        settings::frmLocations dialog(general, settings::lmAll);
+        QLineEdit *box = c.kind == config::plDirectoryFolder        ? dialog.txtDirectoryLocation
+                         : c.kind == config::plNewsDatabaseLocation ? dialog.txtNewsLocation
+                         : c.kind == config::plAudioStoreFolder     ? dialog.txtAudioStoreLocation
+                                                                    : dialog.txtDataLocation;
+        box->setText(c.folder);
+        EXPECT_EQ(dialog.cmdOK_Click(), c.kept);
+        const auto boxes = answerer->shown("msgbox");
+        if (c.answer) {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes.first().prompt, "'" + c.folder + "'" + c.asked);
+            EXPECT_TRUE(boxes.first().style & services::vbDefaultButton2); // No unless said otherwise
+        } else {
+            EXPECT_TRUE(boxes.isEmpty());
+        }
+        EXPECT_EQ(general.GetLocation(c.kind), c.kept ? c.folder : before);
+        EXPECT_EQ(dialog.Changed(), c.kept);
+        general.SetLocation(c.kind, before);
+    }
+}
+
 TEST_F(SettingsDialogs, ShownModallyTheyAnswerWhetherOKChangedSomething)
 {
+    answerer->answer(services::vbYes); // "/srv/carts" holds no store yet: use it
     testwindows::whenShown<settings::frmLocations>([](settings::frmLocations *dialog) {
         dialog->txtAudioStoreLocation->setText("/srv/carts");
         dialog->cmdOK->click();

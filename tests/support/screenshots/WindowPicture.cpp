@@ -1,5 +1,7 @@
 #include "WindowPicture.h"
 
+#include "services/AccessibleNames.h"
+
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
@@ -21,7 +23,11 @@ bool saveWindowPicture(QWidget *window, const QString &folder, const QString &na
         return false;
     }
     std::printf("%s (%dx%d)\n", qPrintable(path), picture.width(), picture.height());
-    return true;
+    // What a screen reader would find unnamed in the window fails it too.
+    const QStringList unnamed = services::UnnamedControls(*window);
+    for (const QString &control : unnamed)
+        std::fprintf(stderr, "%s: no accessible name on %s\n", qPrintable(name), qPrintable(control));
+    return unnamed.isEmpty();
 }
 
 QString screenshotFolder(int argc, char **argv)

@@ -309,6 +309,15 @@ TEST(uBulletinTest, TheRightButtonOpensThePopupWithResetForTemplatesOnly)
         EXPECT_EQ(control.mnuReset->isVisible(), type == newscore::btTemplate);
         EXPECT_EQ(control.popupBulletinBuilder->defaultAction(), control.mnuBBEdit);
         control.popupBulletinBuilder->hide();
+        // The same menu by keyboard, under the current row.
+        control.lvwItems->setCurrentItem(control.lvwItems->topLevelItem(0));
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                             std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            QTest::keyClick(control.lvwItems, key, modifiers);
+            EXPECT_TRUE(control.popupBulletinBuilder->isVisible()) << key;
+            EXPECT_EQ(control.mnuReset->isVisible(), type == newscore::btTemplate);
+            control.popupBulletinBuilder->hide();
+        }
     }
 }
 

@@ -133,6 +133,48 @@ TEST_P(uStoryListCommandTest, TheStoryLockVetoedOrToggledTwice)
     EXPECT_EQ(host.events.count(QString("CanAlterStory %1").arg(story->Reference())), 3);
 }
 
+TEST_P(uStoryListCommandTest, TheRowMenuAndDeleteByKeyboard)
+{
+    logOn();
+    auto open = newsDB().GetNewStory();
+    open->setTitle("Keyboard");
+    open->setCategory(100);
+    ASSERT_TRUE(newsDB().SaveStory(open));
+    auto locked = newsDB().GetNewStory();
+    locked->setTitle("Kept");
+    locked->setCategory(100);
+    locked->setflags(1);
+    ASSERT_TRUE(newsDB().SaveStory(locked));
+    bind();
+    QStringList deleted;
+    QObject::connect(list.get(), &newscore::uStoryList::DeleteItem, [&](std::shared_ptr<newscore::iNewsItem> &news) {
+        deleted << QString::number(news ? news->Reference() : 0);
+    });
+    list->show();
+
+    // Shift+F10 and the Menu key open the row's menu under the current row.
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}, std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+        selectItem(open->Reference());
+        QTest::keyClick(list->grdItems, key, modifiers);
+        EXPECT_TRUE(menus().mnuPopupStory->isVisible()) << key;
+        const QRect row = list->grdItems->visualRect(list->grdItems->currentIndex());
+        EXPECT_LE(std::abs(menus().mnuPopupStory->pos().y() -
+                           list->grdItems->viewport()->mapToGlobal(row.bottomLeft()).y()),
+                  2);
+        menus().mnuPopupStory->close();
+    }
+
+    // Delete: the menu's entry with its rules: a locked story stays.
+    selectItem(locked->Reference());
+    QTest::keyClick(list->grdItems, Qt::Key_Delete);
+    EXPECT_TRUE(deleted.isEmpty());
+    selectItem(open->Reference());
+    QTest::keyClick(list->grdItems, Qt::Key_Delete);
+    EXPECT_EQ(deleted, QStringList{QString::number(open->Reference())});
+    EXPECT_FALSE(menus().mnuPopupStory->isVisible());
+}
+
 TEST_P(uStoryListCommandTest, PriorityWritesTheStorysOwnAndAWriteRefusedIsReportedOnce)
 {
     logOn();

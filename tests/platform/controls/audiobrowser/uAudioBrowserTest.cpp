@@ -164,6 +164,15 @@ TEST_F(AudioBrowserTest, KeysAndClicksRaiseTheirRequestsWithTheCurrentCart)
     // The arrows still move through the carts.
     key(Qt::Key_Down);
     EXPECT_EQ(browser.HDReference(), QStringLiteral("04998"));
+    // Shift+F10 and the Menu key ask for the cart's menu under its row; F10
+    // alone is not theirs.
+    QSignalSpy menuKey(&browser, &uAudioBrowser::CartMenuKey);
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    key(Qt::Key_Menu);
+    key(Qt::Key_F10);
+    ASSERT_EQ(menuKey.size(), 2);
+    const QRect row = browser.cartTable()->visualRect(browser.cartTable()->currentIndex());
+    EXPECT_EQ(menuKey.at(0).at(0).toPoint(), browser.cartTable()->viewport()->mapToGlobal(row.bottomLeft()));
 
     // Every button release is reported; the right button first makes the
     // cart under the pointer current.
