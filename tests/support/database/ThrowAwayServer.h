@@ -30,6 +30,10 @@ public:
     // Makes and starts the cluster; false with `error` set when it cannot
     // (no PostgreSQL programs, no account to run it).
     bool start(QString *error);
+    // Before start: the language of the server's messages (lc_messages, as
+    // "de_DE.UTF-8"). A locale this system lacks is made by localedef in the
+    // server's folder; start fails when it cannot be made.
+    void setMessageLocale(const QString &locale) { m_messageLocale = locale; }
     // pg_ctl restart -m fast, waiting until the server takes connections.
     bool restart(QString *error);
     bool stop(QString *error);
@@ -61,11 +65,15 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &arguments, QString *error, int timeoutMs = 60000);
+    // The locale of the messages at hand for the server (made when missing).
+    bool prepareMessageLocale(QString *error);
 
     QString m_folder;
     QString m_binaries;
     int m_port = 0;
     bool m_started = false;
+    QString m_messageLocale;
+    QString m_localePath; // LOCPATH of the server, "" for the system's own
 };
 
 // The server of this test program, started at its first use and stopped
