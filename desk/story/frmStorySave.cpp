@@ -147,6 +147,12 @@ bool frmStory::SaveDetails()
         scope.exit(QStringLiteral("No story"));
         return false;
     }
+    // A save waiting for the server lets the window take clicks: a second
+    // one does not start.
+    if (bSaving) {
+        scope.exit(QStringLiteral("A save is still under way"));
+        return false;
+    }
     if (!MayWriteNews(newscore::GuardedWrite::SaveStory)) {
         scope.exit(QStringLiteral("No Edit story Permission"));
         return false;

@@ -1,6 +1,7 @@
 #include "ServerCheck.h"
 
 #include "PersonCommandText.h"
+#include "ServerWait.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -8,8 +9,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
-#include <poll.h>
 #include <vector>
 #include <libpq-fe.h>
 #include <pwd.h>
@@ -109,18 +108,12 @@ bool WaitForConnection(pg_conn *connection, int seconds)
 {
     if (PQstatus(connection) == CONNECTION_BAD)
         return false;
-    QDeadlineTimer deadline(std::chrono::seconds(std::max(seconds, kLeastTimeoutSeconds)));
+    const QDeadlineTimer deadline(std::chrono::seconds(std::max(seconds, kLeastTimeoutSeconds)));
     PostgresPollingStatusType status = PGRES_POLLING_WRITING;
     while (status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
-        pollfd watched{PQsocket(connection), short(status == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        const qint64 left = deadline.remainingTime();
-        if (watched.fd < 0 || left == 0)
+        if (WaitForSocket(PQsocket(connection), status == PGRES_POLLING_WRITING, deadline) == SocketWait::TimedOut)
             return false;
-        const int ready = ::poll(&watched, 1, int(std::min<qint64>(left, 1000)));
-        if (ready < 0 && errno != EINTR)
-            return false;
-        if (ready > 0)
-            status = PQconnectPoll(connection);
+        status = PQconnectPoll(connection);
     }
     return status == PGRES_POLLING_OK && PQstatus(connection) == CONNECTION_OK;
 }

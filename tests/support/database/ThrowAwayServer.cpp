@@ -200,6 +200,14 @@ bool ThrowAwayServer::stop(QString *error)
     return true;
 }
 
+qint64 ThrowAwayServer::processId() const
+{
+    QFile file(m_folder + QStringLiteral("/data/postmaster.pid"));
+    if (!m_started || !file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().trimmed().toLongLong();
+}
+
 QString ThrowAwayServer::connectText() const
 {
     return QStringLiteral("host=%1 port=%2 user=%3").arg(m_folder).arg(m_port).arg(QString::fromLatin1(kUser));

@@ -38,6 +38,8 @@ public:
     bool restart(QString *error);
     bool stop(QString *error);
     bool running() const { return m_started; }
+    // The server's main process (the postmaster); 0 when it is not running.
+    qint64 processId() const;
 
     // The superuser's settings, through the socket ("host=<folder> port=...").
     QString connectText() const;
