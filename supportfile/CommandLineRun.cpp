@@ -82,7 +82,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.Error = QStringLiteral("--output needs the name of the file to write.");
         return line;
     }
-    static const QRegularExpression digits(QStringLiteral("^[0-9 ]{0,8}$"));
+    // Anchored at the very end: "$" would let a final line feed through.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9 ]{0,8}")));
     if (!digits.match(line.SupportID).hasMatch()) {
         line.Error = QStringLiteral("The support ID is up to 8 digits, as Quenlow Technical Support gave it.");
         return line;

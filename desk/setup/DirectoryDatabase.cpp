@@ -39,9 +39,13 @@ void showMissing(const database::DatabaseAddress &address, DirectoryOffer where,
                        .arg(serverPlace(address), address.name);
     if (!failure.isEmpty())
         text += QStringLiteral("\n\nIt could not be created: ") + failure;
-    text += QStringLiteral("\n\nAsk the server's administrator to give user '%1' the right to create databases, or "
-                           "to make the database with this command:\n\n%2\n\n")
-                .arg(userOf(address), DirectoryConfiguration::CreateCommand(address, owner));
+    QString why;
+    const QString command = DirectoryConfiguration::CreateCommand(address, owner, &why);
+    text += command.isEmpty()
+                ? QStringLiteral("\n\nAsk the server's administrator to make the database. ") + why + QStringLiteral("\n\n")
+                : QStringLiteral("\n\nAsk the server's administrator to give user '%1' the right to create databases, "
+                                 "or to make the database with this command:\n\n%2\n\n")
+                      .arg(userOf(address), command);
     text += where == DirectoryOffer::Wizard ? QStringLiteral("Then click Next again.")
                                             : QStringLiteral("Then start the program again.");
     qlGeneral::WriteTrace(QStringLiteral("Directory not opened: its database is missing on ") + serverPlace(address) +
@@ -85,7 +89,9 @@ bool EnsureDirectoryDatabase(const database::DatabaseAddress &address, Directory
     if (!address.isServer())
         return true;
     QString why;
-    if (DirectoryConfiguration::ServerDatabaseExists(address, &why) || !why.isEmpty())
+    // Only a server that says it has no such database is offered to make it;
+    // any other answer comes where the directory opens.
+    if (DirectoryConfiguration::ServerDatabaseAnswer(address, &why) != database::ServerAnswer::DatabaseMissing)
         return true;
     const int answer = services::msgBox(
         QStringLiteral("The Quenlow Directory of this station is kept on the PostgreSQL server %1, but the server has "

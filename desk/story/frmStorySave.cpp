@@ -24,6 +24,7 @@
 #include "newscore/rights/WriteGuard.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/settings/cNewsDBSettings.h"
+#include "newscore/storage/StoryCopy.h"
 #include "newscore/storage/StoryTextFilter.h"
 #include "services/Interaction.h"
 #include "webbrowser/uWebBrowser.h"
@@ -147,6 +148,12 @@ bool frmStory::SaveDetails()
         scope.exit(QStringLiteral("No story"));
         return false;
     }
+    // A save waiting for the server lets the window take clicks: a second
+    // one does not start.
+    if (bSaving) {
+        scope.exit(QStringLiteral("A save is still under way"));
+        return false;
+    }
     if (!MayWriteNews(newscore::GuardedWrite::SaveStory)) {
         scope.exit(QStringLiteral("No Edit story Permission"));
         return false;
@@ -244,9 +251,27 @@ bool frmStory::SaveDetails()
     trace(QStringLiteral("Calling SaveStory"));
     // A colleague's save since this story was read is not overwritten
     // without the person's word; No keeps the window and its text.
+    // Besides saving over it, the person may keep the colleague's version
+    // (shown here) or save theirs as a copy, so no text is lost.
+    ColleagueAnswers more;
+    more.copyTitle = newscore::SaveConflicts::CopyTitle(mclsStory->Title());
+    more.keepTheirs = [&] {
+        std::shared_ptr<newscore::cNewsStory> theirs;
+        if (newscore::runReporting(QStringLiteral("reading the colleague's version of the story"),
+                                   [&] { theirs = db->GetStory(mclsStory->Reference()); }) &&
+            theirs)
+            setNewsStory(theirs);
+    };
+    more.saveAsCopy = [&] {
+        newscore::MakeStoryCopy(*mclsStory);
+        m_bLoading = true;
+        txtItemTitle->setText(mclsStory->Title());
+        m_bLoading = false;
+        return db->SaveStory(mclsStory);
+    };
     const SaveOutcome outcome = SaveAskingAboutColleagues(
         QStringLiteral("story"), [&](newscore::SaveConflict &conflict) { return db->SaveStoryChecked(mclsStory, conflict); },
-        [&] { return db->SaveStory(mclsStory); });
+        [&] { return db->SaveStory(mclsStory); }, more);
     if (outcome != SaveOutcome::Saved) {
         trace(QStringLiteral("SaveStory Failed"));
         saving.end();

@@ -10,6 +10,7 @@
 
 #include "database/SchemaBuilder.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace database {
@@ -22,8 +23,10 @@ namespace newscore {
 // that failed (the tables before it are complete, those after untouched),
 // -1 without a connection, or the error number of a lock that did not come.
 // `report` receives what was added and the failure, if any; `silent` traces
-// the failure instead of showing it.
+// the failure instead of showing it. `attachmentFolder` is the database's
+// folder of story attachments, whose copies follow attachments renamed so
+// that each story has each name once ("" for none).
 int32_t ValidateDatabaseStructure(database::Connection *connection, database::SchemaReport *report = nullptr,
-                                  bool silent = false);
+                                  bool silent = false, const QString &attachmentFolder = QString());
 
 } // namespace newscore

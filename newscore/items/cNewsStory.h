@@ -77,6 +77,20 @@ public:
         m_rowStamp = stamp;
         m_hasRowStamp = true;
     }
+    // Whether the row carried the story's lock (sfLocked) when it was read
+    // or last saved: a lock set since on another workstation keeps this
+    // object's save out, and only the lock command of a window that shows
+    // the lock takes it off.
+    bool RowLocked() const { return m_rowLocked; }
+    void setRowLocked(bool locked) { m_rowLocked = locked; }
+    // The object stands for no stored row any more (a copy to be saved as a
+    // story of its own).
+    void forgetRow()
+    {
+        m_hasRowStamp = false;
+        m_rowStamp = 0;
+        m_rowLocked = false;
+    }
     void setLastModifiedString(const QString &text);
     double StartDate() const { return m_startDate; }
     void setStartDate(double date) { store(m_startDate, date); }
@@ -204,6 +218,7 @@ private:
     double m_lastModified = 0.0;
     int64_t m_rowStamp = 0;
     bool m_hasRowStamp = false;
+    bool m_rowLocked = false;
     double m_startDate = 0.0;
     double m_endDate = 0.0;
     double m_killDate = 0.0;

@@ -225,8 +225,10 @@ bool cNewsDB::ReadDatabaseSettings()
     UpdatePriorityTree();
     qlGeneral::WriteTrace(QStringLiteral("Reading Database Settings"), 5);
     m_settings->LoadSettings();
-    if (m_connection)
+    if (m_connection) {
         m_connection->setLockWaitSeconds(m_settings->SaveWaitSeconds());
+        m_connection->setAnswerWaitSeconds(m_settings->AnswerWaitSeconds());
+    }
     return true;
 }
 
@@ -251,8 +253,10 @@ void cNewsDB::prepareConnection()
     // trace; no write waits for ever behind a hung workstation.
     m_connection->setSubject(QStringLiteral("news database"));
     m_connection->setTracer([](const QString &text) { qlGeneral::WriteTrace(text, qlGeneral::kTraceStepLevel); });
-    if (m_connection->lockWaitSeconds() == 0)
+    if (m_connection->lockWaitSeconds() == 0) {
         m_connection->setLockWaitSeconds(SettingsCatalogue::kDefaultSaveWaitSeconds);
+        m_connection->setAnswerWaitSeconds(SettingsCatalogue::kDefaultAnswerWaitSeconds);
+    }
 }
 
 void cNewsDB::shareWithSettings()

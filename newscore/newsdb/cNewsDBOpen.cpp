@@ -157,7 +157,8 @@ int32_t cNewsDB::openDatabase(const QString &DBLocation, const QString &DBConnec
                                                                  QStringLiteral("AlwaysValidateDatabases"), 0) != 0;
     if (versionBefore < kCurrentDatabaseVersion || alwaysValidate) {
         WriteTrace(QStringLiteral("Updating Database Structure"));
-        const int32_t status = ValidateDatabaseStructure(m_connection.get(), nullptr, !asking);
+        const int32_t status =
+            ValidateDatabaseStructure(m_connection.get(), nullptr, !asking, StoryAttachments::Folder(DBLocation));
         if (status != 0) {
             ForwardLogAction(0, kOpenedAction,
                              QStringLiteral("'") + m_databaseInfo->DatabaseFileName() +
@@ -266,7 +267,8 @@ bool cNewsDB::ValidateSCDatabase()
 {
     if (!m_connection || !m_databaseInfo)
         return false;
-    return ValidateDatabaseStructure(m_connection.get(), nullptr, m_silentMode) != 0;
+    return ValidateDatabaseStructure(m_connection.get(), nullptr, m_silentMode,
+                                     StoryAttachments::Folder(m_databaseInfo->DatabaseLocation())) != 0;
 }
 
 void cNewsDB::AddSampleStory()

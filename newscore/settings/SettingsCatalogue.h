@@ -37,6 +37,11 @@ struct SettingsCatalogue {
     // the catalogue: no settings page shows it).
     static inline const QString SaveWaitSeconds = QStringLiteral("Database.SaveWaitSeconds");
     static constexpr int kDefaultSaveWaitSeconds = 10;
+    // How long any statement waits for a server that says nothing at all
+    // (a stopped or hung server) before it gives up, in seconds (kept
+    // beside the save wait, outside the catalogue).
+    static inline const QString AnswerWaitSeconds = QStringLiteral("Database.AnswerWaitSeconds");
+    static constexpr int kDefaultAnswerWaitSeconds = 30;
 
 private:
     static std::vector<SettingKey> makeKeys();

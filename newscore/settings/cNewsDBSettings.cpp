@@ -17,6 +17,8 @@
 #include "trace/Trace.h"
 #include "utility/UtilityObjects.h"
 
+#include <algorithm>
+
 namespace newscore {
 
 namespace {
@@ -90,14 +92,31 @@ bool cNewsDBSettings::ReloadSettingsPrompt() const
     return ReadStoredForm(SettingForm::Flag, stored.toString(), 0, 0, &error).toBool();
 }
 
-int cNewsDBSettings::SaveWaitSeconds() const
+namespace {
+
+// A stored number of seconds between `least` and 600; `fallback` when none
+// or unreadable.
+int storedSeconds(const QVariant &stored, int least, int fallback)
 {
     bool whole = false;
-    const int seconds = DatabaseSetting(SettingsCatalogue::SaveWaitSeconds, SettingsCatalogue::kDefaultSaveWaitSeconds)
-                            .toString()
-                            .trimmed()
-                            .toInt(&whole);
-    return whole && seconds >= 1 && seconds <= 600 ? seconds : SettingsCatalogue::kDefaultSaveWaitSeconds;
+    const int seconds = stored.toString().trimmed().toInt(&whole);
+    return whole && seconds >= least && seconds <= 600 ? seconds : fallback;
+}
+
+} // namespace
+
+int cNewsDBSettings::SaveWaitSeconds() const
+{
+    return storedSeconds(DatabaseSetting(SettingsCatalogue::SaveWaitSeconds, SettingsCatalogue::kDefaultSaveWaitSeconds),
+                         1, SettingsCatalogue::kDefaultSaveWaitSeconds);
+}
+
+int cNewsDBSettings::AnswerWaitSeconds() const
+{
+    const int seconds =
+        storedSeconds(DatabaseSetting(SettingsCatalogue::AnswerWaitSeconds, SettingsCatalogue::kDefaultAnswerWaitSeconds),
+                      2, SettingsCatalogue::kDefaultAnswerWaitSeconds);
+    return std::max(seconds, SaveWaitSeconds() + 2);
 }
 
 void cNewsDBSettings::setReloadSettingsPrompt(bool on)

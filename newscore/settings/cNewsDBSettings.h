@@ -167,6 +167,10 @@ public:
     // How long a write waits for an item another workstation holds (the
     // stored value, 1 to 600 seconds; 10 when none or unreadable).
     int SaveWaitSeconds() const;
+    // How long a statement waits for a silent server (the stored value, 2
+    // to 600 seconds; 30 when none or unreadable), and never less than the
+    // save wait and 2 seconds: a colleague's held item is told as such.
+    int AnswerWaitSeconds() const;
 
     // True once for each settings save stamped after the last one seen.
     bool CheckSettingsUpdated();

@@ -70,6 +70,23 @@ std::optional<SaveConflict> Check(Connection &connection, Identifier table, Iden
     return conflict;
 }
 
+std::optional<SaveConflict> CheckLockFlag(Connection &connection, Identifier table, Identifier key, Identifier flags,
+                                          int32_t flag, int32_t itemType, int32_t reference)
+{
+    // Held, so no lock comes in between this check and the save's commit.
+    database::Query row = HoldRow(connection, table, key, flags, reference);
+    if (!row.isOk())
+        return std::nullopt;
+    SaveConflict conflict;
+    if (!row.next())
+        return row.readFailed() ? std::nullopt : std::optional<SaveConflict>(conflict);
+    if ((row.value(0).toInt() & flag) == 0)
+        return conflict;
+    conflict.kind = SaveConflict::Kind::Locked;
+    describe(connection, itemType, reference, conflict);
+    return conflict;
+}
+
 int64_t ReadStamp(Connection &connection, Identifier table, Identifier key, Identifier stamp, int32_t reference)
 {
     database::Query row = connection.query(
@@ -79,22 +96,40 @@ int64_t ReadStamp(Connection &connection, Identifier table, Identifier key, Iden
     return row.isOk() && row.next() ? StampOf(row.dateValue(0)) : 0;
 }
 
-QString Question(const SaveConflict &conflict, const QString &item)
+QString LockedSentence(const SaveConflict &conflict, const QString &item)
+{
+    const QString who = conflict.savedBy.trimmed().isEmpty() ? QStringLiteral("Another user") : conflict.savedBy;
+    if (conflict.savedAt <= 0)
+        return QStringLiteral("%1 locked this %2 after you opened it").arg(who, item);
+    return QStringLiteral("%1 locked this %2 at %3 after you opened it")
+        .arg(who, item, ql::oleToDateTime(conflict.savedAt).toString(QStringLiteral("HH:mm:ss")));
+}
+
+QString Happened(const SaveConflict &conflict, const QString &item)
 {
     const QString who = conflict.savedBy.trimmed().isEmpty() ? QStringLiteral("Another user") : conflict.savedBy;
     const QString when = conflict.savedAt > 0
                              ? ql::oleToDateTime(conflict.savedAt).toString(QStringLiteral("HH:mm:ss"))
                              : QString();
-    if (conflict.kind == SaveConflict::Kind::Deleted) {
-        const QString deleted = when.isEmpty() ? QStringLiteral("%1 deleted this %2 after you opened it.").arg(who, item)
-                                               : QStringLiteral("%1 deleted this %2 at %3 after you opened it.")
-                                                     .arg(who, item, when);
-        return deleted + QStringLiteral(" Saving makes it again as a new %1. Save your version?").arg(item);
-    }
-    const QString saved = when.isEmpty() ? QStringLiteral("%1 saved this %2 after you opened it.").arg(who, item)
-                                         : QStringLiteral("%1 saved this %2 at %3 after you opened it.")
-                                               .arg(who, item, when);
-    return saved + QStringLiteral(" Save your version over it?");
+    const QString done = conflict.kind == SaveConflict::Kind::Deleted ? QStringLiteral("deleted") : QStringLiteral("saved");
+    return when.isEmpty() ? QStringLiteral("%1 %2 this %3 after you opened it.").arg(who, done, item)
+                          : QStringLiteral("%1 %2 this %3 at %4 after you opened it.").arg(who, done, item, when);
+}
+
+QString Question(const SaveConflict &conflict, const QString &item)
+{
+    if (conflict.kind == SaveConflict::Kind::Locked)
+        return LockedSentence(conflict, item) +
+               QStringLiteral(", so your version cannot be saved over it. Save your version as a copy?");
+    if (conflict.kind == SaveConflict::Kind::Deleted)
+        return Happened(conflict, item) +
+               QStringLiteral(" Saving makes it again as a new %1. Save your version?").arg(item);
+    return Happened(conflict, item) + QStringLiteral(" Save your version over it?");
+}
+
+QString CopyTitle(const QString &title)
+{
+    return title + QStringLiteral(" (copy)");
 }
 
 } // namespace newscore::SaveConflicts

@@ -23,7 +23,8 @@ class Query;
 namespace newscore {
 
 struct SaveConflict {
-    enum class Kind { None, Newer, Deleted };
+    // Locked: a colleague locked the item after it was read.
+    enum class Kind { None, Newer, Deleted, Locked };
     Kind kind = Kind::None;
     // The login name behind the save or deletion that came in between, and
     // its time (local OLE date); empty and 0 when the history has none.
@@ -52,6 +53,14 @@ std::optional<SaveConflict> Check(database::Connection &connection, database::Id
                                   database::Identifier key, database::Identifier stamp, int32_t itemType,
                                   int32_t reference, int64_t expected);
 
+// Inside the save's transaction: whether the row's `flags` column now holds
+// `flag` (a lock set since the item was read, as the caller knows): Kind::
+// Locked, naming who saved the row last (the lock is stored by a save), or
+// Kind::None; nullopt when the query failed.
+std::optional<SaveConflict> CheckLockFlag(database::Connection &connection, database::Identifier table,
+                                          database::Identifier key, database::Identifier flags, int32_t flag,
+                                          int32_t itemType, int32_t reference);
+
 // The row's stamp now, read in the save's transaction after it wrote; 0 when
 // it cannot be read.
 int64_t ReadStamp(database::Connection &connection, database::Identifier table, database::Identifier key,
@@ -59,8 +68,19 @@ int64_t ReadStamp(database::Connection &connection, database::Identifier table, 
 
 // The question the windows ask: "<user> saved this story at <time> after you
 // opened it. Save your version over it?", or that it was deleted and that
-// saving makes it again. `item` is "story" or "bulletin".
+// saving makes it again, or that it was locked and can be saved as a copy
+// only. `item` is "story" or "bulletin".
 QString Question(const SaveConflict &conflict, const QString &item);
+
+// What came in between: "<user> saved (deleted) this story at <time> after
+// you opened it."
+QString Happened(const SaveConflict &conflict, const QString &item);
+
+// "<user> locked this story at <time> after you opened it" (no stop).
+QString LockedSentence(const SaveConflict &conflict, const QString &item);
+
+// The title of a copy saved beside a colleague's: "<title> (copy)".
+QString CopyTitle(const QString &title);
 
 } // namespace SaveConflicts
 

@@ -208,6 +208,7 @@ StoryReader::StoryPtr StoryReader::Record(const database::Query &row, bool full)
             s.setHasHighlightWords(true);
     if (const auto value = column(S::Flags))
         s.setflags(WholeNumber<int32_t>(*value).value_or(0));
+    s.setRowLocked((s.flags() & sfLocked) != 0);
     text(S::Title, &cNewsStory::setTitle);
     text(S::OutCue, &cNewsStory::setOutCue);
     text(S::Cut, &cNewsStory::setCut);

@@ -159,6 +159,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
     bool saved = false;
     bool conflicted = false;
     bool refused = false;
+    SaveConflict lockedOut;
     int64_t stamp = 0;
     QString failure;
     {
@@ -166,6 +167,18 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         trace(QStringLiteral("Saving Story in database"));
         database::Transaction transaction(*connection);
         bool ok = transaction.isOpen();
+        // A lock a colleague set since this object was read keeps every save
+        // of it out: only the lock command of a window showing the lock
+        // takes it off.
+        if (ok && story->Reference() > 0 && story->HasRowStamp() && !story->RowLocked()) {
+            const auto lock = SaveConflicts::CheckLockFlag(*connection, schema::Stories::Table, schema::Stories::Reference,
+                                                           schema::Stories::Flags, sfLocked, nitStory, story->Reference());
+            ok = lock.has_value();
+            if (lock && lock->kind == SaveConflict::Kind::Locked) {
+                lockedOut = *lock;
+                ok = false;
+            }
+        }
         if (ok && m_conflict && story->Reference() > 0 && story->HasRowStamp()) {
             const auto found = SaveConflicts::Check(*connection, schema::Stories::Table, schema::Stories::Reference,
                                                     schema::Stories::LastModified, nitStory, story->Reference(),
@@ -211,6 +224,18 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
         WriteGuard::ReportRefusal(m_context.caller, GuardedWrite::NewStory, m_context.silentMode);
         return false;
     }
+    if (lockedOut.kind == SaveConflict::Kind::Locked) {
+        putBack(*story, entriesBefore);
+        trace(QStringLiteral("Not saved - the story was locked after it was read"));
+        if (m_conflict)
+            *m_conflict = lockedOut;
+        else
+            qlGeneral::ReportProblem(QStringLiteral("saving the story \"%1\"").arg(values.title),
+                                     SaveConflicts::LockedSentence(lockedOut, QStringLiteral("story")) +
+                                         QStringLiteral(", so it was not saved."),
+                                     m_context.silentMode || !mayShow());
+        return false;
+    }
     if (conflicted) {
         putBack(*story, entriesBefore);
         trace(QStringLiteral("Not saved - another save or a deletion came in after the story was read"));
@@ -244,6 +269,7 @@ bool StorySaver::Save(const std::shared_ptr<cNewsStory> &story, bool *wasEdited,
     }
     story->setLastModified(values.lastModified);
     story->setRowStamp(stamp);
+    story->setRowLocked((story->flags() & sfLocked) != 0);
     story->setCreated(values.created);
     if (untitled)
         story->setTitle(values.title);

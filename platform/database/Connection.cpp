@@ -2,6 +2,8 @@
 
 #include "PostgresDialect.h"
 #include "PostgresStatement.h"
+#include "ServerCheck.h"
+#include "ServerWait.h"
 #include "SqliteDialect.h"
 
 #include "config/FileModes.h"
@@ -15,6 +17,8 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace database {
 
@@ -138,7 +142,7 @@ std::shared_ptr<Connection> Connection::openServer(const ServerParameters &serve
         db.setPort(server.port);
     db.setUserName(server.user);
     db.setDatabaseName(databaseName);
-    db.setConnectOptions(server.connectOptions());
+    db.setConnectOptions(connectOptionsFor(server, connection->m_answerWaitSeconds));
     connection->m_databaseName = databaseName;
     connection->m_server = server;
     return finishOpen(std::move(connection), error);
@@ -265,9 +269,13 @@ bool Connection::sessionBad() const
 
 void Connection::endStream(const QString &why)
 {
-    if (m_stream)
-        m_stream->endEarly(why);
+    if (!m_stream)
+        return;
+    m_stream->endEarly(why);
+    const bool silent = m_stream->timedOut();
     m_stream = nullptr;
+    if (silent)
+        giveUpSession(true);
 }
 
 void Connection::forgetStream(const PostgresStatement *stream)
@@ -280,6 +288,63 @@ bool Connection::setLockWaitSeconds(int seconds)
 {
     m_lockWaitSeconds = qMax(0, seconds);
     return applyLockWait();
+}
+
+QString Connection::connectOptionsFor(const ServerParameters &server, int answerWaitSeconds)
+{
+    // TCP's own limits notice a server machine or network that has gone;
+    // the wait on the socket (ServerWait.h) one that is there but silent.
+    const int seconds = qMax(answerWaitSeconds, kLeastAnswerWaitSeconds);
+    const std::pair<QString, QString> limits[] = {
+        {QStringLiteral("connect_timeout"), QString::number(seconds)},
+        {QStringLiteral("keepalives"), QStringLiteral("1")},
+        {QStringLiteral("keepalives_idle"), QString::number(qMax(1, seconds / 2))},
+        {QStringLiteral("keepalives_interval"), QStringLiteral("2")},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")},
+        {QStringLiteral("tcp_user_timeout"), QString::number(seconds * 1000)},
+    };
+    QStringList options;
+    if (const QString given = server.connectOptions(); !given.isEmpty())
+        options << given;
+    for (const auto &[key, value] : limits) {
+        const bool named = std::any_of(server.options.cbegin(), server.options.cend(),
+                                       [&key](const auto &option) { return option.first == key; });
+        if (!named)
+            options << key + QLatin1Char('=') + value;
+    }
+    return options.join(QLatin1Char(' '));
+}
+
+void Connection::setAnswerWaitSeconds(int seconds)
+{
+    m_answerWaitSeconds = qMax(seconds, kLeastAnswerWaitSeconds);
+    // For the next open of the session.
+    if (m_server)
+        m_db.setConnectOptions(connectOptionsFor(*m_server, m_answerWaitSeconds));
+}
+
+QString Connection::giveUpSession(bool reading)
+{
+    // The server may hold a lock for the statement when it comes back: it is
+    // asked to stop it, and the closed session rolls back what was open.
+    CancelWithoutWaiting(serverSession());
+    m_stream = nullptr;
+    freeRetired();
+    forgetKept();
+    m_db.close();
+    m_lost = true;
+    m_sinceReopen.start();
+    if (m_inTransaction)
+        m_transactionLost = true;
+    m_lastFailure = FailureKind::NoAnswer;
+    m_lastErrorCode.clear();
+    m_lastEngineError = QStringLiteral("no answer within %1 seconds").arg(m_answerWaitSeconds);
+    m_lastError = noAnswerSentence(m_subject, m_answerWaitSeconds, reading);
+    trace(QStringLiteral("The %1 did not answer within %2 seconds; its connection is closed and opened again at "
+                         "the next use")
+              .arg(m_subject)
+              .arg(m_answerWaitSeconds));
+    return m_lastError;
 }
 
 bool Connection::applyLockWait()
@@ -313,6 +378,11 @@ bool Connection::reopen()
     // A file that has gone is not made anew as an empty database.
     if (!m_server && !QFileInfo::exists(m_databaseName)) {
         why = QStringLiteral("the file %1 is missing").arg(m_databaseName);
+    } else if (m_server && CheckServer(*m_server, m_databaseName, m_answerWaitSeconds).answer ==
+                               ServerAnswer::Unreachable) {
+        // The driver's own open would wait on a silent server without
+        // letting the program paint; the check waits on the socket.
+        why = QStringLiteral("the server did not answer within %1 seconds").arg(m_answerWaitSeconds);
     } else if (!m_db.open()) {
         why = errorText(m_db.lastError());
     } else if (!m_dialect->setUpSession(*this) || !applyLockWait()) {
@@ -372,6 +442,19 @@ Query Connection::queryKept(const QString &sql, const QVariantList &values)
 
 Query Connection::run(const QString &sql, const QVariantList &values, bool forwardOnly, bool kept)
 {
+    if (m_waiting && InServerWaitHook()) {
+        // Started from the wait's hook (a window's event) while this
+        // connection waits for the server.
+        setLastError(failureSentence(FailureKind::Busy, m_subject, false, false));
+        m_lastFailure = FailureKind::Busy;
+        return failed(m_lastError);
+    }
+    struct Waiting {
+        bool &flag;
+        bool before;
+        ~Waiting() { flag = before; }
+    } waiting{m_waiting, m_waiting};
+    m_waiting = true;
     if (m_transactionLost) {
         noteLoss(!m_lost);
         return failed(m_lastError);
@@ -380,6 +463,9 @@ Query Connection::run(const QString &sql, const QVariantList &values, bool forwa
         reopenIfDue();
     const bool wasOpen = m_db.isOpen();
     Query first = attempt(sql, values, forwardOnly, kept);
+    // A server that did not answer is not asked again at once.
+    if (!first.isOk() && m_lastFailure == FailureKind::NoAnswer)
+        return first;
     // A failure on a connection its owner closed, or one that leaves the
     // connection usable, is the statement's own.
     if (first.isOk() || m_reopening || (!wasOpen && !m_lost) || !connectionLost())
@@ -412,12 +498,10 @@ Query Connection::attempt(const QString &sql, const QVariantList &values, bool f
     if (engine() == Engine::PostgreSQL) {
         // The session runs one statement at a time.
         endStream(QStringLiteral("The reading was ended by another statement on its connection"));
-        // Qt's server driver runs a statement with values as three
-        // exchanges with the server and reads its rows whole before it
-        // gives the first: such statements, and long readings, go to libpq
-        // itself.
-        if (forwardOnly || kept || !values.isEmpty())
-            return attemptOnServer(sql, values, forwardOnly, kept);
+        // Every statement goes to libpq itself, which waits on the socket
+        // with a limit (Qt's driver waits for ever, and runs a statement
+        // with values as three exchanges with the server).
+        return attemptOnServer(sql, values, forwardOnly, kept);
     }
     std::unique_ptr<QSqlQuery> statement;
     if (kept) {
@@ -489,16 +573,21 @@ Query Connection::attemptOnServer(const QString &sql, const QVariantList &values
     for (const QVariant &value : values)
         stored << m_dialect->toDatabase(value);
     std::unique_ptr<PostgresStatement> statement;
+    const int waitMs = m_answerWaitSeconds * 1000;
     if (kept) {
         bool prepare = false;
         const QByteArray name = keptName(sql, &prepare);
-        statement = PostgresStatement::startKept(serverSession(), name, prepare, sql, stored);
+        statement = PostgresStatement::startKept(serverSession(), name, prepare, sql, stored, waitMs);
         // Not prepared after all (a failed preparation, or a session that
         // lost it): prepared again at the next run.
         if (!statement->isOk() && (prepare || statement->errorCode() == QLatin1String("26000")))
             m_kept.erase(sql);
     } else {
-        statement = PostgresStatement::start(serverSession(), sql, stored, streamed);
+        statement = PostgresStatement::start(serverSession(), sql, stored, streamed, waitMs);
+    }
+    if (statement->timedOut()) {
+        giveUpSession(isReading(sql));
+        return Query(shared_from_this(), std::move(statement), false, m_lastError);
     }
     const bool ok = statement->isOk();
     if (ok)
@@ -537,6 +626,7 @@ std::shared_ptr<Connection> Connection::openAnother(QString *error) const
         return nullptr;
     another->m_subject = m_subject;
     another->m_tracer = m_tracer;
+    another->setAnswerWaitSeconds(m_answerWaitSeconds);
     if (!another->setLockWaitSeconds(m_lockWaitSeconds)) {
         fail(error, another->lastError());
         return nullptr;

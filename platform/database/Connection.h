@@ -53,6 +53,11 @@ inline constexpr int kSqliteBusyTimeoutMs = 15000;
 // The least time between two attempts to open a lost connection again.
 inline constexpr int kReopenIntervalMs = 3000;
 
+// How long a statement waits for a server that says nothing, unless its
+// owner sets another wait (setAnswerWaitSeconds).
+inline constexpr int kDefaultAnswerWaitSeconds = 60;
+inline constexpr int kLeastAnswerWaitSeconds = 2;
+
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     ~Connection();
@@ -88,6 +93,14 @@ public:
     // through a re-open. False when the server refused the setting.
     bool setLockWaitSeconds(int seconds);
     int lockWaitSeconds() const { return m_lockWaitSeconds; }
+    // How long any wait for the server lasts (at least 2 seconds): for a
+    // connection (connect_timeout, and TCP's own limits), and for each
+    // answer to a statement. A server silent for longer fails the statement
+    // (FailureKind::NoAnswer, in the program's words); its session is given
+    // up (asked to cancel, closed, so an open transaction is rolled back by
+    // the server) and opened again at the next use. Kept through a re-open.
+    void setAnswerWaitSeconds(int seconds);
+    int answerWaitSeconds() const { return m_answerWaitSeconds; }
 
     // Opens a lost connection again now, whatever the time since the last
     // attempt; true when it is open and set up. Does nothing to a connection
@@ -197,6 +210,13 @@ private:
     void endStream(const QString &why);
     // A streamed reading has gone.
     void forgetStream(const PostgresStatement *stream);
+    // The server said nothing within the answer wait: the session is given
+    // up as told at setAnswerWaitSeconds; the last error says it for a
+    // reading or a writing, and is returned.
+    QString giveUpSession(bool reading);
+    // The driver's connect options for the server, with the limits of the
+    // answer wait where the settings name none.
+    static QString connectOptionsFor(const ServerParameters &server, int answerWaitSeconds);
     static std::shared_ptr<Connection> finishOpen(std::shared_ptr<Connection> connection, QString *error);
 
     QString m_connectionName;
@@ -225,6 +245,10 @@ private:
     QString m_subject = QStringLiteral("database");
     Tracer m_tracer;
     int m_lockWaitSeconds = 0;
+    int m_answerWaitSeconds = kDefaultAnswerWaitSeconds;
+    // A statement waits for the server: the wait's hook (ServerWait.h) may
+    // not start another one on this connection.
+    bool m_waiting = false;
     // The connection was lost (not closed by its owner) and is to be opened
     // again at its next use.
     bool m_lost = false;

@@ -58,9 +58,19 @@ QString failureSentence(FailureKind kind, const QString &subject, bool reopened,
         return QStringLiteral("The disk that holds the %1 is full; make room on it and try again.").arg(subject);
     case FailureKind::None:
     case FailureKind::Other:
+    case FailureKind::NoAnswer:
         break;
     }
     return {};
+}
+
+QString noAnswerSentence(const QString &subject, int seconds, bool reading)
+{
+    if (reading)
+        return QStringLiteral("The %1 did not answer within %2 seconds; try again in a moment.").arg(subject).arg(seconds);
+    return QStringLiteral("The %1 did not answer within %2 seconds; your work is kept. Save again.")
+        .arg(subject)
+        .arg(seconds);
 }
 
 } // namespace database

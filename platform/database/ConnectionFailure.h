@@ -15,6 +15,7 @@ enum class FailureKind {
     Lost,     // the session or the file has gone: only opening again helps
     Busy,     // another session holds what the statement needs, past the wait
     DiskFull, // the engine cannot write for want of room
+    NoAnswer, // the server said nothing within the connection's answer wait
     Other,    // anything else: the engine's text is shown as it is
 };
 
@@ -27,5 +28,10 @@ FailureKind classifyFailure(Engine engine, const QString &code, bool sessionBad)
 // database"); `reopened` tells whether a lost connection was opened again
 // at once, `opening` whether the failure came while opening.
 QString failureSentence(FailureKind kind, const QString &subject, bool reopened, bool opening);
+
+// The sentence for a statement the server did not answer within `seconds`:
+// a writing is to be saved again (nothing of it was kept), a reading tried
+// again.
+QString noAnswerSentence(const QString &subject, int seconds, bool reading);
 
 } // namespace database

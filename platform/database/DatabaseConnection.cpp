@@ -86,8 +86,18 @@ QString ServerCheckText(const ServerParameters &server, const QString &databaseN
     case ServerAnswer::Connected:
         return {};
     case ServerAnswer::Unreachable:
+        if (check.sqlState.startsWith(QLatin1String("57P")))
+            return QStringLiteral("The PostgreSQL server %1 is starting up or shutting down; try again in a moment.")
+                .arg(place);
+        if (!check.sqlState.isEmpty())
+            return QStringLiteral("The PostgreSQL server %1 could not be reached: it broke the connection off (code "
+                                  "%2).")
+                .arg(place, check.sqlState);
+        // No answer of the server's own: libpq's account of the network.
         return QStringLiteral("The PostgreSQL server %1 could not be reached: %2").arg(place, check.reason);
-    case ServerAnswer::PasswordRefused:
+    case ServerAnswer::PasswordRefused: {
+        QString why;
+        const std::optional<QString> line = PasswordFileLine(server, &why);
         return (check.noPassword
                     ? QStringLiteral("The PostgreSQL server %1 was reached, but it asks for the password of user "
                                      "'%2' and none was found.")
@@ -97,15 +107,28 @@ QString ServerCheckText(const ServerParameters &server, const QString &databaseN
                QStringLiteral("\n\nPut the password in the password file ~/.pgpass of this computer's account "
                               "(readable by you only: chmod 600 ~/.pgpass), as this line followed by the "
                               "password:\n\n") +
-               PasswordFileLine(server);
+               (line ? *line : why);
+    }
     case ServerAnswer::DatabaseMissing:
         return QStringLiteral("The PostgreSQL server %1 was reached, but it has no database '%2'.")
             .arg(place, databaseName);
     case ServerAnswer::Refused:
         break;
     }
-    return QStringLiteral("The PostgreSQL server %1 was reached, but it refused the connection: %2")
-        .arg(place, check.reason);
+    if (check.sqlState == QLatin1String("28000"))
+        return QStringLiteral("The PostgreSQL server %1 was reached, but it does not let user '%2' in from this "
+                              "computer: the user does not exist there, or the server's access rules (pg_hba.conf) "
+                              "have no entry for it.")
+            .arg(place, EffectiveUser(server));
+    if (check.sqlState == QLatin1String("42501"))
+        return QStringLiteral("The PostgreSQL server %1 was reached, but user '%2' may not connect to database '%3'.")
+            .arg(place, EffectiveUser(server), databaseName);
+    if (check.sqlState == QLatin1String("53300"))
+        return QStringLiteral("The PostgreSQL server %1 was reached, but it takes no more connections at the moment; "
+                              "try again in a moment.")
+            .arg(place);
+    return QStringLiteral("The PostgreSQL server %1 was reached, but it refused the connection (code %2).")
+        .arg(place, check.sqlState);
 }
 
 bool DatabaseConnection::TestConnection(int timeoutSeconds)

@@ -1,6 +1,7 @@
 #include "PostgresStatement.h"
 
 #include "PostgresDialect.h"
+#include "ServerWait.h"
 
 #include <QSqlField>
 
@@ -141,22 +142,36 @@ std::optional<QByteArray> PostgresStatement::numberedMarks(const QString &sql, q
 }
 
 std::unique_ptr<PostgresStatement> PostgresStatement::start(pg_conn *session, const QString &sql,
-                                                          const QVariantList &values, bool streamed)
+                                                          const QVariantList &values, bool streamed, int waitMs)
 {
-    return send(session, sql, values, streamed, nullptr, false);
+    return send(session, sql, values, streamed, nullptr, false, waitMs);
 }
 
 std::unique_ptr<PostgresStatement> PostgresStatement::startKept(pg_conn *session, const QByteArray &name, bool prepare,
-                                                              const QString &sql, const QVariantList &values)
+                                                              const QString &sql, const QVariantList &values,
+                                                              int waitMs)
 {
-    return send(session, sql, values, false, &name, prepare);
+    return send(session, sql, values, false, &name, prepare, waitMs);
+}
+
+bool PostgresStatement::awaitResult()
+{
+    if (m_timedOut)
+        return false;
+    // A broken session is told by PQgetResult itself.
+    if (WaitForResult(m_session, QDeadlineTimer(m_waitMs)) != SocketWait::TimedOut)
+        return true;
+    m_timedOut = true;
+    m_finished = true;
+    fail(QStringLiteral("The server sent nothing for %1 seconds").arg(m_waitMs / 1000), {});
+    return false;
 }
 
 std::unique_ptr<PostgresStatement> PostgresStatement::send(pg_conn *session, const QString &sql,
                                                          const QVariantList &values, bool streamed,
-                                                         const QByteArray *name, bool prepare)
+                                                         const QByteArray *name, bool prepare, int waitMs)
 {
-    std::unique_ptr<PostgresStatement> statement(new PostgresStatement(session));
+    std::unique_ptr<PostgresStatement> statement(new PostgresStatement(session, waitMs));
     statement->m_finished = true;
     if (!session) {
         statement->fail(QStringLiteral("The database connection is closed"), {});
@@ -181,20 +196,31 @@ std::unique_ptr<PostgresStatement> PostgresStatement::send(pg_conn *session, con
         formats.push_back(parameter.format);
     }
     if (name && prepare) {
-        PGresult *prepared = PQprepare(session, name->constData(), text->constData(), int(types.size()), types.data());
+        if (!PQsendPrepare(session, name->constData(), text->constData(), int(types.size()), types.data())) {
+            statement->fail(resultText(nullptr, session), {});
+            return statement;
+        }
+        if (!statement->awaitResult())
+            return statement;
+        PGresult *prepared = PQgetResult(session);
         const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!ok) {
             const char *code = prepared ? PQresultErrorField(prepared, PG_DIAG_SQLSTATE) : nullptr;
             statement->fail(resultText(prepared, session), code ? QString::fromLatin1(code) : QString());
         }
         PQclear(prepared);
-        if (!ok)
+        statement->drain();
+        if (!ok || statement->m_failed)
             return statement;
     }
+    // A statement without values goes as it is, in the simple protocol
+    // (which also takes several statements in one text).
     const bool sent = name ? PQsendQueryPrepared(session, name->constData(), int(parameters.size()), data.data(),
                                                  lengths.data(), formats.data(), 0)
-                           : PQsendQueryParams(session, text->constData(), int(parameters.size()), types.data(),
-                                               data.data(), lengths.data(), formats.data(), 0);
+                      : values.isEmpty()
+                          ? PQsendQuery(session, sql.toUtf8().constData())
+                          : PQsendQueryParams(session, text->constData(), int(parameters.size()), types.data(),
+                                              data.data(), lengths.data(), formats.data(), 0);
     if (!sent) {
         statement->fail(resultText(nullptr, session), {});
         return statement;
@@ -225,8 +251,18 @@ void PostgresStatement::fail(const QString &text, const QString &code)
 
 void PostgresStatement::drain()
 {
-    while (PGresult *result = PQgetResult(m_session))
+    while (awaitResult()) {
+        PGresult *result = PQgetResult(m_session);
+        if (!result)
+            break;
+        // A later statement of several in one text that failed.
+        const ExecStatusType status = PQresultStatus(result);
+        if (!m_failed && (status == PGRES_FATAL_ERROR || status == PGRES_BAD_RESPONSE)) {
+            const char *code = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            fail(resultText(result, m_session), code ? QString::fromLatin1(code) : QString());
+        }
         PQclear(result);
+    }
     m_finished = true;
 }
 
@@ -235,6 +271,8 @@ bool PostgresStatement::take()
     PQclear(m_rows);
     m_rows = nullptr;
     m_row = -1;
+    if (!awaitResult())
+        return false;
     PGresult *result = PQgetResult(m_session);
     if (!result) {
         m_finished = true;
@@ -283,11 +321,7 @@ void PostgresStatement::endEarly(const QString &why)
         return;
     // Asked to stop, the server ends the statement with a failure, which is
     // dropped with the rows it sent before.
-    if (PGcancel *cancel = PQgetCancel(m_session)) {
-        char error[256];
-        PQcancel(cancel, error, int(sizeof error));
-        PQfreeCancel(cancel);
-    }
+    CancelWithoutWaiting(m_session);
     drain();
     PQclear(m_rows);
     m_rows = nullptr;

@@ -31,14 +31,16 @@ public:
     // Sends `sql` with its "?" marks outside quotes as parameters $1..$n and
     // `values` (as stored, Dialect::toDatabase) bound to them, and waits for
     // the first row or the end (`streamed`), or for all its rows. isOk()
-    // tells whether it ran.
+    // tells whether it ran. Each wait for the server lasts at most
+    // `waitMs`; a server silent for longer fails the statement (timedOut),
+    // and the session is then of no more use (Connection.h).
     static std::unique_ptr<PostgresStatement> start(pg_conn *session, const QString &sql, const QVariantList &values,
-                                                    bool streamed);
+                                                    bool streamed, int waitMs);
     // The same, read whole, for a statement kept on the session under
     // `name`: prepared there first when `prepare`, so that the server plans
     // it once for all its runs on the session.
     static std::unique_ptr<PostgresStatement> startKept(pg_conn *session, const QByteArray &name, bool prepare,
-                                                        const QString &sql, const QVariantList &values);
+                                                        const QString &sql, const QVariantList &values, int waitMs);
 
     bool isOk() const { return m_ok; }
     // Why it failed to run or stopped half-way: the server's text and its
@@ -50,6 +52,8 @@ public:
     // (failed() then tells).
     bool next();
     bool failed() const { return m_failed; }
+    // The server said nothing within the wait.
+    bool timedOut() const { return m_timedOut; }
     // Nothing more is to come from the session.
     bool atEnd() const { return m_finished; }
     // Ended by its connection rather than by the server (endEarly).
@@ -74,10 +78,13 @@ public:
     static std::optional<QByteArray> numberedMarks(const QString &sql, qsizetype count);
 
 private:
-    explicit PostgresStatement(pg_conn *session) : m_session(session) {}
+    PostgresStatement(pg_conn *session, int waitMs) : m_session(session), m_waitMs(waitMs) {}
     // start() and startKept(): `name` null for a statement of its own.
     static std::unique_ptr<PostgresStatement> send(pg_conn *session, const QString &sql, const QVariantList &values,
-                                                   bool streamed, const QByteArray *name, bool prepare);
+                                                   bool streamed, const QByteArray *name, bool prepare, int waitMs);
+    // Waits for the session's next result within the wait; false, failed
+    // and timed out, when none came.
+    bool awaitResult();
     // Takes the server's next result: true when it holds rows, now m_rows.
     bool take();
     void fail(const QString &text, const QString &code);
@@ -85,6 +92,8 @@ private:
     void drain();
 
     pg_conn *m_session;
+    int m_waitMs;
+    bool m_timedOut = false;
     // The rows at hand (one when streamed) and the current one among them
     // (-1 before the first).
     pg_result *m_rows = nullptr;

@@ -65,6 +65,11 @@ bool Query::next()
     if (m_server) {
         if (m_server->next())
             return true;
+        if (m_server->timedOut()) {
+            m_readFailed = true;
+            m_error = m_connection->giveUpSession(true);
+            return false;
+        }
         if (m_server->failed()) {
             m_readFailed = true;
             // Ended by another statement: the connection's own last error

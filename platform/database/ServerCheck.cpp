@@ -1,6 +1,10 @@
 #include "ServerCheck.h"
 
+#include "PersonCommandText.h"
+#include "ServerWait.h"
+
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QRegularExpression>
 
@@ -17,23 +21,6 @@ namespace {
 constexpr int kLeastTimeoutSeconds = 2;
 constexpr int kDefaultPort = 5432;
 const QString kConnectTimeout = QStringLiteral("connect_timeout");
-
-// A ":" or "\" inside a field of the password file is written with "\".
-QString passwordFileField(const QString &value)
-{
-    QString field = value;
-    field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    field.replace(QLatin1Char(':'), QStringLiteral("\\:"));
-    return field;
-}
-
-// Whether the text is the server's own answer (libpq puts the server's
-// severity before it) rather than the driver's failure to reach it.
-bool serverAnswered(const QString &text)
-{
-    static const QRegularExpression severity(QStringLiteral("\\b(FATAL|ERROR|PANIC):"));
-    return severity.match(text).hasMatch();
-}
 
 } // namespace
 
@@ -53,13 +40,14 @@ QString EffectiveUser(const ServerParameters &server)
     return {};
 }
 
-QString PasswordFileLine(const ServerParameters &server)
+std::optional<QString> PasswordFileLine(const ServerParameters &server, QString *error)
 {
     // A host that is a socket folder is "localhost" in the password file.
     const QString host =
         server.host.isEmpty() || server.host.startsWith(QLatin1Char('/')) ? QStringLiteral("localhost") : server.host;
     const int port = server.port > 0 ? server.port : kDefaultPort;
-    return QStringLiteral("%1:%2:*:%3:").arg(passwordFileField(host)).arg(port).arg(passwordFileField(EffectiveUser(server)));
+    return PasswordFileEntry({host, QString::number(port), QStringLiteral("*"), EffectiveUser(server), QString()},
+                             error);
 }
 
 ServerCheck CheckServer(const ServerParameters &server, const QString &databaseName, int timeoutSeconds)
@@ -81,7 +69,8 @@ ServerCheck CheckServer(const ServerParameters &server, const QString &databaseN
     for (const auto &[key, value] : server.options)
         if (key != kConnectTimeout)
             add(key, value);
-    add(kConnectTimeout, QString::number(std::max(timeoutSeconds, kLeastTimeoutSeconds)));
+    const int seconds = std::max(timeoutSeconds, kLeastTimeoutSeconds);
+    add(kConnectTimeout, QString::number(seconds));
     std::vector<const char *> keyPointers;
     std::vector<const char *> valuePointers;
     for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -92,33 +81,67 @@ ServerCheck CheckServer(const ServerParameters &server, const QString &databaseN
     valuePointers.push_back(nullptr);
 
     ServerCheck check;
-    PGconn *connection = PQconnectdbParams(keyPointers.data(), valuePointers.data(), 0);
+    PGconn *connection = PQconnectStartParams(keyPointers.data(), valuePointers.data(), 0);
     if (!connection) {
         check.reason = QStringLiteral("The PostgreSQL client library is out of memory");
         return check;
     }
-    if (PQstatus(connection) == CONNECTION_OK) {
+    // The server's refusal then comes as its severity and SQLSTATE code
+    // only, whatever language the server speaks.
+    PQsetErrorVerbosity(connection, PQERRORS_SQLSTATE);
+    const bool connected = WaitForConnection(connection, seconds);
+    if (connected) {
         check.answer = ServerAnswer::Connected;
         PQfinish(connection);
         return check;
     }
     check.reason = TidyDriverText(QString::fromUtf8(PQerrorMessage(connection)));
+    check.sqlState = ConnectionSqlState(PQerrorMessage(connection));
     const bool needsPassword = PQconnectionNeedsPassword(connection) != 0;
     PQfinish(connection);
-
-    if (needsPassword) {
-        check.answer = ServerAnswer::PasswordRefused;
-        check.noPassword = true;
-    } else if (!serverAnswered(check.reason)) {
-        check.answer = ServerAnswer::Unreachable;
-    } else if (check.reason.contains(QStringLiteral("password authentication failed"))) {
-        check.answer = ServerAnswer::PasswordRefused;
-    } else if (check.reason.contains(QStringLiteral("database \"%1\" does not exist").arg(databaseName))) {
-        check.answer = ServerAnswer::DatabaseMissing;
-    } else {
-        check.answer = ServerAnswer::Refused;
-    }
+    check.answer = AnswerForCode(check.sqlState, needsPassword);
+    check.noPassword = needsPassword;
     return check;
+}
+
+bool WaitForConnection(pg_conn *connection, int seconds)
+{
+    if (PQstatus(connection) == CONNECTION_BAD)
+        return false;
+    const QDeadlineTimer deadline(std::chrono::seconds(std::max(seconds, kLeastTimeoutSeconds)));
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (status != PGRES_POLLING_OK && status != PGRES_POLLING_FAILED) {
+        if (WaitForSocket(PQsocket(connection), status == PGRES_POLLING_WRITING, deadline) == SocketWait::TimedOut)
+            return false;
+        status = PQconnectPoll(connection);
+    }
+    return status == PGRES_POLLING_OK && PQstatus(connection) == CONNECTION_OK;
+}
+
+QString ConnectionSqlState(const char *errorMessage)
+{
+    // libpq's terse form of a server's error: "<severity>:  <code>" on a line
+    // of its own, after "connection to server ... failed: "; the last one is
+    // the answer of the last server tried.
+    static const QRegularExpression code(QStringLiteral("\\S+:  ([0-9A-Z]{5})\\s*(?:\\n|\\z)"));
+    QString found;
+    for (const QRegularExpressionMatch &match : code.globalMatch(QString::fromUtf8(errorMessage)))
+        found = match.captured(1);
+    return found;
+}
+
+ServerAnswer AnswerForCode(const QString &sqlState, bool needsPassword)
+{
+    if (needsPassword || sqlState == QLatin1String("28P01"))
+        return ServerAnswer::PasswordRefused;
+    // No answer of the server's own, a server shutting down or starting up,
+    // or one that broke the exchange off.
+    if (sqlState.isEmpty() || sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") ||
+        sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
+        return ServerAnswer::Unreachable;
+    if (sqlState == QLatin1String("3D000"))
+        return ServerAnswer::DatabaseMissing;
+    return ServerAnswer::Refused;
 }
 
 } // namespace database

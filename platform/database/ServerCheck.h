@@ -3,12 +3,17 @@
 // apart as a station engineer needs it: the server could not be reached,
 // it was reached but did not take the password (none in the password file,
 // or a wrong one), it has no database of that name, it refused for another
-// reason, or the connection was made. The driver's own text comes with it,
-// on one line, without its runs of blanks.
+// reason, or the connection was made. Each is told by the server's SQLSTATE
+// code and libpq's own state, never by the server's words, which come in the
+// server's language; the driver's text comes with it for the trace, on one
+// line, without its runs of blanks.
 
 #include "ServerParameters.h"
 
 #include <QString>
+#include <optional>
+
+struct pg_conn;
 
 namespace database {
 
@@ -23,6 +28,7 @@ enum class ServerAnswer {
 struct ServerCheck {
     ServerAnswer answer = ServerAnswer::Unreachable;
     QString reason; // the driver's text; "" when connected
+    QString sqlState; // the server's code for its refusal; "" when it gave none
     // Whether the server asked for a password and none was supplied (else
     // the password given was not accepted), for PasswordRefused.
     bool noPassword = false;
@@ -31,6 +37,18 @@ struct ServerCheck {
 // Connects to `databaseName` on the server, waiting at most `timeoutSeconds`
 // (at least 2, the driver's least) for it, and closes again.
 ServerCheck CheckServer(const ServerParameters &server, const QString &databaseName, int timeoutSeconds);
+
+// Waits for a connection begun by PQconnectStartParams, at most `seconds`
+// (at least 2) whatever the server does; true when it is made.
+bool WaitForConnection(pg_conn *connection, int seconds);
+
+// The SQLSTATE code of the server's refusal in libpq's error text of a
+// connection set to PQERRORS_SQLSTATE; "" when the server gave none.
+QString ConnectionSqlState(const char *errorMessage);
+
+// What a failed connection means: by the server's code, and by libpq's
+// knowledge that the server asked for a password none was given for.
+ServerAnswer AnswerForCode(const QString &sqlState, bool needsPassword);
 
 // A driver's text on one line: every run of blanks and line ends one blank.
 QString TidyDriverText(const QString &text);
@@ -41,7 +59,8 @@ QString EffectiveUser(const ServerParameters &server);
 
 // The line of PostgreSQL's password file (~/.pgpass) that gives the
 // password for this server and user, the password itself left for the
-// person to add: "host:port:*:user:".
-QString PasswordFileLine(const ServerParameters &server);
+// person to add: "host:port:*:user:"; nothing, with `error` set, when a
+// field cannot be written there (PersonCommandText.h).
+std::optional<QString> PasswordFileLine(const ServerParameters &server, QString *error = nullptr);
 
 } // namespace database

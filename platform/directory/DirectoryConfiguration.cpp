@@ -43,23 +43,24 @@ std::shared_ptr<Directory> DirectoryConfiguration::OpenDefault(QString *error, b
     if (!directory && m_address.isServer()) {
         // The server's own answer says more than the driver's text.
         QString why;
-        const bool exists = ServerDatabaseExists(m_address, &why);
+        const database::ServerAnswer answer = ServerDatabaseAnswer(m_address, &why);
         if (!why.isEmpty() && error)
             *error = why;
         if (databaseMissing)
-            *databaseMissing = !exists && why.isEmpty();
+            *databaseMissing = answer == database::ServerAnswer::DatabaseMissing;
     }
     return directory;
 }
 
-bool DirectoryConfiguration::ServerDatabaseExists(const database::DatabaseAddress &address, QString *error)
+database::ServerAnswer DirectoryConfiguration::ServerDatabaseAnswer(const database::DatabaseAddress &address,
+                                                                    QString *error)
 {
     QString why;
     const auto server = database::ServerParameters::parse(address.connectText, &why);
     if (!server) {
         if (error)
             *error = why;
-        return false;
+        return database::ServerAnswer::Refused;
     }
     const database::ServerCheck check =
         database::CheckServer(*server, address.name, database::DatabaseConnection::kTestTimeoutSeconds);
@@ -67,7 +68,7 @@ bool DirectoryConfiguration::ServerDatabaseExists(const database::DatabaseAddres
         *error = check.answer == database::ServerAnswer::DatabaseMissing || check.answer == database::ServerAnswer::Connected
                      ? QString()
                      : database::ServerCheckText(*server, address.name, check);
-    return check.answer == database::ServerAnswer::Connected;
+    return check.answer;
 }
 
 bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddress &address, QString *error,
@@ -83,10 +84,11 @@ bool DirectoryConfiguration::CreateServerDatabase(const database::DatabaseAddres
     return true;
 }
 
-QString DirectoryConfiguration::CreateCommand(const database::DatabaseAddress &address, const QString &owner)
+QString DirectoryConfiguration::CreateCommand(const database::DatabaseAddress &address, const QString &owner,
+                                             QString *error)
 {
-    const auto server = database::ServerParameters::parse(address.connectText);
-    return server ? database::ServerDatabases::CreateCommand(*server, address.name, owner) : QString();
+    const auto server = database::ServerParameters::parse(address.connectText, error);
+    return server ? database::ServerDatabases::CreateCommand(*server, address.name, owner, error) : QString();
 }
 
 } // namespace directory

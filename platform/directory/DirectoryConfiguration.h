@@ -7,6 +7,7 @@
 // (CreateServerDatabase) when the settings' role may create databases.
 
 #include "database/DatabaseAddress.h"
+#include "database/ServerCheck.h"
 
 #include <QString>
 #include <memory>
@@ -34,15 +35,17 @@ public:
     // whether the server was reached and has no directory database.
     std::shared_ptr<Directory> OpenDefault(QString *error, bool *databaseMissing = nullptr) const;
 
-    // The directory's database on a server: whether the server has it (a
-    // reachable server that answers that it is missing: false, `error`
-    // empty; a server that cannot be asked: false with `error` set), making
-    // it, and the `createdb` command that makes it by hand.
-    static bool ServerDatabaseExists(const database::DatabaseAddress &address, QString *error);
+    // The directory's database on a server: what the server answers for it
+    // (Connected: it is there; DatabaseMissing: the server said it has none;
+    // any other answer with `error` saying it for a person), making it, and
+    // the `createdb` command that makes it by hand.
+    static database::ServerAnswer ServerDatabaseAnswer(const database::DatabaseAddress &address, QString *error);
     // Owned by `owner` when one is named, else by the settings' role.
     static bool CreateServerDatabase(const database::DatabaseAddress &address, QString *error,
                                      const QString &owner = {});
-    static QString CreateCommand(const database::DatabaseAddress &address, const QString &owner = {});
+    // "" with `error` set when no command line can be shown for the settings.
+    static QString CreateCommand(const database::DatabaseAddress &address, const QString &owner = {},
+                                 QString *error = nullptr);
 
 private:
     QString m_profile;

@@ -10,6 +10,7 @@
 #include "widgets/windows/WindowInteraction.h"
 #include "widgets/windows/frmProgress.h"
 
+#include "database/ServerWait.h"
 #include "services/Interaction.h"
 
 #include <QApplication>
@@ -29,6 +30,10 @@ int RunMainProgram(const QStringList &arguments)
     setCommandLine(CommandLine(arguments));
     services::setApplicationTitle(QStringLiteral("Orvella News"));
     services::installInteraction(std::make_shared<ql::WindowInteraction>());
+    // While a database server is slow to answer the windows go on painting
+    // and taking keys; the connection that waits refuses a second statement
+    // started meanwhile, and a window's own save runs once at a time.
+    database::SetServerWaitHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); });
     // Every window without an icon of its own shows the program's.
     QApplication::setWindowIcon(ProgramIcon());
     RegisterDeskWindows();
@@ -38,6 +43,7 @@ int RunMainProgram(const QStringList &arguments)
     const bool started = window.Load();
     const int code = started ? QApplication::exec() : window.ExitCode();
     ql::installMainWindowServices(nullptr);
+    database::SetServerWaitHook({});
     return code == 0 ? window.ExitCode() : code;
 }
 

@@ -16,7 +16,10 @@
 #include "audiostore/StoredCart.h"
 #include "webbrowser/uWebBrowser.h"
 
+#include "database/Connection.h"
+
 #include <QAction>
+#include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QLineEdit>
@@ -377,6 +380,53 @@ TEST_F(StorySave, AFirstSaveWritesOneHistoryLineAndPutsTheStoryFirstInTheRecentL
     EXPECT_FALSE(window->Button(QStringLiteral("save"))->isEnabled());
     EXPECT_FALSE(window->bSaving);
     EXPECT_TRUE(db().GetStory(held->Reference())->Body().contains(QStringLiteral("Fog in the bay.")));
+}
+
+// --- A colleague's save in between ---
+
+TEST_F(StorySave, AColleaguesNewerSaveOffersMyVersionAsACopyOrTheirsInTheWindow)
+{
+    const struct Case {
+        const char *name;
+        int second; // the answer to "as a copy?"
+        bool saved;
+    } cases[] = {{"as a copy", services::vbYes, true}, {"theirs shown", services::vbNo, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto story = std::make_shared<newscore::cNewsStory>();
+        story->setTitle(QStringLiteral("Power cut %1").arg(QLatin1String(c.name)));
+        story->setBody(QStringLiteral("<p>First</p>"));
+        story->setFullStory(true);
+        ASSERT_TRUE(db().SaveStory(story));
+        const int32_t reference = story->Reference();
+        desk::frmStory *window = open(db().GetStory(reference));
+        ASSERT_NE(window, nullptr);
+        // A colleague saves meanwhile, on a connection of their own.
+        QString error;
+        const auto colleague = db().ADOConnection()->openAnother(&error);
+        ASSERT_TRUE(colleague) << error.toStdString();
+        ASSERT_TRUE(colleague->exec(QStringLiteral(R"(UPDATE "Stories" SET "Body" = ?, "LastModified" = ? WHERE "Reference" = ?)"),
+                                    {QStringLiteral("<p>Theirs</p>"), QDateTime::currentDateTimeUtc().addSecs(120),
+                                     reference}));
+        window->wbBody->setDocumentHTML(QStringLiteral("<p>Mine</p>"));
+        run.answerer().clear();
+        run.answerer().answer(services::vbNo); // not over theirs
+        run.answerer().answer(c.second);
+        EXPECT_EQ(window->SaveDetails(), c.saved);
+        const auto bodyOf = [&](int32_t which) { return db().GetStory(which)->Body(); };
+        EXPECT_TRUE(bodyOf(reference).contains(QStringLiteral("Theirs")));
+        if (c.saved) {
+            const auto copy = window->NewsStory();
+            ASSERT_NE(copy->Reference(), reference);
+            EXPECT_TRUE(bodyOf(copy->Reference()).contains(QStringLiteral("Mine")));
+            EXPECT_EQ(db().GetStory(copy->Reference())->Title(), story->Title() + QStringLiteral(" (copy)"));
+            EXPECT_EQ(window->txtItemTitle->text(), story->Title() + QStringLiteral(" (copy)"));
+        } else {
+            EXPECT_EQ(window->NewsStory()->Reference(), reference);
+            EXPECT_TRUE(window->wbBody->DocumentHTML().contains(QStringLiteral("Theirs")));
+        }
+        closeUnsaved(*window);
+    }
 }
 
 TEST_F(StorySave, EverySaveClearsTheCaptionsMarkAndShowsItsTimeAndTheBodyStartsWithWhatWasTyped)

@@ -7,6 +7,10 @@
 #include "database/SchemaLock.h"
 #include "services/Interaction.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <latch>
 #include <map>
 #include <thread>
@@ -332,6 +336,58 @@ TEST_P(NewsSchemaTest, ConstraintsOfTheDesignHold)
     const QString source(255, QLatin1Char('s'));
     ASSERT_TRUE(db().exec(R"(INSERT INTO "TwitterRSSFeeds" ("FeedType", "Source") VALUES (1, ?))", {source}));
     EXPECT_EQ(column(R"(SELECT "Source" FROM "TwitterRSSFeeds")"), QStringList{source});
+}
+
+TEST_P(NewsSchemaTest, RepeatedAttachmentNamesOfAnOlderDatabaseAreNumberedWithTheirCopies)
+{
+    // An older database: attachments without the unique index, one story
+    // holding a name three times (two letter cases, two copies) and a name
+    // that a numbered one would take.
+    ASSERT_EQ(ValidateDatabaseStructure(connection().get()), 0);
+    ASSERT_TRUE(db().exec(R"(DROP INDEX "StoryAttachments$StoryReferenceFilename")"));
+    const char *rows[][3] = {{"7", "1", "Map.jpg"}, {"7", "2", "map.jpg"},    {"7", "3", "Map.jpg"},
+                             {"7", "4", "Map (2).jpg"}, {"8", "1", "Map.jpg"}, {"7", "5", "Notes"},
+                             {"7", "6", "NOTES"}};
+    for (const auto &row : rows)
+        ASSERT_TRUE(db().exec(R"(INSERT INTO "StoryAttachments" ("StoryReference", "Position", "ImageFilename")
+                                 VALUES (?, ?, ?))",
+                              {QString::fromLatin1(row[0]).toInt(), QString::fromLatin1(row[1]).toInt(),
+                               QString::fromLatin1(row[2])}))
+            << db().lastError().toStdString();
+    const QDir attachments(folder());
+    const auto write = [&](const QString &name, const QByteArray &content) {
+        QFile file(attachments.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    const auto read = [&](const QString &name) {
+        QFile file(attachments.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    };
+    write(QStringLiteral("7-Map.jpg"), "upper");
+    write(QStringLiteral("7-map.jpg"), "lower");
+    write(QStringLiteral("7-Map (2).jpg"), "second");
+    write(QStringLiteral("8-Map.jpg"), "other story");
+
+    SchemaReport report;
+    ASSERT_EQ(ValidateDatabaseStructure(connection().get(), &report, true, folder()), 0)
+        << report.failure.action.toStdString() << ' ' << report.failure.description.toStdString();
+    EXPECT_EQ(report.added, QStringList{"index StoryAttachments$StoryReferenceFilename"});
+    EXPECT_EQ(column(R"(SELECT "ImageFilename" FROM "StoryAttachments" WHERE "StoryReference" = 7 ORDER BY "Position")"),
+              QStringList({"Map.jpg", "map (3).jpg", "Map (4).jpg", "Map (2).jpg", "Notes", "NOTES (2)"}));
+    EXPECT_EQ(column(R"(SELECT "ImageFilename" FROM "StoryAttachments" WHERE "StoryReference" = 8)"),
+              QStringList{"Map.jpg"});
+    // Each row has its copy, and no file's content was lost.
+    EXPECT_EQ(read(QStringLiteral("7-Map.jpg")), "upper");
+    EXPECT_EQ(read(QStringLiteral("7-map (3).jpg")), "lower");
+    EXPECT_EQ(read(QStringLiteral("7-Map (4).jpg")), "upper");
+    EXPECT_EQ(read(QStringLiteral("7-Map (2).jpg")), "second");
+    EXPECT_EQ(read(QStringLiteral("8-Map.jpg")), "other story");
+    // The renamed copy went with its row.
+    EXPECT_FALSE(QFileInfo::exists(attachments.filePath(QStringLiteral("7-map.jpg"))));
+    // The index now holds: the name cannot come a fourth time.
+    EXPECT_FALSE(db().exec(R"(INSERT INTO "StoryAttachments" ("StoryReference", "Position", "ImageFilename")
+                              VALUES (7, 9, 'MAP.JPG'))"));
 }
 
 NEWSROOM_ON_BOTH_ENGINES(NewsSchemaTest);

@@ -26,10 +26,14 @@
 #include "trace/Trace.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
 
 namespace {
 
@@ -121,6 +125,48 @@ TEST_F(DatabaseReconnect, ASaveAcrossARestartFailsOncePlainlyAndTheNextWorks)
     database::Query wait = m_connection->query("SHOW lock_timeout");
     ASSERT_TRUE(wait.next());
     EXPECT_EQ(wait.value(0).toString(), "10s");
+}
+
+TEST_F(DatabaseReconnect, ASaveOnAStoppedServerGivesUpWithinTheDatabasesWaitAndKeepsTheWork)
+{
+    const auto story = savedStory("Flood warning");
+    // The wait is the database's setting, never less than the save wait and
+    // two seconds.
+    for (const auto &[item, value] : {std::pair{"Database.SaveWaitSeconds", "1"}, {"Database.AnswerWaitSeconds", "3"}})
+        ASSERT_TRUE(m_connection->exec(R"(INSERT INTO "Settings" ("Item", "Value") VALUES (?, ?))",
+                                       {QString::fromLatin1(item), QString::fromLatin1(value)}));
+    ASSERT_TRUE(m_newsDB.ReadDatabaseSettings());
+    ASSERT_EQ(m_connection->answerWaitSeconds(), 3);
+    database::Query row = m_connection->query("SELECT pg_backend_pid()");
+    ASSERT_TRUE(row.next());
+    const pid_t backend = pid_t(row.value(0).toLongLong());
+    const pid_t postmaster = pid_t(m_server.processId());
+    ASSERT_GT(postmaster, 0);
+
+    story->setBody("<p>Typed while the server was stopped</p>");
+    ::kill(backend, SIGSTOP);
+    ::kill(postmaster, SIGSTOP);
+    QElapsedTimer waited;
+    waited.start();
+    const bool saved = m_newsDB.SaveStory(story);
+    const qint64 took = waited.elapsed();
+    ::kill(postmaster, SIGCONT);
+    ::kill(backend, SIGCONT);
+    std::cout << "a save on a stopped server failed after " << took << " ms" << std::endl;
+    EXPECT_FALSE(saved);
+    EXPECT_LE(took, 3000 + 1000);
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+    EXPECT_TRUE(shown[0].contains(
+        "The news database did not answer within 3 seconds; your work is kept. Save again."))
+        << shown[0].toStdString();
+    EXPECT_TRUE(story->IsEdited());
+
+    QThread::msleep(database::kReopenIntervalMs + 200);
+    EXPECT_TRUE(m_newsDB.SaveStory(story));
+    const auto stored = m_newsDB.GetStory(story->Reference());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Body(), "<p>Typed while the server was stopped</p>");
 }
 
 TEST_F(DatabaseReconnect, AReadingAfterARestartComesBackAfterOneRetry)

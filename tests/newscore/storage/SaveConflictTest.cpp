@@ -8,13 +8,13 @@
 
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
+#include "newscore/items/NewsItemTypes.h"
 #include "newscore/storage/SaveConflicts.h"
+#include "newscore/storage/StoryCopy.h"
 
 #include "database/Connection.h"
 
 using Kind = newscore::SaveConflict::Kind;
-
-class SaveConflict : public NewsDBSettingsFixture {};
 
 namespace {
 
@@ -28,6 +28,27 @@ std::shared_ptr<newscore::cNewsStory> fullStory(const QString &title)
 }
 
 } // namespace
+
+class SaveConflict : public NewsDBSettingsFixture {
+protected:
+    // A stored story as two workstations read it.
+    struct Shared {
+        int32_t reference = 0;
+        std::unique_ptr<newscore::cNewsDB> colleague;
+        std::shared_ptr<newscore::cNewsStory> mine, theirs;
+    };
+    Shared readByTwo(const QString &title)
+    {
+        Shared shared;
+        auto story = fullStory(title);
+        EXPECT_TRUE(newsDB().SaveStory(story));
+        shared.reference = story->Reference();
+        shared.colleague = otherWorkstation();
+        shared.mine = newsDB().GetStory(shared.reference);
+        shared.theirs = shared.colleague->GetStory(shared.reference);
+        return shared;
+    }
+};
 
 TEST_P(SaveConflict, AColleaguesLaterSaveIsAnsweredAndOnlyOverwrittenWhenAsked)
 {
@@ -127,6 +148,82 @@ TEST_P(SaveConflict, ABulletinSavedInBetweenIsAnswered)
     EXPECT_EQ(column(lengthSql, {reference}), QStringList{"30"});
     ASSERT_TRUE(newsDB().SaveBulletin(mine));
     EXPECT_EQ(column(lengthSql, {reference}), QStringList{"45"});
+}
+
+TEST_P(SaveConflict, AStoryLockedAfterAColleagueOpenedItKeepsEveryOtherSaveOut)
+{
+    const auto [reference, colleague, mine, theirs] = readByTwo("Storm front");
+    ASSERT_TRUE(mine && theirs);
+
+    // The colleague locks it (the lock command marks the flags, the save
+    // stores them).
+    m_clock->advanceMs(1000);
+    theirs->setflags(theirs->flags() | newscore::sfLocked);
+    newscore::SaveConflict none;
+    ASSERT_TRUE(colleague->SaveStoryChecked(theirs, none));
+    const QString flagsSql = R"(SELECT "Flags" FROM "Stories" WHERE "Reference" = ?)";
+    const QString titleSql = R"(SELECT "Title" FROM "Stories" WHERE "Reference" = ?)";
+
+    // My window, open since before the lock: refused in the lock's words,
+    // naming who locked it, and the copy offered.
+    m_clock->advanceMs(1000);
+    mine->setTitle("Storm front passes");
+    newscore::SaveConflict conflict;
+    EXPECT_FALSE(newsDB().SaveStoryChecked(mine, conflict));
+    EXPECT_EQ(conflict.kind, Kind::Locked);
+    EXPECT_FALSE(conflict.savedBy.isEmpty());
+    const QString question = newscore::SaveConflicts::Question(conflict, "story");
+    EXPECT_TRUE(question.startsWith(conflict.savedBy + " locked this story at ")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith("cannot be saved over it. Save your version as a copy?")) << question.toStdString();
+    EXPECT_TRUE(messages().isEmpty());
+    // Nor does the plain save clear the lock: it is refused, in words.
+    EXPECT_FALSE(newsDB().SaveStory(mine));
+    const QStringList shown = messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(conflict.savedBy + " locked this story at ")) << shown[0].toStdString();
+    EXPECT_EQ(column(flagsSql, {reference}), QStringList{"1"});
+    EXPECT_EQ(column(titleSql, {reference}), QStringList{"Storm front"});
+    EXPECT_EQ(mine->Title(), "Storm front passes");
+
+    // Saved as a copy: my text is a story of its own, the locked one stays.
+    newscore::MakeStoryCopy(*mine);
+    ASSERT_TRUE(newsDB().SaveStory(mine));
+    EXPECT_NE(mine->Reference(), reference);
+    EXPECT_EQ(column(titleSql, {mine->Reference()}), QStringList{"Storm front passes (copy)"});
+    EXPECT_EQ(column(flagsSql, {mine->Reference()}), QStringList{"0"});
+    EXPECT_EQ(column(flagsSql, {reference}), QStringList{"1"});
+
+    // The lock's own command takes it off again.
+    m_clock->advanceMs(1000);
+    theirs->setflags(theirs->flags() & ~int32_t(newscore::sfLocked));
+    ASSERT_TRUE(colleague->SaveStoryChecked(theirs, none));
+    EXPECT_EQ(column(flagsSql, {reference}), QStringList{"0"});
+}
+
+TEST_P(SaveConflict, MyVersionSavedAsACopyBesideAColleaguesNewerSaveLosesNoText)
+{
+    const auto [reference, colleague, mine, theirs] = readByTwo("Road works");
+    ASSERT_TRUE(mine && theirs);
+    m_clock->advanceMs(1000);
+    theirs->setBody("<p>Their text</p>");
+    newscore::SaveConflict conflict;
+    ASSERT_TRUE(colleague->SaveStoryChecked(theirs, conflict));
+
+    m_clock->advanceMs(1000);
+    mine->setBody("<p>My text</p>");
+    EXPECT_FALSE(newsDB().SaveStoryChecked(mine, conflict));
+    ASSERT_EQ(conflict.kind, Kind::Newer);
+    newscore::MakeStoryCopy(*mine);
+    ASSERT_TRUE(newsDB().SaveStory(mine));
+    const QString bodySql = R"(SELECT "Body" FROM "Stories" WHERE "Reference" = ?)";
+    EXPECT_EQ(column(bodySql, {reference}), QStringList{"<p>Their text</p>"});
+    EXPECT_EQ(column(bodySql, {mine->Reference()}), QStringList{"<p>My text</p>"});
+    EXPECT_EQ(column(R"(SELECT "Title" FROM "Stories" WHERE "Reference" = ?)", {mine->Reference()}),
+              QStringList{"Road works (copy)"});
+    // Keeping theirs reads the colleague's version.
+    const auto kept = newsDB().GetStory(reference);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Body(), "<p>Their text</p>");
 }
 
 NEWSROOM_ON_BOTH_ENGINES(SaveConflict);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -84,6 +85,11 @@ bool ThrowAwayServer::run(const QString &program, const QStringList &arguments, 
     if (!m_folder.isEmpty())
         process.setWorkingDirectory(m_folder);
     const QString path = QDir(m_binaries).filePath(program);
+    if (!m_localePath.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LOCPATH"), m_localePath);
+        process.setProcessEnvironment(environment);
+    }
     if (const passwd *account = serverAccount())
         process.start(QStringLiteral("runuser"),
                       QStringList{QStringLiteral("-u"), QString::fromLocal8Bit(account->pw_name), QStringLiteral("--"),
@@ -121,16 +127,54 @@ bool ThrowAwayServer::start(QString *error)
               QStringLiteral("--no-sync")},
              error))
         return false;
-    const QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                           "-c full_page_writes=off -c synchronous_commit=off")
-                                .arg(m_folder)
-                                .arg(m_port);
+    if (!prepareMessageLocale(error))
+        return false;
+    QString options = QStringLiteral("-k %1 -p %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                                     "-c full_page_writes=off -c synchronous_commit=off")
+                          .arg(m_folder)
+                          .arg(m_port);
+    if (!m_messageLocale.isEmpty())
+        options += QStringLiteral(" -c lc_messages=") + m_messageLocale;
     if (!run(QStringLiteral("pg_ctl"),
              {QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-o"), options,
               QStringLiteral("-l"), m_folder + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("start")},
              error))
         return false;
     m_started = true;
+    return true;
+}
+
+bool ThrowAwayServer::prepareMessageLocale(QString *error)
+{
+    if (m_messageLocale.isEmpty())
+        return true;
+    // "de_DE.UTF-8" is listed by the system as "de_DE.utf8".
+    QProcess list;
+    list.start(QStringLiteral("locale"), {QStringLiteral("-a")});
+    list.waitForFinished(10000);
+    const QString wanted = m_messageLocale.toLower().remove(QLatin1Char('-'));
+    for (const QString &known : QString::fromLocal8Bit(list.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (known.trimmed().toLower().remove(QLatin1Char('-')) == wanted)
+            return true;
+    const QString folder = m_folder + QStringLiteral("/locales");
+    QDir().mkpath(folder);
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(QStringLiteral("localedef"), {QStringLiteral("-i"), m_messageLocale.section(QLatin1Char('.'), 0, 0),
+                                             QStringLiteral("-f"), m_messageLocale.section(QLatin1Char('.'), 1),
+                                             folder + QLatin1Char('/') + m_messageLocale});
+    // localedef warns about some definitions and still makes the locale.
+    if (!make.waitForFinished(120000) ||
+        !QFileInfo::exists(folder + QLatin1Char('/') + m_messageLocale + QStringLiteral("/LC_MESSAGES")))
+        return fail(error, QStringLiteral("the locale %1 could not be made: %2")
+                               .arg(m_messageLocale, QString::fromLocal8Bit(make.readAll()) + make.errorString()));
+    if (const passwd *account = serverAccount()) {
+        QProcess hand;
+        hand.start(QStringLiteral("chown"), {QStringLiteral("-R"),
+                                             QStringLiteral("%1:%2").arg(account->pw_uid).arg(account->pw_gid), folder});
+        hand.waitForFinished(10000);
+    }
+    m_localePath = folder + QStringLiteral(":/usr/lib/locale");
     return true;
 }
 
@@ -154,6 +198,14 @@ bool ThrowAwayServer::stop(QString *error)
         return false;
     m_started = false;
     return true;
+}
+
+qint64 ThrowAwayServer::processId() const
+{
+    QFile file(m_folder + QStringLiteral("/data/postmaster.pid"));
+    if (!m_started || !file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().trimmed().toLongLong();
 }
 
 QString ThrowAwayServer::connectText() const

@@ -30,10 +30,16 @@ public:
     // Makes and starts the cluster; false with `error` set when it cannot
     // (no PostgreSQL programs, no account to run it).
     bool start(QString *error);
+    // Before start: the language of the server's messages (lc_messages, as
+    // "de_DE.UTF-8"). A locale this system lacks is made by localedef in the
+    // server's folder; start fails when it cannot be made.
+    void setMessageLocale(const QString &locale) { m_messageLocale = locale; }
     // pg_ctl restart -m fast, waiting until the server takes connections.
     bool restart(QString *error);
     bool stop(QString *error);
     bool running() const { return m_started; }
+    // The server's main process (the postmaster); 0 when it is not running.
+    qint64 processId() const;
 
     // The superuser's settings, through the socket ("host=<folder> port=...").
     QString connectText() const;
@@ -61,11 +67,15 @@ public:
 
 private:
     bool run(const QString &program, const QStringList &arguments, QString *error, int timeoutMs = 60000);
+    // The locale of the messages at hand for the server (made when missing).
+    bool prepareMessageLocale(QString *error);
 
     QString m_folder;
     QString m_binaries;
     int m_port = 0;
     bool m_started = false;
+    QString m_messageLocale;
+    QString m_localePath; // LOCPATH of the server, "" for the system's own
 };
 
 // The server of this test program, started at its first use and stopped

@@ -164,6 +164,7 @@ TEST_P(SupportFileProgram, OutputRefusesWhatTheWindowRefusesAndWritesNothing)
         {{"--reason", "x", "--cart", "a/b"}, "You must enter a valid Cart to include in the Support File"},
         {{"--reason", "x", "--cart", "abc"}, "Cart abc is empty so it cannot be included in the Support File"},
         {{"--reason", "x", "--support-id", "12ab"}, "The support ID is up to 8 digits"},
+        {{"--reason", "x", "--support-id", "12\n"}, "The support ID is up to 8 digits"},
         {{"--reason", "x", "--from", "2024-05-02", "--to", "2024-05-01"}, "The play log's days are two dates"},
     };
     for (const auto &c : cases) {
