@@ -37,6 +37,15 @@ constexpr MarkerStep kMarkerSteps[] = {
     {"%3C/WKX", "%3E", "</WKX", ">"},
 };
 
+// Whether XML 1.0 lets a document hold the character: a control character
+// other than tab, line feed and carriage return, U+FFFE or U+FFFF makes a
+// strict reader refuse the whole file.
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 QString slashes(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -122,7 +131,15 @@ QString EscapeValue(const QString &value, bool xml)
 {
     QString escaped;
     escaped.reserve(value.size() + value.size() / 8);
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += value.at(++i);
+            continue;
+        }
+        if (c.isSurrogate() || !allowedInXml(c.unicode()))
+            continue;
         switch (c.unicode()) {
         case '&':
             escaped += QLatin1String("&amp;");

@@ -33,7 +33,10 @@ QString UnescapeTemplateTags(const QString &text);
 QString ReplaceTag(const QString &text, const QString &tag, const QString &value, bool lineBreaks);
 
 // A plain value made safe to stand in a page: "&", "<", ">", '"' and "'" as
-// entities (XML's own for "'" when `xml`).
+// entities (XML's own for "'" when `xml`), and the characters XML 1.0 and
+// HTML forbid in a document (control characters other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF, halves of surrogate pairs standing
+// alone) left out, so that a strict reader takes the page or the feed.
 QString EscapeValue(const QString &value, bool xml);
 
 // Each block from `openTag` to the next `closeTag` (both included) replaced

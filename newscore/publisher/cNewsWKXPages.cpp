@@ -9,7 +9,6 @@
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 
-#include "text/HtmlToText.h"
 #include "trace/Trace.h"
 #include "utility/DayAndTime.h"
 
@@ -215,7 +214,9 @@ void cNewsWKX::prepareFeed(const cNewsBulletin &bulletin)
         const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
         if (!story)
             continue;
-        feed.AddItem(qlGeneral::HtmlToText(story->WebTitle()), qlGeneral::HtmlToText(story->WebBodyShort()),
+        // The writer reads HTML: the web title is plain text, so it goes in
+        // escaped and the feed shows it whole, as the pages do.
+        feed.AddItem(TemplateText::EscapeValue(story->WebTitle(), false), story->WebBodyShort(),
                      PublishedBaseLocation + ExpandDestinationName(BulletinStoryDestination, story->Reference(), i),
                      gmtOf(story->LastModified()), QString(), QString(), feed.AuthorsNames, feed.AuthorsEmails);
     }

@@ -19,36 +19,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Whether XML 1.0 lets a document hold the character: a control character
-// other than tab, line feed and carriage return, U+FFFE or U+FFFF makes a
-// strict reader refuse the whole feed.
-bool allowedInXml(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The text without what XML cannot hold: forbidden characters and halves of
-// surrogate pairs that stand alone are left out, everything else is kept.
-QString withoutForbiddenCharacters(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            kept += c;
-            kept += text.at(++i);
-        } else if (!c.isSurrogate() && allowedInXml(c.unicode())) {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
 QString escaped(const QString &text)
 {
-    return TemplateText::EscapeValue(withoutForbiddenCharacters(text), true);
+    return TemplateText::EscapeValue(text, true);
 }
 
 QString attribute(const QString &name, const QString &value)
@@ -66,12 +39,19 @@ QStringList entries(const QString &list)
 
 void cRSSWriter::writeElement(const QString &name, const QString &value)
 {
-    // A value with markup is written as what a reader of the page sees.
-    QString text = value;
-    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')))
-        text = qlGeneral::HtmlToText(text).trimmed();
-    m_xml += QLatin1Char('<') + name + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + name +
+    m_xml += QLatin1Char('<') + name + QLatin1Char('>') + escaped(value) + QStringLiteral("</") + name +
              QLatin1Char('>') + kCrLf;
+}
+
+void cRSSWriter::writeMarkup(const QString &name, const QString &value)
+{
+    // What a reader of a page sees of the value: read as an HTML parser reads
+    // it (a "<" that opens no tag stays), then escaped once. A value without
+    // markup or a character reference is its own text.
+    QString text = value;
+    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')) || text.contains(QLatin1Char('&')))
+        text = qlGeneral::HtmlToText(text).trimmed();
+    writeElement(name, text);
 }
 
 bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
@@ -142,8 +122,8 @@ bool cRSSWriter::AddItem(const QString &sTitle, const QString &sDescr, const QSt
     if (sTitle.isEmpty() || sDescr.isEmpty() || sURL.isEmpty())
         return false;
     m_xml += QStringLiteral("<item") + attribute(QStringLiteral("rdf:about"), sURL) + QLatin1Char('>');
-    writeElement(QStringLiteral("title"), sTitle);
-    writeElement(QStringLiteral("description"), sDescr);
+    writeMarkup(QStringLiteral("title"), sTitle);
+    writeMarkup(QStringLiteral("description"), sDescr);
     writeElement(QStringLiteral("link"), sURL);
     if (dtGMTDate > 0) {
         const QDateTime moment = ql::oleToDateTime(dtGMTDate);

@@ -91,6 +91,8 @@ TEST(TemplateText, ValuesAreEscapedForHtmlAndXml)
     EXPECT_EQ(EscapeValue("<b>x</b> & \"q\" 'a'", false), "&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;");
     EXPECT_EQ(EscapeValue("'a' <WKX_STORY_BODY>", true), "&apos;a&apos; &lt;WKX_STORY_BODY&gt;");
     EXPECT_EQ(EscapeValue("Zoë – 5", false), "Zoë – 5");
+    EXPECT_EQ(EscapeValue(QString("Tab\tkept\x01\x1f ") + QChar(0xFFFE) + QChar(0xD800) + "end", false), "Tab\tkept end")
+        << "what no document may hold is left out";
 }
 
 TEST(TemplateText, RepeatBlocksExpandAndAnUnclosedOneStays)
