@@ -175,12 +175,21 @@ void frmBulletinEditor::cmdPublish_Click()
 
     bool published = false;
     try {
+        // The feed follows the settings of this moment, not of the last Refresh.
+        publisher->PrepareBulletinFeed(bulletin);
         published = publisher->PublishFiles();
     } catch (const std::exception &error) {
         reportFailure(QStringLiteral("publishing the bulletin"), error);
     }
+    // Success is said only of a publication that wrote all it was asked to.
+    const QString unwritten = publisher->PublishProblemsText();
     if (!published) {
-        // The publisher has said why.
+        // A folder publication names what it could not copy; an FTP one has
+        // shown its problems as they happened.
+        if (!unwritten.isEmpty())
+            services::msgBox(QStringLiteral("Your Bulletin was not completely published. Not written:\n\n") +
+                                 unwritten,
+                             services::vbExclamation);
         trace.exit(QStringLiteral("Not published"));
         return;
     }
@@ -190,7 +199,12 @@ void frmBulletinEditor::cmdPublish_Click()
         sendNotice(*bulletin, *publisher, *settings, PublishingName(user.get()), signerAddress);
     bool cancel = false;
     Desk4_FN::OpenURL(publisher->PublishedBaseLocation + publisher->LastPublishedBulletin(), cancel);
-    services::msgBox(QStringLiteral("Your Bulletin has been successfully published!"), services::vbExclamation);
+    if (unwritten.isEmpty())
+        services::msgBox(QStringLiteral("Your Bulletin has been successfully published!"), services::vbExclamation);
+    else
+        services::msgBox(QStringLiteral("Your Bulletin's pages were published, but not everything. Not written:\n\n") +
+                             unwritten,
+                         services::vbExclamation);
 }
 
 } // namespace desk

@@ -133,6 +133,13 @@ void frmStory::PublishCommand()
             return;
         }
         if (!publisher->PublishFiles()) {
+            // A folder publication names what it could not copy; an FTP one
+            // has shown its problems as they happened.
+            const QString unwritten = publisher->PublishProblemsText();
+            if (!unwritten.isEmpty())
+                services::msgBox(QStringLiteral("Your story was not completely published. Not written:\n\n") +
+                                     unwritten,
+                                 services::vbExclamation);
             scope.exit(QStringLiteral("The page was not published"));
             return;
         }

@@ -99,11 +99,29 @@ void cNewsWKX::setPassword(const QString &password)
 void cNewsWKX::Clear()
 {
     m_filePublisher->Clear();
+    m_feedProblem.clear();
+    m_preparedFeed.clear();
 }
 
 int cNewsWKX::PreparedFilesCount() const
 {
     return m_filePublisher->PreparedFilesCount();
+}
+
+QStringList cNewsWKX::PublishProblems() const
+{
+    QStringList problems;
+    if (!m_feedProblem.isEmpty())
+        problems << m_feedProblem;
+    return problems + m_filePublisher->PublishFailures();
+}
+
+QString cNewsWKX::PublishProblemsText() const
+{
+    QString text;
+    for (const QString &problem : PublishProblems())
+        text += QStringLiteral("\n- ") + problem;
+    return text.mid(1);
 }
 
 bool cNewsWKX::PublishFiles()

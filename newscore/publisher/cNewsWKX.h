@@ -26,6 +26,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -96,6 +97,14 @@ public:
     // a second call publishes the same files again. Errors of the file
     // publisher reach the caller.
     bool PublishFiles();
+    // What was asked for and not written, each in words for the person: the
+    // feed the last generation could not make and why (kept until Clear or
+    // the next feed), and each file the last folder publication could not
+    // copy and why. Empty when everything asked for was written. FTP
+    // problems are shown by the file publisher as they happen.
+    QStringList PublishProblems() const;
+    // The problems as lines of a message, each led by "- ".
+    QString PublishProblemsText() const;
 
     // The template of the template folder, stamped and with its escaped tags
     // made plain; empty for an empty name, a name leaving the template folder,
@@ -129,6 +138,11 @@ public:
     QString GenerateBulletinPage(const std::shared_ptr<cNewsBulletin> &clsBulletin,
                                  const std::shared_ptr<cNewsStory> &clsStory, int32_t BulletinPosition,
                                  const QString &Template, const QString &DestinationFile);
+    // The bulletin's RSS feed prepared again from the settings in force, in
+    // place of the one prepared before: a publication sends the feed of the
+    // settings of its moment, whenever the pages were prepared. Without
+    // RSSDestinationFilename none is prepared.
+    void PrepareBulletinFeed(const std::shared_ptr<cNewsBulletin> &clsBulletin);
 
     // Engine-internal.
     cFilePublisher *FilePublisher() const { return m_filePublisher.get(); }
@@ -168,6 +182,7 @@ private:
     void PublishStoryImages(const cNewsStory &story, const QString &destinationName, bool showProgress);
     bool PublishStoryAudio(const cNewsStory *story, const QString &destinationName);
     void prepareFeed(const cNewsBulletin &bulletin);
+    void dropPreparedFeed();
 
     // The progress window of a generating call: shown between begin and end.
     void progressBegin(const QString &task);
@@ -180,6 +195,9 @@ private:
     QString m_templatePath, m_preparationPath, m_destinationLocation;
     int32_t m_destinationType = 0;
     QString m_lastPublishedIndividualStory, m_lastPublishedBulletin;
+    QString m_feedProblem;
+    // The destination name of the feed on the list of prepared files.
+    QString m_preparedFeed;
     bool m_progressShown = false;
     int m_progressPercent = 0;
     QString m_progressTask;

@@ -112,6 +112,8 @@ QString cNewsWKX::GenerateIndividualStory(const std::shared_ptr<cNewsStory> &cls
     Q_UNUSED(IncludeImages);
     if (IndividualStoryTemplate.isEmpty() || IndividualStoryDestination.isEmpty())
         return {};
+    // A story's publication asks for no feed.
+    m_feedProblem.clear();
     progressBegin(QStringLiteral("Publishing individual story..."));
     try {
         m_lastPublishedIndividualStory =
@@ -200,9 +202,17 @@ QString cNewsWKX::GenerateBulletin(const std::shared_ptr<cNewsBulletin> &clsBull
 void cNewsWKX::prepareFeed(const cNewsBulletin &bulletin)
 {
     cRSSWriter &feed = *m_rss;
+    const QString destinationName = ExpandDestinationName(RSSDestinationFilename, 0, 0);
+    // A feed prepared before under other settings is not sent again.
+    dropPreparedFeed();
     feed.ClearRSS();
-    // A feed without its channel would be broken: none is prepared.
-    if (!feed.CreateHeader()) {
+    // A feed without its channel would be broken: none is prepared, and the
+    // person hears which setting it needs.
+    const QString problem = feed.ChannelProblem();
+    if (!problem.isEmpty() || !feed.CreateHeader()) {
+        m_feedProblem = QStringLiteral("The RSS feed '") + destinationName + QStringLiteral("' was not written: ") +
+                        (problem.isEmpty() ? QStringLiteral("its channel could not be made") : problem) +
+                        QLatin1Char('.');
         qlGeneral::WriteTrace(QStringLiteral("No RSS feed was prepared: the feed needs its title, description and "
                                              "site address, and an e-mail address for each author's name"));
         return;
@@ -221,7 +231,23 @@ void cNewsWKX::prepareFeed(const cNewsBulletin &bulletin)
                      gmtOf(story->LastModified()), QString(), QString(), feed.AuthorsNames, feed.AuthorsEmails);
     }
     feed.AppendFooter();
-    m_filePublisher->WritePreparedFile(ExpandDestinationName(RSSDestinationFilename, 0, 0), feed.RSSXML());
+    if (m_filePublisher->WritePreparedFile(destinationName, feed.RSSXML()))
+        m_preparedFeed = destinationName;
+}
+
+void cNewsWKX::dropPreparedFeed()
+{
+    if (!m_preparedFeed.isEmpty())
+        m_filePublisher->RemovePrepared(m_preparedFeed);
+    m_preparedFeed.clear();
+    m_feedProblem.clear();
+}
+
+void cNewsWKX::PrepareBulletinFeed(const std::shared_ptr<cNewsBulletin> &clsBulletin)
+{
+    dropPreparedFeed();
+    if (clsBulletin && !RSSDestinationFilename.isEmpty())
+        prepareFeed(*clsBulletin);
 }
 
 } // namespace newscore

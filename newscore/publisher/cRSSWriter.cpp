@@ -7,6 +7,7 @@
 #include "utility/DayAndTime.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -35,7 +36,41 @@ QStringList entries(const QString &list)
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
 }
 
+// An address that names no place: empty, or a scheme alone.
+bool isUnsetAddress(const QString &address)
+{
+    static const QRegularExpression schemeAlone(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/*$"));
+    const QString trimmed = address.trimmed();
+    return trimmed.isEmpty() || schemeAlone.match(trimmed).hasMatch();
+}
+
+// Where the database settings keep the feed's fields.
+const QString kFeedPage = QStringLiteral(" on the RSS Feed page of the Web (WKX) tab of the database settings");
+
 } // namespace
+
+QString cRSSWriter::ChannelProblem(const QString &title, const QString &description, const QString &siteURL,
+                                   const QString &authorsNames, const QString &authorsEmails)
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("the feed has no title: fill in \"Title of Feed\"") + kFeedPage;
+    if (description.trimmed().isEmpty())
+        return QStringLiteral("the feed has no description: fill in \"Feed Description\"") + kFeedPage;
+    if (isUnsetAddress(siteURL))
+        return QStringLiteral("the feed has no site address: fill in \"Main Site URL\"") + kFeedPage;
+    if (!authorsNames.isEmpty())
+        return AuthorsProblem(authorsNames, authorsEmails);
+    return {};
+}
+
+QString cRSSWriter::AuthorsProblem(const QString &authorsNames, const QString &authorsEmails)
+{
+    if (entries(authorsNames).size() == entries(authorsEmails).size())
+        return {};
+    return QStringLiteral("each name in \"Author Name\" needs an e-mail address in \"Author e-mail\", in the same "
+                          "order and separated by \"|\" (an empty entry for a name without one)") +
+           kFeedPage;
+}
 
 void cRSSWriter::writeElement(const QString &name, const QString &value)
 {
@@ -75,7 +110,7 @@ bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
 
 bool cRSSWriter::CreateHeader()
 {
-    if (Title.isEmpty() || Description.isEmpty() || SiteURL.isEmpty())
+    if (Title.isEmpty() || Description.isEmpty() || isUnsetAddress(SiteURL))
         return false;
     m_xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><rdf:RDF") + kCrLf;
     m_xml += attribute(QStringLiteral("xmlns:rdf"), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#")) +

@@ -34,8 +34,19 @@ public:
 
     // Starts the feed with the channel; False (nothing written) when the
     // title, the description or the site address is missing, or False when
-    // the author lists differ in length.
+    // the author lists differ in length (ChannelProblem says which).
     bool CreateHeader();
+    // Why these channel settings cannot make a feed, naming the field of the
+    // database settings to fill in; "" when they can. A site address of a
+    // scheme alone ("http://", the settings' default) counts as missing.
+    static QString ChannelProblem(const QString &title, const QString &description, const QString &siteURL,
+                                  const QString &authorsNames, const QString &authorsEmails);
+    // Why the author lists do not match, in the same words; "" when they do.
+    static QString AuthorsProblem(const QString &authorsNames, const QString &authorsEmails);
+    QString ChannelProblem() const
+    {
+        return ChannelProblem(Title, Description, SiteURL, AuthorsNames, AuthorsEmails);
+    }
     // One story, its title and description HTML; `dtGMTDate` is an OLE date
     // in UTC (0: none). False, nothing written, without a title, description
     // or link.

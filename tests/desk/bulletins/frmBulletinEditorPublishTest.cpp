@@ -331,10 +331,90 @@ TEST_F(frmBulletinEditorPublishTest, ADestinationThatCannotBeWrittenPublishesNot
     publish(*editor, {services::vbYes});
     EXPECT_EQ(prompts().value(0), kConfirm);
     EXPECT_FALSE(prompts().contains(kPublished));
+    // Each file that was not copied is named, with why.
+    const QString unwritten = prompts().value(1);
+    EXPECT_TRUE(unwritten.startsWith("Your Bulletin was not completely published. Not written:\n\n- 'news/"))
+        << unwritten.toStdString();
+    EXPECT_TRUE(unwritten.contains("news/index.htm' could not be copied to '" + site() + "/news/index.htm': "))
+        << unwritten.toStdString();
     EXPECT_TRUE(QFileInfo(site()).isFile());
     EXPECT_TRUE(listener.messages().isEmpty());
     EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
+}
+
+TEST_F(frmBulletinEditorPublishTest, AFeedThatCannotBeWrittenIsNamedAndNoSuccessIsSaid)
+{
+    newscore::cNewsWKX &wkx = publisher();
+    wkx.RSSDestinationFilename = QStringLiteral("news/news.xml");
+    const QString feedPage = QStringLiteral(" on the RSS Feed page of the Web (WKX) tab of the database settings");
+    const struct {
+        const char *name;
+        QString title, description, site, authors;
+        QString why; // empty: the feed is written
+    } cases[] = {
+        {"no title", "", "Local news", "https://radio.example.org/", "",
+         "the feed has no title: fill in \"Title of Feed\""},
+        {"no description", "Radio News", " ", "https://radio.example.org/", "",
+         "the feed has no description: fill in \"Feed Description\""},
+        {"no site address", "Radio News", "Local news", "http://", "",
+         "the feed has no site address: fill in \"Main Site URL\""},
+        {"an author without address", "Radio News", "Local news", "https://radio.example.org/", "Ann|Bob",
+         "each name in \"Author Name\" needs an e-mail address in \"Author e-mail\", in the same order and "
+         "separated by \"|\" (an empty entry for a name without one)"},
+        {"everything", "Radio News", "Local news", "https://radio.example.org/", "", ""},
+    };
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Fed"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wkx.RSSFeed().Title = c.title;
+        wkx.RSSFeed().Description = c.description;
+        wkx.RSSFeed().SiteURL = c.site;
+        wkx.RSSFeed().AuthorsNames = c.authors;
+        wkx.RSSFeed().AuthorsEmails = c.authors.isEmpty() ? QString() : QStringLiteral("ann@radio.example.org");
+        QDir(site()).removeRecursively();
+        editor->cmdRegenerate->click();
+        publish(*editor, {services::vbYes});
+        EXPECT_TRUE(QFile::exists(site() + "/news/index.htm")) << "the pages go out";
+        EXPECT_EQ(QFile::exists(site() + "/news/news.xml"), c.why.isEmpty());
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+        } else {
+            EXPECT_EQ(prompts(), (QStringList{kConfirm, "Your Bulletin's pages were published, but not everything. "
+                                                        "Not written:\n\n- The RSS feed 'news/news.xml' was not "
+                                                        "written: " +
+                                                            c.why + feedPage + "."}));
+        }
+    }
+}
+
+TEST_F(frmBulletinEditorPublishTest, TheFeedFollowsTheSettingsOfThePublicationWithoutARefresh)
+{
+    newscore::cNewsWKX &wkx = publisher();
+    wkx.RSSDestinationFilename = QStringLiteral("news/news.xml");
+    wkx.RSSFeed().Description = QStringLiteral("Local news");
+    wkx.RSSFeed().SiteURL = QStringLiteral("https://radio.example.org/");
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Fed"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(prepared().contains("news/news.xml")) << "prepared without a title";
+
+    // Filled in after the preview was prepared: the publication has its feed.
+    wkx.RSSFeed().Title = QStringLiteral("Radio News");
+    publish(*editor, {services::vbYes});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+    QFile feed(site() + "/news/news.xml");
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(feed.readAll().contains("<title>Radio News</title>"));
+    feed.close();
+
+    // Taken away again: the feed prepared under the old settings stays home.
+    wkx.RSSFeed().Title.clear();
+    QDir(site()).removeRecursively();
+    publish(*editor, {services::vbYes});
+    EXPECT_FALSE(QFile::exists(site() + "/news/news.xml"));
+    EXPECT_TRUE(QFile::exists(site() + "/news/index.htm"));
+    EXPECT_FALSE(prompts().contains(kPublished));
 }
 
 } // namespace
