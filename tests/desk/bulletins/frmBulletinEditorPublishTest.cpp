@@ -417,4 +417,33 @@ TEST_F(frmBulletinEditorPublishTest, TheFeedFollowsTheSettingsOfThePublicationWi
     EXPECT_FALSE(prompts().contains(kPublished));
 }
 
+TEST_F(frmBulletinEditorPublishTest, ThePublishCommandFollowsTheSettingsWheneverABulletinIsOpened)
+{
+    const QString destination = publisher().DestinationLocation();
+    publisher().setDestinationLocation(QString());
+    frmBulletinEditor *editor = bulletintest::open(bulletinOf(QStringLiteral("First"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    const auto shown = [editor] {
+        return QStringList{editor->toolbarButton("displayread")->isVisible() ? "read" : "",
+                           editor->toolbarButton("displaypublish")->isVisible() ? "publish" : ""};
+    };
+    EXPECT_EQ(shown(), (QStringList{"", ""}));
+
+    // The destination set in the running program: the next bulletin opened
+    // in the same window has the command, and its tab works.
+    publisher().setDestinationLocation(destination);
+    EXPECT_EQ(bulletintest::open(bulletinOf(QStringLiteral("Second"), {story(QStringLiteral("Buses"))})), editor);
+    EXPECT_EQ(shown(), (QStringList{"read", "publish"}));
+    editor->ProcessButton(QStringLiteral("displaypublish"));
+    EXPECT_TRUE(editor->tbsWKXPreview->isVisible());
+    EXPECT_FALSE(prepared().isEmpty());
+
+    // Taken away again: the next bulletin has neither the command nor the tab.
+    publisher().setDestinationLocation(QString());
+    EXPECT_EQ(bulletintest::open(bulletinOf(QStringLiteral("Third"), {story(QStringLiteral("Rain"))})), editor);
+    EXPECT_EQ(shown(), (QStringList{"", ""}));
+    EXPECT_FALSE(editor->tbsWKXPreview->isVisible());
+    EXPECT_TRUE(editor->tbsStories->isVisible());
+}
+
 } // namespace
