@@ -197,8 +197,12 @@ void frmBulletinEditor::cmdPublish_Click()
     const newscore::cNewsDBSettings *settings = db->Settings();
     if (!signerAddress.isEmpty() && !notifyAddress.isEmpty() && settings && settings->EmailEnabled())
         sendNotice(*bulletin, *publisher, *settings, PublishingName(user.get()), signerAddress);
+    // Only an address the destination serves: an unset one would show an
+    // error page over the editor.
+    const QString address = publisher->PublishedAddress(publisher->LastPublishedBulletin());
     bool cancel = false;
-    Desk4_FN::OpenURL(publisher->PublishedBaseLocation + publisher->LastPublishedBulletin(), cancel);
+    if (!address.isEmpty())
+        Desk4_FN::OpenURL(address, cancel);
     if (unwritten.isEmpty())
         services::msgBox(QStringLiteral("Your Bulletin has been successfully published!"), services::vbExclamation);
     else

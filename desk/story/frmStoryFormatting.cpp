@@ -143,8 +143,12 @@ void frmStory::PublishCommand()
             scope.exit(QStringLiteral("The page was not published"));
             return;
         }
+        // Only an address the destination serves: an unset one would show
+        // an error page over the story.
+        const QString address = publisher->PublishedAddress(publisher->LastPublishedIndividualStory());
         bool cancel = false;
-        Desk4_FN::OpenURL(publisher->PublishedBaseLocation + publisher->LastPublishedIndividualStory(), cancel);
+        if (!address.isEmpty())
+            Desk4_FN::OpenURL(address, cancel);
         services::msgBox(QStringLiteral("Your story has been published to '") + page + QStringLiteral("'"),
                          services::vbInformation);
     } catch (const std::exception &error) {

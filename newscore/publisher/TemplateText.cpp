@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 
 #ifndef BRISOLA_VERSION_MAJOR
 #define BRISOLA_VERSION_MAJOR 0
@@ -64,11 +65,24 @@ QString AddPageStamp(const QString &text, const QDateTime &now)
     const qsizetype html = text.indexOf(QLatin1String("<HTML>"), 0, Qt::CaseInsensitive);
     if (text.isEmpty() || html < 0)
         return text;
-    qsizetype breakAt = text.indexOf(kCrLf, html);
+    // A page with a head gets the stamp inside it: a comment or a meta
+    // element before "<head>" makes HTML parsers open the head early and
+    // find the real one misplaced.
+    static const QRegularExpression headTag(QStringLiteral("<head(?=[\\s>/])[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch head = headTag.match(text, html);
+    const qsizetype from = head.hasMatch() ? head.capturedEnd() : html;
+    qsizetype breakAt = text.indexOf(kCrLf, from);
     qsizetype breakLength = 2;
-    if (breakAt < 0) {
-        breakAt = text.indexOf(QLatin1Char('\n'), html);
+    const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'), from);
+    if (breakAt < 0 || (lineFeed >= 0 && lineFeed < breakAt)) {
+        breakAt = lineFeed;
         breakLength = 1;
+    }
+    // Straight after the head tag when something else follows it on its line.
+    if (head.hasMatch() && (breakAt < 0 || !text.mid(from, breakAt - from).trimmed().isEmpty())) {
+        breakAt = from;
+        breakLength = 0;
     }
     if (breakAt < 0)
         return text;
@@ -161,6 +175,13 @@ QString EscapeValue(const QString &value, bool xml)
         }
     }
     return escaped;
+}
+
+bool IsUnsetAddress(const QString &address)
+{
+    static const QRegularExpression schemeAlone(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/*$"));
+    const QString trimmed = address.trimmed();
+    return trimmed.isEmpty() || schemeAlone.match(trimmed).hasMatch();
 }
 
 QString ExpandRepeatBlocks(const QString &text, const QString &openTag, const QString &closeTag,

@@ -1,4 +1,7 @@
 #include "cNewsWKX.h"
+#include "TemplateText.h"
+
+#include <QUrl>
 
 #include "cFilePublisher.h"
 
@@ -7,6 +10,8 @@
 #include "audiofile/AudioFileType.h"
 #include "audiofile/AudioFormat.h"
 #include "services/Interaction.h"
+
+#include <QUrl>
 
 namespace newscore {
 
@@ -106,6 +111,25 @@ void cNewsWKX::Clear()
 int cNewsWKX::PreparedFilesCount() const
 {
     return m_filePublisher->PreparedFilesCount();
+}
+
+const QString cNewsWKX::kExampleBaseLocation = QStringLiteral("http://www.example.com/");
+
+QString cNewsWKX::PublishedAddress(const QString &destinationName) const
+{
+    if (destinationName.isEmpty())
+        return {};
+    if (m_destinationType == sotfile) {
+        if (m_destinationLocation.trimmed().isEmpty())
+            return {};
+        return QUrl::fromLocalFile(m_destinationLocation + QLatin1Char('/') +
+                                   cFilePublisher::GetPreparedFileName(destinationName))
+            .toString();
+    }
+    const QString base = PublishedBaseLocation.trimmed();
+    if (TemplateText::IsUnsetAddress(base) || base.compare(kExampleBaseLocation, Qt::CaseInsensitive) == 0)
+        return {};
+    return base + destinationName;
 }
 
 QStringList cNewsWKX::PublishProblems() const

@@ -84,6 +84,15 @@ public:
 
     cRSSWriter &RSSFeed() { return *m_rss; }
 
+    // The settings' example for PublishedBaseLocation, which names no site
+    // of the station.
+    static const QString kExampleBaseLocation;
+    // Where the destination serves a published file: for a folder, the file
+    // itself (a file: address); for an FTP server, PublishedBaseLocation
+    // followed by the name, when that is set (not blank, not a scheme alone,
+    // not the example). Empty when no such address is known.
+    QString PublishedAddress(const QString &destinationName) const;
+
     // The destination names of the last single-story page and bulletin page
     // generated.
     const QString &LastPublishedIndividualStory() const { return m_lastPublishedIndividualStory; }

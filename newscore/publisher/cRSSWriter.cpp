@@ -7,7 +7,6 @@
 #include "utility/DayAndTime.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
@@ -36,14 +35,6 @@ QStringList entries(const QString &list)
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
 }
 
-// An address that names no place: empty, or a scheme alone.
-bool isUnsetAddress(const QString &address)
-{
-    static const QRegularExpression schemeAlone(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/*$"));
-    const QString trimmed = address.trimmed();
-    return trimmed.isEmpty() || schemeAlone.match(trimmed).hasMatch();
-}
-
 // Where the database settings keep the feed's fields.
 const QString kFeedPage = QStringLiteral(" on the RSS Feed page of the Web (WKX) tab of the database settings");
 
@@ -56,7 +47,7 @@ QString cRSSWriter::ChannelProblem(const QString &title, const QString &descript
         return QStringLiteral("the feed has no title: fill in \"Title of Feed\"") + kFeedPage;
     if (description.trimmed().isEmpty())
         return QStringLiteral("the feed has no description: fill in \"Feed Description\"") + kFeedPage;
-    if (isUnsetAddress(siteURL))
+    if (TemplateText::IsUnsetAddress(siteURL))
         return QStringLiteral("the feed has no site address: fill in \"Main Site URL\"") + kFeedPage;
     if (!authorsNames.isEmpty())
         return AuthorsProblem(authorsNames, authorsEmails);
@@ -110,7 +101,7 @@ bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
 
 bool cRSSWriter::CreateHeader()
 {
-    if (Title.isEmpty() || Description.isEmpty() || isUnsetAddress(SiteURL))
+    if (Title.isEmpty() || Description.isEmpty() || TemplateText::IsUnsetAddress(SiteURL))
         return false;
     m_xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><rdf:RDF") + kCrLf;
     m_xml += attribute(QStringLiteral("xmlns:rdf"), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#")) +
@@ -124,9 +115,10 @@ bool cRSSWriter::CreateHeader()
     writeElement(QStringLiteral("link"), SiteURL);
     writeElement(QStringLiteral("description"), Description);
     writeElement(QStringLiteral("language"), QStringLiteral("en-gb"));
-    // RSS dates are English whatever the workstation's language.
+    // RSS dates are English whatever the workstation's language, with the
+    // four-digit year of RFC 822 as amended, which feed readers expect.
     writeElement(QStringLiteral("lastBuildDate"),
-                 QLocale::c().toString(services::nowUtc(), QStringLiteral("ddd, dd MMM yy HH:mm:ss")) +
+                 QLocale::c().toString(services::nowUtc(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
                      QStringLiteral(" GMT"));
     if (!Copyright.isEmpty())
         writeElement(QStringLiteral("copyright"), Copyright);
@@ -134,12 +126,14 @@ bool cRSSWriter::CreateHeader()
         writeElement(QStringLiteral("fr:url"), FurtherReading);
     if (!AuthorsNames.isEmpty() && !writeCreators(AuthorsNames, AuthorsEmails))
         return false;
-    if (!ImageURL.isEmpty())
+    // The settings' "http://" names no picture: no image is written.
+    const bool image = !TemplateText::IsUnsetAddress(ImageURL);
+    if (image)
         m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:resource"), ImageURL) + QStringLiteral(" />");
     writeElement(QStringLiteral("items"), QString());
     m_sequence.clear();
     m_xml += QStringLiteral("</channel>");
-    if (!ImageURL.isEmpty()) {
+    if (image) {
         m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:about"), ImageURL) + QLatin1Char('>');
         writeElement(QStringLiteral("title"), Title);
         writeElement(QStringLiteral("url"), ImageURL);

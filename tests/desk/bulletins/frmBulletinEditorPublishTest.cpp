@@ -274,7 +274,8 @@ TEST_F(frmBulletinEditorPublishTest, APublicationCopiesThePreparedFilesMailsTheN
     publish(*editor, {services::vbYes});
     EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
     EXPECT_EQ(published(), pages);
-    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{kListPage});
+    // Opened on the list page the folder destination now holds.
+    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{QUrl::fromLocalFile(site() + "/news/index.htm").toString()});
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
 
     const auto messages = mail();

@@ -35,6 +35,12 @@ TEST(TemplateText, ThePageStampFollowsTheLineOfTheFirstHtmlTag)
         {"<HTML>\n<body>", "<HTML>\n" + stamp + "<body>"},
         {"<HTML><body>x</body></HTML>", "<HTML><body>x</body></HTML>"}, // no line break after it
         {"<Html> <head>\r\nnext\nlast", "<Html> <head>\r\n" + stamp + "next\nlast"},
+        // Inside the head, so that nothing comes before it.
+        {"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">", "<!DOCTYPE html>\n<html>\n<head>\n" + stamp +
+                                                                       "<meta charset=\"utf-8\">"},
+        {"<html>\r\n<HEAD lang=\"en\">\r\n<title>", "<html>\r\n<HEAD lang=\"en\">\r\n" + stamp + "<title>"},
+        {"<html>\n<head><title>t</title></head>\n", "<html>\n<head>" + stamp + "<title>t</title></head>\n"},
+        {"<html>\n<header>\n", "<html>\n" + stamp + "<header>\n"}, // a header is no head
         {"plain text\r\n", "plain text\r\n"},
         {"", ""},
     };

@@ -395,6 +395,19 @@ TEST_P(cNewsWKXPages, TheShippedTemplatesMakePagesWithoutTags)
         EXPECT_FALSE(page.contains("<WKX_", Qt::CaseInsensitive)) << page.toStdString();
     for (const QString &file : preparedFiles())
         EXPECT_FALSE(prepared(file).contains("<WKX_", Qt::CaseInsensitive)) << file.toStdString();
+    // Every page an HTML parser reads without a complaint.
+    int pages = 0;
+    for (const QString &file : preparedFiles()) {
+        if (!file.endsWith(".htm"))
+            continue;
+        ++pages;
+        QProcess lint;
+        lint.start("xmllint", {"--html", "--noout", wkx->PreparationPath() + "/" + file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(lint.readAllStandardError()), QString()) << file.toStdString();
+        EXPECT_EQ(lint.exitCode(), 0) << file.toStdString();
+    }
+    EXPECT_GE(pages, 2);
 }
 
 // What libxml2's HTML parser reads at the XPath of a page file.
