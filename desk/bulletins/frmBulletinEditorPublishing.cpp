@@ -13,6 +13,7 @@
 #include "run/ProgramObjects.h"
 
 #include "errors/ErrorReporting.h"
+#include "text/HtmlToText.h"
 #include "trace/Trace.h"
 #include "widgets/windows/MainWindowServices.h"
 #include "widgets/windows/frmPrintPreview.h"
@@ -21,6 +22,7 @@
 #include "hoverbutton/uHoverButton.h"
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -75,6 +77,48 @@ void sendNotice(const newscore::cNewsBulletin &bulletin, const newscore::cNewsWK
     services::msgBox(QStringLiteral("The bulletin was published, but the e-mail telling '") + notice.to +
                          QStringLiteral("' could not be sent:\n\n") + reason,
                      services::vbExclamation);
+}
+
+// What the person chose for the stories without an internet version.
+struct WebVersionChoice {
+    bool publish = true;
+    bool copied = false;
+    QList<const newscore::cNewsStory *> leftOut;
+};
+
+// Asks, story by story, about each story of the bulletin whose page would be
+// blank: Yes copies the story's own title and text into its internet
+// version, No leaves it out of this publication, Cancel stops.
+WebVersionChoice chooseWebVersions(const newscore::cNewsBulletin &bulletin)
+{
+    WebVersionChoice choice;
+    for (int16_t i = 1; i <= bulletin.NumberItems(); ++i) {
+        const auto item = bulletin.NewsItem(i);
+        const auto story = item && item->ItemType() == newscore::nitStory
+                               ? std::dynamic_pointer_cast<newscore::cNewsStory>(item)
+                               : nullptr;
+        if (!story || newscore::cNewsWKX::HasWebVersion(*story))
+            continue;
+        const int answer = services::msgBox(
+            QLatin1Char('\'') + story->Title() +
+                QStringLiteral("' has no internet version: its Web Title or Web Body is empty, so its page would "
+                               "be blank.\n\nYes: copy the story's own title and text into its internet version.\n"
+                               "No: leave the story out of this publication.\nCancel: publish nothing now."),
+            services::vbYesNoCancel | services::vbQuestion | services::vbDefaultButton2);
+        if (answer == services::vbYes) {
+            if (story->WebTitle().trimmed().isEmpty())
+                story->setWebTitle(story->Title());
+            if (qlGeneral::HtmlToText(story->WebBody()).trimmed().isEmpty())
+                story->setWebBody(story->Body());
+            choice.copied = true;
+        } else if (answer == services::vbNo) {
+            choice.leftOut << story.get();
+        } else {
+            choice.publish = false;
+            break;
+        }
+    }
+    return choice;
 }
 
 } // namespace
@@ -162,6 +206,25 @@ void frmBulletinEditor::cmdPublish_Click()
                          services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes) {
         trace.exit(QStringLiteral("Not confirmed"));
         return;
+    }
+
+    // A story without its internet version would go out as a blank page:
+    // the person copies the story's own title and text into it, or leaves
+    // the story out of this publication; the pages are then prepared again.
+    const WebVersionChoice choice = chooseWebVersions(*bulletin);
+    if (!choice.publish) {
+        trace.exit(QStringLiteral("Stopped at a story without its internet version"));
+        return;
+    }
+    const auto forgetLeftOut = qScopeGuard([publisher] { publisher->LeftOutStories.clear(); });
+    if (choice.copied || !choice.leftOut.isEmpty()) {
+        publisher->LeftOutStories = choice.leftOut;
+        cmdRegenerate_Click();
+        if (publisher->PreparedFilesCount() == 0) {
+            services::msgBox(QStringLiteral("There is nothing left to publish."), services::vbExclamation);
+            trace.exit(QStringLiteral("Nothing left"));
+            return;
+        }
     }
 
     frmPublishProgress *progress = frmPublishProgress::Load(ql::mainForm());

@@ -1,9 +1,10 @@
 #include "cNewsWKX.h"
+
 #include "TemplateText.h"
-
-#include <QUrl>
-
 #include "cFilePublisher.h"
+
+#include "newscore/items/cNewsStory.h"
+#include "text/HtmlToText.h"
 
 #include "copy/cCopyAudioFileNCT.h"
 
@@ -111,6 +112,19 @@ void cNewsWKX::Clear()
 int cNewsWKX::PreparedFilesCount() const
 {
     return m_filePublisher->PreparedFilesCount();
+}
+
+bool cNewsWKX::HasWebVersion(const cNewsStory &story)
+{
+    return !story.WebTitle().trimmed().isEmpty() && !qlGeneral::HtmlToText(story.WebBody()).trimmed().isEmpty();
+}
+
+const cNewsStory *cNewsWKX::publishedStory(const std::shared_ptr<iNewsItem> &item) const
+{
+    if (!item || item->ItemType() != nitStory)
+        return nullptr;
+    const auto *story = dynamic_cast<const cNewsStory *>(item.get());
+    return story && !LeftOutStories.contains(story) ? story : nullptr;
 }
 
 const QString cNewsWKX::kExampleBaseLocation = QStringLiteral("http://www.example.com/");

@@ -26,6 +26,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,7 @@ class cFilePublisher;
 class cNewsBulletin;
 class cNewsDB;
 class cNewsStory;
+class iNewsItem;
 
 class cNewsWKX : public QObject {
     Q_OBJECT
@@ -83,6 +85,15 @@ public:
          WarnIfMissingShortWebBody = false, PublishAudio = false, PublishImages = false;
 
     cRSSWriter &RSSFeed() { return *m_rss; }
+
+    // Whether the story has an internet version to publish: a web title and
+    // a web body with text (markup around no text is none). Without one its
+    // page would be blank.
+    static bool HasWebVersion(const cNewsStory &story);
+    // Stories of a bulletin left out of its publication: no page, no link on
+    // the list page, no item in the feed. The bulletin editor sets them for
+    // one publication and empties the list afterwards.
+    QList<const cNewsStory *> LeftOutStories;
 
     // The settings' example for PublishedBaseLocation, which names no site
     // of the station.
@@ -183,6 +194,9 @@ private:
     QString ExpandDestinationName(const QString &pattern, int32_t reference, int32_t position) const;
     QString CategoryText(int16_t number, bool priority) const;
     QString CartFileName(const QString &destinationName, int16_t cartIndex) const;
+    // The story of a bulletin item that goes into the publication: null for
+    // other items and for stories left out.
+    const cNewsStory *publishedStory(const std::shared_ptr<iNewsItem> &item) const;
 
     QString processStory(const cNewsStory *story, const QString &templateFile, const QString &destinationFile,
                          int32_t bulletinPosition, bool stripTags);

@@ -182,13 +182,8 @@ QString cNewsWKX::GenerateBulletin(const std::shared_ptr<cNewsBulletin> &clsBull
     if (!BulletinStoryTemplate.isEmpty() && !BulletinStoryDestination.isEmpty()) {
         // Audio items and advert breaks get no page but count in the positions.
         for (int16_t i = 1; i <= bulletin->NumberItems(); ++i) {
-            const auto item = bulletin->NewsItem(i);
-            if (!item || item->ItemType() != nitStory)
-                continue;
-            const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
-            if (story)
-                lastPage = generateBulletinPage(bulletin, story.get(), i, BulletinStoryTemplate,
-                                                BulletinStoryDestination);
+            if (const cNewsStory *story = publishedStory(bulletin->NewsItem(i)))
+                lastPage = generateBulletinPage(bulletin, story, i, BulletinStoryTemplate, BulletinStoryDestination);
         }
     }
     if (!BulletinListTemplate.isEmpty() && !BulletinListDestination.isEmpty())
@@ -218,10 +213,7 @@ void cNewsWKX::prepareFeed(const cNewsBulletin &bulletin)
         return;
     }
     for (int16_t i = 1; i <= bulletin.NumberItems(); ++i) {
-        const auto item = bulletin.NewsItem(i);
-        if (!item || item->ItemType() != nitStory)
-            continue;
-        const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
+        const cNewsStory *story = publishedStory(bulletin.NewsItem(i));
         if (!story)
             continue;
         // The writer reads HTML: the web title is plain text, so it goes in

@@ -37,6 +37,14 @@ const QString kPublished = QStringLiteral("Your Bulletin has been successfully p
 const QString kConfirm = QStringLiteral("Are you sure you want to publish this Bulletin?");
 const QString kListPage = publishtest::kSiteAddress + QStringLiteral("news/index.htm");
 
+QString blankPageQuestion(const QString &title)
+{
+    return "'" + title +
+           "' has no internet version: its Web Title or Web Body is empty, so its page would be blank.\n\nYes: copy "
+           "the story's own title and text into its internet version.\nNo: leave the story out of this "
+           "publication.\nCancel: publish nothing now.";
+}
+
 class frmBulletinEditorPublishTest : public publishtest::PublishingRun {
 protected:
     void SetUp() override
@@ -245,13 +253,14 @@ TEST_F(frmBulletinEditorPublishTest, StoriesLackingWebTextsAreListedOnRequestAnd
     EXPECT_TRUE(published().isEmpty());
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
 
-    // Yes shows the list, then the publication goes on.
-    publish(*editor, {services::vbYes, services::vbYes});
+    // Yes shows the list, then the publication goes on (without the story
+    // whose page would be blank).
+    publish(*editor, {services::vbYes, services::vbYes, services::vbNo});
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews[0][0], QStringLiteral("Publish Bulletin warnings .."));
     EXPECT_EQ(previews[0][1].trimmed(),
               QStringLiteral("'Harbour fire' is missing the following pieces of information:\n\tWeb Title, Web Body"));
-    EXPECT_EQ(prompts(), (QStringList{question, kConfirm, kPublished}));
+    EXPECT_EQ(prompts(), (QStringList{question, kConfirm, blankPageQuestion("Harbour fire"), kPublished}));
     EXPECT_FALSE(published().isEmpty());
 }
 
@@ -416,6 +425,47 @@ TEST_F(frmBulletinEditorPublishTest, TheFeedFollowsTheSettingsOfThePublicationWi
     EXPECT_FALSE(QFile::exists(site() + "/news/news.xml"));
     EXPECT_TRUE(QFile::exists(site() + "/news/index.htm"));
     EXPECT_FALSE(prompts().contains(kPublished));
+}
+
+TEST_F(frmBulletinEditorPublishTest, AStoryWithoutItsInternetVersionIsCopiedInOrLeftOutNeverABlankPage)
+{
+    // The list of missing web texts is another question's.
+    publisher().WarnIfMissingWebTitle = false;
+    publisher().WarnIfMissingWebSubTitle = false;
+    publisher().WarnIfMissingWebBody = false;
+    publisher().WarnIfMissingShortWebBody = false;
+    auto copied = story(QStringLiteral("Harbour fire"), false);
+    auto complete = story(QStringLiteral("Night buses"));
+    auto leftOut = story(QStringLiteral("Weather"), false);
+    leftOut->setWebTitle(QStringLiteral("Sunny spells"));
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Blank"), {copied, complete, leftOut}));
+    ASSERT_TRUE(editor);
+    const auto pageOf = [](const std::shared_ptr<newscore::cNewsStory> &s) {
+        return "news/story-" + QString::number(s->Reference()) + ".htm";
+    };
+
+    publish(*editor, {services::vbYes, services::vbYes, services::vbNo});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, blankPageQuestion("Harbour fire"), blankPageQuestion("Weather"),
+                                      kPublished}));
+    QStringList expected{"news/index.htm", pageOf(copied), pageOf(complete)};
+    expected.sort();
+    EXPECT_EQ(published(), expected);
+    QFile page(site() + "/" + pageOf(copied));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    EXPECT_TRUE(text.contains("Harbour fire")) << text.constData();
+    EXPECT_EQ(copied->WebTitle(), "Harbour fire");
+    EXPECT_EQ(copied->WebBody(), copied->Body());
+    QFile list(site() + "/news/index.htm");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(list.readAll().contains(pageOf(leftOut).mid(5).toUtf8())) << "no link to a page left out";
+    EXPECT_TRUE(publisher().LeftOutStories.isEmpty()) << "left out of that publication only";
+
+    // Cancel publishes nothing.
+    QDir(site()).removeRecursively();
+    publish(*editor, {services::vbYes, services::vbCancel});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, blankPageQuestion("Weather")}));
+    EXPECT_TRUE(published().isEmpty());
 }
 
 TEST_F(frmBulletinEditorPublishTest, ThePublishCommandFollowsTheSettingsWheneverABulletinIsOpened)

@@ -45,9 +45,11 @@ protected:
     }
 
     QString site() const { return m_folders.filePath(QStringLiteral("site")); }
-    void publish(desk::frmStory &window)
+    void publish(desk::frmStory &window, const QList<int> &answers = {})
     {
         run.answerer().clear();
+        for (const int answer : answers)
+            run.answerer().answer(answer);
         window.toolbarMain_ButtonClick(window.Button(QStringLiteral("internet")));
     }
 
@@ -65,7 +67,21 @@ TEST_F(frmStoryPublishTest, InternetPublishesTheStorysPageAndOpensItsAddress)
     window->NewsStory()->setBody(QStringLiteral("<p>Crews are still at the quay.</p>"));
     const QString name = QStringLiteral("stories/story-") + QString::number(shown->Reference()) + ".htm";
 
-    publish(*window);
+    // Without its internet version: asked, and No publishes nothing.
+    const QString question = "This story has no internet version: its Web Title or Web Body is empty, so its page "
+                             "would be blank.\n\nCopy the story's own title and text into its internet version and "
+                             "publish it?";
+    publish(*window, {services::vbNo});
+    EXPECT_EQ(prompts(), QStringList{question});
+    EXPECT_FALSE(QFile::exists(site() + QLatin1Char('/') + name));
+    EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
+
+    // Yes copies the story's title and text in, as the Internet tab's copy
+    // buttons do, and publishes them.
+    publish(*window, {services::vbYes});
+    EXPECT_EQ(window->NewsStory()->WebTitle(), "Harbour fire");
+    EXPECT_TRUE(window->NewsStory()->WebBody().contains("Crews were called to the old grain store"))
+        << window->NewsStory()->WebBody().toStdString();
     QFile page(site() + QLatin1Char('/') + name);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray text = page.readAll();
@@ -73,8 +89,9 @@ TEST_F(frmStoryPublishTest, InternetPublishesTheStorysPageAndOpensItsAddress)
     EXPECT_TRUE(text.contains("Crews are still at the quay.")) << text.constData();
     // The window opens on the file the folder destination holds.
     EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{QUrl::fromLocalFile(site() + "/" + name).toString()});
-    EXPECT_EQ(prompts(), QStringList{"Your story has been published to '" + name + "'"});
-    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).value(0).style, int(services::vbInformation));
+    EXPECT_TRUE(text.contains("<title>Harbour fire</title>")) << text.constData();
+    EXPECT_EQ(prompts(), (QStringList{question, "Your story has been published to '" + name + "'"}));
+    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).value(1).style, int(services::vbInformation));
     EXPECT_TRUE(window->Button(QStringLiteral("internet"))->isEnabled());
 
     // A regular file where the destination folder should be: nothing is
