@@ -229,10 +229,11 @@ void frmBulletinEditor::cmdPublish_Click()
 
     frmPublishProgress *progress = frmPublishProgress::Load(ql::mainForm());
     // The progress window goes however the publication ends.
-    const auto closeProgress = qScopeGuard([] {
+    const auto unloadProgress = [] {
         if (frmPublishProgress *open = frmPublishProgress::Instance())
             open->Unload(vbFormCode);
-    });
+    };
+    const auto closeProgress = qScopeGuard(unloadProgress);
     progress->setNewsWKX(publisher);
     progress->ShowProgress();
 
@@ -244,6 +245,9 @@ void frmBulletinEditor::cmdPublish_Click()
     } catch (const std::exception &error) {
         reportFailure(QStringLiteral("publishing the bulletin"), error);
     }
+    // The outcome is told over the editor: a box on the finished progress
+    // window would go with it when it closes itself, unread.
+    unloadProgress();
     // Success is said only of a publication that wrote all it was asked to.
     const QString unwritten = publisher->PublishProblemsText();
     if (!published) {
