@@ -5,6 +5,7 @@
 
 #include "services/Interaction.h"
 
+#include <cerrno>
 #include <map>
 
 namespace qlGeneral {
@@ -81,6 +82,24 @@ QString RunTimeErrorText(int32_t errorNumber)
         return {};
     const auto it = runTimeTexts().find(errorNumber);
     return QString::fromLatin1(it != runTimeTexts().end() ? it->second : kGeneralText);
+}
+
+int32_t RunTimeErrorOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return 53;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return 70;
+    case ENOSPC:
+        return 61;
+    case EXDEV:
+        return 74;
+    default:
+        return 75;
+    }
 }
 
 QString ErrorMessage(const QString &action, int32_t errorNumber, bool silent, const RunTimeError &handled)

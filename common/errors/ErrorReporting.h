@@ -25,6 +25,10 @@ QString ReportProblem(const QString &action, const QString &description, bool si
 // The run time's text for an error number ("" for 0; the general text
 // "Application-defined or object-defined error" for numbers it does not know).
 QString RunTimeErrorText(int32_t errorNumber);
+// The run time's error number for a failed file operation's errno: 53 (not
+// found), 70 (permission denied, read-only), 61 (disk full), 74 (another
+// drive), 75 (path/file access) for the rest.
+int32_t RunTimeErrorOfErrno(int error);
 // True when the run time has a text of its own for the number.
 bool IsKnownRunTimeError(int32_t errorNumber);
 

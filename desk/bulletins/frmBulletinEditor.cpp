@@ -358,10 +358,7 @@ void frmBulletinEditor::Form_Load()
     }
     ctlBulletin->setNewsDatabase(db);
 
-    // Reading live and publishing need a place to publish to.
-    const bool publishing = db && db->WKX() && !db->WKX()->DestinationLocation().isEmpty();
-    for (const char *key : {"displaysep", "displayread", "displaypublish"})
-        m_mainButtons.value(QLatin1String(key))->setVisible(publishing);
+    applyPublishButtons();
     const auto &settings = newsProgram().ProgramSettings;
     const bool speech = settings && settings->BulletinsSpeakToFile;
     for (const char *key : {"speaksep", "speak"})

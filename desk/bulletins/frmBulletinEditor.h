@@ -174,6 +174,7 @@ private:
 
     // Loading (frmBulletinEditorLoading.cpp).
     void applySendButtons();
+    void applyPublishButtons();
     void OfferUnlockedCopy();
     // The copy set-up shared with saving: true when the person confirmed.
     bool MakeUnlockedCopy();

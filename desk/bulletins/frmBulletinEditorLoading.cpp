@@ -18,6 +18,7 @@
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cNewsWKX.h"
 #include "services/Interaction.h"
 #include "webbrowser/uWebBrowser.h"
 
@@ -52,6 +53,7 @@ void frmBulletinEditor::setNewsBulletin(const std::shared_ptr<newscore::cNewsBul
         shown = ctlBulletin->Bulletin();
         picLocked->setVisible(shown->Locked());
         applySendButtons();
+        applyPublishButtons();
         Form_Resize();
         picHeader_Resize();
         picBulletin_Resize();
@@ -76,6 +78,21 @@ void frmBulletinEditor::applySendButtons()
     const bool fixed = bulletin->BulletinType() == newscore::btTemplate;
     toolbarButton(QStringLiteral("sendtolog"))->setVisible(fixed && !bulletin->StationDatabase().isEmpty());
     toolbarButton(QStringLiteral("sendtopad"))->setVisible(fixed && !bulletin->PadList().isEmpty());
+}
+
+void frmBulletinEditor::applyPublishButtons()
+{
+    // Reading live and publishing need a place to publish to, as the settings
+    // say now: they may have changed since the window was made.
+    newscore::cNewsDB *db = newsDB();
+    const bool publishing = db && db->WKX() && !db->WKX()->DestinationLocation().isEmpty();
+    for (const char *key : {"displaysep", "displayread", "displaypublish"})
+        m_mainButtons.value(QLatin1String(key))->setVisible(publishing);
+    if (!publishing && !tbsWKXPreview->isHidden()) {
+        tbsStories->show();
+        tbsStories->raise();
+        tbsWKXPreview->hide();
+    }
 }
 
 void frmBulletinEditor::OfferUnlockedCopy()

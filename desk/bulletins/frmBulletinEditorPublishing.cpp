@@ -13,6 +13,7 @@
 #include "run/ProgramObjects.h"
 
 #include "errors/ErrorReporting.h"
+#include "text/HtmlToText.h"
 #include "trace/Trace.h"
 #include "widgets/windows/MainWindowServices.h"
 #include "widgets/windows/frmPrintPreview.h"
@@ -21,6 +22,7 @@
 #include "hoverbutton/uHoverButton.h"
 #include "newscore/controls/bulletin/uBulletin.h"
 #include "newscore/items/cNewsBulletin.h"
+#include "newscore/items/cNewsStory.h"
 #include "newscore/newsdb/cNewsDB.h"
 #include "newscore/publisher/cNewsWKX.h"
 #include "newscore/settings/cNewsDBSettings.h"
@@ -75,6 +77,48 @@ void sendNotice(const newscore::cNewsBulletin &bulletin, const newscore::cNewsWK
     services::msgBox(QStringLiteral("The bulletin was published, but the e-mail telling '") + notice.to +
                          QStringLiteral("' could not be sent:\n\n") + reason,
                      services::vbExclamation);
+}
+
+// What the person chose for the stories without an internet version.
+struct WebVersionChoice {
+    bool publish = true;
+    bool copied = false;
+    QList<const newscore::cNewsStory *> leftOut;
+};
+
+// Asks, story by story, about each story of the bulletin whose page would be
+// blank: Yes copies the story's own title and text into its internet
+// version, No leaves it out of this publication, Cancel stops.
+WebVersionChoice chooseWebVersions(const newscore::cNewsBulletin &bulletin)
+{
+    WebVersionChoice choice;
+    for (int16_t i = 1; i <= bulletin.NumberItems(); ++i) {
+        const auto item = bulletin.NewsItem(i);
+        const auto story = item && item->ItemType() == newscore::nitStory
+                               ? std::dynamic_pointer_cast<newscore::cNewsStory>(item)
+                               : nullptr;
+        if (!story || newscore::cNewsWKX::HasWebVersion(*story))
+            continue;
+        const int answer = services::msgBox(
+            QLatin1Char('\'') + story->Title() +
+                QStringLiteral("' has no internet version: its Web Title or Web Body is empty, so its page would "
+                               "be blank.\n\nYes: copy the story's own title and text into its internet version.\n"
+                               "No: leave the story out of this publication.\nCancel: publish nothing now."),
+            services::vbYesNoCancel | services::vbQuestion | services::vbDefaultButton2);
+        if (answer == services::vbYes) {
+            if (story->WebTitle().trimmed().isEmpty())
+                story->setWebTitle(story->Title());
+            if (qlGeneral::HtmlToText(story->WebBody()).trimmed().isEmpty())
+                story->setWebBody(story->Body());
+            choice.copied = true;
+        } else if (answer == services::vbNo) {
+            choice.leftOut << story.get();
+        } else {
+            choice.publish = false;
+            break;
+        }
+    }
+    return choice;
 }
 
 } // namespace
@@ -164,23 +208,55 @@ void frmBulletinEditor::cmdPublish_Click()
         return;
     }
 
+    // A story without its internet version would go out as a blank page:
+    // the person copies the story's own title and text into it, or leaves
+    // the story out of this publication; the pages are then prepared again.
+    const WebVersionChoice choice = chooseWebVersions(*bulletin);
+    if (!choice.publish) {
+        trace.exit(QStringLiteral("Stopped at a story without its internet version"));
+        return;
+    }
+    const auto forgetLeftOut = qScopeGuard([publisher] { publisher->LeftOutStories.clear(); });
+    if (choice.copied || !choice.leftOut.isEmpty()) {
+        publisher->LeftOutStories = choice.leftOut;
+        cmdRegenerate_Click();
+        if (publisher->PreparedFilesCount() == 0) {
+            services::msgBox(QStringLiteral("There is nothing left to publish."), services::vbExclamation);
+            trace.exit(QStringLiteral("Nothing left"));
+            return;
+        }
+    }
+
     frmPublishProgress *progress = frmPublishProgress::Load(ql::mainForm());
     // The progress window goes however the publication ends.
-    const auto closeProgress = qScopeGuard([] {
+    const auto unloadProgress = [] {
         if (frmPublishProgress *open = frmPublishProgress::Instance())
             open->Unload(vbFormCode);
-    });
+    };
+    const auto closeProgress = qScopeGuard(unloadProgress);
     progress->setNewsWKX(publisher);
     progress->ShowProgress();
 
     bool published = false;
     try {
+        // The feed follows the settings of this moment, not of the last Refresh.
+        publisher->PrepareBulletinFeed(bulletin);
         published = publisher->PublishFiles();
     } catch (const std::exception &error) {
         reportFailure(QStringLiteral("publishing the bulletin"), error);
     }
+    // The outcome is told over the editor: a box on the finished progress
+    // window would go with it when it closes itself, unread.
+    unloadProgress();
+    // Success is said only of a publication that wrote all it was asked to.
+    const QString unwritten = publisher->PublishProblemsText();
     if (!published) {
-        // The publisher has said why.
+        // A folder publication names what it could not copy; an FTP one has
+        // shown its problems as they happened.
+        if (!unwritten.isEmpty())
+            services::msgBox(QStringLiteral("Your Bulletin was not completely published. Not written:\n\n") +
+                                 unwritten,
+                             services::vbExclamation);
         trace.exit(QStringLiteral("Not published"));
         return;
     }
@@ -188,9 +264,18 @@ void frmBulletinEditor::cmdPublish_Click()
     const newscore::cNewsDBSettings *settings = db->Settings();
     if (!signerAddress.isEmpty() && !notifyAddress.isEmpty() && settings && settings->EmailEnabled())
         sendNotice(*bulletin, *publisher, *settings, PublishingName(user.get()), signerAddress);
+    // Only an address the destination serves: an unset one would show an
+    // error page over the editor.
+    const QString address = publisher->PublishedAddress(publisher->LastPublishedBulletin());
     bool cancel = false;
-    Desk4_FN::OpenURL(publisher->PublishedBaseLocation + publisher->LastPublishedBulletin(), cancel);
-    services::msgBox(QStringLiteral("Your Bulletin has been successfully published!"), services::vbExclamation);
+    if (!address.isEmpty())
+        Desk4_FN::OpenURL(address, cancel);
+    if (unwritten.isEmpty())
+        services::msgBox(QStringLiteral("Your Bulletin has been successfully published!"), services::vbExclamation);
+    else
+        services::msgBox(QStringLiteral("Your Bulletin's pages were published, but not everything. Not written:\n\n") +
+                             unwritten,
+                         services::vbExclamation);
 }
 
 } // namespace desk

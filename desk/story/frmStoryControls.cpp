@@ -297,6 +297,7 @@ void frmStory::createTabs()
     page = picTab[2];
     lblWebTitleDesc = label(page, "lblWebTitleDesc", QStringLiteral("Web Title:"), 60, 90, 795);
     txtWebTitle = named(new QLineEdit(page), "txtWebTitle");
+    txtWebTitle->setAccessibleName(QStringLiteral("Web Title:"));
     ql::placeInTwips(txtWebTitle, 900, 60, 5055, 315);
     cmdCopyTitleToWebTitle =
         named(pictureButton(page, QStringLiteral("copydown"), QStringLiteral("Copy the 'Title' into the 'Web Title'"),

@@ -126,6 +126,23 @@ void frmStory::PublishCommand()
         scope.exit(QStringLiteral("No publisher or story"));
         return;
     }
+    // Without its internet version the story's page would be blank: the
+    // journalist copies the story's own title and text in (the copy buttons
+    // of the Internet tab), or the story is not published.
+    const bool makesPage = !publisher->IndividualStoryTemplate.isEmpty() && !publisher->IndividualStoryDestination.isEmpty();
+    if (makesPage && !newscore::cNewsWKX::HasWebVersion(*mclsStory)) {
+        if (services::msgBox(QStringLiteral("This story has no internet version: its Web Title or Web Body is "
+                                            "empty, so its page would be blank.\n\nCopy the story's own title and "
+                                            "text into its internet version and publish it?"),
+                             services::vbYesNo | services::vbQuestion | services::vbDefaultButton2) != services::vbYes) {
+            scope.exit(QStringLiteral("No internet version"));
+            return;
+        }
+        if (mclsStory->WebTitle().trimmed().isEmpty())
+            cmdCopyTitleToWebTitle_Click();
+        if (!newscore::cNewsWKX::HasWebVersion(*mclsStory))
+            cmdCopyBodyToWebBody_Click();
+    }
     try {
         const QString page = publisher->GenerateIndividualStory(mclsStory, true);
         if (page.isEmpty()) {
@@ -133,11 +150,22 @@ void frmStory::PublishCommand()
             return;
         }
         if (!publisher->PublishFiles()) {
+            // A folder publication names what it could not copy; an FTP one
+            // has shown its problems as they happened.
+            const QString unwritten = publisher->PublishProblemsText();
+            if (!unwritten.isEmpty())
+                services::msgBox(QStringLiteral("Your story was not completely published. Not written:\n\n") +
+                                     unwritten,
+                                 services::vbExclamation);
             scope.exit(QStringLiteral("The page was not published"));
             return;
         }
+        // Only an address the destination serves: an unset one would show
+        // an error page over the story.
+        const QString address = publisher->PublishedAddress(publisher->LastPublishedIndividualStory());
         bool cancel = false;
-        Desk4_FN::OpenURL(publisher->PublishedBaseLocation + publisher->LastPublishedIndividualStory(), cancel);
+        if (!address.isEmpty())
+            Desk4_FN::OpenURL(address, cancel);
         services::msgBox(QStringLiteral("Your story has been published to '") + page + QStringLiteral("'"),
                          services::vbInformation);
     } catch (const std::exception &error) {

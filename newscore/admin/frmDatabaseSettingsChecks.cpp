@@ -4,6 +4,7 @@
 #include "frmDatabaseSettings.h"
 
 #include "newscore/newsdb/cNewsDB.h"
+#include "newscore/publisher/cRSSWriter.h"
 
 #include "audiostore/DuzoRazAudio.h"
 #include "listsettings/uListSettings.h"
@@ -21,6 +22,8 @@ namespace newscore::admin {
 namespace {
 
 enum Tab { Categories = 0, StoriesText = 1, Audio = 2, Web = 3, Bulletins = 4, Advanced = 5 };
+// The RSS Feed page of the Web (WKX) tab.
+constexpr int kRSSFeedPage = 3;
 
 bool ticked(const QCheckBox *box)
 {
@@ -30,12 +33,6 @@ bool ticked(const QCheckBox *box)
 bool hasCategory(const directory::DirectoryTree::Ptr &tree)
 {
     return tree && tree->ChildCount() > 0;
-}
-
-// The parts of a "|" list; an empty text has none.
-qsizetype partCount(const QString &text)
-{
-    return text.isEmpty() ? 0 : text.split(QLatin1Char('|')).size();
 }
 
 int64_t leadingDigits(const QString &text)
@@ -153,9 +150,26 @@ bool frmDatabaseSettings::CheckFields()
         return false;
     }
 
-    if (partCount(txtWKXRSSAuthorName->text()) != partCount(txtWKXRSSAuthorEmail->text())) {
-        failCheck(-1, -1, tr("You must have an e-mail address for each WKX Web Author"), nullptr);
+    const QString authorsProblem =
+        cRSSWriter::AuthorsProblem(txtWKXRSSAuthorName->text(), txtWKXRSSAuthorEmail->text());
+    if (!authorsProblem.isEmpty()) {
+        failCheck(Web, kRSSFeedPage, tr("You must have an e-mail address for each WKX Web Author: ") + authorsProblem,
+                  txtWKXRSSAuthorEmail);
         return false;
+    }
+    // A station that publishes and asks for a feed gets one only with its
+    // channel filled in: said now, not after a publication without a feed.
+    if (!txtWKXDestination->text().trimmed().isEmpty() && !txtWKXRSSDestinationFilename->text().trimmed().isEmpty()) {
+        const QString feedProblem =
+            cRSSWriter::ChannelProblem(txtWKXRSSTitle->text(), txtWKXRSSDescription->text(), txtWKXRSSSiteURL->text(),
+                                       txtWKXRSSAuthorName->text(), txtWKXRSSAuthorEmail->text());
+        if (!feedProblem.isEmpty()) {
+            failCheck(Web, kRSSFeedPage,
+                      tr("The RSS feed cannot be written: ") + feedProblem +
+                          tr(". Clear its \"Destination filename\" if the station wants no feed."),
+                      txtWKXRSSTitle);
+            return false;
+        }
     }
     return true;
 }

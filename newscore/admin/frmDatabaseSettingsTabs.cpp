@@ -150,7 +150,11 @@ QWidget *frmDatabaseSettings::buildWebTab()
 
         auto *grid = new QGridLayout(frame);
         int r = 0;
-        grid->addWidget(label(tr("Publish To:")), r, 0);
+        // The one caption names both the kind of destination and where it is.
+        auto *publishTo = label(tr("Publish To:"));
+        publishTo->setBuddy(comboWKXUploadType);
+        txtWKXDestination->setAccessibleName(tr("Publish To:"));
+        grid->addWidget(publishTo, r, 0);
         auto *where = new QHBoxLayout;
         where->addWidget(comboWKXUploadType);
         where->addWidget(txtWKXDestination, 1);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace newscore::TemplateText {
 
@@ -29,6 +30,15 @@ constexpr MarkerStep kMarkerSteps[] = {
     {"%3C/WKX", "%3E", "</WKX", ">"},
 };
 
+// Whether XML 1.0 lets a document hold the character: a control character
+// other than tab, line feed and carriage return, U+FFFE or U+FFFF makes a
+// strict reader refuse the whole file.
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 QString slashes(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -42,11 +52,24 @@ QString AddPageStamp(const QString &text, const QDateTime &now)
     const qsizetype html = text.indexOf(QLatin1String("<HTML>"), 0, Qt::CaseInsensitive);
     if (text.isEmpty() || html < 0)
         return text;
-    qsizetype breakAt = text.indexOf(kCrLf, html);
+    // A page with a head gets the stamp inside it: a comment or a meta
+    // element before "<head>" makes HTML parsers open the head early and
+    // find the real one misplaced.
+    static const QRegularExpression headTag(QStringLiteral("<head(?=[\\s>/])[^>]*>"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch head = headTag.match(text, html);
+    const qsizetype from = head.hasMatch() ? head.capturedEnd() : html;
+    qsizetype breakAt = text.indexOf(kCrLf, from);
     qsizetype breakLength = 2;
-    if (breakAt < 0) {
-        breakAt = text.indexOf(QLatin1Char('\n'), html);
+    const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'), from);
+    if (breakAt < 0 || (lineFeed >= 0 && lineFeed < breakAt)) {
+        breakAt = lineFeed;
         breakLength = 1;
+    }
+    // Straight after the head tag when something else follows it on its line.
+    if (head.hasMatch() && (breakAt < 0 || !text.mid(from, breakAt - from).trimmed().isEmpty())) {
+        breakAt = from;
+        breakLength = 0;
     }
     if (breakAt < 0)
         return text;
@@ -109,7 +132,15 @@ QString EscapeValue(const QString &value, bool xml)
 {
     QString escaped;
     escaped.reserve(value.size() + value.size() / 8);
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            escaped += c;
+            escaped += value.at(++i);
+            continue;
+        }
+        if (c.isSurrogate() || !allowedInXml(c.unicode()))
+            continue;
         switch (c.unicode()) {
         case '&':
             escaped += QLatin1String("&amp;");
@@ -131,6 +162,13 @@ QString EscapeValue(const QString &value, bool xml)
         }
     }
     return escaped;
+}
+
+bool IsUnsetAddress(const QString &address)
+{
+    static const QRegularExpression schemeAlone(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:/*$"));
+    const QString trimmed = address.trimmed();
+    return trimmed.isEmpty() || schemeAlone.match(trimmed).hasMatch();
 }
 
 QString ExpandRepeatBlocks(const QString &text, const QString &openTag, const QString &closeTag,

@@ -12,8 +12,10 @@
 namespace newscore::TemplateText {
 
 // The three stamp lines (and an empty line) inserted after the line break
-// that follows the first "<HTML>"; a text without "<HTML>" or without a line
-// break after it is returned unchanged. `now` is the local time.
+// that follows the first "<HTML>", or, in a page with a head, after the line
+// break that ends the head's start tag (directly after the tag when more
+// follows on its line); a text without "<HTML>" or without a line break after
+// it is returned unchanged. `now` is the local time.
 QString AddPageStamp(const QString &text, const QDateTime &now);
 
 // Each open marker found, with the next close marker after it, becomes the
@@ -30,8 +32,15 @@ QString UnescapeTemplateTags(const QString &text);
 QString ReplaceTag(const QString &text, const QString &tag, const QString &value, bool lineBreaks);
 
 // A plain value made safe to stand in a page: "&", "<", ">", '"' and "'" as
-// entities (XML's own for "'" when `xml`).
+// entities (XML's own for "'" when `xml`), and the characters XML 1.0 and
+// HTML forbid in a document (control characters other than tab, line feed
+// and carriage return, U+FFFE, U+FFFF, halves of surrogate pairs standing
+// alone) left out, so that a strict reader takes the page or the feed.
 QString EscapeValue(const QString &value, bool xml);
+
+// Whether an address names no place: empty or blank, or a scheme alone
+// ("http://", the settings' default for the feed's addresses).
+bool IsUnsetAddress(const QString &address);
 
 // Each block from `openTag` to the next `closeTag` (both included) replaced
 // by `expand` of the text between; stops at the first tag missing.

@@ -113,6 +113,12 @@ void cFilePublisher::Clear()
     m_prepared.clear();
 }
 
+void cFilePublisher::RemovePrepared(const QString &destinationName)
+{
+    if (m_prepared.removeAll(destinationName) > 0)
+        QFile::remove(preparedPath(destinationName));
+}
+
 bool cFilePublisher::AddFileToPrepared(const QString &sourceFile, const QString &destinationName)
 {
     auto &files = ql::fileSystemUtility();
@@ -181,6 +187,7 @@ void cFilePublisher::warn(const QString &text)
 
 bool cFilePublisher::PublishFiles()
 {
+    m_failures.clear();
     if (DestinationLocation.isEmpty())
         return false;
     emit PublishBegin();
@@ -219,11 +226,16 @@ bool cFilePublisher::publishToFolder()
         // Missing folders of the destination are made, as the site's layout
         // follows the prepared names.
         QDir().mkpath(QFileInfo(destination).path());
-        if (files.CopyFileWithProgress(source, destination,
-                                       QStringLiteral("Publishing ") + files.FileTitle(destination) +
-                                           QStringLiteral("..."),
-                                       false) != 0)
+        const int32_t failure = files.CopyFileWithProgress(
+            source, destination, QStringLiteral("Publishing ") + files.FileTitle(destination) + QStringLiteral("..."),
+            false);
+        if (failure != 0) {
             success = false;
+            m_failures << QStringLiteral("'") + relative + QStringLiteral("' could not be copied to '") +
+                              destination + QStringLiteral("': ") +
+                              qlGeneral::RunTimeErrorText(qlGeneral::RunTimeErrorOfErrno(failure)) +
+                              QLatin1Char('.');
+        }
         if (raiseProgress(100, double(i) / double(count) * 100.0))
             return false;
     }

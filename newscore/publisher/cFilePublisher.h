@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -52,6 +53,12 @@ public:
     bool CompleteFTPUpload();
     bool DestinationFTPFileExists(const QString &remoteName);
 
+    // Takes a name off the list and deletes its prepared file; nothing for a
+    // name not listed.
+    void RemovePrepared(const QString &destinationName);
+    // Each file the last folder publication could not copy, and why.
+    const QStringList &PublishFailures() const { return m_failures; }
+
     // The prepared names, in the order added.
     const QList<QString> &PreparedFiles() const { return m_prepared; }
     // False for a name that would leave the preparation or destination folder.
@@ -84,6 +91,7 @@ private:
     void onUploadProgress(int16_t percent, bool &cancel);
 
     QList<QString> m_prepared;
+    QStringList m_failures;
     QList<Transfer> m_transfers;
     QString m_displayName;
     QString m_lastCurrent, m_lastOverall;

@@ -1,12 +1,18 @@
 #include "cNewsWKX.h"
 
+#include "TemplateText.h"
 #include "cFilePublisher.h"
+
+#include "newscore/items/cNewsStory.h"
+#include "text/HtmlToText.h"
 
 #include "copy/cCopyAudioFileNCT.h"
 
 #include "audiofile/AudioFileType.h"
 #include "audiofile/AudioFormat.h"
 #include "services/Interaction.h"
+
+#include <QUrl>
 
 namespace newscore {
 
@@ -99,11 +105,61 @@ void cNewsWKX::setPassword(const QString &password)
 void cNewsWKX::Clear()
 {
     m_filePublisher->Clear();
+    m_feedProblem.clear();
+    m_preparedFeed.clear();
 }
 
 int cNewsWKX::PreparedFilesCount() const
 {
     return m_filePublisher->PreparedFilesCount();
+}
+
+bool cNewsWKX::HasWebVersion(const cNewsStory &story)
+{
+    return !story.WebTitle().trimmed().isEmpty() && !qlGeneral::HtmlToText(story.WebBody()).trimmed().isEmpty();
+}
+
+const cNewsStory *cNewsWKX::publishedStory(const std::shared_ptr<iNewsItem> &item) const
+{
+    if (!item || item->ItemType() != nitStory)
+        return nullptr;
+    const auto *story = dynamic_cast<const cNewsStory *>(item.get());
+    return story && !LeftOutStories.contains(story) ? story : nullptr;
+}
+
+const QString cNewsWKX::kExampleBaseLocation = QStringLiteral("http://www.example.com/");
+
+QString cNewsWKX::PublishedAddress(const QString &destinationName) const
+{
+    if (destinationName.isEmpty())
+        return {};
+    if (m_destinationType == sotfile) {
+        if (m_destinationLocation.trimmed().isEmpty())
+            return {};
+        return QUrl::fromLocalFile(m_destinationLocation + QLatin1Char('/') +
+                                   cFilePublisher::GetPreparedFileName(destinationName))
+            .toString();
+    }
+    const QString base = PublishedBaseLocation.trimmed();
+    if (TemplateText::IsUnsetAddress(base) || base.compare(kExampleBaseLocation, Qt::CaseInsensitive) == 0)
+        return {};
+    return base + destinationName;
+}
+
+QStringList cNewsWKX::PublishProblems() const
+{
+    QStringList problems;
+    if (!m_feedProblem.isEmpty())
+        problems << m_feedProblem;
+    return problems + m_filePublisher->PublishFailures();
+}
+
+QString cNewsWKX::PublishProblemsText() const
+{
+    QString text;
+    for (const QString &problem : PublishProblems())
+        text += QStringLiteral("\n- ") + problem;
+    return text.mid(1);
 }
 
 bool cNewsWKX::PublishFiles()

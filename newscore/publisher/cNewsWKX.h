@@ -26,6 +26,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QList>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +46,7 @@ class cFilePublisher;
 class cNewsBulletin;
 class cNewsDB;
 class cNewsStory;
+class iNewsItem;
 
 class cNewsWKX : public QObject {
     Q_OBJECT
@@ -83,6 +86,24 @@ public:
 
     cRSSWriter &RSSFeed() { return *m_rss; }
 
+    // Whether the story has an internet version to publish: a web title and
+    // a web body with text (markup around no text is none). Without one its
+    // page would be blank.
+    static bool HasWebVersion(const cNewsStory &story);
+    // Stories of a bulletin left out of its publication: no page, no link on
+    // the list page, no item in the feed. The bulletin editor sets them for
+    // one publication and empties the list afterwards.
+    QList<const cNewsStory *> LeftOutStories;
+
+    // The settings' example for PublishedBaseLocation, which names no site
+    // of the station.
+    static const QString kExampleBaseLocation;
+    // Where the destination serves a published file: for a folder, the file
+    // itself (a file: address); for an FTP server, PublishedBaseLocation
+    // followed by the name, when that is set (not blank, not a scheme alone,
+    // not the example). Empty when no such address is known.
+    QString PublishedAddress(const QString &destinationName) const;
+
     // The destination names of the last single-story page and bulletin page
     // generated.
     const QString &LastPublishedIndividualStory() const { return m_lastPublishedIndividualStory; }
@@ -96,6 +117,14 @@ public:
     // a second call publishes the same files again. Errors of the file
     // publisher reach the caller.
     bool PublishFiles();
+    // What was asked for and not written, each in words for the person: the
+    // feed the last generation could not make and why (kept until Clear or
+    // the next feed), and each file the last folder publication could not
+    // copy and why. Empty when everything asked for was written. FTP
+    // problems are shown by the file publisher as they happen.
+    QStringList PublishProblems() const;
+    // The problems as lines of a message, each led by "- ".
+    QString PublishProblemsText() const;
 
     // The template of the template folder, stamped and with its escaped tags
     // made plain; empty for an empty name, a name leaving the template folder,
@@ -129,6 +158,11 @@ public:
     QString GenerateBulletinPage(const std::shared_ptr<cNewsBulletin> &clsBulletin,
                                  const std::shared_ptr<cNewsStory> &clsStory, int32_t BulletinPosition,
                                  const QString &Template, const QString &DestinationFile);
+    // The bulletin's RSS feed prepared again from the settings in force, in
+    // place of the one prepared before: a publication sends the feed of the
+    // settings of its moment, whenever the pages were prepared. Without
+    // RSSDestinationFilename none is prepared.
+    void PrepareBulletinFeed(const std::shared_ptr<cNewsBulletin> &clsBulletin);
 
     // Engine-internal.
     cFilePublisher *FilePublisher() const { return m_filePublisher.get(); }
@@ -160,6 +194,9 @@ private:
     QString ExpandDestinationName(const QString &pattern, int32_t reference, int32_t position) const;
     QString CategoryText(int16_t number, bool priority) const;
     QString CartFileName(const QString &destinationName, int16_t cartIndex) const;
+    // The story of a bulletin item that goes into the publication: null for
+    // other items and for stories left out.
+    const cNewsStory *publishedStory(const std::shared_ptr<iNewsItem> &item) const;
 
     QString processStory(const cNewsStory *story, const QString &templateFile, const QString &destinationFile,
                          int32_t bulletinPosition, bool stripTags);
@@ -168,6 +205,7 @@ private:
     void PublishStoryImages(const cNewsStory &story, const QString &destinationName, bool showProgress);
     bool PublishStoryAudio(const cNewsStory *story, const QString &destinationName);
     void prepareFeed(const cNewsBulletin &bulletin);
+    void dropPreparedFeed();
 
     // The progress window of a generating call: shown between begin and end.
     void progressBegin(const QString &task);
@@ -180,6 +218,9 @@ private:
     QString m_templatePath, m_preparationPath, m_destinationLocation;
     int32_t m_destinationType = 0;
     QString m_lastPublishedIndividualStory, m_lastPublishedBulletin;
+    QString m_feedProblem;
+    // The destination name of the feed on the list of prepared files.
+    QString m_preparedFeed;
     bool m_progressShown = false;
     int m_progressPercent = 0;
     QString m_progressTask;

@@ -39,10 +39,7 @@ QString cNewsWKX::ExpandBulletinRepeat(const QString &text, const cNewsBulletin 
             if (!bulletin)
                 return expansion;
             for (int16_t u = 1; u <= bulletin->NumberItems(); ++u) {
-                const auto item = bulletin->NewsItem(u);
-                if (!item || item->ItemType() != nitStory)
-                    continue;
-                const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
+                const cNewsStory *story = publishedStory(bulletin->NewsItem(u));
                 if (!story || (story->Reference() == 0 && story->Title().isEmpty()))
                     continue;
                 // The link to the story's page, relative to the list page.

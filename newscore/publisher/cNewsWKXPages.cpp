@@ -9,7 +9,6 @@
 #include "newscore/items/cNewsBulletin.h"
 #include "newscore/items/cNewsStory.h"
 
-#include "text/HtmlToText.h"
 #include "trace/Trace.h"
 #include "utility/DayAndTime.h"
 
@@ -113,6 +112,8 @@ QString cNewsWKX::GenerateIndividualStory(const std::shared_ptr<cNewsStory> &cls
     Q_UNUSED(IncludeImages);
     if (IndividualStoryTemplate.isEmpty() || IndividualStoryDestination.isEmpty())
         return {};
+    // A story's publication asks for no feed.
+    m_feedProblem.clear();
     progressBegin(QStringLiteral("Publishing individual story..."));
     try {
         m_lastPublishedIndividualStory =
@@ -181,13 +182,8 @@ QString cNewsWKX::GenerateBulletin(const std::shared_ptr<cNewsBulletin> &clsBull
     if (!BulletinStoryTemplate.isEmpty() && !BulletinStoryDestination.isEmpty()) {
         // Audio items and advert breaks get no page but count in the positions.
         for (int16_t i = 1; i <= bulletin->NumberItems(); ++i) {
-            const auto item = bulletin->NewsItem(i);
-            if (!item || item->ItemType() != nitStory)
-                continue;
-            const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
-            if (story)
-                lastPage = generateBulletinPage(bulletin, story.get(), i, BulletinStoryTemplate,
-                                                BulletinStoryDestination);
+            if (const cNewsStory *story = publishedStory(bulletin->NewsItem(i)))
+                lastPage = generateBulletinPage(bulletin, story, i, BulletinStoryTemplate, BulletinStoryDestination);
         }
     }
     if (!BulletinListTemplate.isEmpty() && !BulletinListDestination.isEmpty())
@@ -201,26 +197,49 @@ QString cNewsWKX::GenerateBulletin(const std::shared_ptr<cNewsBulletin> &clsBull
 void cNewsWKX::prepareFeed(const cNewsBulletin &bulletin)
 {
     cRSSWriter &feed = *m_rss;
+    const QString destinationName = ExpandDestinationName(RSSDestinationFilename, 0, 0);
+    // A feed prepared before under other settings is not sent again.
+    dropPreparedFeed();
     feed.ClearRSS();
-    // A feed without its channel would be broken: none is prepared.
-    if (!feed.CreateHeader()) {
+    // A feed without its channel would be broken: none is prepared, and the
+    // person hears which setting it needs.
+    const QString problem = feed.ChannelProblem();
+    if (!problem.isEmpty() || !feed.CreateHeader()) {
+        m_feedProblem = QStringLiteral("The RSS feed '") + destinationName + QStringLiteral("' was not written: ") +
+                        (problem.isEmpty() ? QStringLiteral("its channel could not be made") : problem) +
+                        QLatin1Char('.');
         qlGeneral::WriteTrace(QStringLiteral("No RSS feed was prepared: the feed needs its title, description and "
                                              "site address, and an e-mail address for each author's name"));
         return;
     }
     for (int16_t i = 1; i <= bulletin.NumberItems(); ++i) {
-        const auto item = bulletin.NewsItem(i);
-        if (!item || item->ItemType() != nitStory)
-            continue;
-        const auto story = std::dynamic_pointer_cast<cNewsStory>(item);
+        const cNewsStory *story = publishedStory(bulletin.NewsItem(i));
         if (!story)
             continue;
-        feed.AddItem(qlGeneral::HtmlToText(story->WebTitle()), qlGeneral::HtmlToText(story->WebBodyShort()),
+        // The writer reads HTML: the web title is plain text, so it goes in
+        // escaped and the feed shows it whole, as the pages do.
+        feed.AddItem(TemplateText::EscapeValue(story->WebTitle(), false), story->WebBodyShort(),
                      PublishedBaseLocation + ExpandDestinationName(BulletinStoryDestination, story->Reference(), i),
                      gmtOf(story->LastModified()), QString(), QString(), feed.AuthorsNames, feed.AuthorsEmails);
     }
     feed.AppendFooter();
-    m_filePublisher->WritePreparedFile(ExpandDestinationName(RSSDestinationFilename, 0, 0), feed.RSSXML());
+    if (m_filePublisher->WritePreparedFile(destinationName, feed.RSSXML()))
+        m_preparedFeed = destinationName;
+}
+
+void cNewsWKX::dropPreparedFeed()
+{
+    if (!m_preparedFeed.isEmpty())
+        m_filePublisher->RemovePrepared(m_preparedFeed);
+    m_preparedFeed.clear();
+    m_feedProblem.clear();
+}
+
+void cNewsWKX::PrepareBulletinFeed(const std::shared_ptr<cNewsBulletin> &clsBulletin)
+{
+    dropPreparedFeed();
+    if (clsBulletin && !RSSDestinationFilename.isEmpty())
+        prepareFeed(*clsBulletin);
 }
 
 } // namespace newscore

@@ -19,36 +19,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Whether XML 1.0 lets a document hold the character: a control character
-// other than tab, line feed and carriage return, U+FFFE or U+FFFF makes a
-// strict reader refuse the whole feed.
-bool allowedInXml(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// The text without what XML cannot hold: forbidden characters and halves of
-// surrogate pairs that stand alone are left out, everything else is kept.
-QString withoutForbiddenCharacters(const QString &text)
-{
-    QString kept;
-    kept.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            kept += c;
-            kept += text.at(++i);
-        } else if (!c.isSurrogate() && allowedInXml(c.unicode())) {
-            kept += c;
-        }
-    }
-    return kept;
-}
-
 QString escaped(const QString &text)
 {
-    return TemplateText::EscapeValue(withoutForbiddenCharacters(text), true);
+    return TemplateText::EscapeValue(text, true);
 }
 
 QString attribute(const QString &name, const QString &value)
@@ -62,16 +35,49 @@ QStringList entries(const QString &list)
     return list.isEmpty() ? QStringList() : list.split(QLatin1Char('|'));
 }
 
+// Where the database settings keep the feed's fields.
+const QString kFeedPage = QStringLiteral(" on the RSS Feed page of the Web (WKX) tab of the database settings");
+
 } // namespace
+
+QString cRSSWriter::ChannelProblem(const QString &title, const QString &description, const QString &siteURL,
+                                   const QString &authorsNames, const QString &authorsEmails)
+{
+    if (title.trimmed().isEmpty())
+        return QStringLiteral("the feed has no title: fill in \"Title of Feed\"") + kFeedPage;
+    if (description.trimmed().isEmpty())
+        return QStringLiteral("the feed has no description: fill in \"Feed Description\"") + kFeedPage;
+    if (TemplateText::IsUnsetAddress(siteURL))
+        return QStringLiteral("the feed has no site address: fill in \"Main Site URL\"") + kFeedPage;
+    if (!authorsNames.isEmpty())
+        return AuthorsProblem(authorsNames, authorsEmails);
+    return {};
+}
+
+QString cRSSWriter::AuthorsProblem(const QString &authorsNames, const QString &authorsEmails)
+{
+    if (entries(authorsNames).size() == entries(authorsEmails).size())
+        return {};
+    return QStringLiteral("each name in \"Author Name\" needs an e-mail address in \"Author e-mail\", in the same "
+                          "order and separated by \"|\" (an empty entry for a name without one)") +
+           kFeedPage;
+}
 
 void cRSSWriter::writeElement(const QString &name, const QString &value)
 {
-    // A value with markup is written as what a reader of the page sees.
-    QString text = value;
-    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')))
-        text = qlGeneral::HtmlToText(text).trimmed();
-    m_xml += QLatin1Char('<') + name + QLatin1Char('>') + escaped(text) + QStringLiteral("</") + name +
+    m_xml += QLatin1Char('<') + name + QLatin1Char('>') + escaped(value) + QStringLiteral("</") + name +
              QLatin1Char('>') + kCrLf;
+}
+
+void cRSSWriter::writeMarkup(const QString &name, const QString &value)
+{
+    // What a reader of a page sees of the value: read as an HTML parser reads
+    // it (a "<" that opens no tag stays), then escaped once. A value without
+    // markup or a character reference is its own text.
+    QString text = value;
+    if (text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('>')) || text.contains(QLatin1Char('&')))
+        text = qlGeneral::HtmlToText(text).trimmed();
+    writeElement(name, text);
 }
 
 bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
@@ -95,7 +101,7 @@ bool cRSSWriter::writeCreators(const QString &names, const QString &emails)
 
 bool cRSSWriter::CreateHeader()
 {
-    if (Title.isEmpty() || Description.isEmpty() || SiteURL.isEmpty())
+    if (Title.isEmpty() || Description.isEmpty() || TemplateText::IsUnsetAddress(SiteURL))
         return false;
     m_xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><rdf:RDF") + kCrLf;
     m_xml += attribute(QStringLiteral("xmlns:rdf"), QStringLiteral("http://www.w3.org/1999/02/22-rdf-syntax-ns#")) +
@@ -109,9 +115,10 @@ bool cRSSWriter::CreateHeader()
     writeElement(QStringLiteral("link"), SiteURL);
     writeElement(QStringLiteral("description"), Description);
     writeElement(QStringLiteral("language"), QStringLiteral("en-gb"));
-    // RSS dates are English whatever the workstation's language.
+    // RSS dates are English whatever the workstation's language, with the
+    // four-digit year of RFC 822 as amended, which feed readers expect.
     writeElement(QStringLiteral("lastBuildDate"),
-                 QLocale::c().toString(services::nowUtc(), QStringLiteral("ddd, dd MMM yy HH:mm:ss")) +
+                 QLocale::c().toString(services::nowUtc(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
                      QStringLiteral(" GMT"));
     if (!Copyright.isEmpty())
         writeElement(QStringLiteral("copyright"), Copyright);
@@ -119,12 +126,14 @@ bool cRSSWriter::CreateHeader()
         writeElement(QStringLiteral("fr:url"), FurtherReading);
     if (!AuthorsNames.isEmpty() && !writeCreators(AuthorsNames, AuthorsEmails))
         return false;
-    if (!ImageURL.isEmpty())
+    // The settings' "http://" names no picture: no image is written.
+    const bool image = !TemplateText::IsUnsetAddress(ImageURL);
+    if (image)
         m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:resource"), ImageURL) + QStringLiteral(" />");
     writeElement(QStringLiteral("items"), QString());
     m_sequence.clear();
     m_xml += QStringLiteral("</channel>");
-    if (!ImageURL.isEmpty()) {
+    if (image) {
         m_xml += QStringLiteral("<image") + attribute(QStringLiteral("rdf:about"), ImageURL) + QLatin1Char('>');
         writeElement(QStringLiteral("title"), Title);
         writeElement(QStringLiteral("url"), ImageURL);
@@ -142,8 +151,8 @@ bool cRSSWriter::AddItem(const QString &sTitle, const QString &sDescr, const QSt
     if (sTitle.isEmpty() || sDescr.isEmpty() || sURL.isEmpty())
         return false;
     m_xml += QStringLiteral("<item") + attribute(QStringLiteral("rdf:about"), sURL) + QLatin1Char('>');
-    writeElement(QStringLiteral("title"), sTitle);
-    writeElement(QStringLiteral("description"), sDescr);
+    writeMarkup(QStringLiteral("title"), sTitle);
+    writeMarkup(QStringLiteral("description"), sDescr);
     writeElement(QStringLiteral("link"), sURL);
     if (dtGMTDate > 0) {
         const QDateTime moment = ql::oleToDateTime(dtGMTDate);

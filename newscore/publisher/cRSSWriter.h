@@ -6,8 +6,10 @@
 //
 // The feed is UTF-8 and says so; texts and attribute values are escaped, so
 // a "&" in a title or a link keeps the feed well-formed, and characters XML
-// 1.0 forbids (control characters, lone surrogates) are left out. A value
-// holding markup is written as its plain text.
+// 1.0 forbids (control characters, lone surrogates) are left out. An item's
+// title and description are HTML: written as the text an HTML parser reads
+// in them (a plain text goes in escaped, and comes out as it was); the
+// channel's fields are the settings' plain texts, written as they were typed.
 //
 // Namespaces of the root element:
 //   rdf  http://www.w3.org/1999/02/22-rdf-syntax-ns#
@@ -32,10 +34,22 @@ public:
 
     // Starts the feed with the channel; False (nothing written) when the
     // title, the description or the site address is missing, or False when
-    // the author lists differ in length.
+    // the author lists differ in length (ChannelProblem says which).
     bool CreateHeader();
-    // One story; `dtGMTDate` is an OLE date in UTC (0: none). False, nothing
-    // written, without a title, description or link.
+    // Why these channel settings cannot make a feed, naming the field of the
+    // database settings to fill in; "" when they can. A site address of a
+    // scheme alone ("http://", the settings' default) counts as missing.
+    static QString ChannelProblem(const QString &title, const QString &description, const QString &siteURL,
+                                  const QString &authorsNames, const QString &authorsEmails);
+    // Why the author lists do not match, in the same words; "" when they do.
+    static QString AuthorsProblem(const QString &authorsNames, const QString &authorsEmails);
+    QString ChannelProblem() const
+    {
+        return ChannelProblem(Title, Description, SiteURL, AuthorsNames, AuthorsEmails);
+    }
+    // One story, its title and description HTML; `dtGMTDate` is an OLE date
+    // in UTC (0: none). False, nothing written, without a title, description
+    // or link.
     bool AddItem(const QString &sTitle, const QString &sDescr, const QString &sURL, double dtGMTDate,
                  const QString &sCategory, const QString &sKeywords, const QString &sAuthorNames,
                  const QString &sAuthorEmails);
@@ -52,6 +66,7 @@ public:
 
 private:
     void writeElement(const QString &name, const QString &value);
+    void writeMarkup(const QString &name, const QString &value);
     bool writeCreators(const QString &names, const QString &emails);
 
     QString m_xml;

@@ -158,7 +158,7 @@ std::vector<SettingKey> SettingsCatalogue::makeKeys()
          WKX_TEXT(BulletinListDestination)},
         {"WKX.RSSDestinationFilename", F::Text, QStringLiteral("news/news.xml"), 0, 0,
          WKX_TEXT(RSSDestinationFilename)},
-        {"WKX.PublishedBaseLocation", F::Text, QStringLiteral("http://www.example.com/"), 0, 0,
+        {"WKX.PublishedBaseLocation", F::Text, cNewsWKX::kExampleBaseLocation, 0, 0,
          WKX_TEXT(PublishedBaseLocation)},
         {"WKX.RSSTitle", F::Text, kNoText, 0, 0, RSS_TEXT(Title)},
         {"WKX.RSSDescription", F::Text, kNoText, 0, 0, RSS_TEXT(Description)},

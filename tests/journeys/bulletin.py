@@ -42,26 +42,6 @@ class LinkedPage:
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
 
-def click_at(journey, program, x, y, what):
-    """A click of the pointer at a place of the screen, as one step."""
-    journey.before_action()
-    program.display.click(x, y)
-    journey.did("click " + what)
-
-
-def close(journey, program, main, window):
-    """Closes a window inside the main window at its close box: on its own
-    title bar, above its first control, or, while it is maximised and has
-    none, at the right end of the menu bar."""
-    tops = [child.extents[1] for child in window.children() if child.showing]
-    if tops and min(tops) - window.extents[1] > 4:
-        window.close_box()
-        return
-    bar_x, bar_y, bar_width, bar_height = main.find("menu bar").extents
-    click_at(journey, program, bar_x + bar_width - 10, bar_y + bar_height // 2,
-             "the close box of the maximised %r" % window.name)
-
-
 with Journey("Bulletin") as journey:
     page = LinkedPage()
     kelvane = journey.start()
@@ -73,7 +53,7 @@ with Journey("Bulletin") as journey:
     settings = kelvane.window("Orvella News Program Settings")
     studio = settings.find("table cell", "When displaying a bulletin, optimise Orvella News for Studio Playout.")
     x, y, _, height = studio.extents
-    click_at(journey, kelvane, x + 10, y + height // 2, "the box of the studio playout option")
+    roads.click_at(journey, kelvane, x + 10, y + height // 2, "the box of the studio playout option")
     studio.wait_until(lambda cell: cell.checked, "the studio playout option ticked")
     settings.button("OK").click()
     kelvane.window_gone(settings)
@@ -148,21 +128,21 @@ with Journey("Bulletin") as journey:
     journey.check(text is not None, "the reader shows the story's text with its link")
     offset = text.text.index("council budget") + 7
     x, y, width, height = text.accessible.queryText().getCharacterExtents(offset, 0)
-    click_at(journey, kelvane, x + width // 2, y + height // 2, "the link 'council budget'")
+    roads.click_at(journey, kelvane, x + width // 2, y + height // 2, "the link 'council budget'")
     web = main.find("frame", re.compile("^Web Browser"), timeout=60)
     journey.wait_for(lambda: page.served, "the linked page fetched by the web window", timeout=60, program=kelvane)
     web.wait_until(lambda window: window.name == "Web Browser - Council budget", "the linked page shown", timeout=60)
     journey.check(any(field.text == page.address for field in web.find_all("text")),
                   "the web window is at the link's address")
     journey.step("the linked page in the program's web window")
-    close(journey, kelvane, main, web)
+    roads.close_window(journey, kelvane, main, web)
     main.wait_until(lambda window: not window.has("frame", re.compile("^Web Browser")), "the web window closed")
 
     # The display closed: the panes and the toolbar come back.
     kelvane.menu("Window", re.compile("Bulletin Display$"))
     display = main.find("frame", "Bulletin Display")
     journey.check(not any(control.showing for control in panes), "the panes stay with the display while it is open")
-    close(journey, kelvane, main, display)
+    roads.close_window(journey, kelvane, main, display)
     main.wait_until(lambda window: not window.has("frame", "Bulletin Display"), "the display closed")
     journey.wait_for(lambda: all(control.showing for control in panes), "the panes and the toolbar back",
                      program=kelvane)

@@ -1,5 +1,6 @@
 #include "NewAudioTasks.h"
 
+#include "errors/ErrorReporting.h"
 #include "text/Parameters.h"
 #include "config/FileModes.h"
 #include "vb/VbMath.h"
@@ -20,25 +21,6 @@ FileReplacer &replacer()
 {
     static FileReplacer function;
     return function;
-}
-
-// The run time's error number for a failed rename's errno.
-int32_t runTimeErrorOf(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return 53;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return 70;
-    case ENOSPC:
-        return 61;
-    case EXDEV:
-        return 74;
-    default:
-        return 75;
-    }
 }
 
 float number(const QString &value)
@@ -134,7 +116,7 @@ int32_t ReplaceFile(const QString &replacement, const QString &target)
     if (config::PlaceFile(replacement, target))
         return 0;
     if (errno != EXDEV)
-        return runTimeErrorOf(errno);
+        return qlGeneral::RunTimeErrorOfErrno(errno);
     // Another file system: copied beside the target first, as a store
     // temporary, then renamed onto it.
     const QFileInfo beside(target);
@@ -144,12 +126,12 @@ int32_t ReplaceFile(const QString &replacement, const QString &target)
         const int error = errno;
         if (!copy.isEmpty())
             QFile::remove(copy);
-        return runTimeErrorOf(error != 0 ? error : EIO);
+        return qlGeneral::RunTimeErrorOfErrno(error != 0 ? error : EIO);
     }
     if (!config::PlaceFile(copy, target)) {
         const int error = errno;
         QFile::remove(copy);
-        return runTimeErrorOf(error);
+        return qlGeneral::RunTimeErrorOfErrno(error);
     }
     QFile::remove(replacement);
     return 0;

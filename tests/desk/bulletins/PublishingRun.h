@@ -38,6 +38,8 @@ protected:
         wkx.BulletinStoryDestination = QStringLiteral("news/story-*.htm");
         wkx.BulletinListTemplate = QStringLiteral("bulletin-list.htm");
         wkx.BulletinListDestination = QStringLiteral("news/index.htm");
+        // No feed unless a test asks for one.
+        wkx.RSSDestinationFilename.clear();
         QDir().mkpath(wkx.PreparationPath());
         user().setFullName(QStringLiteral("Ann"));
         user().Details().EMail1.clear();

@@ -37,6 +37,14 @@ const QString kPublished = QStringLiteral("Your Bulletin has been successfully p
 const QString kConfirm = QStringLiteral("Are you sure you want to publish this Bulletin?");
 const QString kListPage = publishtest::kSiteAddress + QStringLiteral("news/index.htm");
 
+QString blankPageQuestion(const QString &title)
+{
+    return "'" + title +
+           "' has no internet version: its Web Title or Web Body is empty, so its page would be blank.\n\nYes: copy "
+           "the story's own title and text into its internet version.\nNo: leave the story out of this "
+           "publication.\nCancel: publish nothing now.";
+}
+
 class frmBulletinEditorPublishTest : public publishtest::PublishingRun {
 protected:
     void SetUp() override
@@ -245,13 +253,14 @@ TEST_F(frmBulletinEditorPublishTest, StoriesLackingWebTextsAreListedOnRequestAnd
     EXPECT_TRUE(published().isEmpty());
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
 
-    // Yes shows the list, then the publication goes on.
-    publish(*editor, {services::vbYes, services::vbYes});
+    // Yes shows the list, then the publication goes on (without the story
+    // whose page would be blank).
+    publish(*editor, {services::vbYes, services::vbYes, services::vbNo});
     ASSERT_EQ(previews.size(), 1);
     EXPECT_EQ(previews[0][0], QStringLiteral("Publish Bulletin warnings .."));
     EXPECT_EQ(previews[0][1].trimmed(),
               QStringLiteral("'Harbour fire' is missing the following pieces of information:\n\tWeb Title, Web Body"));
-    EXPECT_EQ(prompts(), (QStringList{question, kConfirm, kPublished}));
+    EXPECT_EQ(prompts(), (QStringList{question, kConfirm, blankPageQuestion("Harbour fire"), kPublished}));
     EXPECT_FALSE(published().isEmpty());
 }
 
@@ -274,7 +283,8 @@ TEST_F(frmBulletinEditorPublishTest, APublicationCopiesThePreparedFilesMailsTheN
     publish(*editor, {services::vbYes});
     EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
     EXPECT_EQ(published(), pages);
-    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{kListPage});
+    // Opened on the list page the folder destination now holds.
+    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{QUrl::fromLocalFile(site() + "/news/index.htm").toString()});
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
 
     const auto messages = mail();
@@ -331,10 +341,160 @@ TEST_F(frmBulletinEditorPublishTest, ADestinationThatCannotBeWrittenPublishesNot
     publish(*editor, {services::vbYes});
     EXPECT_EQ(prompts().value(0), kConfirm);
     EXPECT_FALSE(prompts().contains(kPublished));
+    // Each file that was not copied is named, with why.
+    const QString unwritten = prompts().value(1);
+    EXPECT_TRUE(unwritten.startsWith("Your Bulletin was not completely published. Not written:\n\n- 'news/"))
+        << unwritten.toStdString();
+    EXPECT_TRUE(unwritten.contains("news/index.htm' could not be copied to '" + site() + "/news/index.htm': "))
+        << unwritten.toStdString();
     EXPECT_TRUE(QFileInfo(site()).isFile());
     EXPECT_TRUE(listener.messages().isEmpty());
     EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
     EXPECT_EQ(desk::frmPublishProgress::Instance(), nullptr);
+}
+
+TEST_F(frmBulletinEditorPublishTest, AFeedThatCannotBeWrittenIsNamedAndNoSuccessIsSaid)
+{
+    newscore::cNewsWKX &wkx = publisher();
+    wkx.RSSDestinationFilename = QStringLiteral("news/news.xml");
+    const QString feedPage = QStringLiteral(" on the RSS Feed page of the Web (WKX) tab of the database settings");
+    const struct {
+        const char *name;
+        QString title, description, site, authors;
+        QString why; // empty: the feed is written
+    } cases[] = {
+        {"no title", "", "Local news", "https://radio.example.org/", "",
+         "the feed has no title: fill in \"Title of Feed\""},
+        {"no description", "Radio News", " ", "https://radio.example.org/", "",
+         "the feed has no description: fill in \"Feed Description\""},
+        {"no site address", "Radio News", "Local news", "http://", "",
+         "the feed has no site address: fill in \"Main Site URL\""},
+        {"an author without address", "Radio News", "Local news", "https://radio.example.org/", "Ann|Bob",
+         "each name in \"Author Name\" needs an e-mail address in \"Author e-mail\", in the same order and "
+         "separated by \"|\" (an empty entry for a name without one)"},
+        {"everything", "Radio News", "Local news", "https://radio.example.org/", "", ""},
+    };
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Fed"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        wkx.RSSFeed().Title = c.title;
+        wkx.RSSFeed().Description = c.description;
+        wkx.RSSFeed().SiteURL = c.site;
+        wkx.RSSFeed().AuthorsNames = c.authors;
+        wkx.RSSFeed().AuthorsEmails = c.authors.isEmpty() ? QString() : QStringLiteral("ann@radio.example.org");
+        QDir(site()).removeRecursively();
+        editor->cmdRegenerate->click();
+        publish(*editor, {services::vbYes});
+        EXPECT_TRUE(QFile::exists(site() + "/news/index.htm")) << "the pages go out";
+        EXPECT_EQ(QFile::exists(site() + "/news/news.xml"), c.why.isEmpty());
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+        } else {
+            EXPECT_EQ(prompts(), (QStringList{kConfirm, "Your Bulletin's pages were published, but not everything. "
+                                                        "Not written:\n\n- The RSS feed 'news/news.xml' was not "
+                                                        "written: " +
+                                                            c.why + feedPage + "."}));
+        }
+    }
+}
+
+TEST_F(frmBulletinEditorPublishTest, TheFeedFollowsTheSettingsOfThePublicationWithoutARefresh)
+{
+    newscore::cNewsWKX &wkx = publisher();
+    wkx.RSSDestinationFilename = QStringLiteral("news/news.xml");
+    wkx.RSSFeed().Description = QStringLiteral("Local news");
+    wkx.RSSFeed().SiteURL = QStringLiteral("https://radio.example.org/");
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Fed"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(prepared().contains("news/news.xml")) << "prepared without a title";
+
+    // Filled in after the preview was prepared: the publication has its feed.
+    wkx.RSSFeed().Title = QStringLiteral("Radio News");
+    publish(*editor, {services::vbYes});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, kPublished}));
+    QFile feed(site() + "/news/news.xml");
+    ASSERT_TRUE(feed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(feed.readAll().contains("<title>Radio News</title>"));
+    feed.close();
+
+    // Taken away again: the feed prepared under the old settings stays home.
+    wkx.RSSFeed().Title.clear();
+    QDir(site()).removeRecursively();
+    publish(*editor, {services::vbYes});
+    EXPECT_FALSE(QFile::exists(site() + "/news/news.xml"));
+    EXPECT_TRUE(QFile::exists(site() + "/news/index.htm"));
+    EXPECT_FALSE(prompts().contains(kPublished));
+}
+
+TEST_F(frmBulletinEditorPublishTest, AStoryWithoutItsInternetVersionIsCopiedInOrLeftOutNeverABlankPage)
+{
+    // The list of missing web texts is another question's.
+    publisher().WarnIfMissingWebTitle = false;
+    publisher().WarnIfMissingWebSubTitle = false;
+    publisher().WarnIfMissingWebBody = false;
+    publisher().WarnIfMissingShortWebBody = false;
+    auto copied = story(QStringLiteral("Harbour fire"), false);
+    auto complete = story(QStringLiteral("Night buses"));
+    auto leftOut = story(QStringLiteral("Weather"), false);
+    leftOut->setWebTitle(QStringLiteral("Sunny spells"));
+    frmBulletinEditor *editor = openPublishing(bulletinOf(QStringLiteral("Blank"), {copied, complete, leftOut}));
+    ASSERT_TRUE(editor);
+    const auto pageOf = [](const std::shared_ptr<newscore::cNewsStory> &s) {
+        return "news/story-" + QString::number(s->Reference()) + ".htm";
+    };
+
+    publish(*editor, {services::vbYes, services::vbYes, services::vbNo});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, blankPageQuestion("Harbour fire"), blankPageQuestion("Weather"),
+                                      kPublished}));
+    QStringList expected{"news/index.htm", pageOf(copied), pageOf(complete)};
+    expected.sort();
+    EXPECT_EQ(published(), expected);
+    QFile page(site() + "/" + pageOf(copied));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    EXPECT_TRUE(text.contains("Harbour fire")) << text.constData();
+    EXPECT_EQ(copied->WebTitle(), "Harbour fire");
+    EXPECT_EQ(copied->WebBody(), copied->Body());
+    QFile list(site() + "/news/index.htm");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(list.readAll().contains(pageOf(leftOut).mid(5).toUtf8())) << "no link to a page left out";
+    EXPECT_TRUE(publisher().LeftOutStories.isEmpty()) << "left out of that publication only";
+
+    // Cancel publishes nothing.
+    QDir(site()).removeRecursively();
+    publish(*editor, {services::vbYes, services::vbCancel});
+    EXPECT_EQ(prompts(), (QStringList{kConfirm, blankPageQuestion("Weather")}));
+    EXPECT_TRUE(published().isEmpty());
+}
+
+TEST_F(frmBulletinEditorPublishTest, ThePublishCommandFollowsTheSettingsWheneverABulletinIsOpened)
+{
+    const QString destination = publisher().DestinationLocation();
+    publisher().setDestinationLocation(QString());
+    frmBulletinEditor *editor = bulletintest::open(bulletinOf(QStringLiteral("First"), {story(QStringLiteral("Fire"))}));
+    ASSERT_TRUE(editor);
+    const auto shown = [editor] {
+        return QStringList{editor->toolbarButton("displayread")->isVisible() ? "read" : "",
+                           editor->toolbarButton("displaypublish")->isVisible() ? "publish" : ""};
+    };
+    EXPECT_EQ(shown(), (QStringList{"", ""}));
+
+    // The destination set in the running program: the next bulletin opened
+    // in the same window has the command, and its tab works.
+    publisher().setDestinationLocation(destination);
+    EXPECT_EQ(bulletintest::open(bulletinOf(QStringLiteral("Second"), {story(QStringLiteral("Buses"))})), editor);
+    EXPECT_EQ(shown(), (QStringList{"read", "publish"}));
+    editor->ProcessButton(QStringLiteral("displaypublish"));
+    EXPECT_TRUE(editor->tbsWKXPreview->isVisible());
+    EXPECT_FALSE(prepared().isEmpty());
+
+    // Taken away again: the next bulletin has neither the command nor the tab.
+    publisher().setDestinationLocation(QString());
+    EXPECT_EQ(bulletintest::open(bulletinOf(QStringLiteral("Third"), {story(QStringLiteral("Rain"))})), editor);
+    EXPECT_EQ(shown(), (QStringList{"", ""}));
+    EXPECT_FALSE(editor->tbsWKXPreview->isVisible());
+    EXPECT_TRUE(editor->tbsStories->isVisible());
 }
 
 } // namespace

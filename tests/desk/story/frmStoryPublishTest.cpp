@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using publishtest::WebsiteWindowRecorder;
 
@@ -44,9 +45,11 @@ protected:
     }
 
     QString site() const { return m_folders.filePath(QStringLiteral("site")); }
-    void publish(desk::frmStory &window)
+    void publish(desk::frmStory &window, const QList<int> &answers = {})
     {
         run.answerer().clear();
+        for (const int answer : answers)
+            run.answerer().answer(answer);
         window.toolbarMain_ButtonClick(window.Button(QStringLiteral("internet")));
     }
 
@@ -64,19 +67,36 @@ TEST_F(frmStoryPublishTest, InternetPublishesTheStorysPageAndOpensItsAddress)
     window->NewsStory()->setBody(QStringLiteral("<p>Crews are still at the quay.</p>"));
     const QString name = QStringLiteral("stories/story-") + QString::number(shown->Reference()) + ".htm";
 
-    publish(*window);
+    // Without its internet version: asked, and No publishes nothing.
+    const QString question = "This story has no internet version: its Web Title or Web Body is empty, so its page "
+                             "would be blank.\n\nCopy the story's own title and text into its internet version and "
+                             "publish it?";
+    publish(*window, {services::vbNo});
+    EXPECT_EQ(prompts(), QStringList{question});
+    EXPECT_FALSE(QFile::exists(site() + QLatin1Char('/') + name));
+    EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
+
+    // Yes copies the story's title and text in, as the Internet tab's copy
+    // buttons do, and publishes them.
+    publish(*window, {services::vbYes});
+    EXPECT_EQ(window->NewsStory()->WebTitle(), "Harbour fire");
+    EXPECT_TRUE(window->NewsStory()->WebBody().contains("Crews were called to the old grain store"))
+        << window->NewsStory()->WebBody().toStdString();
     QFile page(site() + QLatin1Char('/') + name);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QByteArray text = page.readAll();
     EXPECT_TRUE(text.contains("<h1>Harbour fire</h1>")) << text.constData();
     EXPECT_TRUE(text.contains("Crews are still at the quay.")) << text.constData();
-    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{"https://radio.example.org/" + name});
-    EXPECT_EQ(prompts(), QStringList{"Your story has been published to '" + name + "'"});
-    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).value(0).style, int(services::vbInformation));
+    // The window opens on the file the folder destination holds.
+    EXPECT_EQ(WebsiteWindowRecorder::opened, QStringList{QUrl::fromLocalFile(site() + "/" + name).toString()});
+    EXPECT_TRUE(text.contains("<title>Harbour fire</title>")) << text.constData();
+    EXPECT_EQ(prompts(), (QStringList{question, "Your story has been published to '" + name + "'"}));
+    EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).value(1).style, int(services::vbInformation));
     EXPECT_TRUE(window->Button(QStringLiteral("internet"))->isEnabled());
 
     // A regular file where the destination folder should be: nothing is
-    // published or opened, the window says nothing and the button works again.
+    // published or opened, the window names the page it could not copy and
+    // the button works again.
     QDir(site()).removeRecursively();
     QFile blocker(site());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -86,7 +106,22 @@ TEST_F(frmStoryPublishTest, InternetPublishesTheStorysPageAndOpensItsAddress)
     EXPECT_TRUE(QFileInfo(site()).isFile());
     EXPECT_TRUE(WebsiteWindowRecorder::opened.isEmpty());
     EXPECT_FALSE(prompts().contains("Your story has been published to '" + name + "'"));
+    EXPECT_TRUE(prompts().value(0).startsWith("Your story was not completely published. Not written:\n\n- '" + name +
+                                              "' could not be copied to '"))
+        << prompts().join("\n").toStdString();
     EXPECT_TRUE(window->Button(QStringLiteral("internet"))->isEnabled());
+
+    // With the example address of the settings and an FTP destination no
+    // address is known: no window is opened on it.
+    EXPECT_EQ(db().WKX()->PublishedAddress(name), QUrl::fromLocalFile(site() + "/" + name).toString());
+    db().WKX()->setDestinationType(newscore::sotftp);
+    db().WKX()->PublishedBaseLocation = newscore::cNewsWKX::kExampleBaseLocation;
+    EXPECT_EQ(db().WKX()->PublishedAddress(name), QString());
+    db().WKX()->PublishedBaseLocation = QStringLiteral("http://");
+    EXPECT_EQ(db().WKX()->PublishedAddress(name), QString());
+    db().WKX()->PublishedBaseLocation = QStringLiteral("https://radio.example.org/");
+    EXPECT_EQ(db().WKX()->PublishedAddress(name), "https://radio.example.org/" + name);
+    db().WKX()->setDestinationType(newscore::sotfile);
     closeUnsaved(*window);
 }
 

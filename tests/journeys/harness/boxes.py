@@ -24,4 +24,7 @@ def open_boxes(program):
     application = program.application
     if application is None:
         return []
-    return [Box(window) for window in application.children() if window.role == "alert" and window.showing]
+    boxes = [Box(window) for window in application.children() if window.role == "alert" and window.showing]
+    # An alert left with neither text nor buttons is one being taken down
+    # after its answer, not a message.
+    return [box for box in boxes if box.text or box.buttons]

@@ -69,3 +69,11 @@ def pdf_text(path):
     if result.returncode != 0:
         raise JourneyFailure("pdftotext %s: %s" % (path, result.stderr.strip()))
     return result.stdout
+
+
+def xmllint(path, html=False):
+    """What xmllint says of a file read as XML (or as HTML): empty when it
+    reads it without an error or a warning."""
+    result = subprocess.run(["xmllint", *(["--html"] if html else []), "--noout", path],
+                            capture_output=True, text=True)
+    return (result.stderr or "").strip() or ("" if result.returncode == 0 else "status %d" % result.returncode)

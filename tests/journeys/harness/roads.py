@@ -72,3 +72,23 @@ def exit_by_menu(program):
     """File, Exit: the program must end by itself, without a crash."""
     program.menu("File", "Exit")
     program.wait_exit(60)
+
+
+def click_at(journey, program, x, y, what):
+    """A click of the pointer at a place of the screen, as one step."""
+    journey.before_action()
+    program.display.click(x, y)
+    journey.did("click " + what)
+
+
+def close_window(journey, program, main, window):
+    """Closes a window inside the main window at its close box: on its own
+    title bar, above its first control, or, while it is maximised and has
+    none, at the right end of the menu bar."""
+    tops = [child.extents[1] for child in window.children() if child.showing]
+    if tops and min(tops) - window.extents[1] > 4:
+        window.close_box()
+        return
+    bar_x, bar_y, bar_width, bar_height = main.find("menu bar").extents
+    click_at(journey, program, bar_x + bar_width - 10, bar_y + bar_height // 2,
+             "the close box of the maximised %r" % window.name)

@@ -53,16 +53,37 @@ TEST_P(frmDatabaseSettingsChecksTest, OkRefusesWhatCannotBeSavedInTheCheckOrder)
                                    "length for a Tweet (140 characters).  Reduce the length of one or both values.";
     const QString range = "Your Start Cart for your update range must be from 1 to " + highest;
     const QString images = "You have not specified the maximum number of images allowed to be attached to Stories.";
-    const QString authors = "You must have an e-mail address for each WKX Web Author";
+    const QString feedPage = " on the RSS Feed page of the Web (WKX) tab of the database settings";
+    const QString authors = "You must have an e-mail address for each WKX Web Author: each name in \"Author Name\" "
+                            "needs an e-mail address in \"Author e-mail\", in the same order and separated by "
+                            "\"|\" (an empty entry for a name without one)" +
+                            feedPage;
+    const auto noFeed = [&feedPage](const QString &why) {
+        return "The RSS feed cannot be written: " + why + feedPage +
+               ". Clear its \"Destination filename\" if the station wants no feed.";
+    };
+    // A station publishing to a folder with a whole feed; each row below
+    // takes one of its settings away.
+    const auto publishingWithFeed = [](std::function<void(D &)> change) {
+        return [change](D &d) {
+            d.txtWKXDestination->setText("/srv/www");
+            d.txtWKXRSSDestinationFilename->setText("news/news.xml");
+            d.txtWKXRSSTitle->setText("<Radio> News");
+            d.txtWKXRSSDescription->setText("Local news");
+            d.txtWKXRSSSiteURL->setText("https://radio.example/");
+            change(d);
+        };
+    };
     const struct {
         const char *name;
         std::function<void(D &)> enter;
         QString refused; // empty: OK passes
         int tab = -1;
+        int page = -1; // of the Web (WKX) tab
     } cases[] = {
         {"prefix 70 and suffix 70, Twitter off",
          both(text(&D::txtTwitterPrefix, QString(70, 'p')), text(&D::txtTwitterSuffix, QString(70, 's'))),
-         twitterTooLong, 3},
+         twitterTooLong, 3, 4},
         {"prefix 70 and suffix 69",
          both(text(&D::txtTwitterPrefix, QString(70, 'p')), text(&D::txtTwitterSuffix, QString(69, 's'))), {}},
         {"no story category",
@@ -99,9 +120,25 @@ TEST_P(frmDatabaseSettingsChecksTest, OkRefusesWhatCannotBeSavedInTheCheckOrder)
         {"restricted to width 0", both(tick(&D::chkRestrictImageSize), text(&D::txtImageWidth, "0")),
          "You must specify a width and height for images", 5},
         {"two authors, one address",
-         both(text(&D::txtWKXRSSAuthorName, "Ann|Bob"), text(&D::txtWKXRSSAuthorEmail, "ann@example.com")), authors},
-        {"one author, no address", text(&D::txtWKXRSSAuthorName, "Ann"), authors},
+         both(text(&D::txtWKXRSSAuthorName, "Ann|Bob"), text(&D::txtWKXRSSAuthorEmail, "ann@example.com")), authors,
+         3, 3},
+        {"one author, no address", text(&D::txtWKXRSSAuthorName, "Ann"), authors, 3, 3},
         {"no authors, no addresses", text(&D::txtWKXRSSAuthorName, ""), {}},
+        {"a whole feed", publishingWithFeed([](D &) {}), {}},
+        {"feed without title", publishingWithFeed(text(&D::txtWKXRSSTitle, " ")),
+         noFeed("the feed has no title: fill in \"Title of Feed\""), 3, 3},
+        {"feed without description", publishingWithFeed(text(&D::txtWKXRSSDescription, "")),
+         noFeed("the feed has no description: fill in \"Feed Description\""), 3, 3},
+        {"feed with the default site address", publishingWithFeed(text(&D::txtWKXRSSSiteURL, "http://")),
+         noFeed("the feed has no site address: fill in \"Main Site URL\""), 3, 3},
+        {"feed without site address", publishingWithFeed(text(&D::txtWKXRSSSiteURL, "")),
+         noFeed("the feed has no site address: fill in \"Main Site URL\""), 3, 3},
+        {"no feed asked for", publishingWithFeed(both(text(&D::txtWKXRSSDestinationFilename, ""),
+                                                      text(&D::txtWKXRSSTitle, ""))),
+         {}},
+        {"a feed but no publishing", publishingWithFeed(both(text(&D::txtWKXDestination, ""),
+                                                             text(&D::txtWKXRSSTitle, ""))),
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +153,8 @@ TEST_P(frmDatabaseSettingsChecksTest, OkRefusesWhatCannotBeSavedInTheCheckOrder)
             EXPECT_EQ(shown.first(), c.refused);
             if (c.tab >= 0)
                 EXPECT_EQ(dialog->tbsOptions->currentIndex(), c.tab);
-            if (c.tab == 3)
-                EXPECT_EQ(dialog->tbsWKX->currentIndex(), 4);
+            if (c.page >= 0)
+                EXPECT_EQ(dialog->tbsWKX->currentIndex(), c.page);
         } else {
             EXPECT_TRUE(shown.isEmpty()) << shown.join(" / ").toStdString();
         }

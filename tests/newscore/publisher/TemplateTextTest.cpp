@@ -36,6 +36,12 @@ TEST(TemplateText, ThePageStampFollowsTheLineOfTheFirstHtmlTag)
         {"<HTML>\n<body>", "<HTML>\n" + stamp + "<body>"},
         {"<HTML><body>x</body></HTML>", "<HTML><body>x</body></HTML>"}, // no line break after it
         {"<Html> <head>\r\nnext\nlast", "<Html> <head>\r\n" + stamp + "next\nlast"},
+        // Inside the head, so that nothing comes before it.
+        {"<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">", "<!DOCTYPE html>\n<html>\n<head>\n" + stamp +
+                                                                       "<meta charset=\"utf-8\">"},
+        {"<html>\r\n<HEAD lang=\"en\">\r\n<title>", "<html>\r\n<HEAD lang=\"en\">\r\n" + stamp + "<title>"},
+        {"<html>\n<head><title>t</title></head>\n", "<html>\n<head>" + stamp + "<title>t</title></head>\n"},
+        {"<html>\n<header>\n", "<html>\n" + stamp + "<header>\n"}, // a header is no head
         {"plain text\r\n", "plain text\r\n"},
         {"", ""},
     };
@@ -95,6 +101,8 @@ TEST(TemplateText, ValuesAreEscapedForHtmlAndXml)
     EXPECT_EQ(EscapeValue("<b>x</b> & \"q\" 'a'", false), "&lt;b&gt;x&lt;/b&gt; &amp; &quot;q&quot; &#39;a&#39;");
     EXPECT_EQ(EscapeValue("'a' <WKX_STORY_BODY>", true), "&apos;a&apos; &lt;WKX_STORY_BODY&gt;");
     EXPECT_EQ(EscapeValue("Zoë – 5", false), "Zoë – 5");
+    EXPECT_EQ(EscapeValue(QString("Tab\tkept\x01\x1f ") + QChar(0xFFFE) + QChar(0xD800) + "end", false), "Tab\tkept end")
+        << "what no document may hold is left out";
 }
 
 TEST(TemplateText, RepeatBlocksExpandAndAnUnclosedOneStays)

@@ -27,9 +27,11 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <pugixml.hpp>
 
 namespace {
 
@@ -393,6 +395,94 @@ TEST_P(cNewsWKXPages, TheShippedTemplatesMakePagesWithoutTags)
         EXPECT_FALSE(page.contains("<WKX_", Qt::CaseInsensitive)) << page.toStdString();
     for (const QString &file : preparedFiles())
         EXPECT_FALSE(prepared(file).contains("<WKX_", Qt::CaseInsensitive)) << file.toStdString();
+    // Every page an HTML parser reads without a complaint.
+    int pages = 0;
+    for (const QString &file : preparedFiles()) {
+        if (!file.endsWith(".htm"))
+            continue;
+        ++pages;
+        QProcess lint;
+        lint.start("xmllint", {"--html", "--noout", wkx->PreparationPath() + "/" + file});
+        ASSERT_TRUE(lint.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(lint.readAllStandardError()), QString()) << file.toStdString();
+        EXPECT_EQ(lint.exitCode(), 0) << file.toStdString();
+    }
+    EXPECT_GE(pages, 2);
+}
+
+// What libxml2's HTML parser reads at the XPath of a page file.
+QString htmlTextAt(const QString &file, const QString &xpath)
+{
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"),
+               {QStringLiteral("--html"), QStringLiteral("--xpath"), QStringLiteral("string(%1)").arg(xpath), file});
+    lint.waitForFinished(30000);
+    QString text = QString::fromUtf8(lint.readAllStandardOutput());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+TEST_P(cNewsWKXPages, TheFeedGivesTheHeadlinesThePagesShow)
+{
+    const QString shipped = ql::ShippedFilesFolder() + "/HTMLDocs";
+    ASSERT_TRUE(QFile::copy(shipped + "/storytemplate.htm", wkx->TemplatePath() + "/storytemplate.htm"));
+    wkx->BulletinStoryTemplate = "storytemplate.htm";
+    wkx->BulletinStoryDestination = "news/story?.htm";
+    wkx->RSSDestinationFilename = "news/feed.xml";
+    wkx->PublishedBaseLocation = "http://radio.example/";
+    wkx->RSSFeed().Title = "<News> & more";
+    wkx->RSSFeed().Description = "The latest bulletin";
+    wkx->RSSFeed().SiteURL = "http://radio.example/";
+    // The web title is plain text, the web body HTML (as their editors make them).
+    struct Case {
+        const char *title, *body, *readTitle, *readBody;
+    };
+    const Case cases[] = {
+        {"Rates under <5% for savers", "<p>Rates under <5% from today</p>", "Rates under <5% for savers",
+         "Rates under <5% from today"},
+        {"Profits x<y but a>b now", "x &lt; y and a &gt; b", "Profits x<y but a>b now", "x < y and a > b"},
+        {"Fish & chips &amp; peas", "<p>Fish &amp; chips</p>", "Fish & chips &amp; peas", "Fish & chips"},
+        {"Jo's \"quoted\" words", "'single' and \"double\"", "Jo's \"quoted\" words", "'single' and \"double\""},
+        {"<b>bold</b> claims", "<p><b>bold</b> text</p>", "<b>bold</b> claims", "bold text"},
+        {"<script>alert('x')</script>Safe title", "<script>alert(1)</script><p>Safe body</p>",
+         "<script>alert('x')</script>Safe title", "Safe body"},
+        {"Zoë in Αθήνα, Київ and 東京", "<p>Ünïcödé ✓</p>", "Zoë in Αθήνα, Київ and 東京", "Ünïcödé ✓"},
+        {"Flood\x01 warning\x1f", "<p>Roads\x0b closed</p>", "Flood warning", "Roads closed"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        auto story = std::make_shared<cNewsStory>();
+        story->setFullStory(true);
+        story->setTitle("Story");
+        story->setWebTitle(QString::fromUtf8(c.title));
+        story->setWebBody(QString::fromUtf8(c.body));
+        story->setWebBodyShort(QString::fromUtf8(c.body));
+        auto bulletin = newsDB().GetNewBulletin();
+        bulletin->AppendItem(story);
+        wkx->Clear();
+        wkx->GenerateBulletin(bulletin);
+
+        pugi::xml_document feed;
+        const QByteArray bytes = prepared("news/feed.xml").toUtf8();
+        ASSERT_TRUE(feed.load_buffer(bytes.constData(), size_t(bytes.size()))) << bytes.constData();
+        const auto root = feed.child("rdf:RDF");
+        EXPECT_EQ(QString::fromUtf8(root.child("channel").child_value("title")), "<News> & more")
+            << "the channel's title is the settings' plain text";
+        const auto item = root.child("item");
+        const QString feedTitle = QString::fromUtf8(item.child_value("title"));
+        const QString pagePath = wkx->PreparationPath() + "/news/story1.htm";
+        const QString pageTitle = htmlTextAt(pagePath, "//h1");
+        EXPECT_EQ(feedTitle, QString::fromUtf8(c.readTitle));
+        EXPECT_EQ(feedTitle, pageTitle) << "the feed's headline is the page's";
+        EXPECT_EQ(htmlTextAt(pagePath, "//title"), pageTitle);
+        const QString feedBody = QString::fromUtf8(item.child_value("description"));
+        EXPECT_EQ(feedBody, QString::fromUtf8(c.readBody));
+        EXPECT_EQ(feedBody, htmlTextAt(pagePath, "//div[@class='story']").simplified());
+        // Nothing of a script runs: none is written as markup.
+        for (const QString &file : {QStringLiteral("news/feed.xml"), QStringLiteral("news/story1.htm")})
+            EXPECT_FALSE(prepared(file).contains("<script", Qt::CaseInsensitive)) << file.toStdString();
+    }
 }
 
 NEWSROOM_ON_BOTH_ENGINES(cNewsWKXPages);

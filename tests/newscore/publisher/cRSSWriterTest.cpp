@@ -199,7 +199,7 @@ TEST_F(cRSSWriterTest, ExactLayoutOfASmallFeedAndOneWithoutItems)
         "<link>http://radio.example/</link>\r\n"
         "<description>Local news</description>\r\n"
         "<language>en-gb</language>\r\n"
-        "<lastBuildDate>Thu, 05 Mar 26 09:07:03 GMT</lastBuildDate>\r\n"
+        "<lastBuildDate>Thu, 05 Mar 2026 09:07:03 GMT</lastBuildDate>\r\n"
         "<image rdf:resource=\"http://radio.example/logo.png\" /><items><rdf:Seq>\r\n"
         "<rdf:li rdf:resource=\"http://radio.example/1\" />\r\n"
         "</rdf:Seq>\r\n"
@@ -221,6 +221,13 @@ TEST_F(cRSSWriterTest, ExactLayoutOfASmallFeedAndOneWithoutItems)
     EXPECT_EQ(written.readAll(), (expected + QStringLiteral("\r\n")).toUtf8());
     EXPECT_FALSE(rss.WriteToFile(QString()));
 
+    // The settings' default "http://" names no picture, as an empty address.
+    for (const QString &none : {QStringLiteral("http://"), QStringLiteral(" ")}) {
+        rss.ClearRSS();
+        rss.ImageURL = none;
+        ASSERT_TRUE(rss.CreateHeader());
+        EXPECT_FALSE(rss.RSSXML().contains(QStringLiteral("<image"))) << rss.RSSXML().toStdString();
+    }
     rss.ClearRSS();
     rss.ImageURL.clear();
     ASSERT_TRUE(rss.CreateHeader());
