@@ -67,20 +67,12 @@ float CartImporter::MeasuredLength(const QString &file)
     return float(double(info.LengthInSamples()) / info.SampleRate());
 }
 
-void CartImporter::FitTiming(HDItem &item, float length)
+void CartImporter::FitTiming(HDItem &item, float length, const OutsideTiming &timing)
 {
-    const auto within = [length](float value) { return std::clamp(value, 0.0f, length); };
-    item.setAudioStart(within(item.AudioStart()));
-    item.setAudioEnd(item.AudioEnd() > 0 ? within(item.AudioEnd()) : length);
-    item.setIntroStart(within(item.IntroStart()));
-    item.setIntroMid(within(item.IntroMid()));
-    item.setIntroEnd(within(item.IntroEnd()));
-    item.setHookStart(within(item.HookStart()));
-    item.setHookEnd(within(item.HookEnd()));
-    item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
+    timing.fit(item, length);
 }
 
-void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
+void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata, const OutsideTiming &timing)
 {
     // Pairs are separated by blanks; a value written in double quotes (as the
     // pair writer quotes a value holding a blank) runs to its closing quote.
@@ -100,7 +92,8 @@ void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
             continue;
         }
         CartField field;
-        if (CartFieldByName(name, &field) && CartFieldInfoOf(field).group != cfgAudioFile)
+        if (CartFieldByName(name, &field) && CartFieldInfoOf(field).group != cfgAudioFile &&
+            timing.accepts(field, value))
             item.setValue(field, value);
     }
 }
@@ -186,8 +179,12 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
         return result;
     };
 
-    // Details the file carries are read before the file moves.
-    bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
+    // Details the file carries are read before the file moves. Every
+    // timing value from outside is read, and at the end fitted, by one
+    // reader that names the file of a value it leaves out.
+    const OutsideTiming timing(sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath,
+                               [this](const QString &line) { m_store.trace(line); });
+    bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item, nullptr, &timing);
     if (m_carried) {
         m_carried->applyTo(*item);
         carried = true;
@@ -226,9 +223,7 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     item->setAudioFileLength(length);
     item->setLength(length);
     item->setValue(CartField::SourceFile, sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath);
-    if (carried)
-        FitTiming(*item, std::max(0.0f, length));
-    else
+    if (!carried)
         resetTiming(*item, std::max(0.0f, length));
     const auto storeSettings = m_store.DarirarerSettings();
     if ((flags & cifAutoExtro) || (storeSettings && storeSettings->ForceAutoExtro())) {
@@ -242,7 +237,10 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
         item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
     if (flags & cifApplyMetadata)
-        ApplyMetadata(*item, metadata);
+        ApplyMetadata(*item, metadata, timing);
+    // Last, so that no value from outside (the file's, the carried details',
+    // the metadata's) goes into the catalogue unfitted.
+    FitTiming(*item, std::max(0.0f, length), timing);
 
     if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString()))
         return finish(fail(m_store.LastErrorNumber(), m_store.LastError()));

@@ -10,6 +10,7 @@
 // cart as it was or whole.
 
 #include "audiostore/CartFileCopier.h"
+#include "audiostore/OutsideTiming.h"
 
 #include <QString>
 #include <cstdint>
@@ -38,14 +39,16 @@ public:
     // The length in seconds the file's headers give (a WAV file's data, an
     // MP3 file's frame count): quick; -1 for a file without audio.
     static float MeasuredLength(const QString &file);
-    // Keeps the item's timing points within `length` seconds (details that
-    // came with audio of another length).
-    static void FitTiming(HDItem &item, float length);
+    // Keeps the item's timing points, of every detail set and the loop,
+    // within `length` seconds (details that came with audio of another
+    // length, or from outside): a point outside is dropped as `timing` says.
+    static void FitTiming(HDItem &item, float length, const OutsideTiming &timing = OutsideTiming());
 
     // Sets the item's fields named by "Name=Value" pairs separated by blanks
     // (the store's column names: ContentTypeNumber, CategoryNumber, Title,
-    // ...); unknown names are skipped.
-    static void ApplyMetadata(HDItem &item, const QString &metadata);
+    // ...); unknown names are skipped, and so is a real value that is no
+    // finite number.
+    static void ApplyMetadata(HDItem &item, const QString &metadata, const OutsideTiming &timing = OutsideTiming());
 
 private:
     bool fail(int32_t number, const QString &text);

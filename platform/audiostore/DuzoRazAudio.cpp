@@ -715,7 +715,8 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
     // An entry that never recorded its file's identity (written before the
     // store kept it) describes the file it has: it only learns the identity.
     const bool unknown = existed && identity.isEmpty();
-    const bool carried = !unknown && ReadCartFileDetails(file, item);
+    const OutsideTiming timing(file, [this](const QString &line) { trace(line); });
+    const bool carried = !unknown && ReadCartFileDetails(file, item, nullptr, &timing);
     item.setReference(cart);
     item.setFileName(layout.relative(file));
     if (isAudio) {
@@ -727,7 +728,7 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
     // way the entry keeps within the length the file really has.
     if (!carried || item.Length() <= 0 || item.Length() > length + 0.01f)
         item.setLength(length);
-    CartImporter::FitTiming(item, std::max(0.0f, length));
+    CartImporter::FitTiming(item, std::max(0.0f, length), timing);
     if (!m_catalogue->writeLocked(cart, item, cfgAllGroups, services::nowUtc(), existed, now) || !transaction.commit())
         return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
     if (unknown)
