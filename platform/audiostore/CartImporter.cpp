@@ -15,12 +15,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstdio>
 
 namespace audiostore {
 
 namespace {
+
+// Room a copy is taken to need beyond the file's own size (the file
+// system's blocks, the details written into it).
+constexpr qint64 kSpaceMargin = 1024 * 1024;
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -123,7 +128,17 @@ QString CartImporter::freshAudio(const QString &file, const QString &target, con
             error = QStringLiteral("'%1' could not be copied into the store").arg(file);
     }
     if (!ok) {
+        // A disk that filled is named as such, so the person can make room:
+        // the copy needs at least the file's size, and a conversion cut
+        // short took all the room there was.
+        const qint64 needed = std::max(QFileInfo(file).size(), QFileInfo(fresh).size());
         QFile::remove(fresh);
+        QStorageInfo volume(folder);
+        volume.refresh();
+        const qint64 available = volume.isValid() ? volume.bytesAvailable() : -1;
+        if ((m_copier || !convertTo) && available >= 0 && available < needed + kSpaceMargin)
+            error = QStringLiteral("There is not enough space on the disk holding the audio store (%1 MB free)")
+                        .arg(available / (1024 * 1024));
         fail(convertTo && !m_copier ? srNoCopier : srFile, error);
         return QString();
     }
