@@ -240,6 +240,15 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     item->setValue(CartField::SourceFile, sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath);
     if (!carried)
         resetTiming(*item, std::max(0.0f, length));
+    if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
+        item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
+    if (flags & cifApplyMetadata)
+        ApplyMetadata(*item, metadata, timing);
+    // After every value from outside (the file's, the carried details',
+    // the metadata's), so none goes into the catalogue unfitted; before the
+    // extro found from the audio's own level, which may be none.
+    FitTiming(*item, std::max(0.0f, length), timing);
+
     const auto storeSettings = m_store.DarirarerSettings();
     if ((flags & cifAutoExtro) || (storeSettings && storeSettings->ForceAutoExtro())) {
         double extro = -1.0;
@@ -249,14 +258,6 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
             extro >= 0)
             item->setExtro(std::min(float(extro), item->AudioEnd()));
     }
-    if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
-        item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
-    if (flags & cifApplyMetadata)
-        ApplyMetadata(*item, metadata, timing);
-    // Last, so that no value from outside (the file's, the carried details',
-    // the metadata's) goes into the catalogue unfitted.
-    FitTiming(*item, std::max(0.0f, length), timing);
-
     if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString()))
         return finish(fail(m_store.LastErrorNumber(), m_store.LastError()));
     remover.dismiss();
