@@ -182,6 +182,8 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     // Told early, before a long copy; decided again when the audio goes in.
     if (holdsAudio && !sameFile && !replace)
         return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(normal));
+    if (m_seen && m_store.CartState(normal) != *m_seen)
+        return fail(srCartInUse, QStringLiteral("Cart %1 has been changed since this import was set up").arg(normal));
 
     const QString store = m_store.AudioStoreFolder();
     const QString caption = QStringLiteral("Importing '%1' into cart %2").arg(info.fileName(), normal);
@@ -258,7 +260,8 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
             extro >= 0)
             item->setExtro(std::min(float(extro), item->AudioEnd()));
     }
-    if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString()))
+    if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString(),
+                              m_seen ? &*m_seen : nullptr))
         return finish(fail(m_store.LastErrorNumber(), m_store.LastError()));
     remover.dismiss();
     // The cart has one audio file: the others, and every stale peak file, go.

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace audiostore {
 
@@ -33,6 +34,9 @@ public:
     // the audio file's own fields) go onto the cart after the details the
     // file carries, the timing held within the new audio. Null: none.
     void setCarriedDetails(std::shared_ptr<const CarriedDetails> details) { m_carried = std::move(details); }
+    // The cart's state (DuzoRazAudio::CartState) the person decided on: the
+    // audio goes in only while the cart still holds it.
+    void setSeenState(QString seen) { m_seen = std::move(seen); }
     QString error() const { return m_error; }
     int32_t errorNumber() const { return m_errorNumber; }
 
@@ -59,6 +63,7 @@ private:
     DuzoRazAudio &m_store;
     std::shared_ptr<CartFileCopier> m_copier;
     std::shared_ptr<const CarriedDetails> m_carried;
+    std::optional<QString> m_seen;
     QString m_error;
     int32_t m_errorNumber = 0;
 };
