@@ -5,6 +5,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace desk {
 
 namespace {
@@ -49,8 +52,22 @@ QList<MountedVolume> VolumeWatcher::SystemVolumes()
     return volumes;
 }
 
-bool VolumeWatcher::Skipped(const MountedVolume &volume)
+QString VolumeWatcher::ThisAccount()
 {
+    const passwd *entry = getpwuid(geteuid());
+    return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+bool VolumeWatcher::Skipped(const MountedVolume &volume, const QString &account)
+{
+    // The desktop mounts what is plugged in for this account here, and
+    // nowhere else; a chroot's bind mounts and a colleague's stick are not
+    // this person's to import from.
+    const bool removable = !account.isEmpty() && !account.contains(QLatin1Char('/')) &&
+                           (volume.mountPoint.startsWith(QStringLiteral("/media/%1/").arg(account)) ||
+                            volume.mountPoint.startsWith(QStringLiteral("/run/media/%1/").arg(account)));
+    if (!removable)
+        return true;
     if (!volume.device.startsWith(QLatin1String("/dev/")) || volume.device.startsWith(QLatin1String("/dev/loop")))
         return true;
     return NetworkFileSystem(volume.fileSystemType) || OpticalOrImageFileSystem(volume.fileSystemType);
@@ -101,11 +118,15 @@ void VolumeWatcher::Poll()
             gone.append(volume.mountPoint);
     std::sort(gone.begin(), gone.end());
     m_seen = now;
+    // Switched off (the setting, /NoDeviceDetection), no road hears of a
+    // change: not the offer, not the import wizard's list.
+    if (m_host.enabled && !m_host.enabled())
+        return;
     if (!arrived.isEmpty())
         emit VolumesChanged(kArrival, arrived);
     if (!gone.isEmpty())
         emit VolumesChanged(kRemoveComplete, gone);
-    if (arrived.isEmpty() || (m_host.enabled && !m_host.enabled()) || (m_host.busy && m_host.busy()))
+    if (arrived.isEmpty() || (m_host.busy && m_host.busy()))
         return;
     if (!m_host.offer)
         return;
