@@ -1,5 +1,8 @@
 #include "VolumeWatcher.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTimer>
@@ -31,7 +34,34 @@ bool OpticalOrImageFileSystem(const QString &type)
     return types.contains(type, Qt::CaseInsensitive);
 }
 
+// The time of the last key pressed anywhere in the program.
+class KeyPressWatch : public QObject {
+public:
+    KeyPressWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool typing() const { return m_last.isValid() && m_last.elapsed() < kTypingPauseMs; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_last.start();
+        return false;
+    }
+
+private:
+    static constexpr qint64 kTypingPauseMs = 2000;
+    QElapsedTimer m_last;
+};
+
 } // namespace
+
+bool VolumeWatcher::TypingNow()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    static KeyPressWatch *watch = new KeyPressWatch;
+    return watch->typing();
+}
 
 VolumeWatcher::VolumeWatcher(Host host, QObject *parent)
     : QObject(parent)
@@ -126,13 +156,24 @@ void VolumeWatcher::Poll()
         emit VolumesChanged(kArrival, arrived);
     if (!gone.isEmpty())
         emit VolumesChanged(kRemoveComplete, gone);
-    if (arrived.isEmpty() || (m_host.busy && m_host.busy()))
+    // An arrival held while the person typed is offered once they pause,
+    // while it is still there.
+    if (!m_held.isEmpty() && std::none_of(now.begin(), now.end(),
+                                          [this](const MountedVolume &v) { return v.mountPoint == m_held; }))
+        m_held.clear();
+    const QString offered = !arrived.isEmpty() ? arrived.first() : m_held;
+    m_held.clear();
+    if (offered.isEmpty() || (m_host.busy && m_host.busy()))
         return;
+    if (m_host.typing && m_host.typing()) {
+        m_held = offered;
+        return;
+    }
     if (!m_host.offer)
         return;
     m_offering = true;
     const auto done = qScopeGuard([this] { m_offering = false; });
-    m_host.offer(arrived.first());
+    m_host.offer(offered);
 }
 
 } // namespace desk

@@ -9,7 +9,8 @@
 // the rest the one with the lowest mount point is offered, once per
 // arrival. Nothing is offered, and no change is told, while the offers are
 // switched off; nothing is offered while the import wizard is busy, and
-// what arrived then is not offered later.
+// what arrived then is not offered later. While the person types, the offer
+// waits for a pause.
 //
 // The list of volumes, the switches and the offer are given by the host, so
 // tests can hand in lists of their own.
@@ -43,6 +44,9 @@ public:
         std::function<bool()> busy;
         // Offers the import from the volume at this mount point.
         std::function<void(const QString &mountPoint)> offer;
+        // True while the person is typing: the offer waits until they
+        // pause, so that no key meant for a story answers it (none: never).
+        std::function<bool()> typing = {};
     };
 
     VolumeWatcher(Host host, QObject *parent = nullptr);
@@ -50,6 +54,9 @@ public:
 
     // The volumes the system has mounted now.
     static QList<MountedVolume> SystemVolumes();
+    // Whether a key was pressed anywhere in the program in the last two
+    // seconds (the watch starts with the first call).
+    static bool TypingNow();
     // The account whose removable media count: this process's.
     static QString ThisAccount();
     // True for a volume never offered: one mounted outside the account's
@@ -88,6 +95,8 @@ private:
     QList<MountedVolume> m_seen;
     QTimer *m_timer = nullptr;
     bool m_offering = false;
+    // An arrival held while the person types, offered at a look after.
+    QString m_held;
 };
 
 } // namespace desk

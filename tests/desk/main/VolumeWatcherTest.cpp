@@ -11,9 +11,12 @@
 
 #include "setup/cSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <sched.h>
@@ -141,6 +144,42 @@ TEST(VolumeWatcher, AMemoryFileSystemOrABindMountMadeMeanwhileIsNoArrival)
     umount2(memory.constData(), MNT_DETACH);
 }
 
+TEST(VolumeWatcher, WhileThePersonTypesTheOfferWaitsForAPause)
+{
+    QList<MountedVolume> mounted = {kRoot};
+    bool typing = true;
+    QStringList offers;
+    VolumeWatcher watcher({[&mounted] { return mounted; }, [] { return true; }, [] { return false; },
+                           [&offers](const QString &mountPoint) { offers << mountPoint; }, [&typing] { return typing; }});
+    watcher.Reset();
+    mounted = {kRoot, kStick};
+    watcher.Poll();
+    watcher.Poll();
+    EXPECT_TRUE(offers.isEmpty()) << "asked while typing";
+    typing = false;
+    watcher.Poll();
+    EXPECT_EQ(offers, QStringList{kStick.mountPoint});
+    watcher.Poll();
+    EXPECT_EQ(offers.size(), 1) << "asked once";
+    // A stick pulled out while the person typed is not asked about.
+    typing = true;
+    mounted = {kRoot, kStick, kStickB};
+    watcher.Poll();
+    mounted = {kRoot, kStick};
+    typing = false;
+    watcher.Poll();
+    EXPECT_EQ(offers.size(), 1);
+}
+
+TEST(VolumeWatcher, AKeyPressedAnywhereCountsAsTypingForTwoSeconds)
+{
+    VolumeWatcher::TypingNow();
+    QWidget window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_TRUE(VolumeWatcher::TypingNow());
+}
+
 TEST(VolumeWatcher, APluggedInAgainStickIsOfferedAgain)
 {
     QList<MountedVolume> mounted = {kRoot};
@@ -204,6 +243,9 @@ protected:
         watcher->setVolumeSource([this] { return mounted; });
         watcher->Reset();
         mounted << kStick;
+        // The person has stopped typing (keys of the logon, or of a test
+        // before, make the offer wait).
+        ASSERT_TRUE(QTest::qWaitFor([] { return !VolumeWatcher::TypingNow(); }, 3000));
         watcher->Poll();
     }
     QStringList prompts()
