@@ -127,17 +127,25 @@ void setStoreFormat(audiostore::DuzoRazAudio &store, const QString &format)
         settings->setDarirarerFormat(wanted);
 }
 
-// What is wrong with the carts of a run ("" when each holds its minute of
-// audio); the carts are emptied for the next run.
-std::string checkAndEmptyCarts(audiostore::DuzoRazAudio &store)
+// What is wrong with the carts the run's summary gave ("" when each holds
+// `seconds` of audio); they are emptied for the next run, whatever order the
+// benchmarks run in. (Emptied with flags that ask for nothing, they stayed
+// full: each run's summary then took the next empty carts further on, and a
+// rip after file imports found the files' minutes in the carts it checked.)
+std::string checkAndEmptyCarts(audiostore::DuzoRazAudio &store, const desk::frmImportAudio &wizard, int seconds)
 {
     std::string problem;
-    for (int cart = 1; cart <= kFiles; ++cart) {
-        const auto item = store.GetHDItem(QString::number(cart));
-        if (!item || item->AudioFileLength() < kSeconds - 1 || item->AudioFileLength() > kSeconds + 1)
-            problem = "cart " + std::to_string(cart) + " does not hold its minute of audio";
-        store.DeleteHDItem(QString::number(cart), 0);
+    for (int i = 0; i < wizard.summary.RowCount(); ++i) {
+        const QString cart = wizard.SummaryValue(wizard.summary.Row(i), QStringLiteral("DEST"));
+        const auto item = store.GetHDItem(cart);
+        if (!item || item->AudioFileLength() < seconds - 1 || item->AudioFileLength() > seconds + 1)
+            problem = "cart " + cart.toStdString() + " does not hold its audio";
+        bool emptied = false;
+        if (!store.DeleteHDItem(cart, audiostore::kDeleteQuietly, &emptied) || !emptied)
+            problem = "cart " + cart.toStdString() + " could not be emptied: " + store.LastError().toStdString();
     }
+    if (wizard.summary.RowCount() == 0)
+        problem = "the summary gave no carts";
     return problem;
 }
 
@@ -168,7 +176,7 @@ void importFiles(benchmark::State &state)
                 state.SkipWithError("the run did not import every file");
                 break;
             }
-            const std::string problem = checkAndEmptyCarts(*run.store);
+            const std::string problem = checkAndEmptyCarts(*run.store, wizard, kSeconds);
             if (!problem.empty()) {
                 state.SkipWithError(problem.c_str());
                 break;
@@ -230,13 +238,7 @@ void ripDisc(benchmark::State &state)
                 state.SkipWithError("the run did not rip every track");
                 break;
             }
-            std::string problem;
-            for (int cart = kFirstTrackCart; cart < kFirstTrackCart + kTracks; ++cart) {
-                const auto item = run.store->GetHDItem(QString::number(cart));
-                if (!item || item->AudioFileLength() < kTrackSeconds - 1 || item->AudioFileLength() > kTrackSeconds + 1)
-                    problem = "cart " + std::to_string(cart) + " does not hold its track";
-                run.store->DeleteHDItem(QString::number(cart), 0);
-            }
+            const std::string problem = checkAndEmptyCarts(*run.store, wizard, kTrackSeconds);
             if (!problem.empty()) {
                 state.SkipWithError(problem.c_str());
                 break;

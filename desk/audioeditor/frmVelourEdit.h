@@ -731,6 +731,17 @@ private:
     void showPlayPausePicture(const QString &picture);
     void setUpPreviewLoop();
     void markRecordingPlaceholder();
+    // A recording placeholder of this workstation in the cart that was
+    // never recorded into goes (closing, or a recording that got nothing).
+    void dropUnrecordedPlaceholder();
+    // What the window held when the recording began, so that one its input
+    // gave nothing for leaves the window and the cart as they were.
+    struct BeforeRecording {
+        int64_t length = -1;
+        bool edited = false;
+        bool audioEdited = false;
+        QString firstLine;
+    } m_beforeRecording;
     void seekBy(float SeekAmount);
     void startSeekRepeat(int Shift, int32_t Direction);
     void picAudioView_Paint();

@@ -196,14 +196,7 @@ bool frmVelourEdit::CancelHide(int UnloadMode)
         }
     }
     bool result = false;
-    if (!mbStandaloneMode && !EditHDRef.isEmpty()) {
-        // A recording placeholder of this workstation that was never recorded into goes.
-        if (const auto &store = programObjects().DuzoRazAudio)
-            if (const auto cart = store->GetHDItem(EditHDRef))
-                if (cart->Length() == 0 && cart->Title() == QLatin1String("Editing") &&
-                    cart->Description() == QStringLiteral("On ") + workstationName())
-                    store->DeleteHDItem(EditHDRef, audiostore::kDeletePlaceholder);
-    }
+    dropUnrecordedPlaceholder();
     if (mbStandaloneMode && UnloadMode == vbFormControlMenu) {
         services::BusyPointer busy;
         ClearDetails(2);
@@ -212,6 +205,17 @@ bool frmVelourEdit::CancelHide(int UnloadMode)
     }
     ClearEdits();
     return result;
+}
+
+void frmVelourEdit::dropUnrecordedPlaceholder()
+{
+    if (mbStandaloneMode || EditHDRef.isEmpty())
+        return;
+    if (const auto &store = programObjects().DuzoRazAudio)
+        if (const auto cart = store->GetHDItem(EditHDRef))
+            if (cart->Length() == 0 && cart->Title() == QLatin1String("Editing") &&
+                cart->Description() == QStringLiteral("On ") + workstationName())
+                store->DeleteHDItem(EditHDRef, audiostore::kDeletePlaceholder);
 }
 
 void frmVelourEdit::HideMe(int, bool Unloading)

@@ -299,6 +299,7 @@ void frmVelourEdit::RecordClicked()
         // length, so closing the window cannot take it for an unrecorded
         // placeholder and delete it.
         const bool placeholder = !(mclsAudioInformation->Length() > 0) && !EditHDRef.isEmpty();
+        m_beforeRecording = {ctlEditor->Cursor().AudioLength(), bEdited, bAudioEdited, txtDescription[1]->text()};
         ctlEditor->Recorder().setStartOnLevel(false);
         if (ctlEditor->Record(2) != 0) {
             if (ctlEditor->InputDeviceMissing())
@@ -330,7 +331,15 @@ void frmVelourEdit::hovRecord_Click()
 
 void frmVelourEdit::ctlEditor_RecordingStopped(const QString &Reason)
 {
-    // What was recorded is kept, as when the person stops.
+    // What was recorded is kept, as when the person stops. A recording that
+    // got nothing (an input that gives no sound) leaves the window and the
+    // cart as they were.
+    if (ctlEditor->Cursor().AudioLength() == m_beforeRecording.length) {
+        bEdited = m_beforeRecording.edited;
+        bAudioEdited = m_beforeRecording.audioEdited;
+        txtDescription[1]->setText(m_beforeRecording.firstLine);
+        dropUnrecordedPlaceholder();
+    }
     DisplayTimes(true);
     ctlEditor_PlayStopped();
     services::msgBox(Reason, services::vbExclamation);

@@ -62,8 +62,13 @@ void frmBulletinDisplay::ctlRecorder_RecordClick()
 }
 
 void frmBulletinDisplay::mclsRecorder_RecorderEvent(int32_t EventReference, const QString &, float sValue1, float,
-                                                    const QString &, const QString &)
+                                                    const QString &strValue1, const QString &)
 {
+    // A stop the recorder asks for with a reason (an input that gives no
+    // sound) stays on the record button and in words, where the presenter
+    // looks, after the recording has stopped.
+    if (EventReference == audiostore::kRecorderEventStopRequested && !strValue1.trimmed().isEmpty())
+        ctlRecorder->ShowFault(strValue1);
     ctlRecorder->Refresh();
     if (!m_bulletin || !m_clockReady || !m_clock)
         return;

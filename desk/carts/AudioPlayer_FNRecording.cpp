@@ -5,9 +5,11 @@
 #include "players/AudioPlayer_FN.h"
 
 #include "AudioManipulation_FN.h"
+#include "CartBeforeRecording.h"
 #include "run/ProgramObjects.h"
 
 #include "services/Interaction.h"
+#include "trace/Trace.h"
 #include "utility/DateUtility.h"
 #include "utility/SystemInfoUtility.h"
 #include "utility/TimeText.h"
@@ -77,6 +79,19 @@ Seams &seams()
 {
     static Seams s;
     return s;
+}
+
+// The cart of the recording under way as it was before, and whether the
+// recorder asked for its stop for a fault (an input that gave nothing).
+struct Before {
+    CartBeforeRecording cart;
+    bool fault = false;
+};
+
+Before &before()
+{
+    static Before held;
+    return held;
 }
 
 audiostore::Recorder *theRecorder()
@@ -246,9 +261,17 @@ bool StartCartRecording(const QString &Cart, const audiofile::AudioFormat *Forma
     // read keeps what it holds.
     if (!store->GetHDItem(Cart, kRecordingLoad))
         return false;
+    // Kept, so that an input that gives nothing does not cost the cart.
+    before().fault = false;
+    if (!before().cart.keep(*store, Cart))
+        qlGeneral::WriteTrace(QStringLiteral("What cart %1 holds could not be kept aside before recording into it")
+                                  .arg(Cart),
+                              qlGeneral::kTraceStepLevel);
     bool emptied = false;
-    if (!store->DeleteHDItem(Cart, audiostore::kDeleteForRecording, &emptied) || !emptied)
+    if (!store->DeleteHDItem(Cart, audiostore::kDeleteForRecording, &emptied) || !emptied) {
+        before().cart.release();
         return false;
+    }
     const std::shared_ptr<audiostore::HDItem> item = store->GetHDItem(Cart, kRecordingLoad);
     if (!item)
         return false;
@@ -275,6 +298,7 @@ bool StartCartRecording(const QString &Cart, const audiofile::AudioFormat *Forma
 
     if (!recorder->Record(*item, *Format, LevelTrigger, MaxLength, userName)) {
         store->DeleteHDItem(Cart, audiostore::kDeleteForRecording);
+        before().cart.release();
         return false;
     }
     recorder->setMode(RecorderMode);
@@ -290,6 +314,7 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
         return seams().recorderEvent(EventReference, HDReference, sValue1, sValue2, strValue1, strValue2, PeakFile);
     audiostore::Recorder *recorder = theRecorder();
     if (EventReference == audiostore::kRecorderEventStopRequested) {
+        before().fault = !strValue1.trimmed().isEmpty();
         const bool stopped = recorder && recorder->Stop(audiostore::kRecorderStopKeep);
         // A stop the recorder asked for with a reason (an input device that
         // does not keep time) is told once it has stopped.
@@ -308,15 +333,28 @@ bool ProcessRecorderEvent(int32_t EventReference, const QString &HDReference, fl
     const QString notes =
         cart + QStringLiteral(" - Length: ") + ql::formatSeconds(double(recorder->RecordedLength()), ql::tsHundredths);
 
+    // What the cart held before is needed no longer, unless the input gave
+    // nothing: the cart then gets it back.
+    const bool putBack = sValue1 == 0 && before().fault && before().cart.cart() == cart;
+    before().fault = false;
     if (sValue1 == 0) {
         if (store) {
             // The mark goes first: no marker may outlive the emptied cart.
             store->MarkCartFileBeingEdited(cart, false);
-            store->DeleteHDItem(cart, audiostore::kDeleteForRecording);
+            if (!putBack || !before().cart.restore(*store)) {
+                if (putBack)
+                    qlGeneral::WriteTrace(QStringLiteral("Cart %1 could not be given back what it held before the "
+                                                         "recording: %2")
+                                              .arg(cart, store->LastError()),
+                                          qlGeneral::kTraceStepLevel);
+                store->DeleteHDItem(cart, audiostore::kDeleteForRecording);
+            }
         }
+        before().cart.release();
         writeHistory(kHistoryRecordedCart, QStringLiteral("Recorded Cart (Abandoned)"), notes, false);
         return true;
     }
+    before().cart.release();
 
     const std::shared_ptr<audiostore::HDItem> stored = store ? store->GetHDItem(cart, kRecordingLoad) : nullptr;
     if (!stored)

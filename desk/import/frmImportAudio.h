@@ -288,6 +288,8 @@ private:
     // next empty cart (the row's DEST changes).
     QString askForFilledCart(QTreeWidgetItem *row, const QString &source, const QString &cart);
     void setSummaryCart(QTreeWidgetItem *row, const QString &cart);
+    // Notes what the row's cart holds now (SEEN): the run replaces only that.
+    void seeSummaryCart(QTreeWidgetItem *row);
     // The run's parts (frmImportAudioRun.cpp, frmImportAudioFields.cpp).
     struct ImportRow;
     void importRow(QTreeWidgetItem *row, bool &failed);

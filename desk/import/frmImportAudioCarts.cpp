@@ -54,9 +54,13 @@ QString frmImportAudio::askForFilledCart(QTreeWidgetItem *row, const QString &so
 {
     const auto item = m_store->GetHDItem(cart, audiostore::kLoadForReading);
     const QString title = item ? item->Title().trimmed() : QString();
+    // A cart the summary showed with audio was changed, not filled.
+    const bool heldAudio = !SummaryValue(row, QStringLiteral("SEEN")).isEmpty();
     const QString prompt =
-        QStringLiteral("Cart %1 was free when this import was set up, but '%2' has been put into it since.\n\nWhat "
-                       "should be done with '%3'?")
+        (heldAudio ? QStringLiteral("Cart %1 has been changed since this import was set up: it now holds '%2'.\n\n"
+                                    "What should be done with '%3'?")
+                   : QStringLiteral("Cart %1 was free when this import was set up, but '%2' has been put into it "
+                                    "since.\n\nWhat should be done with '%3'?"))
             .arg(cart, title, QFileInfo(source).fileName());
     const QStringList choices{QStringLiteral("Replace"), QStringLiteral("Skip"), QStringLiteral("Next Empty Cart")};
     const std::optional<int> choice =
@@ -67,6 +71,7 @@ QString frmImportAudio::askForFilledCart(QTreeWidgetItem *row, const QString &so
         // the way.
         m_store->ReleaseCart(cart);
         m_claimedCarts.removeAll(m_store->NormaliseCart(cart));
+        seeSummaryCart(row);
         AppendResult(QStringLiteral("Cart ") + cart + QStringLiteral(" was filled meanwhile; replacing it as asked"),
                      true);
         return cart;

@@ -290,10 +290,13 @@ void frmImportAudio::importRow(QTreeWidgetItem *row, bool &failed)
         flags |= audiostore::cifMoveFile;
     if (chkAutoExtro->isChecked())
         flags |= audiostore::cifAutoExtro;
-    bool imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path);
-    // Filled by another workstation between the look above and the import:
-    // the person decides, once more.
-    if (!imported && m_store->LastErrorNumber() == audiostore::srCartInUse && claimedHere(work.cart)) {
+    // The audio replaces only what the summary showed in the cart.
+    QString seen = SummaryValue(row, QStringLiteral("SEEN"));
+    bool imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path, QString(), &seen);
+    // Filled or changed by another workstation between the summary and the
+    // import: the person decides, once more.
+    if (!imported && m_store->LastErrorNumber() == audiostore::srCartInUse &&
+        (claimedHere(work.cart) || m_store->CartState(work.cart) != seen)) {
         AppendResult(QStringLiteral("Failed! - ") + m_store->LastError(), true);
         work.cart = askForFilledCart(row, work.path, work.cart);
         if (work.cart.isEmpty()) {
@@ -301,7 +304,8 @@ void frmImportAudio::importRow(QTreeWidgetItem *row, bool &failed)
             return;
         }
         AppendResult(QStringLiteral("Importing '") + work.path + QStringLiteral("'..."), false);
-        imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path);
+        seen = SummaryValue(row, QStringLiteral("SEEN"));
+        imported = m_store->ImportAudioFile(work.cart, work.source, flags, work.path, QString(), &seen);
     }
     if (!imported) {
         AppendResult(QStringLiteral("Failed! - ") + m_store->LastError(), true);

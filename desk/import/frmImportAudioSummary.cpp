@@ -99,6 +99,15 @@ QString finishText(bool tracks)
 void frmImportAudio::setSummaryCart(QTreeWidgetItem *row, const QString &cart)
 {
     setSummaryValue(summary, row, QStringLiteral("DEST"), cart);
+    seeSummaryCart(row);
+}
+
+void frmImportAudio::seeSummaryCart(QTreeWidgetItem *row)
+{
+    // What the cart holds as the person is shown it: the run replaces only
+    // that.
+    const QString cart = SummaryValue(row, QStringLiteral("DEST"));
+    setSummaryValue(summary, row, QStringLiteral("SEEN"), ql::vbVal(cart) > 0 ? m_store->CartState(cart) : QString());
 }
 
 QString frmImportAudio::SummaryValue(const QTreeWidgetItem *Row, const QString &Key) const
@@ -178,6 +187,7 @@ bool frmImportAudio::BuildSummary(bool ShowProblems)
         for (const char *key : kCopiedKeys)
             setSummaryValue(summary, row, QString::fromLatin1(key), source.SubItem(from, QString::fromLatin1(key)));
         setSummaryValue(summary, row, QStringLiteral("RAW"), record);
+        seeSummaryCart(row);
 
         if (ql::vbVal(cart) > 0) {
             if (!AudioManipulation_FN::CanEditCart(cart, false))

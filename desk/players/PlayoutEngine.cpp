@@ -9,6 +9,7 @@
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/RunAudioSettings.h"
 #include "playout/PlayoutPlayers.h"
+#include "playout/RecordingLimits.h"
 
 namespace AudioPlayer_FN {
 
@@ -20,6 +21,9 @@ void UsePlayoutEngine()
         options.count = settings ? settings->NumberPlayers() : 0;
         options.outputDevices = settings ? settings->PlayerOutputDevices() : QStringList();
         options.inputDevice = settings ? settings->RecorderInputDevice() : QString();
+        // Every recorder of the program (this one, the editors') stops on
+        // digital silence when the workstation asks for it.
+        playout::InputCheck::setDigitalSilenceLimit(settings ? settings->RecorderSilenceStop() : 0);
         options.markBeingEdited = [](const QString &cart, bool editing) {
             const std::shared_ptr<audiostore::DuzoRazAudio> store = desk::programObjects().DuzoRazAudio;
             return store && store->MarkCartFileBeingEdited(cart, editing);

@@ -83,6 +83,8 @@ public:
         const int right = blockPeak(input, frames, 1);
         raisePeak(m_t.m_peakLeft, left);
         raisePeak(m_t.m_peakRight, right);
+        if (left > 0 || right > 0)
+            m_t.m_soundHeard.store(true, std::memory_order_relaxed);
         // Waiting for the level: nothing is kept until a block reaches it.
         if (m_threshold > 0) {
             if (std::max(left, right) < m_threshold)
@@ -300,6 +302,8 @@ bool AudioTransport::record(int64_t at, int64_t replaceEnd)
         return false;
     }
     m_pace.start(0);
+    m_soundHeard = false;
+    m_inputCheck.start(0);
     m_state = Recording;
     m_timer.start();
     return true;
@@ -323,7 +327,11 @@ QString AudioTransport::recordingLimit()
     if (m_space.due(delivered) && playout::NearlyFull(m_document.temporaryFolder(), m_freeSpace))
         return QStringLiteral("The recording was stopped: the disk that holds the editor's work files is "
                               "nearly full. Make room on it, then record again.");
-    return m_input ? m_pace.fault(*m_input, delivered) : QString();
+    if (!m_input)
+        return QString();
+    if (const QString fault = m_pace.fault(*m_input, delivered); !fault.isEmpty())
+        return fault;
+    return m_inputCheck.fault(*m_input, delivered, m_soundHeard.load());
 }
 
 void AudioTransport::raiseLevels()

@@ -137,6 +137,7 @@ private:
     std::unique_ptr<WorkWriter> m_recordWriter;
     bool m_inputMissing = false;
     playout::PaceCheck m_pace;
+    playout::InputCheck m_inputCheck;
     playout::FreeSpaceProbe m_freeSpace;
     playout::SpaceCheck m_space;
     // Every frame the input device delivered, kept or not.
@@ -146,6 +147,7 @@ private:
     std::atomic<int64_t> m_engineFrames{0};
     std::atomic<int> m_peakLeft{0};
     std::atomic<int> m_peakRight{0};
+    std::atomic<bool> m_soundHeard{false};
 };
 
 } // namespace audioedit

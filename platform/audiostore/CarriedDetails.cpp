@@ -20,9 +20,9 @@ CarriedDetails::CarriedDetails()
 {
 }
 
-void CarriedDetails::setField(CartField field, const QString &text)
+void CarriedDetails::setField(CartField field, const QString &text, const OutsideTiming &timing)
 {
-    if (text.trimmed().isEmpty())
+    if (text.trimmed().isEmpty() || !timing.accepts(field, text))
         return;
     m_values->setValue(field, text);
     m_fields[size_t(field)] = true;

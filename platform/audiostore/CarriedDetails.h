@@ -5,6 +5,7 @@
 // do not name keeps the cart's own value.
 
 #include "audiostore/CartField.h"
+#include "audiostore/OutsideTiming.h"
 #include "audiostore/TimingPointAction.h"
 
 #include <QString>
@@ -20,8 +21,9 @@ public:
     CarriedDetails();
 
     // The field as text, as the store writes it; an empty text holds
-    // nothing.
-    void setField(CartField field, const QString &text);
+    // nothing, nor does a value `timing` refuses (a real that is no finite
+    // number).
+    void setField(CartField field, const QString &text, const OutsideTiming &timing = OutsideTiming());
     // The action of a timing point of detail set 1 to 3.
     void setAction(int set, ActionPoint point, const QString &command, int32_t hardwareLine, int32_t hardwareType);
     bool holds(CartField field) const { return m_fields[size_t(field)]; }

@@ -1,6 +1,8 @@
 #include "audiostore/CartField.h"
 
 #include <QHash>
+#include <cmath>
+#include <limits>
 
 namespace audiostore {
 
@@ -159,6 +161,19 @@ CartField DetailSetField(CartField first, int units)
     return first;
 }
 
+bool FiniteReal(const QVariant &value, float *real)
+{
+    bool ok = false;
+    // Read as a double first: toFloat turns a value beyond a float's range
+    // into an infinity, and takes "nan" and "inf" as numbers.
+    const double wide = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                             : value.toDouble(&ok);
+    if (!ok || !std::isfinite(wide) || std::fabs(wide) > double(std::numeric_limits<float>::max()))
+        return false;
+    *real = float(wide);
+    return true;
+}
+
 QVariant CartFieldValue(const CartFieldInfo &info, const QVariant &stored)
 {
     if (stored.isNull() || !stored.isValid())
@@ -172,8 +187,8 @@ QVariant CartFieldValue(const CartFieldInfo &info, const QVariant &stored)
         return ok ? QVariant(value) : info.defaultValue;
     }
     case CartValueKind::Real: {
-        const float value = stored.toFloat(&ok);
-        return ok ? QVariant(value) : info.defaultValue;
+        float value = 0.0f;
+        return FiniteReal(stored, &value) ? QVariant(value) : info.defaultValue;
     }
     case CartValueKind::Boolean:
         if (stored.typeId() == QMetaType::QString) {

@@ -72,8 +72,13 @@ bool CartFieldByName(const QString &name, CartField *field);
 // means set 1). Fields that are not per set come back unchanged.
 CartField DetailSetField(CartField first, int units);
 
+// A value as seconds or another real: true only for a finite number (text
+// such as "nan" or "inf", and a number too large for a float, are none).
+bool FiniteReal(const QVariant &value, float *real);
+
 // A stored value in the field's own type (text, int, float, bool); a null or
-// unreadable value gives the field's default.
+// unreadable value (for a real, one that is no finite number) gives the
+// field's default.
 QVariant CartFieldValue(const CartFieldInfo &info, const QVariant &stored);
 // A value as text that CartFieldValue reads back the same: reals with nine
 // significant digits, Booleans as 1 or 0, the rest as they are.

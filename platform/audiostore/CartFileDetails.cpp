@@ -169,13 +169,13 @@ bool fromForeignCartChunk(const QByteArray &chunk, int32_t sampleRate, HDItem &i
     return any;
 }
 
-bool readWavDetails(const QString &path, HDItem &item, QString *error)
+bool readWavDetails(const QString &path, HDItem &item, QString *error, const OutsideTiming &timing)
 {
     const int32_t sampleRate = WavSampleRate(path);
     QByteArray chunk;
     if (ReadWavChunk(path, "cart", &chunk) && chunk.size() >= kCartFixedSize) {
         const QString text = QString::fromUtf8(chunk.mid(kCartFixedSize)).remove(QLatin1Char('\0'));
-        if (DetailsFromText(text, item))
+        if (DetailsFromText(text, item, timing))
             return true;
         if (fromForeignCartChunk(chunk, sampleRate, item))
             return true;
@@ -223,7 +223,7 @@ bool writeTaggedDetails(const QString &path, const HDItem &item, QString *error)
     return true;
 }
 
-bool readTaggedDetails(const QString &path, HDItem &item, QString *error)
+bool readTaggedDetails(const QString &path, HDItem &item, QString *error, const OutsideTiming &timing)
 {
     audiofile::AudioFileInfo info;
     info.setProbeOption(true);
@@ -233,7 +233,7 @@ bool readTaggedDetails(const QString &path, HDItem &item, QString *error)
     }
     const QMap<QString, QString> tags = info.Tags();
     const QString details = tags.value(QString::fromLatin1(kDetailsTag));
-    if (!details.isEmpty() && DetailsFromText(details, item))
+    if (!details.isEmpty() && DetailsFromText(details, item, timing))
         return true;
     bool any = false;
     const auto take = [&](const char *tag, auto setter) {
@@ -269,15 +269,16 @@ bool WriteCartFileDetails(const QString &path, const HDItem &item, QString *erro
     return writeTaggedDetails(path, item, error);
 }
 
-bool ReadCartFileDetails(const QString &path, HDItem &item, QString *error)
+bool ReadCartFileDetails(const QString &path, HDItem &item, QString *error, const OutsideTiming *given)
 {
     if (!QFileInfo(path).isFile()) {
         setError(error, QStringLiteral("The file '%1' does not exist").arg(path));
         return false;
     }
+    const OutsideTiming timing = given ? *given : OutsideTiming(path, {});
     if (IsRiffWave(path))
-        return readWavDetails(path, item, error);
-    return readTaggedDetails(path, item, error);
+        return readWavDetails(path, item, error, timing);
+    return readTaggedDetails(path, item, error, timing);
 }
 
 } // namespace audiostore

@@ -13,6 +13,8 @@
 // details text), through the audio file layer.
 // Either way the new file is written beside the old one and renamed over it.
 
+#include "audiostore/OutsideTiming.h"
+
 #include <QString>
 
 namespace audiostore {
@@ -20,7 +22,10 @@ namespace audiostore {
 class HDItem;
 
 bool WriteCartFileDetails(const QString &path, const HDItem &item, QString *error = nullptr);
-// False when the file carries no details or cannot be read.
-bool ReadCartFileDetails(const QString &path, HDItem &item, QString *error = nullptr);
+// False when the file carries no details or cannot be read. A timing value
+// the file carries that is no finite number is left out, as `timing` says
+// (null: silently).
+bool ReadCartFileDetails(const QString &path, HDItem &item, QString *error = nullptr,
+                         const OutsideTiming *timing = nullptr);
 
 } // namespace audiostore

@@ -15,12 +15,17 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cstdio>
 
 namespace audiostore {
 
 namespace {
+
+// Room a copy is taken to need beyond the file's own size (the file
+// system's blocks, the details written into it).
+constexpr qint64 kSpaceMargin = 1024 * 1024;
 
 bool samePath(const QString &a, const QString &b)
 {
@@ -67,20 +72,12 @@ float CartImporter::MeasuredLength(const QString &file)
     return float(double(info.LengthInSamples()) / info.SampleRate());
 }
 
-void CartImporter::FitTiming(HDItem &item, float length)
+void CartImporter::FitTiming(HDItem &item, float length, const OutsideTiming &timing)
 {
-    const auto within = [length](float value) { return std::clamp(value, 0.0f, length); };
-    item.setAudioStart(within(item.AudioStart()));
-    item.setAudioEnd(item.AudioEnd() > 0 ? within(item.AudioEnd()) : length);
-    item.setIntroStart(within(item.IntroStart()));
-    item.setIntroMid(within(item.IntroMid()));
-    item.setIntroEnd(within(item.IntroEnd()));
-    item.setHookStart(within(item.HookStart()));
-    item.setHookEnd(within(item.HookEnd()));
-    item.setExtro(item.Extro() > 0 ? std::min(within(item.Extro()), item.AudioEnd()) : item.AudioEnd());
+    timing.fit(item, length);
 }
 
-void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
+void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata, const OutsideTiming &timing)
 {
     // Pairs are separated by blanks; a value written in double quotes (as the
     // pair writer quotes a value holding a blank) runs to its closing quote.
@@ -100,7 +97,8 @@ void CartImporter::ApplyMetadata(HDItem &item, const QString &metadata)
             continue;
         }
         CartField field;
-        if (CartFieldByName(name, &field) && CartFieldInfoOf(field).group != cfgAudioFile)
+        if (CartFieldByName(name, &field) && CartFieldInfoOf(field).group != cfgAudioFile &&
+            timing.accepts(field, value))
             item.setValue(field, value);
     }
 }
@@ -130,7 +128,17 @@ QString CartImporter::freshAudio(const QString &file, const QString &target, con
             error = QStringLiteral("'%1' could not be copied into the store").arg(file);
     }
     if (!ok) {
+        // A disk that filled is named as such, so the person can make room:
+        // the copy needs at least the file's size, and a conversion cut
+        // short took all the room there was.
+        const qint64 needed = std::max(QFileInfo(file).size(), QFileInfo(fresh).size());
         QFile::remove(fresh);
+        QStorageInfo volume(folder);
+        volume.refresh();
+        const qint64 available = volume.isValid() ? volume.bytesAvailable() : -1;
+        if ((m_copier || !convertTo) && available >= 0 && available < needed + kSpaceMargin)
+            error = QStringLiteral("There is not enough space on the disk holding the audio store (%1 MB free)")
+                        .arg(available / (1024 * 1024));
         fail(convertTo && !m_copier ? srNoCopier : srFile, error);
         return QString();
     }
@@ -174,6 +182,8 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     // Told early, before a long copy; decided again when the audio goes in.
     if (holdsAudio && !sameFile && !replace)
         return fail(srCartInUse, QStringLiteral("Cart %1 already holds audio").arg(normal));
+    if (m_seen && m_store.CartState(normal) != *m_seen)
+        return fail(srCartInUse, QStringLiteral("Cart %1 has been changed since this import was set up").arg(normal));
 
     const QString store = m_store.AudioStoreFolder();
     const QString caption = QStringLiteral("Importing '%1' into cart %2").arg(info.fileName(), normal);
@@ -186,8 +196,12 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
         return result;
     };
 
-    // Details the file carries are read before the file moves.
-    bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item);
+    // Details the file carries are read before the file moves. Every
+    // timing value from outside is read, and at the end fitted, by one
+    // reader that names the file of a value it leaves out.
+    const OutsideTiming timing(sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath,
+                               [this](const QString &line) { m_store.trace(line); });
+    bool carried = (flags & cifReadDetails) && ReadCartFileDetails(file, *item, nullptr, &timing);
     if (m_carried) {
         m_carried->applyTo(*item);
         carried = true;
@@ -226,10 +240,17 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
     item->setAudioFileLength(length);
     item->setLength(length);
     item->setValue(CartField::SourceFile, sourcePath.isEmpty() ? info.absoluteFilePath() : sourcePath);
-    if (carried)
-        FitTiming(*item, std::max(0.0f, length));
-    else
+    if (!carried)
         resetTiming(*item, std::max(0.0f, length));
+    if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
+        item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
+    if (flags & cifApplyMetadata)
+        ApplyMetadata(*item, metadata, timing);
+    // After every value from outside (the file's, the carried details',
+    // the metadata's), so none goes into the catalogue unfitted; before the
+    // extro found from the audio's own level, which may be none.
+    FitTiming(*item, std::max(0.0f, length), timing);
+
     const auto storeSettings = m_store.DarirarerSettings();
     if ((flags & cifAutoExtro) || (storeSettings && storeSettings->ForceAutoExtro())) {
         double extro = -1.0;
@@ -239,12 +260,8 @@ bool CartImporter::Import(const QString &cart, const QString &file, int32_t flag
             extro >= 0)
             item->setExtro(std::min(float(extro), item->AudioEnd()));
     }
-    if ((flags & cifTitleFromName) && item->Title().trimmed().isEmpty())
-        item->setTitle(QFileInfo(sourcePath.isEmpty() ? file : sourcePath).completeBaseName());
-    if (flags & cifApplyMetadata)
-        ApplyMetadata(*item, metadata);
-
-    if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString()))
+    if (!m_store.commitImport(normal, fresh, target, *item, replace, sameFile ? current : QString(),
+                              m_seen ? &*m_seen : nullptr))
         return finish(fail(m_store.LastErrorNumber(), m_store.LastError()));
     remover.dismiss();
     // The cart has one audio file: the others, and every stale peak file, go.

@@ -88,7 +88,7 @@ QString DetailsToText(const HDItem &item)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool DetailsFromText(const QString &text, HDItem &item)
+bool DetailsFromText(const QString &text, HDItem &item, const OutsideTiming &timing)
 {
     const QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.isEmpty() || !lines.first().trimmed().startsWith(QString::fromLatin1(kDetailsMarker) + QLatin1Char('=')))
@@ -130,9 +130,10 @@ bool DetailsFromText(const QString &text, HDItem &item)
             continue; // the cart the file belongs to now decides
         } else if (CartFieldByName(name, &field)) {
             const CartFieldInfo &info = CartFieldInfoOf(field);
-            if (!travelsWithFile(info))
+            const QString plain = unescaped(value);
+            if (!travelsWithFile(info) || !timing.accepts(field, plain))
                 continue;
-            item.setValue(field, CartFieldValue(info, unescaped(value)));
+            item.setValue(field, CartFieldValue(info, plain));
         }
     }
     return true;

@@ -12,6 +12,8 @@
 // length) are not written: they describe the file, not the cart; nor is the
 // picture count, since the pictures stay with the cart.
 
+#include "audiostore/OutsideTiming.h"
+
 #include <QString>
 
 namespace audiostore {
@@ -22,7 +24,8 @@ inline constexpr char kDetailsMarker[] = "QuenlowCartDetails";
 
 QString DetailsToText(const HDItem &item);
 // Sets the fields the text names; false (item unchanged) when the text does
-// not begin with the marker line.
-bool DetailsFromText(const QString &text, HDItem &item);
+// not begin with the marker line. A real value that is no finite number is
+// left out, as `timing` says.
+bool DetailsFromText(const QString &text, HDItem &item, const OutsideTiming &timing = OutsideTiming());
 
 } // namespace audiostore

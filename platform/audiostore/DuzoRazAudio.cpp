@@ -715,7 +715,8 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
     // An entry that never recorded its file's identity (written before the
     // store kept it) describes the file it has: it only learns the identity.
     const bool unknown = existed && identity.isEmpty();
-    const bool carried = !unknown && ReadCartFileDetails(file, item);
+    const OutsideTiming timing(file, [this](const QString &line) { trace(line); });
+    const bool carried = !unknown && ReadCartFileDetails(file, item, nullptr, &timing);
     item.setReference(cart);
     item.setFileName(layout.relative(file));
     if (isAudio) {
@@ -727,7 +728,7 @@ bool DuzoRazAudio::repairFromFile(const QString &cart, const QString &file)
     // way the entry keeps within the length the file really has.
     if (!carried || item.Length() <= 0 || item.Length() > length + 0.01f)
         item.setLength(length);
-    CartImporter::FitTiming(item, std::max(0.0f, length));
+    CartImporter::FitTiming(item, std::max(0.0f, length), timing);
     if (!m_catalogue->writeLocked(cart, item, cfgAllGroups, services::nowUtc(), existed, now) || !transaction.commit())
         return failCatalogue(QStringLiteral("Cart %1 could not be repaired").arg(cart));
     if (unknown)
@@ -843,7 +844,7 @@ HDItem DuzoRazAudio::storedForm(const QString &cart, const HDItem &item) const
 }
 
 bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const QString &target, HDItem &item,
-                                bool replace, const QString &keep)
+                                bool replace, const QString &keep, const QString *seen)
 {
     KeepClaims();
     prepareItem(cart, item);
@@ -863,8 +864,15 @@ bool DuzoRazAudio::commitImport(const QString &cart, const QString &fresh, const
         return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
     HDItem row;
     bool found = false;
-    if (existed && !m_catalogue->read(cart, row, &found))
+    QString rowIdentity;
+    if (existed && !m_catalogue->read(cart, row, &found, &rowIdentity))
         return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
+    // What the person saw must still be there, decided holding the row: a
+    // cart filled, emptied or given other audio since is not replaced.
+    if (seen && (found ? rowIdentity : QString()) != *seen) {
+        transaction.rollback();
+        return fail(srCartInUse, QStringLiteral("Cart %1 has been changed since this import was set up").arg(cart));
+    }
     bool broken = false;
     if (!m_catalogue->claimBroken(cart, existed, &broken))
         return failCatalogue(QStringLiteral("The audio could not be imported into cart %1").arg(cart));
@@ -1235,14 +1243,28 @@ std::shared_ptr<HDItemList> DuzoRazAudio::GetPlayList(const HDItem &item, bool *
 // --- Import, export, marks --------------------------------------------------------------
 
 bool DuzoRazAudio::ImportAudioFile(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath,
-                                   const QString &metadata)
+                                   const QString &metadata, const QString *seen)
 {
     if (!ready())
         return false;
     CartImporter importer(*this, m_copier);
+    if (seen)
+        importer.setSeenState(*seen);
     if (importer.Import(cart, file, flags, sourcePath, metadata))
         return true;
     return fail(importer.errorNumber(), importer.error());
+}
+
+QString DuzoRazAudio::CartState(const QString &cart)
+{
+    if (!ready() || !IsValidCartNumber(cart))
+        return QString();
+    HDItem row;
+    bool found = false;
+    QString identity;
+    if (!m_catalogue->read(NormaliseCart(cart), row, &found, &identity) || !found)
+        return QString();
+    return identity;
 }
 
 bool DuzoRazAudio::ExportAudioFile(const QString &cart, const QString &destination, const audiofile::AudioFormat *format)

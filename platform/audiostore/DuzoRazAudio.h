@@ -292,8 +292,17 @@ public:
     // filled since, whatever the flags (srCartInUse), decided in the step
     // that puts the audio in place. A refused or failed import leaves the
     // cart as it was.
+    // `seen`, when given: the cart's CartState when the person decided on
+    // this import; the audio then goes in only while the cart still holds
+    // what they saw (empty stays empty, the same audio the same), decided
+    // in the same step, else srCartInUse ("Cart 01234 has been changed
+    // since this import was set up").
     bool ImportAudioFile(const QString &cart, const QString &file, int32_t flags, const QString &sourcePath = {},
-                         const QString &metadata = {});
+                         const QString &metadata = {}, const QString *seen = nullptr);
+    // What the cart holds as its catalogue entry tells it, for an import
+    // that may replace only that: the identity of its audio file; "" for a
+    // cart without an entry or without audio, or when the catalogue fails.
+    QString CartState(const QString &cart);
     // Writes the cart's audio into a new file in `format` (its own format
     // for a null format), with the cart's details in it.
     bool ExportAudioFile(const QString &cart, const QString &destination, const audiofile::AudioFormat *format);
@@ -366,7 +375,7 @@ private:
     // The item as the catalogue keeps it (its file relative to the folder).
     HDItem storedForm(const QString &cart, const HDItem &item) const;
     bool commitImport(const QString &cart, const QString &fresh, const QString &target, HDItem &item, bool replace,
-                      const QString &keep);
+                      const QString &keep, const QString *seen = nullptr);
     bool ready();
     QString storeKey() const;
     bool writeFileDetails(const QString &cart);

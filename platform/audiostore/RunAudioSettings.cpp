@@ -20,6 +20,7 @@ const QString kPlayerChoiceFirst = QStringLiteral("PlayerChoiceFirst");
 const QString kPlayerChoiceLast = QStringLiteral("PlayerChoiceLast");
 const QString kPlayerOutputDevice = QStringLiteral("PlayerOutputDevice%1");
 const QString kRecorderInputDevice = QStringLiteral("RecorderInputDevice");
+const QString kRecorderSilenceStop = QStringLiteral("RecorderSilenceStop");
 const QString kDisplayedPlayerCount = QStringLiteral("DisplayedPlayerCount");
 const QString kPlayerAlwaysShown = QStringLiteral("PlayerAlwaysShown%1");
 const QString kPlayerShownOnDemand = QStringLiteral("PlayerShownOnDemand%1");
@@ -55,6 +56,7 @@ bool RunAudioSettings::LoadProfile(const QString &profile, bool, int16_t)
         m_outputDevices << registry.ReadString(config::RegistryRoot::LocalMachine, key, kPlayerOutputDevice.arg(n))
                                .trimmed();
     m_inputDevice = registry.ReadString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice).trimmed();
+    m_silenceStop = qBound(0, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kRecorderSilenceStop, 0), 3600);
     m_displayedPlayerCount = static_cast<int16_t>(
         qBound(-1, registry.ReadNumber(config::RegistryRoot::LocalMachine, key, kDisplayedPlayerCount, -1), 32767));
     m_hookPlayer = static_cast<int16_t>(
@@ -107,6 +109,7 @@ bool RunAudioSettings::SaveProfile(const QString &profile) const
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceFirst, m_playerChoiceFirst) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kPlayerChoiceLast, m_playerChoiceLast) &&
            registry.WriteString(config::RegistryRoot::LocalMachine, key, kRecorderInputDevice, m_inputDevice) &&
+           registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kRecorderSilenceStop, m_silenceStop) &&
            registry.WriteString(config::RegistryRoot::LocalMachine, key, kExternalEditor, m_externalEditor) &&
            registry.WriteNumber(config::RegistryRoot::LocalMachine, key, kExternalEditorLaunch,
                                 m_externalEditorLaunch ? 1 : 0) &&

@@ -84,6 +84,11 @@ public:
     QStringList PlayerOutputDevices() const { return m_outputDevices; }
     QString RecorderInputDevice() const { return m_inputDevice; }
     void setRecorderInputDevice(const QString &device) { m_inputDevice = device.trimmed(); }
+    // Seconds of nothing but digital silence from a recording's first frame
+    // after which the recording stops ("RecorderSilenceStop"; 0, the
+    // default: never).
+    int32_t RecorderSilenceStop() const { return m_silenceStop; }
+    void setRecorderSilenceStop(int32_t seconds) { m_silenceStop = qBound(0, seconds, 3600); }
 
     // The players panel's row: how many mini players it shows
     // ("DisplayedPlayerCount"; every player until set), which players are
@@ -149,6 +154,7 @@ private:
     QMap<int16_t, bool> m_shownOnDemand;
     QStringList m_outputDevices;
     QString m_inputDevice;
+    int32_t m_silenceStop = 0;
     std::shared_ptr<AudioSettings> m_store;
 };
 

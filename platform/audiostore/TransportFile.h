@@ -37,6 +37,7 @@
 // line-end handling; characters XML 1.0 cannot carry at all (the other
 // control characters, lone surrogates) are written as U+FFFD.
 
+#include "audiostore/OutsideTiming.h"
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -68,7 +69,9 @@ struct TransportDescriptionFields {
     std::shared_ptr<CarriedDetails> details;
 };
 // Reads the first "song" or "link" of a description file; false for a file
-// that is no description.
-bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields);
+// that is no description. Timing values that are no finite number are left
+// out, as `timing` says.
+bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields,
+                                  const OutsideTiming &timing = OutsideTiming());
 
 } // namespace audiostore

@@ -25,12 +25,12 @@ namespace {
 
 // The <details> element: one element per stored field, named as its column
 // (an empty one holds nothing).
-void readDetails(QXmlStreamReader &xml, CarriedDetails &details)
+void readDetails(QXmlStreamReader &xml, CarriedDetails &details, const OutsideTiming &timing)
 {
     while (xml.readNextStartElement()) {
         CartField field;
         if (CartFieldByName(xml.name().toString(), &field))
-            details.setField(field, xml.readElementText());
+            details.setField(field, xml.readElementText(), timing);
         else
             xml.skipCurrentElement();
     }
@@ -60,12 +60,12 @@ void readActions(QXmlStreamReader &xml, CarriedDetails &details)
     }
 }
 
-bool readDescription(const QDir &folder, TransportDescriptionFields *fields)
+bool readDescription(const QDir &folder, TransportDescriptionFields *fields, const OutsideTiming &timing)
 {
     const QStringList files = folder.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
     for (const QString &file : files) {
         TransportDescriptionFields found;
-        if (ReadTransportDescriptionFile(folder.filePath(file), &found)) {
+        if (ReadTransportDescriptionFile(folder.filePath(file), &found, timing)) {
             *fields = found;
             return true;
         }
@@ -84,7 +84,7 @@ QString numberPair(const QString &name, const QString &value)
 
 } // namespace
 
-bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields)
+bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionFields *fields, const OutsideTiming &timing)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,7 +108,7 @@ bool ReadTransportDescriptionFile(const QString &path, TransportDescriptionField
             } else if (name == QLatin1String("contenttype")) {
                 fields->contentType = xml.readElementText().trimmed();
             } else if (name == QLatin1String("details")) {
-                readDetails(xml, *details);
+                readDetails(xml, *details, timing);
                 detailed = true;
             } else if (name == QLatin1String("actions")) {
                 readActions(xml, *details);
@@ -142,7 +142,8 @@ bool DuzoRazAudio::ImportTransportFile(const QString &cart, const QString &packa
                     QStringLiteral("The Transport File could not be unpacked: ") + zipError);
     const QDir top(folder.path());
     TransportDescriptionFields description;
-    if (!readDescription(top, &description))
+    const OutsideTiming timing(package, [this](const QString &line) { trace(line); });
+    if (!readDescription(top, &description, timing))
         return fail(srFile, QStringLiteral("The Transport File holds no description of a cart."));
     // The description is outside input: its audio entry must be a file of
     // the package's top folder, nothing else.

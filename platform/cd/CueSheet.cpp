@@ -148,8 +148,11 @@ bool CueSheet::Open(const QString &sheetPath)
     struct Pending {
         int32_t number = 0;
         bool audio = true;
+        int32_t blockBytes = 0;
         int32_t file = 0;
         int32_t start = -1; // INDEX 01 in the file's blocks
+        int32_t pregap = 0;  // blocks of silence before INDEX 01
+        int32_t postgap = 0; // and after the track
     };
     QList<Pending> pending;
     int32_t lineNumber = 0;
@@ -183,29 +186,49 @@ bool CueSheet::Open(const QString &sheetPath)
             Pending track;
             track.number = number;
             track.file = int32_t(m_files.size() - 1);
-            const int32_t bytes = blockBytesOf(words.at(2), track.audio);
-            if (bytes == 0)
+            track.blockBytes = blockBytesOf(words.at(2), track.audio);
+            if (track.blockBytes == 0)
                 return fail(QStringLiteral("tracks of mode %1 cannot be read").arg(words.at(2)) + where);
-            File &file = m_files.last();
-            if (file.blockBytes != 0 && file.blockBytes != bytes)
-                return fail(QStringLiteral("one file holds tracks of different modes") + where);
-            file.blockBytes = bytes;
             pending << track;
         } else if (keyword == QLatin1String("INDEX")) {
             if (pending.isEmpty() || words.size() < 3)
                 return fail(QStringLiteral("an INDEX line belongs to no track") + where);
-            if (words.at(1).toInt() != 1)
+            if (words.at(1).toInt() != 1) {
+                // A file that holds only a gap is read in its track's mode.
+                if (m_files.last().blockBytes == 0)
+                    m_files.last().blockBytes = pending.last().blockBytes;
                 continue;
+            }
             const int32_t frames = framesOf(words.at(2));
             if (frames < 0)
                 return fail(QStringLiteral("%1 is no time").arg(words.at(2)) + where);
-            if (pending.last().file != m_files.size() - 1)
-                return fail(QStringLiteral("a track's index is in another file than the track") + where);
-            pending.last().start = frames;
+            // "Gaps appended": the track's gap ends the file before, and
+            // the track itself is in the file its INDEX 01 follows.
+            Pending &track = pending.last();
+            track.file = int32_t(m_files.size() - 1);
+            File &file = m_files.last();
+            if (file.blockBytes != 0 && file.blockBytes != track.blockBytes)
+                return fail(QStringLiteral("one file holds tracks of different modes") + where);
+            file.blockBytes = track.blockBytes;
+            track.start = frames;
+        } else if (keyword == QLatin1String("PREGAP") || keyword == QLatin1String("POSTGAP")) {
+            if (pending.isEmpty() || words.size() < 2)
+                return fail(QStringLiteral("a %1 line belongs to no track").arg(keyword) + where);
+            const int32_t frames = framesOf(words.at(1));
+            if (frames < 0)
+                return fail(QStringLiteral("%1 is no time").arg(words.at(1)) + where);
+            const bool pre = keyword == QLatin1String("PREGAP");
+            // A pregap comes before the track's INDEX 01, a postgap after it.
+            if (pre == (pending.last().start >= 0))
+                return fail(QStringLiteral("a %1 line is out of its place").arg(keyword) + where);
+            (pre ? pending.last().pregap : pending.last().postgap) = frames;
         }
     }
     if (pending.isEmpty())
         return fail(QStringLiteral("the sheet has no tracks"));
+    for (const Pending &p : pending)
+        if (p.start < 0)
+            return fail(QStringLiteral("track %1 has no INDEX 01").arg(p.number));
 
     // Each file's length, then the tracks laid end to end, file after file.
     QList<int32_t> fileBase, fileBlocks;
@@ -222,10 +245,14 @@ bool CueSheet::Open(const QString &sheetPath)
         fileBlocks << int32_t(blocks);
         base += int32_t(blocks);
     }
-    m_discBlocks = base;
+    // The silence laid in so far: every earlier gap, and this track's pregap.
+    int64_t laidIn = 0;
     for (const Pending &p : pending)
-        if (p.start < 0)
-            return fail(QStringLiteral("track %1 has no INDEX 01").arg(p.number));
+        laidIn += int64_t(p.pregap) + p.postgap;
+    if (laidIn > std::numeric_limits<int32_t>::max() / 2 - base)
+        return fail(QStringLiteral("the image is longer than a disc can be"));
+    m_discBlocks = base + int32_t(laidIn);
+    laidIn = 0;
     for (qsizetype i = 0; i < pending.size(); ++i) {
         const Pending &p = pending.at(i);
         const QString name = QFileInfo(m_files.at(p.file).path).fileName();
@@ -237,12 +264,15 @@ bool CueSheet::Open(const QString &sheetPath)
             return fail(QStringLiteral("track %1 starts before track %2 ends")
                             .arg(pending.at(i + 1).number)
                             .arg(p.number));
+        laidIn += p.pregap;
         Track track;
         track.number = p.number;
         track.audio = p.audio;
         track.file = p.file;
-        track.discStart = fileBase.at(p.file) + p.start;
-        track.blocks = end - p.start;
+        track.discStart = fileBase.at(p.file) + p.start + int32_t(laidIn);
+        track.silence = p.postgap + (i + 1 < pending.size() ? pending.at(i + 1).pregap : 0);
+        track.blocks = end - p.start + track.silence;
+        laidIn += p.postgap;
         track.fileOffset = m_files.at(p.file).dataOffset + qint64(p.start) * m_files.at(p.file).blockBytes;
         m_tracks << track;
     }
@@ -267,8 +297,11 @@ bool CueSheet::ReadBlocks(int32_t track, int32_t first, int32_t count, QByteArra
             return fail(QStringLiteral("its file %1 cannot be opened").arg(QFileInfo(file.path).fileName()));
         }
     }
-    const qint64 bytes = qint64(count) * kAudioBlock;
-    if (!m_open->seek(t.fileOffset + qint64(first) * kAudioBlock) || (out = m_open->read(bytes)).size() != bytes) {
+    // Blocks past the file's part are the silence laid in after it.
+    const int32_t fromFile = std::clamp(t.blocks - t.silence - first, 0, count);
+    const qint64 bytes = qint64(fromFile) * kAudioBlock;
+    if (fromFile > 0 &&
+        (!m_open->seek(t.fileOffset + qint64(first) * kAudioBlock) || (out = m_open->read(bytes)).size() != bytes)) {
         out.clear();
         return fail(QStringLiteral("its file %1 ends before track %2 does")
                         .arg(QFileInfo(file.path).fileName())
@@ -277,6 +310,7 @@ bool CueSheet::ReadBlocks(int32_t track, int32_t first, int32_t count, QByteArra
     if (file.bigEndian)
         for (qsizetype i = 0; i + 1 < out.size(); i += 2)
             std::swap(out[i], out[i + 1]);
+    out.append(QByteArray(qsizetype(count - fromFile) * kAudioBlock, '\0'));
     return true;
 }
 

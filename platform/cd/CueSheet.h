@@ -1,10 +1,15 @@
 #pragma once
-// A ".cue" disc image read without a drive: the sheet's FILE, TRACK and
-// INDEX lines, each file's own length, and from them the disc's tracks laid
-// end to end as a disc holds them (a file's INDEX times count from the start
-// of that file). A sheet whose tracks do not follow each other inside their
-// files, or that names a file that is missing, too short or of a type a disc
-// image cannot hold, is refused with the reason in the program's words.
+// A ".cue" disc image read without a drive: the sheet's FILE, TRACK, INDEX,
+// PREGAP and POSTGAP lines, each file's own length, and from them the
+// disc's tracks laid end to end as a CD player lays them out (a file's INDEX
+// times count from the start of that file). A track runs from its INDEX 01
+// to the next track's: the gap before a track (its INDEX 00, whether in the
+// same file or, "gaps appended", at the end of the previous file) is heard
+// at the end of the track before it, and so is the silence a PREGAP or a
+// POSTGAP lays in, which no file holds. A sheet whose tracks do not follow
+// each other inside their files, or that names a file that is missing, too
+// short or of a type a disc image cannot hold, is refused with the reason
+// in the program's words.
 //
 // Blocks are read straight from the files: an image needs no retries.
 #include <QByteArray>
@@ -21,9 +26,12 @@ public:
     struct Track {
         int32_t number = 0;
         bool audio = true;
-        // Where the track starts on the disc and its length, in blocks.
+        // Where the track starts on the disc and its length, in blocks: its
+        // blocks from its file, then `silence` blocks laid in after them
+        // (its POSTGAP and the next track's PREGAP).
         int32_t discStart = 0;
         int32_t blocks = 0;
+        int32_t silence = 0;
         // Its file, and where the track's first block is in it.
         int32_t file = 0;
         qint64 fileOffset = 0;

@@ -30,7 +30,7 @@ bool AudioDevice::nullOnly()
 
 void AudioDevice::setNullPace(double factor)
 {
-    g_nullPace = factor > 0 ? factor : 1.0;
+    g_nullPace = factor >= 0 ? factor : 1.0;
 }
 
 void AudioDevice::setNullStandsIn(bool standsIn)

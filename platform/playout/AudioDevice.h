@@ -68,7 +68,7 @@ public:
     static bool nullOnly();
     // Paced null devices opened afterwards deliver `factor` times as fast
     // as real time (tests of a device that does not keep time); 1 is the
-    // clock's own pace.
+    // clock's own pace; 0 delivers nothing at all (tests of a dead input).
     static void setNullPace(double factor);
     // Null devices opened afterwards stand in for the device asked for, as
     // on a computer without a sound card (tests of what a person is told

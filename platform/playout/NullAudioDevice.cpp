@@ -6,7 +6,7 @@
 namespace playout {
 
 NullAudioDevice::NullAudioDevice(const QString &name, Direction direction, Mode mode, double pace)
-    : AudioDevice(name, direction), m_mode(mode), m_pace(pace > 0 ? pace : 1.0), m_input(size_t(kMostPeriodFrames) * kEngineChannels, 0),
+    : AudioDevice(name, direction), m_mode(mode), m_pace(pace >= 0 ? pace : 1.0), m_input(size_t(kMostPeriodFrames) * kEngineChannels, 0),
       m_periodOutput(size_t(kMostPeriodFrames) * kEngineChannels, 0)
 {
 }
@@ -63,10 +63,10 @@ void NullAudioDevice::pacedLoop()
 {
     using clock = std::chrono::steady_clock;
     const auto period =
-        std::chrono::nanoseconds(int64_t(double(kPeriodFrames) * 1000000000.0 / kEngineRate / m_pace));
+        std::chrono::nanoseconds(int64_t(double(kPeriodFrames) * 1000000000.0 / kEngineRate / (m_pace > 0 ? m_pace : 1.0)));
     auto next = clock::now();
     while (m_running.load()) {
-        if (!m_lost.load())
+        if (!m_lost.load() && m_pace > 0)
             runPeriod(kPeriodFrames, m_periodOutput.data());
         next += period;
         // After a stall the clock is not chased: the device plays on from now.

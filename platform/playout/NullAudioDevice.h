@@ -21,7 +21,9 @@ public:
     using InputGenerator = std::function<void(int16_t *samples, int frames)>;
 
     // `pace`: paced, how many times as fast as the clock it runs (1 keeps
-    // real time; tests of a device that does not).
+    // real time; tests of a device that does not); 0: it runs and never
+    // calls its callback, an input that delivers nothing (tests of a dead
+    // input).
     NullAudioDevice(const QString &name, Direction direction, Mode mode, double pace = 1.0);
     ~NullAudioDevice() override;
 

@@ -107,6 +107,8 @@ bool PlayoutRecorder::Record(const audiostore::HDItem &item, const audiofile::Au
     m_input.framesRecorded = 0;
     m_input.frameLimit = m_maxLength > 0 ? std::max<int64_t>(1, std::llround(double(m_maxLength) * kEngineRate)) : 0;
     m_pace.start(m_input.framesSeen.load());
+    m_input.soundHeard = false;
+    m_inputCheck.start(m_input.framesSeen.load());
     m_input.peakLeft = 0;
     m_input.peakRight = 0;
     m_nextReport = m_input.framesSeen.load() + kReportFrames;
@@ -240,6 +242,8 @@ void PlayoutRecorder::poll()
         return;
     if (const QString fault = m_pace.fault(*m_device, seen); !fault.isEmpty())
         holdAndRequestStop(fault);
+    else if (const QString dead = m_inputCheck.fault(*m_device, seen, m_input.soundHeard.load()); !dead.isEmpty())
+        holdAndRequestStop(dead);
 }
 
 void PlayoutRecorder::holdAndRequestStop(const QString &reason)

@@ -12,7 +12,9 @@
 // nothing more at once. A device that keeps its own pace is checked against
 // the clock: one that delivers well above real time (no sound card behind
 // it, such as ALSA's null device) is held at once and the stop request
-// carries the reason as its first text, for the person to read.
+// carries the reason as its first text, for the person to read; so is one
+// that delivers nothing at all for three seconds (a dead input), or only
+// digital silence for the time the station set.
 
 #include "AudioDevice.h"
 #include "PlayoutCodes.h"
@@ -102,6 +104,7 @@ private:
     float m_maxLength = 0;
     bool m_stopRequested = false;
     PaceCheck m_pace;
+    InputCheck m_inputCheck;
     int64_t m_nextReport = 0;
     SpaceCheck m_space;
 

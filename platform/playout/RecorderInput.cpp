@@ -32,6 +32,8 @@ void RecorderInput::process(const int16_t *input, int16_t *, int frames)
     }
     raiseTo(peakLeft, left);
     raiseTo(peakRight, right);
+    if (left > 0 || right > 0)
+        soundHeard.store(true, std::memory_order_relaxed);
     int current = mode.load();
     if (current == Armed && std::max(left, right) * 100 >= triggerPercent.load() * 32767) {
         int armed = Armed;

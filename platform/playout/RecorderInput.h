@@ -25,6 +25,9 @@ public:
     std::atomic<int> peakLeft{0};
     std::atomic<int> peakRight{0};
     std::atomic<int64_t> framesSeen{0};
+    // Whether a sample other than zero has come since the owner last
+    // cleared it (digital silence is all zeros).
+    std::atomic<bool> soundHeard{false};
     std::atomic<int64_t> framesRecorded{0};
     // The most frames a recording takes (0: no limit, below 0: none at all);
     // past it the input is dropped, however fast the device delivers.

@@ -8,6 +8,14 @@
 // has no microphone or sound card behind it (ALSA's null device delivers
 // silence as fast as it is asked): the recording must stop, and the person
 // be told why. A device its owner steps (tests) is never judged.
+//
+// InputCheck: a device that keeps its own pace but has delivered no frame
+// for three seconds (an input that died or was unplugged, a driver that
+// hangs) gives no sound, and a recording of it would be an empty cart with
+// a standing clock. When the station asks for it (off unless set), a
+// recording whose input has been digital silence from its first frame for
+// the time set stops too: a muted or unconnected input records nothing but
+// zeros.
 
 #include "AudioDevice.h"
 
@@ -29,6 +37,30 @@ public:
 private:
     std::chrono::steady_clock::time_point m_start;
     int64_t m_frames = 0;
+};
+
+class InputCheck {
+public:
+    // Judging starts now, with the frames the device had delivered so far;
+    // `silenceSeconds` above 0 also judges digital silence.
+    void start(int64_t framesDelivered, double silenceSeconds = DigitalSilenceLimit());
+    // The reason to stop, for the person to read, when the device has
+    // delivered no frame for three seconds, or nothing but digital silence
+    // since start() for the time set; "" otherwise. `soundHeard`: a sample
+    // other than zero has come since start().
+    QString fault(const AudioDevice &device, int64_t framesDelivered, bool soundHeard);
+
+    // How long a recording may hear nothing but digital silence from its
+    // first frame before it stops, in seconds; 0 (the default): it never
+    // stops for that. The program sets it from its settings.
+    static void setDigitalSilenceLimit(double seconds);
+    static double DigitalSilenceLimit();
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_lastFrame;
+    int64_t m_frames = 0;
+    double m_silence = 0;
 };
 
 // When to ask the disk again: after every second of input, so a recording

@@ -1,9 +1,15 @@
 #include "VolumeWatcher.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTimer>
 #include <algorithm>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace desk {
 
@@ -28,7 +34,34 @@ bool OpticalOrImageFileSystem(const QString &type)
     return types.contains(type, Qt::CaseInsensitive);
 }
 
+// The time of the last key pressed anywhere in the program.
+class KeyPressWatch : public QObject {
+public:
+    KeyPressWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    bool typing() const { return m_last.isValid() && m_last.elapsed() < kTypingPauseMs; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_last.start();
+        return false;
+    }
+
+private:
+    static constexpr qint64 kTypingPauseMs = 2000;
+    QElapsedTimer m_last;
+};
+
 } // namespace
+
+bool VolumeWatcher::TypingNow()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    static KeyPressWatch *watch = new KeyPressWatch;
+    return watch->typing();
+}
 
 VolumeWatcher::VolumeWatcher(Host host, QObject *parent)
     : QObject(parent)
@@ -49,8 +82,22 @@ QList<MountedVolume> VolumeWatcher::SystemVolumes()
     return volumes;
 }
 
-bool VolumeWatcher::Skipped(const MountedVolume &volume)
+QString VolumeWatcher::ThisAccount()
 {
+    const passwd *entry = getpwuid(geteuid());
+    return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+bool VolumeWatcher::Skipped(const MountedVolume &volume, const QString &account)
+{
+    // The desktop mounts what is plugged in for this account here, and
+    // nowhere else; a chroot's bind mounts and a colleague's stick are not
+    // this person's to import from.
+    const bool removable = !account.isEmpty() && !account.contains(QLatin1Char('/')) &&
+                           (volume.mountPoint.startsWith(QStringLiteral("/media/%1/").arg(account)) ||
+                            volume.mountPoint.startsWith(QStringLiteral("/run/media/%1/").arg(account)));
+    if (!removable)
+        return true;
     if (!volume.device.startsWith(QLatin1String("/dev/")) || volume.device.startsWith(QLatin1String("/dev/loop")))
         return true;
     return NetworkFileSystem(volume.fileSystemType) || OpticalOrImageFileSystem(volume.fileSystemType);
@@ -101,17 +148,32 @@ void VolumeWatcher::Poll()
             gone.append(volume.mountPoint);
     std::sort(gone.begin(), gone.end());
     m_seen = now;
+    // Switched off (the setting, /NoDeviceDetection), no road hears of a
+    // change: not the offer, not the import wizard's list.
+    if (m_host.enabled && !m_host.enabled())
+        return;
     if (!arrived.isEmpty())
         emit VolumesChanged(kArrival, arrived);
     if (!gone.isEmpty())
         emit VolumesChanged(kRemoveComplete, gone);
-    if (arrived.isEmpty() || (m_host.enabled && !m_host.enabled()) || (m_host.busy && m_host.busy()))
+    // An arrival held while the person typed is offered once they pause,
+    // while it is still there.
+    if (!m_held.isEmpty() && std::none_of(now.begin(), now.end(),
+                                          [this](const MountedVolume &v) { return v.mountPoint == m_held; }))
+        m_held.clear();
+    const QString offered = !arrived.isEmpty() ? arrived.first() : m_held;
+    m_held.clear();
+    if (offered.isEmpty() || (m_host.busy && m_host.busy()))
         return;
+    if (m_host.typing && m_host.typing()) {
+        m_held = offered;
+        return;
+    }
     if (!m_host.offer)
         return;
     m_offering = true;
     const auto done = qScopeGuard([this] { m_offering = false; });
-    m_host.offer(arrived.first());
+    m_host.offer(offered);
 }
 
 } // namespace desk

@@ -158,7 +158,8 @@ void frmMain::connectOpenItems()
                                         return true;
                                 return false;
                             },
-                            [this](const QString &mountPoint) { OfferImportFromNewDrive(mountPoint); }},
+                            [this](const QString &mountPoint) { OfferImportFromNewDrive(mountPoint); },
+                            &VolumeWatcher::TypingNow},
         this);
     m_volumeWatcher->Start();
 }

@@ -12,23 +12,47 @@ namespace controls {
 
 namespace {
 
-// The button's picture: a red disc to record, a square to stop.
-QIcon recordPicture(bool recording)
+// A 24 by 24 picture for the button, drawn by `draw`.
+template <typename Draw>
+QIcon buttonPicture(Draw draw)
 {
     QPixmap picture(24, 24);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(96, 0, 0), 1));
-    if (recording) {
-        painter.setBrush(QColor(64, 64, 64));
-        painter.drawRect(QRectF(5.5, 5.5, 13, 13));
-    } else {
-        painter.setBrush(QColor(220, 0, 0));
-        painter.drawEllipse(QRectF(3.5, 3.5, 17, 17));
-    }
+    draw(painter);
     return QIcon(picture);
 }
+
+// The button's picture: a red disc to record, a square to stop.
+QIcon recordPicture(bool recording)
+{
+    return buttonPicture([recording](QPainter &painter) {
+        painter.setPen(QPen(QColor(96, 0, 0), 1));
+        if (recording) {
+            painter.setBrush(QColor(64, 64, 64));
+            painter.drawRect(QRectF(5.5, 5.5, 13, 13));
+        } else {
+            painter.setBrush(QColor(220, 0, 0));
+            painter.drawEllipse(QRectF(3.5, 3.5, 17, 17));
+        }
+    });
+}
+
+// The button's picture after a fault: the record disc, greyed and struck
+// through, as a dead input.
+QIcon faultPicture()
+{
+    return buttonPicture([](QPainter &painter) {
+        painter.setPen(QPen(QColor(64, 64, 64), 1));
+        painter.setBrush(QColor(160, 160, 160));
+        painter.drawEllipse(QRectF(3.5, 3.5, 17, 17));
+        painter.setPen(QPen(QColor(200, 0, 0), 3));
+        painter.drawLine(QPointF(5, 19), QPointF(19, 5));
+    });
+}
+
+const QString kNoSound = QStringLiteral("No sound from the input");
 
 } // namespace
 
@@ -86,15 +110,33 @@ QString uRecorder::StateText(int32_t state)
     return QStringLiteral("Busy");
 }
 
+void uRecorder::ShowFault(const QString &reason)
+{
+    m_fault = reason.trimmed();
+    m_faultBeforeStop = State() != audiostore::kRecorderIdle;
+    m_shownState = -1;
+    Refresh();
+}
+
 void uRecorder::Refresh()
 {
     const int32_t state = State();
+    const bool running = state != audiostore::kRecorderIdle;
+    if (!running)
+        m_faultBeforeStop = false;
+    if (running && !m_faultBeforeStop && !m_fault.isEmpty()) {
+        m_fault.clear();
+        m_shownState = -1;
+    }
     if (state != m_shownState) {
         m_shownState = state;
-        lblState->setText(StateText(state));
-        const bool running = state != audiostore::kRecorderIdle;
-        cmdRecord->setIcon(recordPicture(running));
-        cmdRecord->setToolTip(running ? QStringLiteral("Stop Recording") : QStringLiteral("Record"));
+        const bool fault = !m_fault.isEmpty();
+        lblState->setText(fault ? kNoSound : StateText(state));
+        lblState->setToolTip(m_fault);
+        cmdRecord->setIcon(fault ? faultPicture() : recordPicture(running));
+        const QString tip = running ? QStringLiteral("Stop Recording") : QStringLiteral("Record");
+        cmdRecord->setToolTip(fault ? QStringLiteral("Record (%1)").arg(kNoSound.toLower()) : tip);
+        cmdRecord->setAccessibleDescription(m_fault);
     }
     const float seconds = m_recorder && state != audiostore::kRecorderIdle ? m_recorder->RecordedLength() : 0.0f;
     // Whole seconds: a clock does not round up.

@@ -430,3 +430,44 @@ TEST_F(VelourEditTransportTest, StoppingARecordingWithTheRecordButtonKeepsWhatWa
     EXPECT_EQ(stored->Artist(), QStringLiteral("Jo Reporter"));
     EXPECT_GT(stored->Length(), 0.5f);
 }
+
+TEST_F(VelourEditTransportTest, ARecordingOnAnInputThatGivesNothingStopsLeavingTheWindowAndTheCartAsTheyWere)
+{
+    const QString cart = QStringLiteral("9050");
+    desk::frmVelourEdit *editor = open(cart);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(editor->OpenHDItem(cart, 1, false));
+    waitForSurface(*editor);
+    const auto before = store()->GetHDItem(cart);
+    const QString firstLine = editor->txtDescription[1]->text();
+    const bool audioEdited = editor->bAudioEdited;
+    // A device that runs and delivers nothing: an input that died.
+    playout::AudioDevice::setNullOnly(true, false);
+    playout::AudioDevice::setNullPace(0);
+    const auto restore = qScopeGuard([] {
+        playout::AudioDevice::setNullPace(1);
+        playout::AudioDevice::setNullOnly(true, true);
+    });
+    auto &cursor = editor->ctlEditor->Cursor();
+    const int64_t length = cursor.AudioLength();
+    run.answerer().clear();
+    editor->RecordClicked();
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esRecording) << prompts().join('|').toStdString();
+    EXPECT_EQ(store()->GetHDItem(cart)->Title(), QStringLiteral("Editing")) << "the store shows the recording";
+    QElapsedTimer clock;
+    clock.start();
+    while (editor->ctlEditor->State() == Surface::esRecording && clock.elapsed() < 6000)
+        QTest::qWait(20);
+    ASSERT_EQ(editor->ctlEditor->State(), Surface::esStopped) << "stopped by itself";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts().isEmpty(); }, 2000));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().first().startsWith(QStringLiteral("No sound is coming from the input device")))
+        << prompts().first().toStdString();
+    EXPECT_EQ(cursor.AudioLength(), length) << "nothing kept that was not recorded";
+    EXPECT_EQ(editor->bAudioEdited, audioEdited);
+    EXPECT_EQ(editor->txtDescription[1]->text(), firstLine);
+    const auto after = store()->GetHDItem(cart);
+    EXPECT_EQ(after->Title(), before->Title());
+    EXPECT_EQ(after->BackColour(), before->BackColour());
+    EXPECT_FLOAT_EQ(after->Length(), before->Length());
+}

@@ -678,4 +678,28 @@ TEST_F(frmBulletinDisplayPlayingTest, OpenedAsTheSettingsAskTheDisplayTakesThePa
 
 } // namespace
 
+TEST_F(frmBulletinDisplayPlayingTest, ARecordingStoppedForAnInputThatGivesNoSoundShowsItOnTheButtonAndInWords)
+{
+    frmBulletinDisplay *display = showThreeItems(60);
+    ASSERT_TRUE(display);
+    const QString reason = QStringLiteral("No sound is coming from the input device (USB Microphone): it has "
+                                          "delivered nothing for 3 seconds, so the recording was stopped.");
+    controls::uRecorder &control = *display->ctlRecorder;
+    recorder().state = 11;
+    control.Refresh();
+    emit engine->RecorderEvent(audiostore::kRecorderEventStopRequested, QStringLiteral("00250"), 0, 0, reason, QString());
+    // Stopped: the words and the button still say why.
+    recorder().state = 18;
+    recorderReports(18, 0);
+    EXPECT_EQ(control.lblState->text(), QStringLiteral("No sound from the input"));
+    EXPECT_EQ(control.lblState->toolTip(), reason);
+    EXPECT_EQ(control.cmdRecord->accessibleDescription(), reason);
+    EXPECT_TRUE(control.cmdRecord->toolTip().contains(QStringLiteral("no sound from the input")));
+    // The next recording clears it.
+    recorder().state = 11;
+    control.Refresh();
+    EXPECT_EQ(control.lblState->text(), QStringLiteral("Recording"));
+    EXPECT_TRUE(control.cmdRecord->accessibleDescription().isEmpty());
+}
+
 #include "frmBulletinDisplayPlayingTest.moc"

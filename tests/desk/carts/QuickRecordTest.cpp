@@ -10,6 +10,7 @@
 #include "audio/AudioFixtures.h"
 #include "audiofile/AudioFileType.h"
 #include "audiofile/AudioFormat.h"
+#include "audiostore/CartImporter.h"
 #include "audiostore/DuzoRazAudio.h"
 #include "audiostore/DuzoRazGeneral.h"
 #include "audiostore/HDItem.h"
@@ -32,6 +33,9 @@
 #include "TestEnvironment.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -118,10 +122,10 @@ protected:
 
     // The players engine with `count` players; the recorder's end events
     // are finished as the main window finishes them.
-    void startEngine(int count)
+    void startEngine(int count, bool stepped = true)
     {
         AudioPlayer_FN::TerminateAudio();
-        playout::AudioDevice::setNullOnly(true, true);
+        playout::AudioDevice::setNullOnly(true, stepped);
         AudioPlayer_FN::setPlayersMaker([this, count] {
             playout::PlayoutPlayers::Options options;
             options.count = int16_t(count);
@@ -544,4 +548,36 @@ TEST_F(QuickRecordTest, WithoutAnInputDeviceNothingIsRecordedAndThePersonIsTold)
                                                     "under Settings, Audio Settings, then start the program again.")});
     EXPECT_EQ(recorder().State(), audiostore::kRecorderIdle);
     EXPECT_LT(m_store->GetHDItem(cart(5000))->Length(), 0) << "the cart is left as it was";
+}
+
+TEST_F(QuickRecordTest, AnInputThatGivesNothingStopsTheRecordingAndTheCartKeepsWhatItHeld)
+{
+    fill(5003, QStringLiteral("Morning bulletin"));
+    const auto before = m_store->GetHDItem(cart(5003), audiostore::kLoadEverything);
+    // A device that runs and delivers nothing: an input that died.
+    AudioPlayer_FN::TerminateAudio();
+    playout::AudioDevice::setNullPace(0);
+    const auto restore = qScopeGuard([] { playout::AudioDevice::setNullPace(1); });
+    startEngine(0, false);
+    auto &answerer = testsupport::freshAnswerer();
+    answerer.answer(services::vbYes); // overwrite the cart
+    QString into = cart(5003);
+    ASSERT_TRUE(quickRecord(into, QStringLiteral("Noon bulletin"), true));
+    QElapsedTimer clock;
+    clock.start();
+    while (recorder().State() != audiostore::kRecorderIdle && clock.elapsed() < 6000) {
+        m_players->ProcessNotifications();
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(recorder().State(), audiostore::kRecorderIdle) << "stopped by itself";
+    const QStringList shown = prompts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("No sound is coming from the input device")))
+        << shown.last().toStdString();
+    const auto after = m_store->GetHDItem(into, audiostore::kLoadEverything);
+    EXPECT_EQ(after->Title(), QStringLiteral("Morning bulletin"));
+    EXPECT_NEAR(after->Length(), before->Length(), 0.01);
+    EXPECT_EQ(after->BackColour(), before->BackColour());
+    EXPECT_FALSE(m_store->AudioFileOf(into).isEmpty()) << "its audio is back";
+    EXPECT_NEAR(audiostore::CartImporter::MeasuredLength(m_store->AudioFileOf(into)), 1.0, 0.01);
 }

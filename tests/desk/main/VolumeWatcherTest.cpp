@@ -11,7 +11,17 @@
 
 #include "setup/cSettings.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using desk::MountedVolume;
 using desk::VolumeWatcher;
@@ -21,14 +31,23 @@ namespace {
 
 const MountedVolume kRoot{QStringLiteral("/"), QStringLiteral("ext4"), QStringLiteral("/dev/sda2")};
 const MountedVolume kBoot{QStringLiteral("/boot/efi"), QStringLiteral("vfat"), QStringLiteral("/dev/sda1")};
-const MountedVolume kStick{QStringLiteral("/media/anna/STICK"), QStringLiteral("vfat"), QStringLiteral("/dev/sdb1")};
-const MountedVolume kStickB{QStringLiteral("/media/anna/B-SIDE"), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1")};
-const MountedVolume kStickA{QStringLiteral("/media/anna/A-SIDE"), QStringLiteral("ntfs"), QStringLiteral("/dev/sdc2")};
+// This account's removable media, where the desktop mounts them.
+const QString kMedia = QStringLiteral("/media/") + VolumeWatcher::ThisAccount();
+const MountedVolume kStick{kMedia + QStringLiteral("/STICK"), QStringLiteral("vfat"), QStringLiteral("/dev/sdb1")};
+const MountedVolume kStickB{kMedia + QStringLiteral("/B-SIDE"), QStringLiteral("exfat"), QStringLiteral("/dev/sdc1")};
+const MountedVolume kStickA{kMedia + QStringLiteral("/A-SIDE"), QStringLiteral("ntfs"), QStringLiteral("/dev/sdc2")};
+const MountedVolume kRunStick{QStringLiteral("/run") + kMedia + QStringLiteral("/CARD"), QStringLiteral("exfat"),
+                              QStringLiteral("/dev/mmcblk0p1")};
+// What others mount: a chroot's bind mount of a disk, a colleague's stick,
+// a memory file system under the media folder.
+const MountedVolume kBind{QStringLiteral("/srv/chroot/bookworm/home"), QStringLiteral("ext4"), QStringLiteral("/dev/sda2")};
+const MountedVolume kTheirs{QStringLiteral("/media/zz-colleague/STICK"), QStringLiteral("vfat"), QStringLiteral("/dev/sdd1")};
+const MountedVolume kMediaTmp{kMedia + QStringLiteral("/scratch"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs")};
 const MountedVolume kNfs{QStringLiteral("/mnt/archive"), QStringLiteral("nfs4"), QStringLiteral("store:/archive")};
 const MountedVolume kSmb{QStringLiteral("/mnt/share"), QStringLiteral("cifs"), QStringLiteral("//store/share")};
 const MountedVolume kSshfs{QStringLiteral("/mnt/remote"), QStringLiteral("fuse.sshfs"), QStringLiteral("anna@store:")};
-const MountedVolume kCd{QStringLiteral("/media/anna/AUDIO_CD"), QStringLiteral("iso9660"), QStringLiteral("/dev/sr0")};
-const MountedVolume kDvd{QStringLiteral("/media/anna/DVD"), QStringLiteral("udf"), QStringLiteral("/dev/sr0")};
+const MountedVolume kCd{kMedia + QStringLiteral("/AUDIO_CD"), QStringLiteral("iso9660"), QStringLiteral("/dev/sr0")};
+const MountedVolume kDvd{kMedia + QStringLiteral("/DVD"), QStringLiteral("udf"), QStringLiteral("/dev/sr0")};
 const MountedVolume kSnap{QStringLiteral("/snap/core/1"), QStringLiteral("squashfs"), QStringLiteral("/dev/loop3")};
 const MountedVolume kTmp{QStringLiteral("/run/user/1000"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs")};
 
@@ -55,6 +74,12 @@ TEST(VolumeWatcher, NewVolumesMakeOneOfferForTheFirstAndTheRestAreSkipped)
         {"a CD and a DVD", {kRoot, kBoot, kCd, kDvd}, true, false, {}},
         {"a system image and a memory file system", {kRoot, kBoot, kSnap, kTmp}, true, false, {}},
         {"a network share beside a stick", {kRoot, kBoot, kNfs, kStick}, true, false, {kStick.mountPoint}},
+        {"a card where some desktops mount it", {kRoot, kBoot, kRunStick}, true, false, {kRunStick.mountPoint}},
+        {"a bind mount, another account's stick, a memory file system",
+         {kRoot, kBoot, kBind, kTheirs, kMediaTmp},
+         true,
+         false,
+         {}},
         {"offers switched off", {kRoot, kBoot, kStick}, false, false, {}},
         {"the import wizard shown", {kRoot, kBoot, kStick}, true, true, {}},
     };
@@ -72,6 +97,87 @@ TEST(VolumeWatcher, NewVolumesMakeOneOfferForTheFirstAndTheRestAreSkipped)
         watcher.Poll();
         EXPECT_EQ(offers, c.offers) << c.what << " (second look)";
     }
+}
+
+TEST(VolumeWatcher, SwitchedOffNoRoadHearsOfAChange)
+{
+    QList<MountedVolume> mounted = {kRoot};
+    bool enabled = false;
+    int offers = 0;
+    QStringList told;
+    VolumeWatcher watcher({[&mounted] { return mounted; }, [&enabled] { return enabled; }, [] { return false; },
+                           [&offers](const QString &) { ++offers; }});
+    QObject::connect(&watcher, &VolumeWatcher::VolumesChanged,
+                     [&told](int, const QStringList &points) { told << points; });
+    watcher.Reset();
+    mounted = {kRoot, kStick};
+    watcher.Poll();
+    mounted = {kRoot};
+    watcher.Poll();
+    EXPECT_EQ(offers, 0);
+    EXPECT_TRUE(told.isEmpty()) << "the import wizard's list heard of it";
+    enabled = true;
+    mounted = {kRoot, kStick};
+    watcher.Poll();
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(told, QStringList{kStick.mountPoint});
+}
+
+TEST(VolumeWatcher, AMemoryFileSystemOrABindMountMadeMeanwhileIsNoArrival)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    // This thread's own mounts, so nobody else sees them.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        GTEST_SKIP() << "no mount namespace of the test's own";
+    QTemporaryDir dir;
+    const QByteArray memory = QFile::encodeName(dir.filePath("memory"));
+    const QByteArray bound = QFile::encodeName(dir.filePath("bound"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("memory")) && QDir().mkpath(dir.filePath("bound")));
+    const QList<MountedVolume> before = VolumeWatcher::SystemVolumes();
+    ASSERT_EQ(mount("tmpfs", memory.constData(), "tmpfs", 0, "size=1m"), 0);
+    ASSERT_EQ(mount("/", bound.constData(), nullptr, MS_BIND, nullptr), 0);
+    const QList<MountedVolume> after = VolumeWatcher::SystemVolumes();
+    EXPECT_GT(after.size(), before.size()) << "the mounts are seen";
+    EXPECT_TRUE(VolumeWatcher::Arrived(before, after).isEmpty()) << VolumeWatcher::Arrived(before, after).join(' ').toStdString();
+    umount2(bound.constData(), MNT_DETACH);
+    umount2(memory.constData(), MNT_DETACH);
+}
+
+TEST(VolumeWatcher, WhileThePersonTypesTheOfferWaitsForAPause)
+{
+    QList<MountedVolume> mounted = {kRoot};
+    bool typing = true;
+    QStringList offers;
+    VolumeWatcher watcher({[&mounted] { return mounted; }, [] { return true; }, [] { return false; },
+                           [&offers](const QString &mountPoint) { offers << mountPoint; }, [&typing] { return typing; }});
+    watcher.Reset();
+    mounted = {kRoot, kStick};
+    watcher.Poll();
+    watcher.Poll();
+    EXPECT_TRUE(offers.isEmpty()) << "asked while typing";
+    typing = false;
+    watcher.Poll();
+    EXPECT_EQ(offers, QStringList{kStick.mountPoint});
+    watcher.Poll();
+    EXPECT_EQ(offers.size(), 1) << "asked once";
+    // A stick pulled out while the person typed is not asked about.
+    typing = true;
+    mounted = {kRoot, kStick, kStickB};
+    watcher.Poll();
+    mounted = {kRoot, kStick};
+    typing = false;
+    watcher.Poll();
+    EXPECT_EQ(offers.size(), 1);
+}
+
+TEST(VolumeWatcher, AKeyPressedAnywhereCountsAsTypingForTwoSeconds)
+{
+    VolumeWatcher::TypingNow();
+    QWidget window;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &press);
+    EXPECT_TRUE(VolumeWatcher::TypingNow());
 }
 
 TEST(VolumeWatcher, APluggedInAgainStickIsOfferedAgain)
@@ -137,6 +243,9 @@ protected:
         watcher->setVolumeSource([this] { return mounted; });
         watcher->Reset();
         mounted << kStick;
+        // The person has stopped typing (keys of the logon, or of a test
+        // before, make the offer wait).
+        ASSERT_TRUE(QTest::qWaitFor([] { return !VolumeWatcher::TypingNow(); }, 3000));
         watcher->Poll();
     }
     QStringList prompts()
@@ -159,7 +268,7 @@ TEST_F(NewDriveOffer, YesOpensTheImportWizardOnTheDrive)
     ASSERT_EQ(prompts(), QStringList{kQuestion});
     EXPECT_EQ(run.answerer().shown(QStringLiteral("msgbox")).first().style,
               int(services::vbYesNo | services::vbQuestion));
-    EXPECT_EQ(TestImportWizard::shown, QStringList{QStringLiteral("2|||/media/anna/STICK|1")});
+    EXPECT_EQ(TestImportWizard::shown, QStringList{QStringLiteral("2|||%1|1").arg(kStick.mountPoint)});
 }
 
 TEST_F(NewDriveOffer, WithoutTheWizardYesSaysItIsNotAvailableAndNoDoesNothing)

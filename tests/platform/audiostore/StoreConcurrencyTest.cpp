@@ -1,7 +1,8 @@
 // Several workstations on one store, each a process of its own: a cart is
 // never given twice, an import that reported success is in its cart with its
 // own details, and a cart given to one workstation's wizard and filled by
-// another before the run is not replaced by the run.
+// another before the run is not replaced by the run, nor is a cart that
+// another filled or changed after the import was set up.
 #include "StoreWorkstations.h"
 
 #include "audiostore/StoreFlags.h"
@@ -160,5 +161,51 @@ TEST_P(StoreConcurrency, TwoImportsIntoOneCartWithoutReplacingEndWithOneWholeImp
 }
 
 NEWSROOM_ON_BOTH_ENGINES(StoreConcurrency);
+
+TEST_P(StoreConcurrency, AnImportReplacesOnlyWhatTheCartHeldWhenItWasSetUp)
+{
+    // Cart 300: an entry without audio (named by a file's name); 301: a
+    // cart with audio. Each is seen, then another workstation fills or
+    // replaces it before the import comes; 302 is left alone.
+    auto entry = store.GetHDItem("300");
+    entry->setTitle(QStringLiteral("Planned"));
+    ASSERT_EQ(store.SaveHDItem("300", *entry, audiostore::kSaveEverything), audiostore::srOK);
+    ASSERT_TRUE(store.ImportAudioFile("301", toneFile(QStringLiteral("first.wav"), 0), audiostore::kImportNewAudio));
+    ASSERT_TRUE(store.ImportAudioFile("302", toneFile(QStringLiteral("kept.wav"), 0), audiostore::kImportNewAudio));
+    const QString seen[] = {store.CartState("300"), store.CartState("301"), store.CartState("302")};
+    EXPECT_TRUE(seen[0].isEmpty());
+    EXPECT_FALSE(seen[1].isEmpty());
+
+    Workstations run = workstations();
+    run.start(QStringLiteral("fill"), 7, {QStringLiteral("300")});
+    run.start(QStringLiteral("fill"), 8, {QStringLiteral("301")});
+    ASSERT_TRUE(run.finish(kTimeoutMs)) << run.errors(0).toStdString() << run.errors(1).toStdString();
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(run.steps(i).value(0).kind, QStringLiteral("OK")) << run.errors(i).toStdString();
+
+    const QString mine = toneFile(QStringLiteral("mine.wav"), 0);
+    const int32_t flags = audiostore::kImportWizard | audiostore::cifReplaceAudio | audiostore::cifApplyMetadata;
+    const struct {
+        const char *cart;
+        bool imports;
+        const char *title; // what the cart holds afterwards
+    } cases[] = {{"300", false, "7"}, {"301", false, "8"}, {"302", true, "mine"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].cart);
+        const bool imported = store.ImportAudioFile(cases[i].cart, mine, flags, QString(),
+                                                    QStringLiteral("Title=mine"), &seen[i]);
+        EXPECT_EQ(imported, cases[i].imports) << store.LastError().toStdString();
+        if (!cases[i].imports) {
+            EXPECT_EQ(store.LastErrorNumber(), audiostore::srCartInUse);
+            EXPECT_TRUE(store.LastError().contains(QStringLiteral("has been changed since this import was set up")))
+                << store.LastError().toStdString();
+        }
+        EXPECT_EQ(store.GetHDItem(cases[i].cart)->Title(), QString::fromLatin1(cases[i].title));
+    }
+    // Seen again, the colleague's audio may be replaced.
+    const QString now = store.CartState("300");
+    EXPECT_TRUE(store.ImportAudioFile("300", mine, flags, QString(), QStringLiteral("Title=mine"), &now))
+        << store.LastError().toStdString();
+}
 
 } // namespace

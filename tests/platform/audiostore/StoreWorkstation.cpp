@@ -15,6 +15,8 @@
 //   wizard <count> <go file>       the import wizard: the summary takes its
 //                                  carts, waits for <go file>, then the run
 //                                  imports into them (replacing, as it does)
+//   fill <cart>                    one import into the cart, replacing what
+//                                  it holds, titled <tag>
 //   crash <carts>                  imports of large WAV files with replace
 //                                  into the carts (comma-separated), each
 //                                  followed by the details' save, until killed
@@ -169,6 +171,16 @@ int wizardMode(DuzoRazAudio &store, const QString &work, const QString &tag, int
     return 0;
 }
 
+int fillMode(DuzoRazAudio &store, const QString &work, const QString &tag, const QString &cart)
+{
+    const QString file = shortTone(work, tag, tag.size() + 1);
+    report(store,
+           store.ImportAudioFile(cart, file, kImportWizard | cifReplaceAudio | cifApplyMetadata, QString(),
+                                 QStringLiteral("Title=") + tag),
+           cart, tag, seconds(file));
+    return 0;
+}
+
 int crashMode(DuzoRazAudio &store, const QString &work, const QStringList &carts)
 {
     // Two large files per cart, of lengths that tell them apart, each
@@ -235,6 +247,8 @@ int main(int argc, char **argv)
         return recordMode(store, work, tag, args[7].toInt(), args[8], args[9]);
     if (mode == QLatin1String("wizard") && args.size() >= 9)
         return wizardMode(store, work, tag, args[7].toInt(), args[8]);
+    if (mode == QLatin1String("fill"))
+        return fillMode(store, work, tag, args[7]);
     if (mode == QLatin1String("crash"))
         return crashMode(store, work, args[7].split(QLatin1Char(',')));
     std::fprintf(stderr, "unknown mode\n");

@@ -346,3 +346,73 @@ TEST_F(FastInputRecorderTest, TheLimitsHoldHoweverFastTheDeviceDelivers)
         }
     }
 }
+
+namespace {
+
+// The recorder on a paced null input that gives no sound: one that
+// delivers nothing at all (a dead or unplugged input), or nothing but
+// digital silence.
+class SilentInputRecorderTest : public FastInputRecorderTest {
+protected:
+    void SetUp() override
+    {
+        FastInputRecorderTest::SetUp();
+        players.reset();
+    }
+    void TearDown() override
+    {
+        FastInputRecorderTest::TearDown();
+        InputCheck::setDigitalSilenceLimit(0);
+    }
+    void open(double pace)
+    {
+        playout::AudioDevice::setNullPace(pace);
+        makePlayers(1);
+        QObject::connect(players.get(), &audiostore::Players::RecorderEvent,
+                         [this](int32_t code, const QString &, float, float, const QString &text, const QString &) {
+                             if (code == audiostore::kRecorderEventStopRequested)
+                                 stopRequests << text;
+                         });
+    }
+};
+
+} // namespace
+
+TEST_F(SilentInputRecorderTest, AnInputThatGivesNoSoundStopsTheRecordingWithTheReason)
+{
+    struct Case {
+        const char *name;
+        double pace;          // 0: the device delivers nothing
+        double silenceLimit;  // seconds of digital silence allowed; 0: any
+        double wait;          // seconds of the clock
+        const char *reason;   // in the stop request; "" no stop
+    };
+    const Case cases[] = {
+        {"nothing delivered", 0, 0, 3.6, "it has delivered nothing for 3 seconds"},
+        {"digital silence, the check on", 1, 1, 1.6, "nothing but digital silence for 1 seconds"},
+        {"digital silence, the check off", 1, 0, 1.6, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InputCheck::setDigitalSilenceLimit(c.silenceLimit);
+        open(c.pace);
+        stopRequests.clear();
+        PlayoutRecorder &recorder = *players->Recorder();
+        ASSERT_TRUE(recorder.Record(item(QStringLiteral("silent.wav")), wav(), 0, 0, QStringLiteral("ann")));
+        runFor(c.wait);
+        if (*c.reason == 0) {
+            EXPECT_TRUE(stopRequests.isEmpty()) << stopRequests.join('\n').toStdString();
+        } else {
+            ASSERT_EQ(stopRequests.size(), 1) << "asked once for the stop";
+            EXPECT_TRUE(stopRequests.first().startsWith(QStringLiteral("No sound is coming from the input device")))
+                << stopRequests.first().toStdString();
+            EXPECT_TRUE(stopRequests.first().contains(QString::fromLatin1(c.reason))) << stopRequests.first().toStdString();
+            // Held: nothing more is recorded while the stop comes.
+            const float held = recorder.RecordedLength();
+            runFor(0.3);
+            EXPECT_FLOAT_EQ(recorder.RecordedLength(), held);
+        }
+        ASSERT_TRUE(recorder.Stop(audiostore::kRecorderStopKeep));
+        players.reset();
+    }
+}

@@ -101,6 +101,42 @@ TEST(ImportSharedStore, ACartFilledSinceTheSummaryIsNotReplacedWithoutAsking)
     }
 }
 
+TEST(ImportSharedStore, ACartNamedByAFileAndFilledSinceTheSummaryIsNotReplacedWithoutAsking)
+{
+    // Cart 400 has an entry and no audio; the file named after it is to
+    // replace what the summary shows there (nothing), not what a colleague
+    // puts in meanwhile.
+    ImportRunFixture run;
+    ASSERT_TRUE(run.ok);
+    auto planned = run.store->GetHDItem("400");
+    planned->setTitle("Planned");
+    ASSERT_EQ(run.store->SaveHDItem("400", *planned, audiostore::kSaveEverything), audiostore::srOK);
+    audiostore::DuzoRazAudio other;
+    ASSERT_TRUE(other.Open(run.store->AudioStoreFolder()));
+    const QString file = run.wav("400.wav", 2);
+    run.answerer().answer(QStringLiteral("Skip"));
+    run.answerer().answer(services::vbNo);
+    run.display(2, {}, {file}, [&](desk::frmImportAudio &wizard) {
+        wizard.optAudioFormatLeave->setChecked(true);
+        wizard.chkNormalise->setChecked(false);
+        wizard.optReadHDRefs->setChecked(true);
+        wizard.chkOverwriteHDItems->setChecked(true);
+        ASSERT_TRUE(wizard.BuildSummary(false));
+        ASSERT_TRUE(other.ImportAudioFile("400", run.wav("theirs.wav", 1),
+                                          audiostore::cifReplaceAudio | audiostore::cifApplyMetadata, QString(),
+                                          QStringLiteral("Title=theirs")));
+        wizard.ImportFiles();
+        const auto asked = run.answerer().shown("list");
+        ASSERT_EQ(asked.size(), 1) << resultLines(wizard).join('\n').toStdString();
+        EXPECT_TRUE(asked[0].prompt.startsWith("Cart 400 was free when this import was set up, but 'theirs' "
+                                               "has been put into it since."))
+            << asked[0].prompt.toStdString();
+        EXPECT_EQ(resultLines(wizard).filter("...OK").size(), 0) << resultLines(wizard).join('\n').toStdString();
+    });
+    EXPECT_NEAR(run.item("400")->AudioFileLength(), 1.0, 0.01) << "the colleague's audio stays";
+    EXPECT_EQ(run.item("400")->Title(), QStringLiteral("theirs"));
+}
+
 TEST(ImportSharedStore, ADamagedFileIsMarkedInTheListAndBecomesNoCart)
 {
     ImportRunFixture run;
