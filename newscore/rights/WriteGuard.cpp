@@ -53,11 +53,11 @@ const Rule &ruleOf(GuardedWrite write)
         {{audio, "You have not been given the correct security permissions to create new carts"}, "making a new audio item"},
         {{audio, kEditAudio}, "deleting an audio item"},
         {{audio, kEditAudio}, "moving an audio item"},
-        // A bulletin holds stories, so the story right comes first, as the
-        // editor has always asked; a stored bulletin is the bulletin right's
-        // to change, a new one the create right's.
-        {{editStories, kEditStories}, "saving a bulletin", {editBulletins, kEditBulletins}},
-        {{editStories, kEditStories}, "making a new bulletin", {createBulletins, kCreateBulletins}},
+        // A stored bulletin is the bulletin right's to change, a new one the
+        // create right's; a bulletin holds stories, so the story right is
+        // needed as well, as the editor has always asked.
+        {{editBulletins, kEditBulletins}, "saving a bulletin", {editStories, kEditStories}},
+        {{createBulletins, kCreateBulletins}, "making a new bulletin", {editStories, kEditStories}},
         {{editBulletins, kEditBulletins}, "deleting a bulletin"},
         {{editBulletins, kEditBulletins}, "locking a bulletin"},
         {{editBulletins, kEditBulletins}, "moving a bulletin"},

@@ -78,7 +78,7 @@ def main():
         return 0
 
     print("\n== %s failed whole (status %d): the tests that did not pass, again one by one"
-          % (os.path.basename(command[0]), status))
+          % (os.path.basename(command[-1]), status))
     everything = listed_tests(command)
     failed_whole = [t for t in started if t not in passed]
     # Tests the failure kept from running (a crash ends the process): run on
@@ -100,7 +100,7 @@ def main():
             failed_alone.append(test)
 
     print("\n== %s: %d tests, %d did not pass in the whole run"
-          % (os.path.basename(command[0]), len(everything), len(failed_whole)))
+          % (os.path.basename(command[-1]), len(everything), len(failed_whole)))
     for test in failed_whole:
         print("   %s: %s" % (test, "fails alone too" if test in failed_alone
                               else "passes alone: fails only after the tests before it"))
