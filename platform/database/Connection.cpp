@@ -306,11 +306,12 @@ QString Connection::connectOptionsFor(const ServerParameters &server, int answer
     QStringList options;
     if (const QString given = server.connectOptions(); !given.isEmpty())
         options << given;
-    for (const auto &[key, value] : limits) {
+    for (const auto &limit : limits) {
+        const QString &key = limit.first;
         const bool named = std::any_of(server.options.cbegin(), server.options.cend(),
                                        [&key](const auto &option) { return option.first == key; });
         if (!named)
-            options << key + QLatin1Char('=') + value;
+            options << key + QLatin1Char('=') + limit.second;
     }
     return options.join(QLatin1Char(' '));
 }

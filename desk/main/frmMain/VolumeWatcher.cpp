@@ -88,14 +88,35 @@ QString VolumeWatcher::ThisAccount()
     return entry && entry->pw_name ? QString::fromLocal8Bit(entry->pw_name) : QString();
 }
 
+QStringList &VolumeWatcher::MediaFoldersInUse()
+{
+    static QStringList folders;
+    return folders;
+}
+
+void VolumeWatcher::SetMediaFolders(const QStringList &folders)
+{
+    MediaFoldersInUse() = folders;
+}
+
+QStringList VolumeWatcher::MediaFolders(const QString &account)
+{
+    if (!MediaFoldersInUse().isEmpty())
+        return MediaFoldersInUse();
+    if (account.isEmpty() || account.contains(QLatin1Char('/')))
+        return {};
+    return {QStringLiteral("/media/") + account, QStringLiteral("/run/media/") + account};
+}
+
 bool VolumeWatcher::Skipped(const MountedVolume &volume, const QString &account)
 {
-    // The desktop mounts what is plugged in for this account here, and
+    // The desktop mounts what is plugged in for this account there, and
     // nowhere else; a chroot's bind mounts and a colleague's stick are not
     // this person's to import from.
-    const bool removable = !account.isEmpty() && !account.contains(QLatin1Char('/')) &&
-                           (volume.mountPoint.startsWith(QStringLiteral("/media/%1/").arg(account)) ||
-                            volume.mountPoint.startsWith(QStringLiteral("/run/media/%1/").arg(account)));
+    const QStringList folders = MediaFolders(account);
+    const bool removable = std::any_of(folders.cbegin(), folders.cend(), [&volume](const QString &folder) {
+        return volume.mountPoint.startsWith(folder + QLatin1Char('/'));
+    });
     if (!removable)
         return true;
     if (!volume.device.startsWith(QLatin1String("/dev/")) || volume.device.startsWith(QLatin1String("/dev/loop")))

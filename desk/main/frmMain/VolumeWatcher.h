@@ -59,6 +59,12 @@ public:
     static bool TypingNow();
     // The account whose removable media count: this process's.
     static QString ThisAccount();
+    // The folders where the desktop mounts this account's removable media
+    // (/media/<account>, /run/media/<account>), or those set for the run.
+    static QStringList MediaFolders(const QString &account = ThisAccount());
+    // Other folders to take for them (tests mount volumes of their own);
+    // empty gives back the account's own.
+    static void SetMediaFolders(const QStringList &folders);
     // True for a volume never offered: one mounted outside the account's
     // folders for removable media, without a block device, on a loop
     // device, or of a network, optical, image or memory file system.
@@ -91,6 +97,7 @@ signals:
     void VolumesChanged(int eventCode, const QStringList &mountPoints);
 
 private:
+    static QStringList &MediaFoldersInUse();
     Host m_host;
     QList<MountedVolume> m_seen;
     QTimer *m_timer = nullptr;

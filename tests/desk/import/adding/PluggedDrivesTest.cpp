@@ -30,6 +30,11 @@ TEST(ImportPluggedDrives, NewLocalVolumesAreScannedInOrderAndRemovedOnesDropThei
     desk::VolumeWatcher watcher({[&] { return volumes; }, [] { return true; }, [] { return true; },
                                  [&](const QString &) { ++offers; }});
     watcher.Reset();
+    // The test's folder stands for where the desktop mounts removable media.
+    desk::VolumeWatcher::SetMediaFolders({media});
+    struct MediaFoldersBack {
+        ~MediaFoldersBack() { desk::VolumeWatcher::SetMediaFolders({}); }
+    } back;
 
     // Opened on the source page: an arrival switches to the file page.
     run.display(0, {}, {}, [&](desk::frmImportAudio &wizard) {
