@@ -1,6 +1,7 @@
 #include "audiostore/CartField.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,9 +169,14 @@ bool FiniteReal(const QVariant &value, float *real)
     // into an infinity, and takes "nan" and "inf" as numbers.
     const double wide = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
                                                              : value.toDouble(&ok);
-    if (!ok || !std::isfinite(wide) || std::fabs(wide) > double(std::numeric_limits<float>::max()))
+    if (!ok || !std::isfinite(wide))
         return false;
-    *real = float(wide);
+    // The largest float's own text (nine digits) reads as a double a little
+    // above it: what rounds to the largest float is taken as that float.
+    const double largest = double(std::numeric_limits<float>::max());
+    if (std::fabs(wide) > largest + std::ldexp(1.0, 103))
+        return false;
+    *real = float(std::clamp(wide, -largest, largest));
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "zip/ZipWriter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,6 +35,11 @@ TEST(OutsideTiming, RealsAreFiniteNumbersOnly)
     }
     EXPECT_EQ(CartFieldValue(info, QStringLiteral(" 2.5 ")).toFloat(), 2.5f);
     EXPECT_EQ(CartFieldValue(info, QStringLiteral("1e30")).toFloat(), 1e30f) << "finite, fitted later";
+    // The largest floats' own texts read back as themselves.
+    for (const float largest : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()}) {
+        const QString text = CartFieldText(info, largest);
+        EXPECT_EQ(CartFieldValue(info, text).toFloat(), largest) << text.toStdString();
+    }
 }
 
 // Every timing point of every detail set and the loop: finite, and within
