@@ -11,6 +11,7 @@
 #include "audiostore/StoreFlags.h"
 #include "audiostore/StoreTemporaries.h"
 #include "config/FileModes.h"
+#include "FileStat.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,22 +29,8 @@
 
 namespace {
 
-struct Stat {
-    mode_t mode = 0;
-    gid_t group = 0;
-};
-
-Stat statOf(const QString &path)
-{
-    struct stat s {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &s), 0) << path.toStdString();
-    return {mode_t(s.st_mode & 07777), s.st_gid};
-}
-
-QString octal(mode_t mode)
-{
-    return QStringLiteral("0%1").arg(mode, 0, 8);
-}
+using testsupport::octal;
+using testsupport::statOf;
 
 // An id no account and no group of this machine has: the second account of
 // the station and the one outside it exist only for the probe, so nothing is
@@ -163,7 +150,7 @@ TEST(FileModes, EveryFileTheStoreMakesIsItsGroupsWhateverTheUmask)
             while (it.hasNext()) {
                 const QString path = it.next();
                 const QString name = QDir(store).relativeFilePath(path);
-                const Stat s = statOf(path);
+                const testsupport::FileStat s = statOf(path);
                 const bool folder = it.fileInfo().isDir();
                 files << name + QLatin1Char(' ') + octal(s.mode) + (s.group == group ? "" : " other group");
                 expected << name + QLatin1Char(' ') + (folder ? folderMode : fileMode);

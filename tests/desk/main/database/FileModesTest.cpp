@@ -15,6 +15,7 @@
 #include "newscore/settings/cNewsDBSettings.h"
 #include "run/ProgramObjects.h"
 #include "config/FileModes.h"
+#include "FileStat.h"
 #include "services/ConfigRoot.h"
 #include "trace/Trace.h"
 
@@ -25,22 +26,8 @@
 
 namespace {
 
-struct Stat {
-    mode_t mode = 0;
-    gid_t group = 0;
-};
-
-Stat statOf(const QString &path)
-{
-    struct stat s {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &s), 0) << path.toStdString();
-    return {mode_t(s.st_mode & 07777), s.st_gid};
-}
-
-QString octal(mode_t mode)
-{
-    return QStringLiteral("0%1").arg(mode, 0, 8);
-}
+using testsupport::octal;
+using testsupport::statOf;
 
 } // namespace
 
