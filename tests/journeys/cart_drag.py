@@ -14,13 +14,7 @@ with Journey("CartDrag") as journey:
     kelvane = journey.start()
     main = roads.first_run(journey, kelvane)
 
-    kelvane.menu("Tools", "Import Audio")
-    wizard = kelvane.window("Import Audio")
-    wizard.button("Add Files...").click()
-    chooser = kelvane.window("Select the files to import...")
-    chooser.field("File name:").enter('"Harbour interview.wav"')
-    chooser.button("Open").click()
-    wizard = kelvane.window("Import Audio - 1 items")
+    wizard = roads.open_import_with_files(kelvane, ["Harbour interview.wav"])
     for _ in range(3):
         wizard.button("Next >").click()
     wizard.find("table cell", "09001")

@@ -18,13 +18,7 @@ with Journey("CartImport") as journey:
     kelvane = journey.start()
     main = roads.first_run(journey, kelvane)
 
-    kelvane.menu("Tools", "Import Audio")
-    wizard = kelvane.window("Import Audio")
-    wizard.button("Add Files...").click()
-    chooser = kelvane.window("Select the files to import...")
-    chooser.field("File name:").enter(" ".join('"%s"' % name for name in FILES))
-    chooser.button("Open").click()
-    wizard = kelvane.window("Import Audio - 2 items")
+    wizard = roads.open_import_with_files(kelvane, list(FILES))
     for name, (_, title, _, length) in FILES.items():
         wizard.find("table cell", name)
         wizard.find("table cell", title)

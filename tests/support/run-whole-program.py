@@ -50,13 +50,10 @@ def run(command, tests=None):
                                text=True, errors="replace", bufsize=1)
     for line in process.stdout:
         sys.stdout.write(line)
-        for pattern, found in ((STARTED, started), (PASSED, None), (SKIPPED, None)):
-            match = pattern.match(line)
-            if match:
-                if found is None:
-                    passed.add(match.group(1))
-                else:
-                    found.append(match.group(1))
+        if match := STARTED.match(line):
+            started.append(match.group(1))
+        elif match := PASSED.match(line) or SKIPPED.match(line):
+            passed.add(match.group(1))
     status = process.wait()
     sys.stdout.flush()
     return status, started, passed

@@ -92,3 +92,15 @@ def close_window(journey, program, main, window):
     bar_x, bar_y, bar_width, bar_height = main.find("menu bar").extents
     click_at(journey, program, bar_x + bar_width - 10, bar_y + bar_height // 2,
              "the close box of the maximised %r" % window.name)
+
+
+def open_import_with_files(program, names):
+    """Tools, Import Audio, Add Files... with these files of the home folder
+    chosen in the file chooser: the wizard, listing them."""
+    program.menu("Tools", "Import Audio")
+    wizard = program.window("Import Audio")
+    wizard.button("Add Files...").click()
+    chooser = program.window("Select the files to import...")
+    chooser.field("File name:").enter(" ".join('"%s"' % name for name in names))
+    chooser.button("Open").click()
+    return program.window("Import Audio - %d items" % len(names))
